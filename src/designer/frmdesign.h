@@ -1,0 +1,12 @@
+#pragma once
+// The designer window.
+#include "document/cardmodel.h"
+
+#include <QMainWindow>
+
+class frmDesign : public QMainWindow, public doc::CardHooks {
+    Q_OBJECT
+public:
+    explicit frmDesign(QWidget* parent = nullptr);
+    doc::CardModel model;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The card file's records. CardItem also serves as the undo snapshot.
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace doc {
+
+struct CardItem {
+    QString Name;            // array name (undo snapshots only)
+    qint32 Index = 0;        // element index (undo snapshots only)
+    qint16 Kind = 0;
+    qint16 Section = 0;
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    qint16 BorderWidth = 0;
+    qint32 BorderStyle = 0;
+    quint32 BorderColor = 0;
+    qint16 BackStyle = 0;
+    quint32 BackColor = 0;
+    quint32 ForeColor = 0;
+    QString FontName;
+    float FontSize = 0;
+    qint16 FontBold = 0, FontItalic = 0, FontUnderline = 0;
+    qint32 Alignment = 0;
+    QString Caption;
+    QString Reserved;
+    qint16 FillStyle = 0;
+    QByteArray PictureBytes;      // empty: the array was never sized
+    QByteArray BackPictureBytes;
+    qint16 ShapeKind = 0;
+    qint16 Reserved2 = 0;
+    QString DataField;
+
+    bool operator==(const CardItem&) const = default;
+};
+
+struct CardRec {
+    float Width = 0;
+    qint16 ShowFlag = -1;
+    float Height = 0;
+    std::array<quint32, 5> BackColor{};
+    std::vector<CardItem> Items; // element 0 is the empty record every file carries
+};
+
+// Undo history records.
+struct UndoStep {
+    qint16 Kind = 0;
+    qint16 Action = 0;
+    qint16 CreateFlag = 0;
+};
+struct UndoObj {
+    qint32 Step = 0;
+    CardItem Item;
+};
+
+} // namespace doc

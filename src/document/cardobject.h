@@ -1,0 +1,120 @@
+#pragma once
+// Card objects: plain data painted by the card canvas. Each kind lives in
+// its own control array, whose element 0 is the hidden template every new
+// element is copied from.
+#include <QImage>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace doc {
+
+// Object kind codes, shared by the toolbox, the card file and undo. No kind has code 3.
+enum ObjectKind : qint16 {
+    KindNone = 0,
+    KindField = 1,    // special symbol, array "Field"
+    KindLabel = 2,    // text, array "Label"
+    KindLine = 4,     // line, array "Lin"
+    KindShape = 5,    // shape, array "Shape"
+    KindImg = 6,      // logo image, array "Img"
+    KindBoundImg = 7, // colour block, array "BoundImg"
+};
+
+enum class ControlType { Label, Image, Shape, Line };
+
+// Array name of a kind ("Field", "Label", "Lin", "Shape", "Img", "BoundImg"); empty for others.
+QString arrayNameOfKind(int kind);
+// Kind code of an array name; KindNone for an unknown name.
+ObjectKind kindOfArrayName(const QString& name);
+
+inline constexpr int MaxElementIndex = 32767; // 16-bit indexes and counters
+
+struct CardObject {
+    QString ArrayName;
+    int Index = 0;
+    ControlType Type = ControlType::Label;
+
+    bool Visible = false;
+    QString Tag;           // "0" on a card object, empty on templates
+    int LinkTimeout = 50;  // the creators write the kind code here for label kinds
+    QString ToolTipText;
+
+    // Box geometry (label, image, shape), twips.
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    // Line ends, twips.
+    float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+
+    // Label.
+    QString Caption;
+    QString FontName = QStringLiteral("Arial");
+    float FontSize = 8.25f;
+    bool FontBold = false, FontItalic = false, FontUnderline = false;
+    quint32 ForeColor = 0;
+    qint32 Alignment = 0; // 0 left, 1 right, 2 centre
+    bool AutoSize = false;
+    bool WordWrap = false;
+
+    // Label and shape.
+    quint32 BackColor = 0x00FFFFFF;
+    qint16 BackStyle = 1; // 0 transparent, 1 opaque
+
+    // Label (0 none, 1 single), shape and line (1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot, 6 invisible, 7 inside solid).
+    qint32 BorderStyle = 0;
+    qint16 BorderWidth = 1;
+    quint32 BorderColor = 0;
+
+    // Shape.
+    qint16 FillStyle = 1;  // 0 solid, 1 transparent, 2..7 hatch patterns
+    quint32 FillColor = 0;
+    qint16 Shape = 0;      // 0 rectangle, 1 square, 2 ellipse, 3 circle, 4 rounded rectangle, 5 rounded square
+
+    // Image.
+    QImage Picture;
+    bool Stretch = false;
+
+    bool isBox() const { return Type != ControlType::Line; }
+};
+
+// A reference to an element by array name and index; it may name an element
+// that is no longer loaded, so every use looks it up again.
+struct ObjRef {
+    QString Name;
+    int Index = 0;
+    bool isNull() const { return Name.isEmpty(); }
+    bool operator==(const ObjRef&) const = default;
+};
+
+class ControlArray {
+public:
+    ControlArray(QString name, ObjectKind kind, ControlType type);
+    ControlArray(const ControlArray& other);
+    ControlArray& operator=(const ControlArray& other);
+
+    const QString& name() const { return name_; }
+    ObjectKind kind() const { return kind_; }
+    ControlType type() const { return type_; }
+
+    CardObject& templ() { return *elems_.at(0); }
+    const CardObject& templ() const { return *elems_.at(0); }
+
+    // A loaded element (index >= 1), or nullptr.
+    CardObject* at(int index);
+    const CardObject* at(int index) const;
+    bool isLoaded(int index) const { return index >= 1 && elems_.count(index) != 0; }
+
+    // Loads element `index` as a copy of the template. nullptr when the index
+    // is outside 1..MaxElementIndex or already loaded.
+    CardObject* load(int index);
+    void unload(int index);
+    void unloadAll();
+    std::vector<int> loadedIndexes() const;
+
+private:
+    QString name_;
+    ObjectKind kind_;
+    ControlType type_;
+    std::map<int, std::unique_ptr<CardObject>> elems_; // element 0 is the template
+};
+
+} // namespace doc

@@ -1,0 +1,12 @@
+#pragma once
+// Text in the GBK code page: card files, settings values written by older
+// versions, URL escapes. Characters GBK cannot hold fall back to their
+// GB18030 form so that nothing turns into '?'.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+QByteArray toGbk(const QString& text);
+QString fromGbk(const QByteArray& bytes);
+QString fromGbk(const char* data, qsizetype size);
+} // namespace platform

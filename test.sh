@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with the sanitizers and runs
+# every test: the unit and window tests under the offscreen platform, with a
+# CUPS PDF printer when run as root, and the real program under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+velmora_need_packages libgtest-dev libbenchmark-dev clang xvfb xauth x11-apps x11-utils xdotool imagemagick \
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+
+BUILD=build/test
+jobs=$(nproc)
+# clang builds the tests and, with them, the libFuzzer target of the card file reader.
+compiler=()
+fuzz=OFF
+if command -v clang++ >/dev/null; then compiler=(-DCMAKE_CXX_COMPILER=clang++); fuzz=ON; fi
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
+  -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}" >/dev/null
+cmake --build "$BUILD" -j "$jobs"
+
+# A private CUPS with a PDF printer: print tests never reach a real printer.
+scripts/cups-test-printer.sh start || echo "note: no test printer (not root or cupsd missing)"
+trap 'scripts/cups-test-printer.sh stop || true' EXIT
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0
+ctest --test-dir "$BUILD" --output-on-failure -j "$jobs"
+
+# Short fuzz run of the card file reader.
+if [ -x "$BUILD/fuzz/fuzz_cardfile" ]; then
+  mkdir -p "$BUILD/fuzz/corpus"
+  "$BUILD/fuzz/fuzz_cardfile" -max_total_time=20 -rss_limit_mb=2048 "$BUILD/fuzz/corpus" tests/document/data 2>&1 | tail -3
+fi
+
+# The real program under Xvfb: the window comes up with its title.
+unset QT_QPA_PLATFORM
+scripts/screenshot-check.sh "$BUILD/program/Velmora" "【VelmoraV1.0】 - 新建名片" "$BUILD/startup.png"

@@ -1,0 +1,101 @@
+#include "common/testenv.h"
+
+#include "platform/appdirs.h"
+#include "platform/fonts.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testenv {
+namespace {
+QTemporaryDir* g_root = nullptr;
+int g_counter = 0;
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(to + QLatin1Char('/') + rel);
+        else
+            QFile::copy(src, to + QLatin1Char('/') + rel);
+    }
+}
+} // namespace
+
+platform::ScriptedPrompts& prompts()
+{
+    static platform::ScriptedPrompts p;
+    return p;
+}
+platform::ScriptedDialogs& dialogs()
+{
+    static platform::ScriptedDialogs d;
+    return d;
+}
+platform::RecordingShell& shell()
+{
+    static platform::RecordingShell s;
+    return s;
+}
+
+QString tempDir()
+{
+    const QString d = g_root->path() + QStringLiteral("/t%1").arg(++g_counter);
+    QDir().mkpath(d);
+    return d;
+}
+
+QString programDir() { return g_root->path() + QStringLiteral("/program"); }
+
+void reset()
+{
+    prompts() = platform::ScriptedPrompts{};
+    dialogs() = platform::ScriptedDialogs{};
+    shell() = platform::RecordingShell{};
+    QFile::remove(platform::settingsFile(platform::RegAppName));
+}
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_root = new QTemporaryDir();
+        platform::setSettingsFolder(g_root->path() + QStringLiteral("/config"));
+        copyTree(QStringLiteral(VELMORA_SOURCE_DIR "/assets"), programDir());
+        platform::setAppPath(programDir());
+        platform::setPromptService(&prompts());
+        platform::setDialogService(&dialogs());
+        platform::setShellService(&shell());
+    }
+    void TearDown() override
+    {
+        delete g_root;
+        g_root = nullptr;
+    }
+};
+
+// Every test starts from the same state.
+class ResetListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { reset(); }
+};
+} // namespace testenv
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    platform::installFontSubstitutions();
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new testenv::Environment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testenv::ResetListener);
+    return RUN_ALL_TESTS();
+}
