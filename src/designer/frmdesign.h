@@ -9,4 +9,11 @@ class frmDesign : public QMainWindow, public doc::CardHooks {
 public:
     explicit frmDesign(QWidget* parent = nullptr);
     doc::CardModel model;
+
+    // File commands (filecommands.cpp).
+    void NewCard();
+    void OpenCard();
+    bool SaveCard(bool saveAs);
+    void UpdateCaption();
+    void LoadRecentFiles();
 };
