@@ -1,0 +1,75 @@
+#include "document/recentfiles.h"
+
+#include "platform/settings.h"
+
+namespace doc {
+namespace {
+QString slotKey(int slot) { return QStringLiteral("File") + QString::number(slot); }
+QString slotValue(int slot) { return platform::GetSetting(platform::RegAppName, RecentKey, slotKey(slot), QString()); }
+void setSlot(int slot, const QString& v) { platform::SaveSetting(platform::RegAppName, RecentKey, slotKey(slot), v); }
+int wrap(int slot) { return ((slot % RecentSlots) + RecentSlots) % RecentSlots; }
+} // namespace
+
+int recentFirstSlot()
+{
+    const QString text = platform::GetSetting(platform::RegAppName, RecentKey, QStringLiteral("FirstFile"),
+                                              QStringLiteral("0"));
+    return wrap(platform::ValInt(text));
+}
+
+QStringList recentFiles()
+{
+    QStringList out;
+    int slot = recentFirstSlot();
+    for (int k = 0; k < RecentSlots; ++k) {
+        const QString s = slotValue(slot);
+        if (s.isEmpty())
+            break;
+        out << s;
+        slot = wrap(slot + 1);
+    }
+    return out;
+}
+
+void AddRecentFile(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return;
+    const int slot = wrap(recentFirstSlot() - 1);
+    platform::SaveSetting(platform::RegAppName, RecentKey, QStringLiteral("FirstFile"), QString::number(slot));
+    setSlot(slot, path);
+}
+
+int FindRecentFile(const QStringList& listed, const QString& path)
+{
+    for (int k = 0; k < listed.size() && k < RecentSlots; ++k)
+        if (listed[k] == path)
+            return k;
+    return NotListed;
+}
+
+void UpdateRecentFiles(int fIndex)
+{
+    if (fIndex <= 0 || fIndex >= RecentSlots)
+        return;
+    const int first = recentFirstSlot();
+    if (fIndex == RecentSlots - 1) {
+        platform::SaveSetting(platform::RegAppName, RecentKey, QStringLiteral("FirstFile"),
+                              QString::number(wrap(first - 1)));
+        return;
+    }
+    int a = wrap(first + fIndex);
+    const QString kept = slotValue(a);
+    int b = wrap(a - 1);
+    QString s = slotValue(b);
+    // At most eight moves: a walks back from the chosen slot to FirstFile.
+    for (int guard = 0; !s.isEmpty() && a != first && guard < RecentSlots; ++guard) {
+        setSlot(a, s);
+        a = b;
+        b = wrap(a - 1);
+        s = slotValue(b);
+    }
+    setSlot(first, kept);
+}
+
+} // namespace doc
