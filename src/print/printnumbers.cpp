@@ -1,0 +1,111 @@
+#include "print/printnumbers.h"
+
+#include <climits>
+#include <cmath>
+
+namespace print {
+namespace {
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+} // namespace
+
+double leadingNumber(const QString& text, bool* found)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && isAsciiDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isAsciiDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        if (found)
+            *found = false;
+        return 0.0;
+    }
+    // An exponent counts only when at least one digit follows it.
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
+            ++j;
+        if (j < n && isAsciiDigit(text[j])) {
+            while (j < n && isAsciiDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    if (found)
+        *found = true;
+    // QString::toDouble reads the C format whatever the user's locale; it
+    // reports an overflowing exponent as not ok but still returns +/- inf.
+    return text.mid(start, i - start).toDouble();
+}
+
+double roundHalfEven(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    const double lower = std::floor(v);
+    const double diff = v - lower;
+    if (diff < 0.5)
+        return lower;
+    if (diff > 0.5)
+        return lower + 1.0;
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+int saturateToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+int roundToIntHalfEven(double v) { return saturateToInt(roundHalfEven(v)); }
+
+int truncToInt(double v) { return saturateToInt(std::trunc(v)); }
+
+QString formatSingle(float v)
+{
+    QString s = QString::number(double(v), 'g', 7);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+QString formatHashDot00(float v)
+{
+    if (!std::isfinite(v))
+        return QString::number(double(v));
+    // A float has 24 significant bits, so |v| * 100 is exact in a double and
+    // std::round sees the true halves.
+    const double hundredths = std::round(std::fabs(double(v)) * 100.0);
+    if (hundredths >= 9.0e15) // beyond exact whole numbers: plain form
+        return QString::number(double(v), 'f', 2);
+    const auto whole = qint64(hundredths) / 100;
+    const auto frac = int(qint64(hundredths) % 100);
+    QString s;
+    if (v < 0 && hundredths > 0)
+        s += QLatin1Char('-');
+    if (whole > 0)
+        s += QString::number(whole);
+    s += QLatin1Char('.');
+    s += QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
+    return s;
+}
+
+} // namespace print

@@ -1,0 +1,34 @@
+#pragma once
+// Number reading, rounding and formatting shared by the print window's
+// layout, summary and calibration.
+#include <QString>
+
+namespace print {
+
+// The decimal number at the start of a text ("12abc" -> 12, "3.5mm" -> 3.5):
+// blanks before it are skipped, then an optional sign, digits with an
+// optional "." fraction and an optional exponent ("1e3"). A text that does
+// not start with a number gives 0 and *found = false. A number too large
+// for a double gives +/- infinity.
+double leadingNumber(const QString& text, bool* found = nullptr);
+
+// Nearest whole value, halves to the even neighbour (2.5 -> 2, 3.5 -> 4),
+// whatever the floating-point rounding mode.
+double roundHalfEven(double v);
+
+// Whole-number conversions that never overflow: the result is clamped to the
+// int range and NaN gives 0.
+int saturateToInt(double v);
+int roundToIntHalfEven(double v);   // nearest, halves to even
+int truncToInt(double v);           // toward zero
+
+// A single-precision value in its shortest plain form: at most 7 significant
+// digits, no trailing zeros ("297", "215.9", "0.5").
+QString formatSingle(float v);
+
+// "#.00": exactly two decimals, halves away from zero, and no digit before
+// the point when the magnitude is below 1 (0 -> ".00", 0.5 -> ".50",
+// 3.5 -> "3.50", -1.2 -> "-1.20", -0.5 -> "-.50").
+QString formatHashDot00(float v);
+
+} // namespace print
