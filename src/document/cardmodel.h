@@ -7,6 +7,7 @@
 #include "document/cardobject.h"
 
 #include <QImage>
+#include <QRectF>
 #include <array>
 #include <vector>
 
@@ -50,6 +51,12 @@ struct SelEntry {
 
 struct GripBox {
     float Left = 0, Top = 0;  // 75 x 75 twips
+    bool Visible = false;
+};
+
+// The dotted frame around the current object (also the drag outline and the rubber band).
+struct SelectBoxState {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
     bool Visible = false;
 };
 
@@ -116,6 +123,9 @@ public:
     qint16 NewFieldFlag = 0;
     float RefLeft = 0, RefRight = 0, RefTop = 0, RefBottom = 0;
     std::array<GripBox, 8> Grip{};
+    quint32 GripColor = 0;            // fill and border of every grip, set when they are shown
+    SelectBoxState SelectBox;
+    std::vector<QRectF> SelMarks;     // multi-selection handles drawn on the canvas, twips
 
     // Undo history.
     std::vector<UndoStep> UndoSteps{UndoStep{}};

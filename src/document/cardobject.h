@@ -59,7 +59,8 @@ struct CardObject {
     quint32 BackColor = 0x00FFFFFF;
     qint16 BackStyle = 1; // 0 transparent, 1 opaque
 
-    // Label (0 none, 1 single), shape and line (1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot, 6 invisible, 7 inside solid).
+    // Label and image (0 none, 1 single); shape and line (0 transparent, 1 solid, 2 dash, 3 dot,
+    // 4 dash-dot, 5 dash-dot-dot, 6 inside solid).
     qint32 BorderStyle = 0;
     qint16 BorderWidth = 1;
     quint32 BorderColor = 0;

@@ -17,16 +17,26 @@ QFont labelFont(const CardObject& o)
     return f;
 }
 
+QStringList labelLines(const QString& caption)
+{
+    QString s = caption;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s.split(QLatin1Char('\n'));
+}
+
+double labelLineHeight(const QFontMetricsF& fm) { return fm.height(); }
+
 void applyAutoSize(CardObject& o)
 {
     if (!o.AutoSize || o.Type != ControlType::Label)
         return;
     const QFontMetricsF fm(labelFont(o));
-    const QStringList lines = o.Caption.split(QLatin1Char('\n'));
+    const QStringList lines = labelLines(o.Caption);
     double w = 0;
     for (const QString& line : lines)
         w = std::max(w, fm.horizontalAdvance(line));
-    const double h = fm.height() * std::max<qsizetype>(1, lines.size());
+    const double h = labelLineHeight(fm) * double(lines.size());
     o.Width = float(std::ceil(w) * platform::TwipsPerPixel);
     o.Height = float(std::ceil(h) * platform::TwipsPerPixel);
 }
