@@ -1,0 +1,246 @@
+#include "tools/frmtip.h"
+
+#include "platform/appdirs.h"
+#include "platform/codec.h"
+#include "platform/fonts.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+const QString kShowAtStartup = QStringLiteral("YesNOTops");
+const QString kLastTip = QStringLiteral("YesNOTopsNUM");
+
+constexpr quint32 kBackColor = 0xFBDBC4; // &H00FBDBC4
+constexpr int kSeparatorY = 222;         // pixels
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(platform::twipsToPx(left), platform::twipsToPx(top), platform::twipsToPx(width),
+                 platform::twipsToPx(height));
+}
+
+// Splits decoded text into lines the way a line-by-line reader does: CR LF,
+// LF or CR end a line; a final terminator does not start another line.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+        ++i;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+} // namespace
+
+QString frmTip::missingFileText()
+{
+    return QStringLiteral("文件 ") + tipsFileName() + QStringLiteral(" 没有被找到吗? ") + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("创建文本文件名为 ") + tipsFileName() + QStringLiteral(" 使用记事本每行写一条提示。 ") +
+           QStringLiteral("然后将它存放在应用程序所在的目录 ");
+}
+
+frmTip::frmTip(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("日积月累"));
+    // Sizable, with a close box but no minimise, maximise or help buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(false);
+    setModal(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::toQColor(kBackColor));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // Client area for the 6165 x 4020 window; the controls keep their places
+    // when the window is resized.
+    resize(twipsRect(0, 0, 6045, 3975).size());
+
+    auto* panel = new QWidget(this);
+    panel->setGeometry(twipsRect(120, 90, 5895, 3105));
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    panel->setAutoFillBackground(true);
+
+    auto* picture = new QLabel(panel);
+    picture->setGeometry(twipsRect(60, 60, 405, 450));
+    QIcon bulb = QIcon::fromTheme(QStringLiteral("dialog-information"));
+    if (bulb.isNull())
+        bulb = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    picture->setPixmap(bulb.pixmap(picture->size().boundedTo(QSize(27, 27))));
+    picture->setAlignment(Qt::AlignCenter);
+
+    auto* heading = new QLabel(QStringLiteral("您知道吗..."), panel);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(platform::cardFont(QStringLiteral("楷体_GB2312"), 12, true));
+    QPalette blue = heading->palette();
+    blue.setColor(QPalette::WindowText, platform::toQColor(0xFF0000)); // &H00FF0000: blue
+    heading->setPalette(blue);
+    heading->move(twipsRect(600, 210, 0, 0).topLeft());
+    heading->adjustSize();
+
+    lblTipText = new QLabel(panel);
+    lblTipText->setGeometry(twipsRect(300, 690, 5295, 2055));
+    lblTipText->setTextFormat(Qt::PlainText); // a tip is shown as written, never as markup
+    lblTipText->setWordWrap(true);
+    lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTipText->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
+    QPalette black = lblTipText->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    lblTipText->setPalette(black);
+
+    chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("在启动时显示(&S)"), this);
+    chkLoadTipsAtStartup->setGeometry(twipsRect(120, 3510, 1665, 315));
+    connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, [this] { chkLoadTipsAtStartup_Click(); });
+
+    struct ButtonDef {
+        int index;
+        int left;
+        const char16_t* caption;
+        const char16_t* tip;
+    };
+    const ButtonDef defs[] = {
+        {2, 1950, u"上一条(&F)     ", u"显示上一条提示"},
+        {1, 3330, u"下一条(&N)     ", u"显示下一条提示"},
+        {0, 4710, u"关 闭(&X)   ", u"关闭该窗口"},
+    };
+    for (const ButtonDef& d : defs) {
+        auto* b = new QPushButton(QString::fromUtf16(d.caption), this);
+        b->setGeometry(twipsRect(d.left, 3480, 1305, 375));
+        b->setToolTip(QString::fromUtf16(d.tip));
+        const int index = d.index;
+        connect(b, &QPushButton::clicked, this, [this, index] { cool_Click(index); });
+        m_cool[size_t(index)] = b;
+    }
+
+    Form_Load();
+}
+
+void frmTip::Form_Load()
+{
+    // A value that is not a number counts as the default (show the tips).
+    bool isNumber = false;
+    int show = platform::GetSettingInt(platform::RegAppName, kOptions, kShowAtStartup, 1, &isNumber);
+    if (!isNumber)
+        show = 1;
+    chkLoadTipsAtStartup->setChecked(false);
+    if (show != 0)
+        chkLoadTipsAtStartup->setChecked(true); // stores "1"
+
+    // The tip showing at the last close, 0-based. Negative counts as 0, and
+    // so does a value that is not a number or lies beyond the 16-bit range.
+    int last = platform::GetSettingInt(platform::RegAppName, kOptions, kLastTip, 0, &isNumber);
+    if (!isNumber || last < 0 || last > std::numeric_limits<qint16>::max())
+        last = 0;
+    TipIndex = last + 1;
+
+    if (!LoadTips(platform::appFile(QLatin1Char('/') + tipsFileName())))
+        lblTipText->setText(missingFileText());
+}
+
+bool frmTip::LoadTips(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // unreadable: the same as a missing file
+    const QStringList lines = splitLines(platform::fromGbk(file.readAll()));
+    for (const QString& line : lines) {
+        TipList << line;
+        ++TipLines;
+    }
+    StepTip(1);
+    return true;
+}
+
+void frmTip::DisplayCurrentTip()
+{
+    if (TipList.isEmpty())
+        return;
+    if (TipIndex < 1 || TipIndex > TipList.size())
+        return;
+    lblTipText->setText(QStringLiteral("    ") + TipList.at(TipIndex - 1));
+}
+
+void frmTip::StepTip(int direction)
+{
+    if (direction == 1)
+        TipIndex = TipIndex + 1;
+    else
+        TipIndex = (TipIndex == 1) ? TipLines : TipIndex - 1;
+    if (TipIndex > TipList.size())
+        TipIndex = 1;
+    DisplayCurrentTip();
+}
+
+void frmTip::cool_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        platform::SaveSetting(platform::RegAppName, kOptions, kLastTip, QString::number(std::abs(TipIndex - 1)));
+        accept();
+        break;
+    case 1:
+        StepTip(1);
+        break;
+    case 2:
+        StepTip(2);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmTip::chkLoadTipsAtStartup_Click()
+{
+    platform::SaveSetting(platform::RegAppName, kOptions, kShowAtStartup,
+                          chkLoadTipsAtStartup->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void frmTip::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void frmTip::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The etched separator above the buttons.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    p.drawLine(0, kSeparatorY, width(), kSeparatorY);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(0, kSeparatorY + 1, width(), kSeparatorY + 1);
+}

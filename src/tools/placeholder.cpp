@@ -1,2 +1,0 @@
-// Subsystem library; filled in as the subsystem is built.
-namespace velmora_tools_lib {}
