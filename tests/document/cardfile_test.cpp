@@ -1,0 +1,791 @@
+#include "document/cardfile.h"
+#include "document/creators.h"
+#include "document/picturebytes.h"
+#include "platform/codec.h"
+
+#include "common/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+using namespace doc;
+
+namespace {
+
+// Hex dump text to bytes; blanks and '|' are ignored.
+QByteArray hex(const char* text)
+{
+    QByteArray digits;
+    for (const char* p = text; *p; ++p)
+        if (std::isxdigit(static_cast<unsigned char>(*p)))
+            digits += *p;
+    return QByteArray::fromHex(digits);
+}
+
+QByteArray zeros(int n) { return QByteArray(n, '\0'); }
+
+CardObject* place(CardModel& m, ControlArray& arr)
+{
+    CardObject* o = loadNextElement(m, arr, 0);
+    o->Visible = true;
+    m.CurrentCtl = ObjRef{arr.name(), o->Index};
+    m.AddToZList();
+    return o;
+}
+
+QByteArray cardBytes(const CardModel& m)
+{
+    qint16 n = -1;
+    const CardRec rec = BuildCardRecord(m, &n);
+    QByteArray out;
+    QString err;
+    EXPECT_TRUE(WriteCardBytes(n, rec, &out, &err)) << err.toStdString();
+    return out;
+}
+
+QByteArray recBytes(const CardRec& rec, qint16 leadingCount)
+{
+    QByteArray out;
+    QString err;
+    EXPECT_TRUE(WriteCardBytes(leadingCount, rec, &out, &err)) << err.toStdString();
+    return out;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& b)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+QImage tinyPicture(QRgb a, QRgb b)
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(a);
+    img.setPixel(1, 0, b);
+    img.setPixel(2, 1, b);
+    return img;
+}
+
+bool samePicture(const QImage& a, const QImage& b)
+{
+    return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<std::pair<QString, int>> zlist(const CardModel& m)
+{
+    std::vector<std::pair<QString, int>> out;
+    for (int i = 0; i < m.ZCount; ++i)
+        out.emplace_back(m.ZList[size_t(i)].Name, m.ZList[size_t(i)].Index);
+    return out;
+}
+
+// The header of a standard white card followed by Items' descriptor.
+QByteArray header(int leadingCount, int itemCount)
+{
+    QByteArray h;
+    h += char(leadingCount & 0xFF);
+    h += char((leadingCount >> 8) & 0xFF);
+    h += hex("00 78 9f 45 ff ff cd 5c 3f 45 ff ff ff 00");
+    h += zeros(16);
+    h += hex("01 00");
+    char c[4];
+    qToLittleEndian<qint32>(itemCount, c);
+    h += QByteArray(c, 4);
+    h += zeros(4);
+    return h;
+}
+
+void patch(QByteArray& b, int offset, const QByteArray& with) { b.replace(offset, with.size(), with); }
+
+// A card with one of every kind and a background picture.
+struct EveryKind {
+    CardModel m;
+    QImage logo = tinyPicture(qRgb(200, 10, 10), qRgb(10, 10, 200));
+    QImage back = tinyPicture(qRgb(250, 240, 10), qRgb(0, 128, 0));
+    EveryKind()
+    {
+        m.CardWidth = 4819.5f;
+        m.CardHeight = 2721.6f;
+        m.CardBackColor = 0x00336699;
+        m.CardPicture = back;
+
+        CardObject* line = place(m, m.Lin);
+        line->X1 = 100;
+        line->Y1 = 200.5f;
+        line->X2 = -300;
+        line->Y2 = 2721.6f;
+        line->BorderColor = 0x000000FF;
+        line->BorderStyle = 3;
+        line->BorderWidth = 4;
+
+        CardObject* shape = place(m, m.Shape);
+        shape->Left = 50;
+        shape->Top = 60;
+        shape->Width = 700;
+        shape->Height = 400;
+        shape->FillStyle = 4;
+        shape->BorderColor = 0x0000FF00;
+        shape->BorderStyle = 2;
+        shape->BorderWidth = 3;
+        shape->BackColor = 0x00ABCDEF;
+        shape->BackStyle = 1;
+        shape->Shape = 4;
+
+        CardObject* text = place(m, m.Label);
+        text->Left = 600;
+        text->Top = 300;
+        text->Width = 1200;
+        text->Height = 255;
+        text->BackStyle = 1;
+        text->BackColor = 0x00EEEEEE;
+        text->ForeColor = 0x00112233;
+        text->BorderStyle = 1;
+        text->FontName = QStringLiteral("黑体");
+        text->FontSize = 10.5f;
+        text->FontBold = true;
+        text->FontItalic = true;
+        text->FontUnderline = true;
+        text->Alignment = 2;
+        text->Caption = QStringLiteral("总经理︵‥ A&B\n第二行");
+
+        CardObject* sym = place(m, m.Field);
+        sym->Left = 10;
+        sym->Top = 20;
+        sym->Width = 135;
+        sym->Height = 165;
+        sym->BackStyle = 0;
+        sym->BackColor = 0x00FFFFFF;
+        sym->ForeColor = 0x000000C0;
+        sym->FontName = QStringLiteral("宋体");
+        sym->FontSize = 12;
+        sym->Alignment = 1;
+        sym->Caption = QStringLiteral("☎");
+
+        CardObject* img = place(m, m.Img);
+        img->Left = 3000;
+        img->Top = 100;
+        img->Width = 900;
+        img->Height = 880;
+        img->Picture = logo;
+
+        CardObject* block = place(m, m.BoundImg);
+        block->Left = 0;
+        block->Top = 2500;
+        block->Width = 4819.5f;
+        block->Height = 221.6f;
+        block->BackColor = 0x00805020;
+        block->Caption = QStringLiteral("丢弃");
+        block->FontName = QStringLiteral("黑体");
+        block->FontSize = 20;
+        block->BackStyle = 0;
+        block->BorderStyle = 1;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- exact bytes
+
+TEST(CardFileBytes, EmptyCardIsThe136BytesOfTheFormat)
+{
+    CardModel m;
+    const QByteArray expected = hex("00 00 00 78 9f 45 ff ff cd 5c 3f 45 ff ff ff 00"
+                                    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+                                    "01 00 01 00 00 00 00 00 00 00") +
+                                zeros(94);
+    ASSERT_EQ(expected.size(), 136);
+    EXPECT_EQ(cardBytes(m).toHex(' '), expected.toHex(' '));
+
+    const QString path = testenv::tempDir() + QStringLiteral("/空白.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    EXPECT_EQ(readAll(path), expected);
+}
+
+TEST(CardFileBytes, OneLineCard)
+{
+    CardModel m;
+    CardObject* line = place(m, m.Lin);
+    line->X1 = 100;
+    line->Y1 = 200;
+    line->X2 = 1100;
+    line->Y2 = 200;
+    line->BorderWidth = 1;
+    line->BorderStyle = 1;
+    line->BorderColor = 0;
+
+    const QByteArray item = hex("00 00 | 00 00 00 00 | 04 00 | 00 00 |"
+                                "00 00 c8 42 00 00 48 43 00 80 89 44 00 00 48 43") +
+                            zeros(16) + hex("01 00 01 00 00 00 00 00 00 00") + zeros(42);
+    ASSERT_EQ(item.size(), 94);
+    EXPECT_EQ(cardBytes(m).toHex(' '), (header(1, 2) + zeros(94) + item).toHex(' '));
+}
+
+TEST(CardFileBytes, TextInSongTiNineBold)
+{
+    CardModel m;
+    CardObject* t = place(m, m.Label);
+    t->Left = 600;
+    t->Top = 300;
+    t->Width = 1200;
+    t->Height = 255;
+    t->BackStyle = 0;
+    t->BackColor = 0x00FFFFFF;
+    t->ForeColor = 0;
+    t->FontName = QStringLiteral("宋体");
+    t->FontSize = 9;
+    t->FontBold = true;
+    t->Caption = QStringLiteral("新标签1");
+
+    const QByteArray item = hex("00 00 | 00 00 00 00 | 02 00 | 00 00") + zeros(16) +
+                            hex("00 00 16 44 | 00 00 96 43 | 00 00 96 44 | 00 00 7f 43"
+                                "00 00 | 00 00 00 00 | 00 00 00 00 | 00 00 | ff ff ff 00 | 00 00 00 00"
+                                "04 00 cb ce cc e5 | 00 00 10 41 | ff ff 00 00 00 00 | 00 00 00 00"
+                                "07 00 d0 c2 b1 ea c7 a9 31 | 00 00 | 00 00 | 00 00 | 00 00 | 00 00 | 00 00 | 00 00");
+    const QByteArray expected = header(1, 2) + zeros(94) + item;
+    ASSERT_EQ(expected.size(), 241);
+    EXPECT_EQ(cardBytes(m).toHex(' '), expected.toHex(' '));
+
+    // Read back: same caption, font, size and bold; LinkTimeout is the template's.
+    CardRec rec;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(expected, &rec, &err)) << err.toStdString();
+    CardModel back;
+    RebuildCard(rec, back);
+    const CardObject* r = back.Label.at(1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Caption, QStringLiteral("新标签1"));
+    EXPECT_EQ(r->FontName, QStringLiteral("宋体"));
+    EXPECT_EQ(r->FontSize, 9.0f);
+    EXPECT_TRUE(r->FontBold);
+    EXPECT_EQ(r->LinkTimeout, 50);
+    EXPECT_FALSE(r->AutoSize);
+}
+
+TEST(CardFileBytes, BackgroundPictureGoesIntoTheLastElement)
+{
+    const QImage pic = tinyPicture(qRgb(1, 2, 3), qRgb(250, 251, 252));
+    const QByteArray bmp = pictureToBytes(pic);
+    ASSERT_TRUE(bmp.startsWith("BM"));
+    char len[4];
+    qToLittleEndian<qint32>(qint32(bmp.size()), len);
+
+    {
+        SCOPED_TRACE("no objects: the picture rides in Items(0)");
+        CardModel m;
+        m.CardPicture = pic;
+        const QByteArray item0 = zeros(84) + hex("00 00 01 00") + QByteArray(len, 4) + zeros(4) + bmp + zeros(6);
+        const QByteArray bytes = cardBytes(m);
+        EXPECT_EQ(bytes.toHex(' '), (header(0, 1) + item0).toHex(' '));
+
+        CardRec rec;
+        ASSERT_TRUE(ParseCardFile(bytes, &rec, nullptr));
+        CardModel back;
+        RebuildCard(rec, back);
+        EXPECT_EQ(back.ZCount, 0);
+        EXPECT_EQ(back.CardWidth, StandardCardWidth);
+        EXPECT_EQ(back.CardHeight, StandardCardHeight);
+        EXPECT_EQ(back.CardBackColor, 0x00FFFFFFu);
+        EXPECT_TRUE(samePicture(back.CardPicture, pic));
+    }
+    {
+        SCOPED_TRACE("three objects: the picture rides in Items(3)");
+        CardModel m;
+        m.CardPicture = pic;
+        place(m, m.Lin);
+        place(m, m.Shape);
+        place(m, m.BoundImg);
+        qint16 n = 0;
+        const CardRec rec = BuildCardRecord(m, &n);
+        EXPECT_EQ(n, 3);
+        ASSERT_EQ(rec.Items.size(), 4u);
+        EXPECT_TRUE(rec.Items[0].BackPictureBytes.isEmpty());
+        EXPECT_TRUE(rec.Items[1].BackPictureBytes.isEmpty());
+        EXPECT_TRUE(rec.Items[2].BackPictureBytes.isEmpty());
+        EXPECT_EQ(rec.Items[3].BackPictureBytes, bmp);
+        // The file ends with the last element's picture and its three trailing fields.
+        EXPECT_TRUE(cardBytes(m).endsWith(bmp + zeros(6)));
+    }
+}
+
+// ---------------------------------------------------------------- round trips
+
+TEST(CardFileRoundTrip, EveryKindComesBackThroughARealFile)
+{
+    EveryKind src;
+    const QString path = testenv::tempDir() + QStringLiteral("/全部.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(src.m, path, &err)) << err.toStdString();
+
+    CardModel m;
+    ASSERT_TRUE(ReadCardFile(path, m, &err)) << err.toStdString();
+
+    EXPECT_EQ(m.CardWidth, 4819.5f);
+    EXPECT_EQ(m.CardHeight, 2721.6f);
+    EXPECT_EQ(m.CardBackColor, 0x00336699u);
+    EXPECT_TRUE(samePicture(m.CardPicture, src.back));
+
+    const std::vector<std::pair<QString, int>> order = {
+        {"Lin", 1}, {"Shape", 1}, {"Label", 1}, {"Field", 1}, {"Img", 1}, {"BoundImg", 1}};
+    EXPECT_EQ(zlist(m), order);
+    EXPECT_EQ(m.CurrentCtl, (ObjRef{"BoundImg", 1}));
+    for (qint16 c : {m.LinCount, m.ShapeCount, m.LabelCount, m.FieldCount, m.ImgCount, m.BoundImgCount})
+        EXPECT_EQ(c, 1);
+
+    const CardObject* line = m.Lin.at(1);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->X1, 100.0f);
+    EXPECT_EQ(line->Y1, 200.5f);
+    EXPECT_EQ(line->X2, -300.0f);
+    EXPECT_EQ(line->Y2, 2721.6f);
+    EXPECT_EQ(line->BorderColor, 0x000000FFu);
+    EXPECT_EQ(line->BorderStyle, 3);
+    EXPECT_EQ(line->BorderWidth, 4);
+
+    const CardObject* shape = m.Shape.at(1);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->Left, 50.0f);
+    EXPECT_EQ(shape->Top, 60.0f);
+    EXPECT_EQ(shape->Width, 700.0f);
+    EXPECT_EQ(shape->Height, 400.0f);
+    EXPECT_EQ(shape->FillStyle, 4);
+    EXPECT_EQ(shape->BorderColor, 0x0000FF00u);
+    EXPECT_EQ(shape->BorderStyle, 2);
+    EXPECT_EQ(shape->BorderWidth, 3);
+    EXPECT_EQ(shape->BackColor, 0x00ABCDEFu);
+    EXPECT_EQ(shape->BackStyle, 1);
+    EXPECT_EQ(shape->Shape, 4);
+
+    for (const char* name : {"Label", "Field"}) {
+        SCOPED_TRACE(name);
+        const CardObject* want = src.m.object(ObjRef{name, 1});
+        const CardObject* got = m.object(ObjRef{name, 1});
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->Left, want->Left);
+        EXPECT_EQ(got->Top, want->Top);
+        EXPECT_EQ(got->Width, want->Width);
+        EXPECT_EQ(got->Height, want->Height);
+        EXPECT_EQ(got->BackStyle, want->BackStyle);
+        EXPECT_EQ(got->BackColor, want->BackColor);
+        EXPECT_EQ(got->ForeColor, want->ForeColor);
+        EXPECT_EQ(got->BorderStyle, want->BorderStyle);
+        EXPECT_EQ(got->FontName, want->FontName);
+        EXPECT_EQ(got->FontSize, want->FontSize);
+        EXPECT_EQ(got->FontBold, want->FontBold);
+        EXPECT_EQ(got->FontItalic, want->FontItalic);
+        EXPECT_EQ(got->FontUnderline, want->FontUnderline);
+        EXPECT_EQ(got->Alignment, want->Alignment);
+        EXPECT_EQ(got->Caption, want->Caption);
+        // Objects from a file: the template's LinkTimeout, no auto size, no tool tip.
+        EXPECT_EQ(got->LinkTimeout, 50);
+        EXPECT_FALSE(got->AutoSize);
+        EXPECT_TRUE(got->ToolTipText.isEmpty());
+        EXPECT_TRUE(got->Visible);
+        EXPECT_EQ(got->Tag, QStringLiteral("0"));
+    }
+
+    const CardObject* img = m.Img.at(1);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->Left, 3000.0f);
+    EXPECT_EQ(img->Width, 900.0f);
+    EXPECT_EQ(img->Height, 880.0f);
+    EXPECT_TRUE(samePicture(img->Picture, src.logo));
+    EXPECT_TRUE(img->Stretch);
+
+    // A colour block keeps only its place, size and colour; the rest is the template's.
+    const CardObject* block = m.BoundImg.at(1);
+    const CardObject& tpl = m.BoundImg.templ();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Top, 2500.0f);
+    EXPECT_EQ(block->Width, 4819.5f);
+    EXPECT_EQ(block->Height, 221.6f);
+    EXPECT_EQ(block->BackColor, 0x00805020u);
+    EXPECT_EQ(block->Caption, tpl.Caption);
+    EXPECT_EQ(block->FontName, tpl.FontName);
+    EXPECT_EQ(block->FontSize, tpl.FontSize);
+    EXPECT_EQ(block->BackStyle, 1);
+    EXPECT_EQ(block->BorderStyle, tpl.BorderStyle);
+    EXPECT_EQ(block->LinkTimeout, 50);
+}
+
+TEST(CardFileRoundTrip, WritingWhatWasReadGivesTheSameBytes)
+{
+    EveryKind src;
+    src.m.BoundImg.unload(1); // a colour block's font and caption are not kept by design
+    const QByteArray first = cardBytes(src.m);
+    CardRec rec;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(first, &rec, &err)) << err.toStdString();
+    CardModel m;
+    RebuildCard(rec, m);
+    EXPECT_EQ(cardBytes(m).toHex(' '), first.toHex(' '));
+}
+
+TEST(CardFileRoundTrip, CharactersOutsideGbkSurvive)
+{
+    CardModel m;
+    CardObject* t = place(m, m.Label);
+    t->FontName = QStringLiteral("宋体");
+    t->FontSize = 9;
+    t->Caption = QStringLiteral("︵‥ 𠀀 😀 é");
+    CardRec rec;
+    ASSERT_TRUE(ParseCardFile(cardBytes(m), &rec, nullptr));
+    ASSERT_EQ(rec.Items.size(), 2u);
+    EXPECT_EQ(rec.Items[1].Caption, t->Caption);
+    EXPECT_EQ(platform::toGbk(QStringLiteral("︵‥")).size(), 4); // plain GBK, two bytes each
+}
+
+TEST(CardFileWriter, PassesOverCutAndUnloadedObjectsAndKeepsTheOrder)
+{
+    CardModel m;
+    place(m, m.Lin);
+    place(m, m.Label)->Caption = QStringLiteral("甲");
+    place(m, m.Shape);
+    place(m, m.Label)->Caption = QStringLiteral("乙");
+    place(m, m.Img);
+    m.Shape.at(1)->Visible = false; // cut: hidden, still loaded
+    m.Img.unload(1);                // creation undone: the entry stays in ZList
+    // Bring the line to the front: stacking order, not creation order, decides.
+    std::rotate(m.ZList.begin(), m.ZList.begin() + 1, m.ZList.begin() + m.ZCount);
+
+    qint16 n = 0;
+    const CardRec rec = BuildCardRecord(m, &n);
+    ASSERT_EQ(n, 3);
+    ASSERT_EQ(rec.Items.size(), 4u);
+    EXPECT_EQ(rec.Items[1].Kind, KindLabel);
+    EXPECT_EQ(rec.Items[1].Caption, QStringLiteral("甲"));
+    EXPECT_EQ(rec.Items[2].Caption, QStringLiteral("乙"));
+    EXPECT_EQ(rec.Items[3].Kind, KindLine);
+    for (const CardItem& it : rec.Items) {
+        EXPECT_TRUE(it.Name.isEmpty());
+        EXPECT_EQ(it.Index, 0);
+        EXPECT_EQ(it.Section, 0);
+    }
+
+    CardModel back;
+    RebuildCard(rec, back);
+    const std::vector<std::pair<QString, int>> order = {{"Label", 1}, {"Label", 2}, {"Lin", 1}};
+    EXPECT_EQ(zlist(back), order);
+}
+
+// ---------------------------------------------------------------- reader rules
+
+TEST(CardFileReader, SkipsUnknownKindsReadsByTheDescriptorAndUsesTheOneCanvas)
+{
+    const QImage pic = tinyPicture(qRgb(9, 99, 199), qRgb(0, 0, 0));
+    CardRec rec;
+    rec.Width = 5103;
+    rec.Height = 3061.8f;
+    rec.BackColor = {0x00C0FFEE, 7, 7, 7, 7}; // reserved colours are ignored
+    CardItem line;
+    line.Kind = KindLine;
+    line.X1 = 1;
+    line.X2 = 2;
+    line.BorderWidth = 1;
+    CardItem three;
+    three.Kind = 3;
+    three.BackPictureBytes = pictureToBytes(pic); // still applied
+    CardItem none;
+    none.Kind = 0;
+    none.Name = QStringLiteral("Label");
+    CardItem text;
+    text.Kind = KindLabel;
+    text.Section = 5; // there is one canvas: the object lands on it
+    text.FontName = QStringLiteral("宋体");
+    text.FontSize = 9;
+    text.Caption = QStringLiteral("文字");
+    text.Name = QStringLiteral("Shape"); // undo-only fields are not read
+    text.Index = 999;
+    rec.Items = {CardItem{}, line, three, none, text};
+
+    const QByteArray bytes = recBytes(rec, 77); // leading count disagrees with the descriptor
+    CardRec parsed;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(bytes, &parsed, &err)) << err.toStdString();
+    EXPECT_EQ(parsed.Items.size(), 5u);
+
+    CardModel m;
+    place(m, m.Shape); // whatever was on the card goes
+    m.CardPicture = tinyPicture(qRgb(1, 1, 1), qRgb(2, 2, 2));
+    RebuildCard(parsed, m);
+    const std::vector<std::pair<QString, int>> order = {{"Lin", 1}, {"Label", 1}};
+    EXPECT_EQ(zlist(m), order);
+    EXPECT_EQ(m.ShapeCount, 0);
+    EXPECT_EQ(m.Shape.at(1), nullptr);
+    EXPECT_EQ(m.CardBackColor, 0x00C0FFEEu);
+    EXPECT_TRUE(samePicture(m.CardPicture, pic));
+    ASSERT_NE(m.Label.at(1), nullptr);
+    EXPECT_EQ(m.Label.at(1)->Tag, QStringLiteral("0"));
+    EXPECT_EQ(m.Label.at(1)->Caption, QStringLiteral("文字"));
+}
+
+TEST(CardFileReader, UndecodablePicturesLeaveTheTemplatePicture)
+{
+    CardRec rec;
+    rec.Width = 5103;
+    rec.Height = 3061.8f;
+    CardItem logo;
+    logo.Kind = KindImg;
+    logo.Width = 500;
+    logo.Height = 500;
+    logo.PictureBytes = "BM this is not a bitmap";
+    logo.BackPictureBytes = "GIF89a broken";
+    rec.Items = {CardItem{}, logo};
+    CardRec parsed;
+    ASSERT_TRUE(ParseCardFile(recBytes(rec, 1), &parsed, nullptr));
+    CardModel m;
+    RebuildCard(parsed, m);
+    ASSERT_NE(m.Img.at(1), nullptr);
+    EXPECT_TRUE(samePicture(m.Img.at(1)->Picture, m.Img.templ().Picture));
+    EXPECT_TRUE(m.CardPicture.isNull());
+}
+
+TEST(CardFileReader, ValuesAnObjectCannotTakeKeepTheTemplateSetting)
+{
+    CardRec rec;
+    rec.Width = 5103;
+    rec.Height = 3061.8f;
+    CardItem shape;
+    shape.Kind = KindShape;
+    shape.Left = 2.0e7f;
+    shape.Top = 10;
+    shape.Width = -40;
+    shape.Height = 30;
+    shape.BorderWidth = 0;
+    CardItem line;
+    line.Kind = KindLine;
+    line.X1 = -3.0e9f;
+    line.Y1 = 5;
+    line.BorderWidth = -2;
+    rec.Items = {CardItem{}, shape, line};
+    CardRec parsed;
+    ASSERT_TRUE(ParseCardFile(recBytes(rec, 2), &parsed, nullptr));
+    CardModel m;
+    RebuildCard(parsed, m);
+    const CardObject* s = m.Shape.at(1);
+    const CardObject* l = m.Lin.at(1);
+    ASSERT_TRUE(s && l);
+    EXPECT_EQ(s->Left, m.Shape.templ().Left);
+    EXPECT_EQ(s->Top, 10.0f);
+    EXPECT_EQ(s->Width, m.Shape.templ().Width);
+    EXPECT_EQ(s->Height, 30.0f);
+    EXPECT_EQ(s->BorderWidth, m.Shape.templ().BorderWidth);
+    EXPECT_EQ(l->X1, m.Lin.templ().X1);
+    EXPECT_EQ(l->Y1, 5.0f);
+    EXPECT_EQ(l->BorderWidth, m.Lin.templ().BorderWidth);
+}
+
+TEST(CardFileReader, AnEmptyItemsArrayIsAnEmptyCard)
+{
+    QByteArray b = header(0, 1).left(32) + hex("00 00");
+    CardRec rec;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(b, &rec, &err)) << err.toStdString();
+    CardModel m;
+    RebuildCard(rec, m);
+    EXPECT_EQ(m.ZCount, 0);
+    EXPECT_TRUE(m.CardPicture.isNull());
+}
+
+TEST(CardFileReader, MostObjectsAFileMayHold)
+{
+    // 32767 lines fill the line array exactly; one element more is refused.
+    CardItem line;
+    line.Kind = KindLine;
+    line.BorderWidth = 1;
+    QByteArray oneLine;
+    {
+        CardRec r;
+        r.Width = r.Height = 100;
+        r.Items = {line};
+        oneLine = recBytes(r, 0).mid(42);
+    }
+    ASSERT_EQ(oneLine.size(), 94);
+    const QByteArray body = zeros(94) + oneLine.repeated(MaxCardItems);
+
+    CardRec rec;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(header(0, MaxCardItems + 1) + body, &rec, &err)) << err.toStdString();
+    CardModel m;
+    RebuildCard(rec, m);
+    EXPECT_EQ(m.LinCount, MaxCardItems);
+    EXPECT_EQ(m.ZCount, MaxCardItems);
+
+    EXPECT_FALSE(ParseCardFile(header(0, MaxCardItems + 2) + body + oneLine, &rec, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("过多"))) << err.toStdString();
+}
+
+// ---------------------------------------------------------------- long strings
+
+TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsTheOldFile)
+{
+    const QString dir = testenv::tempDir() + QStringLiteral("/long");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/名片.kvx");
+    CardModel m;
+    CardObject* t = place(m, m.Label);
+    t->FontName = QStringLiteral("宋体");
+    t->FontSize = 9;
+
+    // 16383 Chinese characters and one letter: 32767 bytes, the most a string holds.
+    t->Caption = QString(16383, QChar(0x4E2D)) + QLatin1Char('a');
+    QString err;
+    ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    const QByteArray saved = readAll(path);
+    CardModel back;
+    ASSERT_TRUE(ReadCardFile(path, back, &err)) << err.toStdString();
+    EXPECT_EQ(back.Label.at(1)->Caption, t->Caption);
+
+    // One byte more: the save fails with a reason and the file on disk stays as it was.
+    t->Caption = QString(16384, QChar(0x4E2D));
+    EXPECT_FALSE(WriteCardFile(m, path, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("太长"))) << err.toStdString();
+    EXPECT_EQ(readAll(path), saved);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
+}
+
+TEST(CardFileStrings, TheReaderTakesTheLengthAsUnsigned)
+{
+    CardRec rec;
+    rec.Width = 5103;
+    rec.Height = 3061.8f;
+    CardItem text;
+    text.Kind = KindLabel;
+    text.FontSize = 9;
+    text.Caption = QStringLiteral("@@@@");
+    rec.Items = {CardItem{}, text};
+    QByteArray b = recBytes(rec, 1);
+    const QByteArray longCaption = QByteArray(40000 - 2, 'x') + "\xd6\xd0"; // ends in 中
+    const int at = b.indexOf(QByteArray("\x04\x00@@@@", 6));
+    ASSERT_GT(at, 0);
+    b.replace(at, 6, hex("40 9c") + longCaption); // 40000 bytes: above the signed range
+
+    CardRec parsed;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(b, &parsed, &err)) << err.toStdString();
+    EXPECT_EQ(parsed.Items[1].Caption, QString(39998, QLatin1Char('x')) + QStringLiteral("中"));
+}
+
+// ---------------------------------------------------------------- hostile files
+
+TEST(CardFileHostile, EveryTruncationIsAnErrorAndLeavesTheCardAlone)
+{
+    EveryKind src;
+    src.m.CardPicture = QImage();
+    const QByteArray whole = cardBytes(src.m);
+    ASSERT_GT(whole.size(), 300);
+    const QString path = testenv::tempDir() + QStringLiteral("/cut.kvx");
+
+    CardModel m;
+    place(m, m.Shape)->Left = 1234;
+    for (int len = 0; len < whole.size(); ++len) {
+        SCOPED_TRACE(len);
+        CardRec rec;
+        QString err;
+        EXPECT_FALSE(ParseCardFile(whole.left(len), &rec, &err));
+        EXPECT_FALSE(err.isEmpty());
+        writeAll(path, whole.left(len));
+        EXPECT_FALSE(ReadCardFile(path, m, &err));
+        ASSERT_NE(m.Shape.at(1), nullptr);
+        EXPECT_EQ(m.Shape.at(1)->Left, 1234.0f);
+        EXPECT_EQ(m.ZCount, 1);
+    }
+    // Bytes after the record are ignored.
+    CardRec rec;
+    EXPECT_TRUE(ParseCardFile(whole + "trailing", &rec, nullptr));
+}
+
+TEST(CardFileHostile, DamagedDescriptorsLengthsAndValuesAreErrors)
+{
+    const QByteArray empty = cardBytes(CardModel{});
+    QByteArray textCard;
+    {
+        CardModel m;
+        CardObject* t = place(m, m.Label);
+        t->FontName.clear();
+        t->FontSize = 9;
+        textCard = cardBytes(m);
+    }
+    const int item1 = 136;
+    const int fontSize = item1 + 64; // after an empty FontName
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    auto with = [](QByteArray b, int at, const QByteArray& w) {
+        patch(b, at, w);
+        return b;
+    };
+    auto inserted = [](QByteArray b, int at, int removed, const QByteArray& w) {
+        b.replace(at, removed, w);
+        return b;
+    };
+    const std::vector<Case> cases = {
+        {"Items count 0x7FFFFFFF", with(empty, 34, hex("ff ff ff 7f"))},
+        {"Items count 2 with one element", with(empty, 34, hex("02 00 00 00"))},
+        {"negative Items count", with(empty, 34, hex("ff ff ff ff"))},
+        {"two dimensions", with(empty, 32, hex("02 00"))},
+        {"negative dimensions", with(empty, 32, hex("ff ff"))},
+        {"lower bound 5", with(empty, 38, hex("05 00 00 00"))},
+        {"string longer than the rest", with(empty, 42, hex("ff ff"))},
+        {"picture count beyond the end", inserted(empty, 42 + 84, 2, hex("01 00 f0 ff ff 7f 00 00 00 00"))},
+        {"negative picture count", inserted(empty, 42 + 86, 2, hex("01 00 fe ff ff ff 00 00 00 00"))},
+        {"picture lower bound 1", inserted(empty, 42 + 86, 2, hex("01 00 01 00 00 00 01 00 00 00") + "x")},
+        {"picture with three dimensions", inserted(empty, 42 + 86, 2, hex("03 00 01 00 00 00 00 00 00 00") + "x")},
+        {"NaN width", with(empty, 2, hex("00 00 c0 7f"))},
+        {"infinite height", with(empty, 8, hex("00 00 80 7f"))},
+        {"zero width", with(empty, 2, hex("00 00 00 00"))},
+        {"negative height", with(empty, 8, hex("cd 5c 3f c5"))},
+        {"width of 1000 mm", with(empty, 2, hex("00 c0 5d 47"))}, // 56768
+        {"NaN in an element", with(empty, 42 + 10, hex("00 00 c0 ff"))},
+        {"font size 0", with(textCard, fontSize, hex("00 00 00 00"))},
+        {"font size 5000", with(textCard, fontSize, hex("00 40 9c 45"))},
+        {"negative font size", with(textCard, fontSize, hex("00 00 10 c1"))},
+        {"empty file", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardRec rec;
+        QString err;
+        EXPECT_FALSE(ParseCardFile(c.bytes, &rec, &err));
+        EXPECT_FALSE(err.isEmpty());
+        EXPECT_TRUE(err.contains(QStringLiteral("文件"))) << err.toStdString();
+    }
+    // The limits themselves are accepted.
+    CardRec rec;
+    EXPECT_TRUE(ParseCardFile(with(textCard, fontSize, hex("00 c0 cc 44")), &rec, nullptr)); // 1638 pt
+    EXPECT_TRUE(ParseCardFile(with(textCard, fontSize, hex("00 00 80 3f")), &rec, nullptr)); // 1 pt
+    float maxSide = MaxCardSide;
+    char side[4];
+    std::memcpy(side, &maxSide, 4);
+    EXPECT_TRUE(ParseCardFile(with(empty, 2, QByteArray(side, 4)), &rec, nullptr));
+}
+
+TEST(CardFileIO, MissingFilesAndUnwritablePathsGiveReasons)
+{
+    CardModel m;
+    QString err;
+    EXPECT_FALSE(ReadCardFile(testenv::tempDir() + QStringLiteral("/无此文件.kvx"), m, &err));
+    EXPECT_EQ(err, QStringLiteral("文件不存在"));
+
+    EXPECT_FALSE(WriteCardFile(m, testenv::tempDir() + QStringLiteral("/no/such/folder/x.kvx"), &err));
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(WriteCardFile(m, testenv::tempDir(), &err)); // a folder, not a file
+    EXPECT_FALSE(err.isEmpty());
+}
