@@ -124,6 +124,7 @@ void CardModel::emptyObjects()
     FieldCount = LabelCount = LinCount = ShapeCount = ImgCount = BoundImgCount = 0;
     ZList.clear();
     ZCount = 0;
+    UndoOldTop.fill(0);
 }
 
 void CardModel::AddToZList()

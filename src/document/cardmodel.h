@@ -133,6 +133,10 @@ public:
     qint16 UndoPos = 0;
     qint16 UndoPending = 0;
     qint16 UndoLastAction = 0;
+    // Per array (Field, Label, Lin, Shape, Img, BoundImg): the highest element
+    // index that was already on the card when the history last took in new
+    // objects; a creation step records only objects above it.
+    std::array<int, 6> UndoOldTop{};
 
     CardHooks* hooks = nullptr; // not owned; may be null
 
