@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QStringList>
 
 namespace platform {
@@ -45,6 +46,14 @@ public:
 };
 } // namespace
 
+std::optional<QFont> DialogService::fontDialog(QWidget* owner, const QFont& initial)
+{
+    QFontDialog dlg(initial, owner);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.selectedFont();
+}
+
 void setDialogService(DialogService* service) { g_service = service; }
 
 DialogService& dialogService()
@@ -70,6 +79,16 @@ std::optional<quint32> ScriptedDialogs::colorDialog(QWidget*)
         return std::nullopt;
     auto a = colors.front();
     colors.pop_front();
+    return a;
+}
+
+std::optional<QFont> ScriptedDialogs::fontDialog(QWidget*, const QFont& initial)
+{
+    fontRequests.push_back(initial);
+    if (fonts.empty())
+        return std::nullopt;
+    auto a = fonts.front();
+    fonts.pop_front();
     return a;
 }
 

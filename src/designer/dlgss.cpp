@@ -1,0 +1,154 @@
+#include "designer/dlgss.h"
+
+#include "platform/dialogs.h"
+#include "platform/units.h"
+
+#include <QColorDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr QChar kNul = QChar(u'\0');
+
+void forgetCustomColors()
+{
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::black);
+}
+
+bool fitsInt16(qint32 v)
+{
+    return v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max();
+}
+
+qint32 hundredthsMm(qreal mm) { return qint32(std::lround(mm * 100.0)); }
+} // namespace
+
+void dlgss::setFilter(const QString& filter)
+{
+    QString stored = filter;
+    stored.replace(QLatin1Char('|'), kNul);
+    stored += kNul;
+    m_filter = stored;
+}
+
+QString dlgss::pipeFilter() const
+{
+    QString pairs = m_filter;
+    if (pairs.endsWith(kNul))
+        pairs.chop(1);
+    pairs.replace(kNul, QLatin1Char('|'));
+    return pairs;
+}
+
+bool dlgss::showFile(bool save)
+{
+    platform::FileDialogRequest request;
+    request.save = save;
+    request.title = DialogTitle;
+    request.filter = pipeFilter();
+    request.initDir = InitDir;
+    const std::optional<QString> chosen = platform::dialogService().fileDialog(hwnd, request);
+    if (!chosen)
+        return false;
+    FileName = *chosen;
+    FileTitle = QFileInfo(*chosen).fileName();
+    return true;
+}
+
+bool dlgss::ShowOpen() { return showFile(false); }
+
+bool dlgss::ShowSave() { return showFile(true); }
+
+bool dlgss::ShowColor()
+{
+    forgetCustomColors();
+    const std::optional<quint32> chosen = platform::dialogService().colorDialog(hwnd);
+    forgetCustomColors();
+    if (!chosen)
+        return false;
+    Color = *chosen;
+    return true;
+}
+
+qint32 dlgss::wholePoints(int tenths)
+{
+    // Round to the nearest whole point; an exact half goes to the even one.
+    const bool negative = tenths < 0;
+    const int magnitude = negative ? -tenths : tenths;
+    int whole = magnitude / 10;
+    const int rest = magnitude % 10;
+    if (rest > 5 || (rest == 5 && (whole % 2) != 0))
+        ++whole;
+    return negative ? -whole : whole;
+}
+
+bool dlgss::ShowFont()
+{
+    QFont initial(QStringLiteral("Times New Roman"));
+    initial.setPointSize(12);
+    initial.setWeight(QFont::Normal);
+    const std::optional<QFont> chosen = platform::dialogService().fontDialog(hwnd, initial);
+    if (!chosen)
+        return false;
+    const QFont& f = *chosen;
+    FontName = f.family();
+    FontColor = 0; // the font dialog offers no text colour: the initial black
+    const qreal points = f.pointSizeF() > 0 ? f.pointSizeF() : 0.0;
+    FontSize = wholePoints(int(std::lround(points * 10.0)));
+    CharSet = 1; // the fonts carry no character set here: the default set
+    Italic = f.italic();
+    StrikeOut = f.strikeOut();
+    Underline = f.underline();
+    FontBlob = f.weight() >= QFont::Bold;
+    return true;
+}
+
+bool dlgss::ShowPrint()
+{
+    for (qint32 v : {FromPage, ToPage, MinPage, MaxPage, Copies})
+        if (!fitsInt16(v))
+            return false;
+    QPrinter printer;
+    QPrintDialog dlg(&printer, hwnd);
+    dlg.setMinMax(MinPage, MaxPage);
+    if (FromPage > 0 && FromPage <= ToPage) {
+        printer.setFromTo(FromPage, ToPage);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
+    printer.setCopyCount(Copies > 0 ? Copies : 1);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    Copies = printer.copyCount();
+    if (printer.printRange() == QPrinter::PageRange) {
+        FromPage = printer.fromPage();
+        ToPage = printer.toPage();
+    }
+    MinPage = dlg.minPage();
+    MaxPage = dlg.maxPage();
+    return true;
+}
+
+bool dlgss::ShowPageSetup()
+{
+    QPrinter printer;
+    QPageSetupDialog dlg(&printer, hwnd);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    PaperWidth = hundredthsMm(paper.width());
+    PaperHeight = hundredthsMm(paper.height());
+    MarginLeft = hundredthsMm(margins.left());
+    MarginTop = hundredthsMm(margins.top());
+    MarginRight = hundredthsMm(margins.right());
+    MarginBottom = hundredthsMm(margins.bottom());
+    return true;
+}

@@ -1,0 +1,277 @@
+#include "common/testenv.h"
+#include "designer/dlgss.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString nul() { return QString(QChar(u'\0')); }
+
+// Acts on the next modal dialog as soon as it shows (the real dialogs).
+void whenModal(std::function<void(QDialog*)> act, int triesLeft = 250)
+{
+    QTimer::singleShot(20, [act, triesLeft] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            act(d);
+            return;
+        }
+        if (triesLeft > 0)
+            whenModal(act, triesLeft - 1);
+    });
+}
+
+// Runs a test part against the real Qt dialogs instead of the scripted ones.
+struct RealDialogs {
+    RealDialogs() { platform::setDialogService(nullptr); }
+    ~RealDialogs() { platform::setDialogService(&testenv::dialogs()); }
+};
+
+TEST(Dlgss, FilterStoredFormAndWhatTheDialogGets)
+{
+    struct Case {
+        QString written;
+        QString stored;
+    };
+    const QString picture = QStringLiteral(
+        "所有图片文件|*.bmp;*.jpg;*.gif|位图(*.bmp;*.dib)|*.bmp;*.dib|JPEG(*.jpg)|*.jpg");
+    const Case cases[] = {
+        {QStringLiteral("名片文件 (*.kvx)|*.kvx"), QStringLiteral("名片文件 (*.kvx)") + nul() + QStringLiteral("*.kvx") + nul()},
+        {QStringLiteral("位图文件 (*.bmp)|*.bmp"), QStringLiteral("位图文件 (*.bmp)") + nul() + QStringLiteral("*.bmp") + nul()},
+        {QStringLiteral("no bars"), QStringLiteral("no bars") + nul()},
+        {QString(), nul()},
+        {picture, QString(picture).replace(QLatin1Char('|'), QChar(u'\0')) + nul()},
+    };
+    for (const Case& c : cases) {
+        dlgss d;
+        d.setFilter(c.written);
+        EXPECT_EQ(d.Filter(), c.stored) << c.written.toStdString();
+        EXPECT_EQ(d.Filter().size(), c.written.size() + 1);
+        // The file dialog receives the pairs as written.
+        testenv::dialogs().fileRequests.clear();
+        d.ShowOpen();
+        ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
+        EXPECT_EQ(testenv::dialogs().fileRequests[0].filter, c.written);
+    }
+}
+
+TEST(Dlgss, FileDialogsKeepTheLastConfirmedName)
+{
+    auto& script = testenv::dialogs();
+    QWidget owner;
+    dlgss CDlg;
+    CDlg.hwnd = &owner;
+    CDlg.setFilter(QStringLiteral("名片文件 (*.kvx)|*.kvx"));
+    CDlg.Flags = 526340;
+    CDlg.InitDir = QStringLiteral("/cards");
+    CDlg.DialogTitle = QStringLiteral("打开名片");
+
+    // First use, cancelled: nothing chosen yet.
+    EXPECT_FALSE(CDlg.ShowSave());
+    EXPECT_EQ(CDlg.FileName, QString());
+    EXPECT_EQ(CDlg.FileTitle, QString());
+
+    const QString path = QStringLiteral("/cards/张三 名片.kvx");
+    script.files.push_back(path);
+    EXPECT_TRUE(CDlg.ShowOpen());
+    EXPECT_EQ(CDlg.FileName, path); // the bare path, nothing after it
+    EXPECT_FALSE(CDlg.FileName.contains(QChar(u'\0')));
+    EXPECT_EQ(CDlg.FileTitle, QStringLiteral("张三 名片.kvx"));
+    const auto& open = script.fileRequests.back();
+    EXPECT_FALSE(open.save);
+    EXPECT_EQ(open.title, QStringLiteral("打开名片"));
+    EXPECT_EQ(open.initDir, QStringLiteral("/cards"));
+
+    // A cancelled save leaves the previous result.
+    script.files.push_back(std::nullopt);
+    EXPECT_FALSE(CDlg.ShowSave());
+    EXPECT_TRUE(script.fileRequests.back().save);
+    EXPECT_EQ(CDlg.FileName, path);
+    EXPECT_EQ(CDlg.FileTitle, QStringLiteral("张三 名片.kvx"));
+    // The settings written before a dialog stay for the next one.
+    EXPECT_EQ(CDlg.Flags, 526340);
+    EXPECT_EQ(CDlg.Filter(), QStringLiteral("名片文件 (*.kvx)") + nul() + QStringLiteral("*.kvx") + nul());
+
+    // Long paths and names GBK cannot hold come back whole.
+    const QString longPath = QStringLiteral("/cards/") + QString(300, QLatin1Char('a')) + QStringLiteral("/한국어 😀.kvx");
+    script.files.push_back(longPath);
+    EXPECT_TRUE(CDlg.ShowSave());
+    EXPECT_EQ(CDlg.FileName, longPath);
+    EXPECT_EQ(CDlg.FileTitle, QStringLiteral("한국어 😀.kvx"));
+}
+
+TEST(Dlgss, ColorResultAndForgottenCustomColours)
+{
+    auto& script = testenv::dialogs();
+    dlgss CDlg;
+    CDlg.Flags = 0; // ignored
+    QColorDialog::setCustomColor(3, QColor(255, 0, 0));
+    script.colors.push_back(0x123456u);
+    EXPECT_TRUE(CDlg.ShowColor());
+    EXPECT_EQ(CDlg.Color, 0x123456u);
+    EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::black));
+    // Cancel keeps the colour.
+    EXPECT_FALSE(CDlg.ShowColor());
+    EXPECT_EQ(CDlg.Color, 0x123456u);
+    EXPECT_EQ(script.colorRequests, 2);
+
+    // There is no find dialog.
+    EXPECT_FALSE(CDlg.ShowFind());
+    EXPECT_EQ(script.colorRequests, 2);
+    EXPECT_TRUE(script.fileRequests.empty());
+}
+
+// The real colour dialog opens on black every time and with black custom
+// colours, whatever was chosen or defined before.
+TEST(Dlgss, RealColourDialogOpensOnBlackEveryTime)
+{
+    RealDialogs real;
+    QWidget owner;
+    dlgss CDlg;
+    CDlg.hwnd = &owner;
+    bool sawDialog = false;
+    whenModal([&](QDialog* d) {
+        auto* c = qobject_cast<QColorDialog*>(d);
+        ASSERT_NE(c, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(c->currentColor(), QColor(Qt::black));
+        c->setCurrentColor(QColor(255, 0, 0));
+        QColorDialog::setCustomColor(5, QColor(0, 255, 0)); // the user defines a custom colour
+        c->accept();
+    });
+    EXPECT_TRUE(CDlg.ShowColor());
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(CDlg.Color, 0x0000FFu); // red in the lowest byte
+
+    sawDialog = false;
+    whenModal([&](QDialog* d) {
+        auto* c = qobject_cast<QColorDialog*>(d);
+        ASSERT_NE(c, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(c->currentColor(), QColor(Qt::black));
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            EXPECT_EQ(QColorDialog::customColor(i), QColor(Qt::black)) << i;
+        c->reject();
+    });
+    EXPECT_FALSE(CDlg.ShowColor());
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(CDlg.Color, 0x0000FFu);
+}
+
+TEST(Dlgss, FontSizeHalvesToEvenAndStyleFlags)
+{
+    auto& script = testenv::dialogs();
+    struct Case {
+        double points;
+        int expected;
+    };
+    const Case sizes[] = {{10.5, 10}, {11.5, 12}, {12.0, 12}, {9.5, 10}, {8.5, 8}, {10.4, 10}, {10.6, 11}, {72.0, 72}};
+    dlgss CDlg;
+    for (const Case& c : sizes) {
+        QFont f(QStringLiteral("宋体"));
+        f.setPointSizeF(c.points);
+        script.fonts.push_back(f);
+        ASSERT_TRUE(CDlg.ShowFont());
+        EXPECT_EQ(CDlg.FontSize, c.expected) << c.points;
+        EXPECT_EQ(CDlg.FontName, QStringLiteral("宋体"));
+    }
+    EXPECT_EQ(dlgss::wholePoints(105), 10);
+    EXPECT_EQ(dlgss::wholePoints(115), 12);
+
+    // Every dialog opens on Times New Roman 12 pt, regular.
+    for (const QFont& initial : script.fontRequests) {
+        EXPECT_EQ(initial.family(), QStringLiteral("Times New Roman"));
+        EXPECT_EQ(initial.pointSize(), 12);
+        EXPECT_FALSE(initial.bold());
+    }
+
+    QFont styled(QStringLiteral("Arial"));
+    styled.setPointSize(14);
+    styled.setBold(true);
+    styled.setItalic(true);
+    styled.setUnderline(true);
+    styled.setStrikeOut(true);
+    script.fonts.push_back(styled);
+    ASSERT_TRUE(CDlg.ShowFont());
+    EXPECT_EQ(CDlg.FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(CDlg.FontSize, 14);
+    EXPECT_TRUE(CDlg.FontBlob);
+    EXPECT_TRUE(CDlg.Italic);
+    EXPECT_TRUE(CDlg.Underline);
+    EXPECT_TRUE(CDlg.StrikeOut);
+
+    // Cancel changes nothing.
+    EXPECT_FALSE(CDlg.ShowFont());
+    EXPECT_EQ(CDlg.FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(CDlg.FontSize, 14);
+    EXPECT_TRUE(CDlg.FontBlob);
+}
+
+TEST(Dlgss, PrintDialogCarriesPagesAndCopies)
+{
+    dlgss CDlg;
+    CDlg.MinPage = 1;
+    CDlg.MaxPage = 10;
+    CDlg.FromPage = 2;
+    CDlg.ToPage = 5;
+    CDlg.Copies = 3;
+    bool sawDialog = false;
+    whenModal([&](QDialog* d) {
+        auto* p = qobject_cast<QPrintDialog*>(d);
+        ASSERT_NE(p, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(p->minPage(), 1);
+        EXPECT_EQ(p->maxPage(), 10);
+        EXPECT_EQ(p->printer()->copyCount(), 3);
+        p->accept();
+    });
+    EXPECT_TRUE(CDlg.ShowPrint());
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(CDlg.Copies, 3);
+    EXPECT_EQ(CDlg.MinPage, 1);
+    EXPECT_EQ(CDlg.MaxPage, 10);
+    EXPECT_EQ(CDlg.FromPage, 2);
+    EXPECT_EQ(CDlg.ToPage, 5);
+
+    // A value beyond 16 bits shows no dialog.
+    CDlg.Copies = 40000;
+    sawDialog = false;
+    whenModal([&](QDialog* d) {
+        sawDialog = true;
+        d->reject();
+    }, 5);
+    EXPECT_FALSE(CDlg.ShowPrint());
+    QElapsedTimer waited; // let the watcher run out before the next test
+    waited.start();
+    while (waited.elapsed() < 400)
+        QApplication::processEvents();
+    EXPECT_FALSE(sawDialog);
+    EXPECT_EQ(CDlg.Copies, 40000);
+}
+
+TEST(Dlgss, PageSetupGivesPaperAndMargins)
+{
+    dlgss CDlg;
+    whenModal([](QDialog* d) { d->reject(); });
+    EXPECT_FALSE(CDlg.ShowPageSetup());
+    EXPECT_EQ(CDlg.PaperWidth, 0);
+
+    whenModal([](QDialog* d) { d->accept(); });
+    EXPECT_TRUE(CDlg.ShowPageSetup());
+    // A portrait sheet in hundredths of a millimetre (A4 or Letter).
+    EXPECT_GT(CDlg.PaperWidth, 20000);
+    EXPECT_GT(CDlg.PaperHeight, CDlg.PaperWidth);
+    EXPECT_GE(CDlg.MarginLeft, 0);
+    EXPECT_LT(CDlg.MarginLeft + CDlg.MarginRight, CDlg.PaperWidth);
+}
+} // namespace
