@@ -1,5 +1,6 @@
 #include "canvas/cardcanvas.h"
 
+#include "document/render.h"
 #include "platform/units.h"
 
 #include <QPainter>
@@ -21,7 +22,10 @@ void CardCanvas::syncToModel()
 void CardCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), platform::toQColor(model_->CardBackColor));
+    doc::RenderOptions opts;
+    opts.scale = 1.0 / double(platform::TwipsPerPixel);
+    opts.selectionMarks = true;
+    doc::paintCard(p, *model_, opts);
 }
 
 } // namespace canvas

@@ -1,0 +1,37 @@
+#pragma once
+// The one card painter: the canvas, the captures, the bitmap export and the
+// printed cards all draw the card through paintCard, so what prints is what
+// the screen shows.
+#include "document/cardmodel.h"
+
+#include <QPainter>
+#include <QRectF>
+
+namespace doc {
+
+struct RenderOptions {
+    // Device units of the painter per twip: 1/15 on screen (15 twips per
+    // pixel); a printer passes its resolution / 1440.
+    double scale = 1.0 / 15.0;
+    // Also draw the multi-selection handles, the SelectBox frame and the grips.
+    bool selectionMarks = false;
+};
+
+// Paints the card with the painter's current transform placing its top-left
+// corner: the background colour, the background picture (one picture pixel
+// per screen pixel, from the top-left, not tiled), then every visible object
+// of ZList, bottom first, all clipped to the card. The painter's state is
+// restored on return.
+void paintCard(QPainter& p, const CardModel& m, const RenderOptions& opts = {});
+
+// Paints one card object in twips (the painter already scaled to twips).
+void paintObject(QPainter& p, const CardObject& o);
+
+// The outline box a shape is drawn in, in twips: squares, circles and
+// rounded squares use the shorter side, centred in the object's box.
+QRectF shapeRect(const CardObject& o);
+// Corner radius of the rounded shapes (kinds 4 and 5): a quarter of the
+// shorter side of the drawn box.
+double shapeCornerRadius(const QRectF& r);
+
+} // namespace doc

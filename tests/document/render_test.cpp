@@ -1,0 +1,453 @@
+// What the card painter puts on screen: pixels a user would see.
+#include "document/creators.h"
+#include "document/render.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace doc;
+
+namespace {
+
+constexpr quint32 White = 0x00FFFFFF, Black = 0, Red = 0x000000FF, Blue = 0x00FF0000, Green = 0x0000FF00;
+
+// The card at 15 twips per pixel, as the canvas shows it.
+QImage paint(const CardModel& m, bool marks = false)
+{
+    QImage img(int(std::lround(m.CardWidth / 15)), int(std::lround(m.CardHeight / 15)), QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    RenderOptions o;
+    o.selectionMarks = marks;
+    paintCard(p, m, o);
+    p.end();
+    return img;
+}
+
+quint32 bgr(QRgb c) { return quint32(qRed(c)) | (quint32(qGreen(c)) << 8) | (quint32(qBlue(c)) << 16); }
+// The colour (&H00BBGGRR) of the pixel holding the twips point (x, y).
+quint32 at(const QImage& img, double x, double y) { return bgr(img.pixel(int(x / 15), int(y / 15))); }
+
+// Pixels inside a twips box that are not `background`.
+int inkIn(const QImage& img, const QRectF& box, quint32 background)
+{
+    int n = 0;
+    for (int y = int(box.top() / 15); y < int(box.bottom() / 15); ++y)
+        for (int x = int(box.left() / 15); x < int(box.right() / 15); ++x)
+            n += bgr(img.pixel(x, y)) != background;
+    return n;
+}
+
+CardObject* block(CardModel& m, float l, float t, float w, float h, quint32 colour)
+{
+    m.DownLeft = l;
+    m.DownTop = t;
+    CardObject* o = CreateColorBlock(m, 0);
+    o->Width = w;
+    o->Height = h;
+    o->BackColor = colour;
+    return o;
+}
+
+CardObject* text(CardModel& m, const QString& caption, float l, float t, float w, float h)
+{
+    m.DownLeft = l;
+    m.DownTop = t;
+    CardObject* o = CreateLabel(m, 0);
+    o->Caption = caption;
+    o->FontName = QStringLiteral("Arial");
+    o->FontSize = 20;
+    o->AutoSize = false;
+    o->Width = w;
+    o->Height = h;
+    return o;
+}
+
+CardObject* shape(CardModel& m, int kind, float l, float t, float w, float h)
+{
+    m.DownLeft = l;
+    m.DownTop = t;
+    CardObject* o = CreateShape(m, 0);
+    o->Shape = qint16(kind);
+    o->Width = w;
+    o->Height = h;
+    o->BackStyle = 1;
+    o->BackColor = Blue;
+    o->BorderStyle = 0;
+    return o;
+}
+
+CardObject* line(CardModel& m, int style, int width)
+{
+    m.DownLeft = 300;
+    m.DownTop = 1500;
+    CardObject* o = CreateLine(m, 0, 4800, 1500);
+    o->BorderStyle = style;
+    o->BorderWidth = qint16(width);
+    o->BorderColor = Black;
+    return o;
+}
+
+QImage solidPicture(int w, int h, QColor c)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+} // namespace
+
+TEST(Render, EmptyCardIsItsBackColourEverywhere)
+{
+    CardModel m;
+    QImage img = paint(m);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(bgr(img.pixel(x, y)), White) << x << "," << y;
+
+    m.CardBackColor = 0x00336699;
+    img = paint(m);
+    EXPECT_EQ(at(img, 0, 0), 0x00336699u);
+    EXPECT_EQ(at(img, m.CardWidth - 20, m.CardHeight - 20), 0x00336699u);
+}
+
+TEST(Render, ColourBlockIsPaintedAtItsPlaceAndClippedToTheCard)
+{
+    CardModel m;
+    block(m, 1500, 750, 600, 450, Black);
+    block(m, 4800, 2800, 900, 900, Red); // runs over the card's bottom-right corner
+    const QImage img = paint(m);
+    EXPECT_EQ(at(img, 1500, 750), Black);
+    EXPECT_EQ(at(img, 2085, 1185), Black);
+    EXPECT_EQ(at(img, 1800, 1000), Black);
+    EXPECT_EQ(at(img, 1480, 900), White);
+    EXPECT_EQ(at(img, 2115, 900), White);
+    EXPECT_EQ(at(img, 1800, 1215), White);
+    EXPECT_EQ(at(img, m.CardWidth - 20, m.CardHeight - 20), Red);
+    EXPECT_EQ(bgr(img.pixel(img.width() - 1, img.height() - 1)), Red); // nothing painted beyond the card
+}
+
+TEST(Render, BackgroundPictureSitsAtTheTopLeftAtItsPixelSize)
+{
+    CardModel m;
+    m.CardBackColor = Blue;
+    m.CardPicture = solidPicture(20, 10, Qt::red);
+    const QImage img = paint(m);
+    EXPECT_EQ(bgr(img.pixel(0, 0)), Red);
+    EXPECT_EQ(bgr(img.pixel(19, 9)), Red);
+    EXPECT_EQ(bgr(img.pixel(20, 5)), Blue);
+    EXPECT_EQ(bgr(img.pixel(5, 10)), Blue);
+}
+
+TEST(Render, TransparentTextShowsTheCardAroundItsGlyphsOpaqueTextFillsItsBox)
+{
+    CardModel m;
+    m.CardBackColor = Red;
+    const QRectF box(600, 600, 1800, 600);
+    CardObject* o = text(m, QStringLiteral("HHHH"), 600, 600, 1800, 600);
+    o->ForeColor = Black;
+    o->BackColor = White;
+
+    o->BackStyle = 0;
+    QImage img = paint(m);
+    const int area = int(box.width() / 15) * int(box.height() / 15);
+    const int notRed = inkIn(img, box, Red);
+    EXPECT_GT(notRed, 20) << "glyphs are drawn";
+    EXPECT_LT(notRed, area / 2) << "the card shows around them";
+    EXPECT_EQ(at(img, box.right() - 20, box.bottom() - 20), Red);
+
+    o->BackStyle = 1;
+    img = paint(m);
+    EXPECT_EQ(inkIn(img, box, White) > 20, true) << "glyphs on the back colour";
+    int red = 0;
+    for (int y = int(box.top() / 15); y < int(box.bottom() / 15); ++y)
+        for (int x = int(box.left() / 15); x < int(box.right() / 15); ++x)
+            red += bgr(img.pixel(x, y)) == Red;
+    EXPECT_EQ(red, 0) << "the box is filled";
+    EXPECT_EQ(at(img, box.right() - 20, box.bottom() - 20), White);
+    EXPECT_EQ(at(img, box.right() + 20, box.bottom() + 20), Red);
+}
+
+TEST(Render, TextIsClippedToItsBoxAndAlignedWithinIt)
+{
+    struct Case {
+        int alignment;
+        double minCentre, maxCentre; // where the ink's centre lies, as a fraction of the box width
+    };
+    for (const Case c : {Case{0, 0.0, 0.3}, Case{2, 0.4, 0.6}, Case{1, 0.7, 1.0}}) {
+        CardModel m;
+        CardObject* o = text(m, QStringLiteral("II"), 600, 600, 3000, 450);
+        o->Alignment = c.alignment;
+        const QImage img = paint(m);
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (bgr(img.pixel(x, y)) != White) {
+                    ASSERT_TRUE(x >= 40 && x < 240 && y >= 40 && y < 70) << "ink outside the box at " << x << "," << y;
+                    sum += x;
+                    ++n;
+                }
+        ASSERT_GT(n, 0);
+        const double centre = (sum / n - 40) / 200;
+        EXPECT_GE(centre, c.minCentre) << "alignment " << c.alignment;
+        EXPECT_LE(centre, c.maxCentre) << "alignment " << c.alignment;
+    }
+}
+
+TEST(Render, AmpersandAndLineBreaksInACaptionAreShown)
+{
+    CardModel m;
+    CardObject* o = text(m, QStringLiteral("&"), 600, 600, 900, 600);
+    EXPECT_GT(inkIn(paint(m), QRectF(600, 600, 900, 600), White), 10) << "a lone & is drawn, not taken as a mnemonic";
+
+    o->Caption = QStringLiteral("H\r\nH");
+    o->Height = 1500;
+    const QImage img = paint(m);
+    const double lineHeight = 1500 / 3.0; // 20 pt text: about 27 pixels a line
+    EXPECT_GT(inkIn(img, QRectF(600, 600, 900, lineHeight), White), 10);
+    EXPECT_GT(inkIn(img, QRectF(600, 600 + lineHeight, 900, lineHeight), White), 10) << "second line below the first";
+}
+
+TEST(Render, ChineseCaptionInSongTiRendersRealGlyphs)
+{
+    // Each character in its own label: real glyphs differ, missing-glyph boxes would not.
+    CardModel m;
+    CardObject* a = text(m, QStringLiteral("名"), 300, 300, 600, 600);
+    CardObject* b = text(m, QStringLiteral("片"), 1500, 300, 600, 600);
+    for (CardObject* o : {a, b}) {
+        o->FontName = QStringLiteral("宋体");
+        o->FontSize = 24;
+    }
+    const QImage img = paint(m);
+    const QImage ga = img.copy(20, 20, 40, 40), gb = img.copy(100, 20, 40, 40);
+    EXPECT_GT(inkIn(img, QRectF(300, 300, 600, 600), White), 30);
+    EXPECT_GT(inkIn(img, QRectF(1500, 300, 600, 600), White), 30);
+    EXPECT_NE(ga, gb) << "two different characters must not look the same";
+}
+
+TEST(Render, LogoImageStretchedFillsItsBoxUnstretchedKeepsItsSize)
+{
+    CardModel m;
+    m.DownLeft = 750;
+    m.DownTop = 600;
+    CardObject* o = CreateImage(m, 0);
+    o->Picture = solidPicture(10, 10, Qt::green);
+    o->Width = 1500;
+    o->Height = 1200;
+
+    QImage img = paint(m);
+    EXPECT_EQ(inkIn(img, QRectF(750, 600, 1500, 1200), Green), 0) << "stretched to the whole box";
+    EXPECT_EQ(at(img, 730, 800), White);
+    EXPECT_EQ(at(img, 2265, 800), White);
+
+    o->Stretch = false;
+    img = paint(m);
+    EXPECT_EQ(at(img, 750 + 9 * 15, 600 + 9 * 15), Green);
+    EXPECT_EQ(at(img, 750 + 10 * 15, 600 + 5 * 15), White) << "natural size: 10 pixels";
+    EXPECT_EQ(at(img, 750 + 5 * 15, 600 + 10 * 15), White);
+
+    o->Picture = solidPicture(200, 200, Qt::green);
+    img = paint(m);
+    EXPECT_EQ(at(img, 2240, 1790), Green);
+    EXPECT_EQ(at(img, 2265, 1790), White) << "a bigger picture is clipped to the box";
+}
+
+TEST(Render, ShapeKindsDrawTheirOutlineInTheBox)
+{
+    // A 900 x 600 box at (600, 600): the square kinds use a 600 side centred (x 750..1350).
+    struct Case {
+        int kind;
+        bool leftPart;   // (630, 900): in the box, left of the centred square
+        bool nearCorner; // (780, 630): just inside the square's/box's corner region
+        bool edgeMiddle; // (1050, 615): middle of the top edge
+    };
+    const Case cases[] = {
+        {0, true, true, true},   // rectangle
+        {1, false, true, true},  // square
+        {2, true, false, true},  // ellipse
+        {3, false, false, true}, // circle
+        {4, true, true, true},   // rounded rectangle: its corner at (600, 600) is cut
+        {5, false, false, true}, // rounded square
+    };
+    for (const Case& c : cases) {
+        CardModel m;
+        shape(m, c.kind, 600, 600, 900, 600);
+        const QImage img = paint(m);
+        EXPECT_EQ(at(img, 1050, 900) == Blue, true) << "kind " << c.kind << " centre";
+        EXPECT_EQ(at(img, 630, 900) == Blue, c.leftPart) << "kind " << c.kind;
+        EXPECT_EQ(at(img, 780, 630) == Blue, c.nearCorner) << "kind " << c.kind;
+        EXPECT_EQ(at(img, 1050, 615) == Blue, c.edgeMiddle) << "kind " << c.kind;
+        if (c.kind == 4)
+            EXPECT_EQ(at(img, 610, 610), White) << "rounded corner";
+        if (c.kind == 0)
+            EXPECT_EQ(at(img, 610, 610), Blue) << "square corner";
+    }
+}
+
+TEST(Render, ShapeBorderInsideTheBoxAndTransparentInterior)
+{
+    CardModel m;
+    m.CardBackColor = Red;
+    CardObject* o = shape(m, 0, 600, 600, 900, 600);
+    o->BackStyle = 0; // interior transparent
+    o->BorderStyle = 1;
+    o->BorderWidth = 3;
+    o->BorderColor = Green;
+    const QImage img = paint(m);
+    EXPECT_EQ(at(img, 1050, 900), Red) << "the card shows through";
+    EXPECT_EQ(at(img, 600, 900), Green);
+    EXPECT_EQ(at(img, 600 + 2 * 15, 900), Green) << "three pixels wide";
+    EXPECT_EQ(at(img, 600 + 3 * 15, 900), Red);
+    EXPECT_EQ(at(img, 1500 - 15, 900), Green);
+    EXPECT_EQ(at(img, 1500 + 5, 900), Red) << "nothing outside the box";
+}
+
+TEST(Render, FillStylesDrawSolidOrHatchedInTheFillColour)
+{
+    // Solid fill style paints the interior in FillColor, over the back colour.
+    {
+        CardModel m;
+        CardObject* o = shape(m, 0, 600, 600, 1200, 1200);
+        o->FillStyle = 0;
+        o->FillColor = Green;
+        EXPECT_EQ(at(paint(m), 1200, 1200), Green);
+    }
+    // Hatches: one-pixel lines every 8 pixels, in the fill colour, over the back colour.
+    struct Case {
+        int style;
+        int dx, dy; // a step along which a hatch line continues
+    };
+    for (const Case c : {Case{2, 1, 0}, Case{3, 0, 1}, Case{4, 1, -1}, Case{5, 1, 1}}) {
+        CardModel m;
+        CardObject* o = shape(m, 0, 600, 600, 1200, 1200);
+        o->FillStyle = qint16(c.style);
+        o->FillColor = Black;
+        const QImage img = paint(m);
+        int hatched = 0, continued = 0, blue = 0;
+        for (int y = 45; y < 115; ++y)
+            for (int x = 45; x < 115; ++x) {
+                const quint32 px = bgr(img.pixel(x, y));
+                blue += px == Blue;
+                if (px == Black) {
+                    ++hatched;
+                    continued += bgr(img.pixel(x + c.dx, y + c.dy)) == Black;
+                }
+            }
+        EXPECT_GT(hatched, 70 * 70 / 8 - 70) << "style " << c.style;
+        EXPECT_LT(hatched, 70 * 70 / 8 + 140) << "style " << c.style;
+        EXPECT_GT(continued, hatched * 9 / 10) << "style " << c.style << " runs the wrong way";
+        EXPECT_GT(blue, 70 * 70 / 2) << "back colour between the lines";
+    }
+}
+
+TEST(Render, LineStylesDrawTheirDashPatterns)
+{
+    // Whole runs of ink and of gaps along the line at y = 1500 twips (pixel
+    // row 100), between pixels 30 and 310 (the cut runs at both ends dropped).
+    auto runs = [](const QImage& img) {
+        std::vector<std::pair<bool, int>> all;
+        for (int x = 30; x < 310; ++x) {
+            const bool b = bgr(img.pixel(x, 100)) == Black;
+            if (all.empty() || all.back().first != b)
+                all.push_back({b, 0});
+            ++all.back().second;
+        }
+        std::vector<int> on, off;
+        for (size_t i = 1; i + 1 < all.size(); ++i)
+            (all[i].first ? on : off).push_back(all[i].second);
+        return std::pair{on, off};
+    };
+    struct Case {
+        int style, width, onLen, offLen; // 0: no gaps expected
+    };
+    for (const Case c : {Case{1, 1, 0, 0}, Case{2, 1, 18, 6}, Case{3, 1, 3, 3}, Case{2, 3, 0, 0}, Case{6, 1, 0, 0}}) {
+        CardModel m;
+        line(m, c.style, c.width);
+        const QImage img = paint(m);
+        const auto [on, off] = runs(img);
+        if (c.onLen == 0) {
+            EXPECT_TRUE(off.empty()) << "style " << c.style << " width " << c.width << " is solid";
+            EXPECT_EQ(bgr(img.pixel(150, 100)), Black);
+        } else {
+            ASSERT_GT(on.size(), 3u) << "style " << c.style;
+            ASSERT_GT(off.size(), 3u) << "style " << c.style;
+            for (size_t i = 0; i < on.size(); ++i)
+                EXPECT_NEAR(on[i], c.onLen, 1) << "style " << c.style;
+            for (size_t i = 0; i < off.size(); ++i)
+                EXPECT_NEAR(off[i], c.offLen, 1) << "style " << c.style;
+        }
+    }
+    // A wide line is as wide as its BorderWidth in pixels; style 0 draws nothing.
+    {
+        CardModel m;
+        line(m, 1, 5);
+        const QImage img = paint(m);
+        int rows = 0;
+        for (int y = 90; y < 110; ++y)
+            rows += bgr(img.pixel(150, y)) == Black;
+        EXPECT_EQ(rows, 5);
+    }
+    {
+        CardModel m;
+        line(m, 0, 2);
+        EXPECT_EQ(inkIn(paint(m), QRectF(0, 0, m.CardWidth, m.CardHeight), White), 0);
+    }
+}
+
+TEST(Render, StackingListDecidesWhatIsOnTopAndHiddenObjectsAreNotDrawn)
+{
+    CardModel m;
+    CardObject* red = block(m, 600, 600, 900, 900, Red);
+    CardObject* blue = block(m, 1200, 1200, 900, 900, Blue);
+    EXPECT_EQ(at(paint(m), 1350, 1350), Blue) << "the later object is on top";
+
+    std::swap(m.ZList[0], m.ZList[1]);
+    EXPECT_EQ(at(paint(m), 1350, 1350), Red) << "after restacking the first is on top";
+
+    red->Visible = false;
+    QImage img = paint(m);
+    EXPECT_EQ(at(img, 1350, 1350), Blue);
+    EXPECT_EQ(at(img, 700, 700), White);
+
+    // An object loaded but not in ZList is not part of the card.
+    red->Visible = true;
+    ASSERT_EQ(m.ZList.back().Name, QStringLiteral("BoundImg"));
+    ASSERT_EQ(m.ZList.back().Index, red->Index);
+    m.ZList.pop_back();
+    m.ZCount = 1;
+    img = paint(m);
+    EXPECT_EQ(at(img, 1350, 1350), Blue);
+    EXPECT_EQ(at(img, 700, 700), White);
+    EXPECT_TRUE(blue->Visible);
+}
+
+TEST(Render, SelectionMarksOnlyWhenAsked)
+{
+    CardModel m;
+    m.CardBackColor = Red;
+    block(m, 1500, 750, 600, 450, Blue);
+    m.GripColor = 0x00FFFF00;
+    m.Grip[0] = GripBox{1500 - 37.5f, 750 - 37.5f, true};
+    EXPECT_EQ(at(paint(m, true), 1500 - 30, 750 - 30), 0x00FFFF00u);
+    EXPECT_EQ(at(paint(m, false), 1500 - 30, 750 - 30), Red);
+}
+
+TEST(Render, PrintScalePaintsTheSameCardLarger)
+{
+    CardModel m;
+    block(m, 1500, 750, 600, 450, Black);
+    // 600 dpi: 600 / 1440 device pixels per twip.
+    QImage img(2200, 1300, QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    RenderOptions o;
+    o.scale = 600.0 / 1440.0;
+    paintCard(p, m, o);
+    p.end();
+    EXPECT_EQ(bgr(img.pixel(int(1800 * o.scale), int(900 * o.scale))), Black);
+    EXPECT_EQ(bgr(img.pixel(int(1400 * o.scale), int(900 * o.scale))), White);
+    EXPECT_EQ(bgr(img.pixel(int(5090 * o.scale), int(3050 * o.scale))), White);
+    EXPECT_EQ(bgr(img.pixel(int(5120 * o.scale), int(3050 * o.scale))), bgr(QColor(Qt::magenta).rgb()))
+        << "nothing beyond the card";
+}
