@@ -1,4 +1,4 @@
-#include "designer/frmdesign.h"
+#include "designer/startup.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -7,7 +7,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
-    frmDesign w;
-    w.show();
+    Main();
     return app.exec();
 }

@@ -1,8 +1,819 @@
 #include "designer/frmdesign.h"
 
-frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent)
+#include "canvas/selection.h"
+#include "designer/icons.h"
+#include "designer/palettes.h"
+#include "designer/startup.h"
+#include "designer/twips.h"
+#include "document/recentfiles.h"
+#include "document/undo.h"
+#include "platform/appdirs.h"
+#include "platform/fonts.h"
+#include "platform/memtrim.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+#include "platform/units.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+using designer::CoolButton;
+using designer::PicBox;
+using designer::setTwGeometry;
+using designer::twHeight;
+using designer::twLeft;
+using designer::twTop;
+using designer::twWidth;
+
+namespace {
+// Colours of the window (&H00BBGGRR).
+constexpr quint32 FormBack = 0x00AE9990;
+constexpr quint32 BarBack = 0x00FBDBC4;
+constexpr quint32 ToolboxBack = 0x00E7BBA0;
+constexpr quint32 ShadowBack = 0x00C0C0C0;
+constexpr quint32 White = 0x00FFFFFF;
+
+constexpr float BarThickness = 795;   // toolbar height, toolbox width
+constexpr float RulerThickness = 285;
+constexpr float StatusHeight = 375;
+
+// The window's client area: reports its resizes and the clicks on its own
+// background (not on a child).
+class FormSurface : public QWidget {
+public:
+    std::function<void()> onResize;
+    std::function<void()> onClick;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), platform::toQColor(FormBack));
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (onResize)
+            onResize();
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (onClick && e->button() == Qt::LeftButton)
+            onClick();
+        QWidget::mousePressEvent(e);
+    }
+};
+
+} // namespace
+
+QString AppTitle = MakeAppTitle(QStringLiteral(VELMORA_VERSION));
+
+frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(61, nullptr)
 {
     model.hooks = this;
-    setWindowTitle(QStringLiteral("【VelmoraV1.0】 - 新建名片"));
-    resize(800, 600);
+    setWindowIcon(designer::windowIcon());
+    setFont(platform::cardFont(QStringLiteral("宋体"), 9));
+    buildSurface();
+    buildToolbar();
+    buildToolbox();
+    buildPanels();
+    buildMenus();
+    Form_Load();
+    Form_Resize();
+}
+
+frmDesign::~frmDesign()
+{
+    model.hooks = nullptr;
+}
+
+// ---------------------------------------------------------------- controls
+
+CoolButton* frmDesign::makeCool(int index, QWidget* parent, float left, float top, float width, float height,
+                                const QString& tip, const QString& caption)
+{
+    auto* b = new CoolButton(index, parent);
+    b->setObjectName(QStringLiteral("cool%1").arg(index));
+    setTwGeometry(b, left, top, width, height);
+    b->setToolTip(tip);
+    b->setText(caption);
+    b->setIcon(designer::commandIcon(index));
+    cool[size_t(index)] = b;
+    connect(b, &QAbstractButton::clicked, this, [this, index] { cool_Click(index); });
+    connect(b, &CoolButton::mouseMoved, this, &frmDesign::cool_MouseMove);
+    return b;
+}
+
+void frmDesign::buildSurface()
+{
+    auto* surface = new FormSurface(this);
+    surface->setObjectName(QStringLiteral("Surface"));
+    surface->onResize = [this] { Form_Resize(); };
+    surface->onClick = [this] { canvas::DeselectAll(model); };
+    Surface = surface;
+    setCentralWidget(surface);
+
+    // Card shadow first, so that the card lies over it.
+    auto* shadow = new PicBox(surface, ShadowBack);
+    shadow->setObjectName(QStringLiteral("Picture1_11"));
+    Picture1.set(11, shadow);
+
+    auto* card = new canvas::CardCanvas(&model, surface);
+    card->setObjectName(QStringLiteral("picSection_0"));
+    picSection.set(0, card);
+
+    auto* overlay = new PicBox(surface, White);
+    overlay->setObjectName(QStringLiteral("Picture1_34"));
+    overlay->hide();
+    Picture1.set(34, overlay);
+    auto* cover = new PicBox(surface, White);
+    cover->setObjectName(QStringLiteral("Picture1_1"));
+    cover->hide();
+    Picture1.set(1, cover);
+
+    for (int i : {13, 14}) {
+        auto* ruler = new PicBox(surface, White);
+        ruler->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+        ruler->setFont(platform::cardFont(QStringLiteral("Arial"), 8.25));
+        Picture1.set(i, ruler);
+        const int axis = i == 13 ? 0 : 1;
+        for (auto* arr : {&Label6, &Label5}) {
+            auto* arrow = new QLabel(axis == 0 ? QStringLiteral("↓") : QStringLiteral("→"), ruler);
+            arrow->hide();
+            arr->set(axis, arrow);
+        }
+    }
+    if (auto* r = Picture1(13))
+        setTwGeometry(r, 0, 0, 0, RulerThickness);
+    if (auto* r = Picture1(14))
+        setTwGeometry(r, 0, 0, RulerThickness, 0);
+
+    Picture13 = new PicBox(surface, BarBack);
+    Picture13->setObjectName(QStringLiteral("Picture13"));
+    setTwGeometry(Picture13, 0, 0, 0, BarThickness);
+    Picture2 = new PicBox(surface, ToolboxBack);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    setTwGeometry(Picture2, 0, 0, BarThickness, 0);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new PicBox(surface, BarBack);
+        panel->setObjectName(QStringLiteral("Picture10_%1").arg(i));
+        setTwGeometry(panel, 0, 0, i == 0 ? 3285 : 3315, 9915);
+        panel->hide();
+        Picture10.set(i, panel);
+    }
+
+    Pice = new PicBox(surface, BarBack);
+    Pice->setObjectName(QStringLiteral("Pice"));
+    Pice->setToolTip(QStringLiteral("状态栏"));
+    setTwGeometry(Pice, 0, 0, 0, StatusHeight);
+    Label2 = new QLabel(QStringLiteral("及时提示信息"), Pice);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
+    Label2->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->adjustSize();
+    designer::setTwTop(Label2, 60);
+    designer::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+    designer::setTwHeight(Label2, platform::pxToTwips(Label2->height()));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmDesign::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(60000);
+    connect(Timer2, &QTimer::timeout, this, &frmDesign::Timer2_Timer);
+
+    // F1 opens the help as the Help command does.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &frmDesign::bzzt_Click);
+}
+
+void frmDesign::buildToolbar()
+{
+    struct B { int index; float left; const char* tip; };
+    // Row handles over the disabled background strips.
+    auto* strip1 = makeCool(15, Picture13, 0, 0, 7335, 375, QString());
+    strip1->HoverColor = strip1->GradientColor;
+    strip1->setEnabled(false);
+    auto* strip2 = makeCool(18, Picture13, 0, 390, 10185, 375, QString());
+    strip2->HoverColor = strip2->GradientColor;
+    strip2->setEnabled(false);
+    for (int h : {16, 19}) {
+        auto* handle = makeCool(h, Picture13, 0, h == 16 ? 0 : 390, 405, 375, QStringLiteral("工具栏"));
+        handle->HoverColor = handle->GradientColor;
+    }
+
+    const B row1[] = {{0, 300, "新建"},    {1, 710, "打开"},     {2, 1120, "保存"},     {3, 1530, "预览/打印"},
+                      {9, 2130, "剪切"},   {10, 2550, "复制"},   {11, 2970, "粘贴"},    {14, 3390, "删除"},
+                      {7, 3960, "撤消"},   {8, 4380, "重做"},    {12, 4980, "置于顶层"}, {13, 5370, "置于底层"},
+                      {4, 5910, "帮助"},   {5, 6330, "关于"},    {6, 6750, "退出"}};
+    for (const B& b : row1)
+        makeCool(b.index, Picture13, b.left, 0, 405, 375, QString::fromUtf8(b.tip));
+    auto* pic = makeCool(17, Picture13, 7050, -60, 405, 435, QString());
+    pic->HoverColor = 16744576;
+    pic->setIconSize(QSize(24, 24));
+
+    const B row2[] = {{20, 300, "增大宽度"},  {21, 720, "减小宽度"},   {22, 1140, "增大高度"},  {23, 1560, "减小高度"},
+                      {24, 2130, "上移"},      {25, 2550, "下移"},       {26, 2970, "左移"},      {27, 3390, "右移"},
+                      {28, 3930, "左对齐"},    {38, 4335, "右对齐"},     {39, 4725, "顶端对齐"},  {40, 5130, "底端对齐"},
+                      {43, 5730, "水平居中"},  {44, 6120, "垂直居中"},   {45, 6750, "宽度相同"},  {46, 7170, "高度相同"},
+                      {47, 7770, "移到最左边"}, {48, 8160, "移到最右边"}, {49, 8580, "移到最上端"}, {50, 9000, "移到最下端"}};
+    for (const B& b : row2)
+        makeCool(b.index, Picture13, b.left, 390, 405, 375, QString::fromUtf8(b.tip));
+
+    const std::pair<int, float> seps1[] = {{0, 2010}, {1, 3840}, {2, 4860}, {3, 5820}};
+    const std::pair<int, float> seps2[] = {{4, 2010}, {5, 3840}, {8, 5610}, {9, 6600}, {10, 7650}};
+    for (auto [i, left] : seps1) {
+        auto* s = new designer::ToolBarLine2(Picture13);
+        setTwGeometry(s, left, 30, 105, 315);
+        ToolBarLine21.set(i, s);
+    }
+    for (auto [i, left] : seps2) {
+        auto* s = new designer::ToolBarLine2(Picture13);
+        setTwGeometry(s, left, 450, 105, 315);
+        ToolBarLine21.set(i, s);
+    }
+
+    // Disabled until the selection, clipboard or undo history enables them.
+    for (int i : {7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 28, 38, 39, 40, 43, 44, 45, 46, 47, 48,
+                  49, 50})
+        cool[size_t(i)]->setEnabled(false);
+}
+
+void frmDesign::buildToolbox()
+{
+    auto* caption = makeCool(54, Picture2, 0, 0, 735, 375, QString(), QStringLiteral("部件  "));
+    caption->HoverColor = caption->GradientColor;
+    caption->setEnabled(false);
+
+    Shape3 = new designer::RoundShape(Picture2, BarBack, White);
+    setTwGeometry(Shape3, 90, 420, 615, 4305);
+
+    optActionGroup = new QButtonGroup(this);
+    optActionGroup->setExclusive(true);
+    struct T { int kind; float top; const char* tip; };
+    const T tools[] = {{0, 540, "选择"},       {2, 990, "标签"},  {6, 1425, "标志图"},   {7, 1875, "直线/色块"},
+                       {4, 2325, "线条"},      {5, 2760, "放置形状"}, {1, 3210, "特殊符号"}};
+    for (const T& t : tools) {
+        auto* b = new QToolButton(Picture2);
+        b->setObjectName(QStringLiteral("optAction%1").arg(t.kind));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(QString::fromUtf8(t.tip));
+        b->setIcon(designer::toolIcon(t.kind));
+        b->setIconSize(QSize(22, 22));
+        setTwGeometry(b, 190, t.top, 405, 405);
+        optAction.set(t.kind, b);
+        optActionGroup->addButton(b, t.kind);
+    }
+
+    for (auto [i, left] : {std::pair<int, float>{7, 0}, std::pair<int, float>{6, 720}}) {
+        auto* s = new designer::ToolBarLine2(Picture2);
+        setTwGeometry(s, left, 0, 105, 0);
+        ToolBarLine21.set(i, s);
+    }
+
+    // Work pictures and the holder, beyond the toolbox's visible width.
+    for (int i : {0, 2, 8, 9, 33}) {
+        auto* w = new PicBox(Picture2, White);
+        w->setObjectName(QStringLiteral("Picture1_%1").arg(i));
+        setTwGeometry(w, 825, 0, 1500, 900);
+        Picture1.set(i, w);
+    }
+    auto* holder = new PicBox(Picture2, White);
+    holder->setObjectName(QStringLiteral("Picture6_7"));
+    setTwGeometry(holder, 825, 1000, 1500, 900);
+    holder->hide();
+    Picture6.set(7, holder);
+}
+
+void frmDesign::buildPanels()
+{
+    auto swatch = [this](int i, int panel, float l, float t, quint32 colour, const char* tip, bool enabled) {
+        auto* s = new PicBox(Picture10(panel), colour);
+        s->setObjectName(QStringLiteral("Picture3_%1").arg(i));
+        setTwGeometry(s, l, t, 1515, 255);
+        if (tip)
+            s->setToolTip(QString::fromUtf8(tip));
+        s->setEnabled(enabled);
+        Picture3.set(i, s);
+    };
+    auto palette = [this](int i, int panel, float l, float t, const char* tip) {
+        auto* p = new PicBox(Picture10(panel), White);
+        p->setObjectName(QStringLiteral("ColorPicker%1").arg(i));
+        setTwGeometry(p, l, t, 1875, 1425);
+        if (tip)
+            p->setToolTip(QString::fromUtf8(tip));
+        ColorPicker.set(i, p);
+    };
+    auto button = [this](int i, int panel, float l, float t, float w, float h, const char* caption,
+                         const char* tip) {
+        makeCool(i, Picture10(panel), l, t, w, h, QString::fromUtf8(tip), QString::fromUtf8(caption));
+    };
+
+    // Text panel.
+    PicBox* text = Picture10(0);
+    Text1 = new QLineEdit(text);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setToolTip(QStringLiteral("标签内容"));
+    setTwGeometry(Text1, 150, 510, 3015, 315);
+    button(34, 0, 270, 960, 405, 375, "繁 ", "转换为繁体");
+    button(35, 0, 1065, 960, 405, 375, "简 ", "转换为简体");
+    button(36, 0, 1845, 960, 405, 375, "拼 ", "转为对应拼音");
+    button(37, 0, 2640, 960, 405, 375, "检 ", "检索对应英文或者中文");
+    auto* fonts = new QComboBox(text);
+    fonts->setObjectName(QStringLiteral("combo1_1"));
+    fonts->setEditable(true);
+    fonts->setToolTip(QStringLiteral("设置字体"));
+    setTwGeometry(fonts, 150, 1800, 2865, 300);
+    combo1.set(1, fonts);
+    cboFontSize = new QComboBox(text);
+    cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
+    cboFontSize->setEditable(true);
+    for (int s = 6; s <= 72; ++s)
+        cboFontSize->addItem(QString::number(s));
+    cboFontSize->setCurrentIndex(-1);
+    cboFontSize->setEditText(QStringLiteral("10"));
+    setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
+    button(41, 0, 2160, 2640, 405, 375, "", "增大字号");
+    button(42, 0, 2670, 2640, 405, 375, "", "减小字号");
+    Check2 = new QCheckBox(QStringLiteral("自动大小"), text);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setChecked(true);
+    Check2->setToolTip(QStringLiteral("设置标签是否自动大小"));
+    setTwGeometry(Check2, 270, 3540, 1065, 315);
+    swatch(0, 0, 1200, 4320, 0x00000000, "设置标签文本前景颜色", true);
+    swatch(5, 0, 1200, 4650, White, "设置标签文本背景颜色", false);
+    palette(0, 0, 750, 5070, "选色板");
+    button(56, 0, 90, 7260, 555, 405, "常规  ", "设置标签字形为常规");
+    button(57, 0, 705, 7260, 555, 405, "粗体  ", "设置标签字形为粗体");
+    button(58, 0, 1320, 7260, 555, 405, "斜体  ", "设置标签字形为斜体");
+    button(59, 0, 1935, 7260, 555, 405, "粗斜  ", "设置标签字形为粗斜体");
+    button(60, 0, 2550, 7260, 705, 405, "下划线  膨胀", "设置／取消下划线");
+    auto styled = [this](int i, bool bold, bool italic, bool underline) {
+        cool[size_t(i)]->setFont(platform::cardFont(QStringLiteral("宋体"), 9, bold, italic, underline));
+    };
+    styled(57, true, false, false);
+    styled(58, false, true, false);
+    styled(59, true, true, false);
+    styled(60, false, false, true);
+    button(53, 0, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
+    button(55, 0, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
+
+    // Line and shape panel.
+    swatch(1, 1, 1650, 1170, 0x00000000, "边线色", true);
+    swatch(2, 1, 1650, 1500, White, "填充色", true);
+    palette(3, 1, 720, 1860, "选色板");
+    button(29, 1, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
+    button(30, 1, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
+
+    // Logo panel.
+    auto* categories = new QComboBox(Picture10(2));
+    categories->setObjectName(QStringLiteral("combo1_2"));
+    categories->setToolTip(QStringLiteral("标志分类"));
+    for (const char* c : {"A-电脑科技", "B-电子电器", "C-汽车徽标", "D-银行经融", "E-行政事业", "F-著名商标",
+                          "G-实用徽标", "H-徽标欣赏", "I-彩色图标", "J-医疗卫生", "各行业标志", "标志"})
+        categories->addItem(QString::fromUtf8(c));
+    categories->setCurrentIndex(-1);
+    setTwGeometry(categories, 180, 630, 2895, 300);
+    combo1.set(2, categories);
+    connect(categories, &QComboBox::currentIndexChanged, this, [this] { combo1_Click(2); });
+    File1 = new designer::FileList(Picture10(2));
+    File1->setObjectName(QStringLiteral("File1"));
+    setTwGeometry(File1, 180, 930, 2895, 2190);
+    button(51, 2, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
+    button(52, 2, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
+
+    // Card background panel.
+    button(31, 3, 630, 600, 2025, 375, "背景图库>> 存量 ", "打开背景图库");
+    button(32, 3, 630, 1050, 2025, 375, "自定义>>   ", "把电脑中的图片文件设置为名片背景图");
+    button(33, 3, 630, 1500, 2025, 375, "清除图/色    ", "清除背景图/色");
+    swatch(3, 3, 1560, 2850, White, "设置背景颜色", true);
+    swatch(6, 3, 1560, 3225, White, "设置渐变开始颜色", false);
+    swatch(7, 3, 1560, 3600, White, "设置渐变终止颜色", false);
+    palette(2, 3, 660, 4020, "选色板");
+
+    // Colour-block panel.
+    swatch(4, 4, 1530, 600, White, nullptr, true);
+    palette(1, 4, 660, 990, nullptr);
+
+    // Every palette box starts with palette 1.
+    for (int n = 1; n <= designer::PaletteCount; ++n)
+        Image11[n] = designer::PaletteBitmap(n);
+    for (PicBox* p : ColorPicker.controls())
+        p->setPicture(Image11[1]);
+}
+
+void frmDesign::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto menu = [this](QMenu* parent, QMenuBar* top, const char* name, const char* caption) {
+        QMenu* m = top ? top->addMenu(QString::fromUtf8(caption)) : parent->addMenu(QString::fromUtf8(caption));
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        Q_UNUSED(this);
+        return m;
+    };
+    auto item = [](QMenu* m, const char* name, const char* caption, QKeySequence key = {}) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        return a;
+    };
+    auto separator = [](QMenu* m, const char* name) {
+        QAction* a = m->addSeparator();
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+
+    FileMenu = menu(nullptr, bar, "FileMenu", "[文 件(&F)]");
+    NewFile = item(FileMenu, "NewFile", "新建(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
+    OpenFile = item(FileMenu, "OpenFile", "打开(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveFile = item(FileMenu, "SaveFile", "保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveFileAs = item(FileMenu, "SaveFileAs", "另存为(&A)...");
+    bcwtp = item(FileMenu, "bcwtp", "保存为图片(&P)...");
+    separator(FileMenu, "meukajsdfio8qriqwr");
+    prnt = item(FileMenu, "prnt", "打印(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFileBar0 = separator(FileMenu, "mnuFileBar0");
+    for (int i = 0; i < 9; ++i) {
+        mLastFile[size_t(i)] = item(FileMenu, "mLastFile", i == 0 ? "无历史文件" : "");
+        mLastFile[size_t(i)]->setObjectName(QStringLiteral("mLastFile%1").arg(i));
+        mLastFile[size_t(i)]->setVisible(i == 0);
+    }
+    mnuFileBar1 = separator(FileMenu, "mnuFileBar1");
+    ExitProg = item(FileMenu, "ExitProg", "退出(&X)");
+
+    ReportObjectPopUp = menu(nullptr, bar, "ReportObjectPopUp", "[编 辑(&E)]");
+    mnuUndo = item(ReportObjectPopUp, "mnuUndo", "撤销(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = item(ReportObjectPopUp, "mnuRedo", "重做(&R)", QKeySequence(Qt::CTRL | Qt::Key_Y));
+    separator(ReportObjectPopUp, "lakjhfasdfavav23");
+    CutObj = item(ReportObjectPopUp, "CutObj", "剪切(&T)", QKeySequence(Qt::CTRL | Qt::Key_X));
+    CopyObj = item(ReportObjectPopUp, "CopyObj", "复制(&C)", QKeySequence(Qt::CTRL | Qt::Key_C));
+    PasteObj = item(ReportObjectPopUp, "PasteObj", "粘贴(&P)", QKeySequence(Qt::CTRL | Qt::Key_V));
+    DelObj = item(ReportObjectPopUp, "DelObj", "删除(&D)");
+    separator(ReportObjectPopUp, "iuyhkjlporwerwefsdf");
+    BringFront = item(ReportObjectPopUp, "BringFront", "放置顶层(&B)");
+    SendBack = item(ReportObjectPopUp, "SendBack", "放到下层(&S)");
+    for (QAction* a : {mnuUndo, mnuRedo, CutObj, CopyObj, PasteObj, DelObj, BringFront, SendBack})
+        a->setEnabled(false);
+
+    gs = menu(nullptr, bar, "gs", "[格 式(&O)]");
+    kd = menu(gs, nullptr, "kd", "宽度(&W)");
+    kdzj = item(kd, "kdzj", "递增(&I)");
+    kdjx = item(kd, "kdjx", "递减(&D)");
+    gd = menu(gs, nullptr, "gd", "高度(&H)");
+    gdzj = item(gd, "gdzj", "递增(&I)");
+    gdjx = item(gd, "gdjx", "递减(&D)");
+    dq = menu(gs, nullptr, "dq", "对齐(&A)");
+    zdq = item(dq, "zdq", "左对齐(&L)");
+    ydq = item(dq, "ydq", "右对齐(&R)");
+    dddq = item(dq, "dddq", "顶端对齐(&T)");
+    xddq = item(dq, "xddq", "底端对齐(&B)");
+    jz = menu(gs, nullptr, "jz", "居中(&C)");
+    spjz = item(jz, "spjz", "水平居中(&H)");
+    czjz = item(jz, "czjz", "垂直居中(&V)");
+    tycc = menu(gs, nullptr, "tycc", "统一尺寸(&M)");
+    kdxt = item(tycc, "kdxt", "宽度相同(&W)");
+    gdxt = item(tycc, "gdxt", "高度相同(&H)");
+    lzdxt = item(tycc, "lzdxt", "两者都相同(&B)");
+    for (QMenu* m : {kd, gd, dq, jz, tycc})
+        m->menuAction()->setEnabled(false);
+
+    ViewMenu = menu(nullptr, bar, "ViewMenu", "[视 图(&V)]");
+    gjl = item(ViewMenu, "gjl", "工具栏(&T)");
+    gjx = item(ViewMenu, "gjx", "工具箱(&G)");
+    for (QAction* a : {gjl, gjx}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+
+    SZ = menu(nullptr, bar, "SZ", "[设 置(&S)]");
+    MPDX = item(SZ, "MPDX", "名片大小...");
+
+    HelpMenu = menu(nullptr, bar, "HelpMenu", "[帮 助(&H)]");
+    rjyl = item(HelpMenu, "rjyl", "日积月累...");
+    separator(HelpMenu, "pkpkiuy");
+    bzzt = item(HelpMenu, "bzzt", "帮助主题(&F1)...");
+    zxsj = item(HelpMenu, "zxsj", "检查更新(&K)...");
+    CYMM = item(HelpMenu, "CYMM", "创意名片...");
+    QQLY = item(HelpMenu, "QQLY", "QQ留言(&Q)");
+    separator(HelpMenu, "lkfksiwnfmxvygy");
+    xgxz = menu(HelpMenu, nullptr, "xgxz", "相关下载(D)");
+    ztxz = item(xgxz, "ztxz", "字体下载");
+    mnuAbout = item(HelpMenu, "mnuAbout", "关于...(&A)");
+    separator(HelpMenu, "asdfasdfasf");
+    tc = item(HelpMenu, "tc", "退出(&X)");
+
+    connect(NewFile, &QAction::triggered, this, &frmDesign::NewFile_Click);
+    connect(OpenFile, &QAction::triggered, this, &frmDesign::OpenFile_Click);
+    connect(SaveFile, &QAction::triggered, this, &frmDesign::SaveFile_Click);
+    connect(SaveFileAs, &QAction::triggered, this, &frmDesign::SaveFileAs_Click);
+    connect(prnt, &QAction::triggered, this, &frmDesign::prnt_Click);
+    connect(ExitProg, &QAction::triggered, this, &frmDesign::ExitProg_Click);
+    connect(tc, &QAction::triggered, this, &frmDesign::tc_Click);
+    connect(bzzt, &QAction::triggered, this, &frmDesign::bzzt_Click);
+    connect(rjyl, &QAction::triggered, this, &frmDesign::rjyl_Click);
+    connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
+    connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
+    for (int i = 0; i < 9; ++i)
+        connect(mLastFile[size_t(i)], &QAction::triggered, this, [this, i] { mLastFile_Click(i); });
+    // The check mark is the handlers' to flip: undo the action's own toggle first.
+    connect(gjl, &QAction::triggered, this, [this](bool checked) {
+        gjl->setChecked(!checked);
+        gjl_Click();
+    });
+    connect(gjx, &QAction::triggered, this, [this](bool checked) {
+        gjx->setChecked(!checked);
+        gjx_Click();
+    });
+    const std::pair<QAction*, int> forwarded[] = {{kdzj, 20}, {kdjx, 21}, {gdzj, 22}, {gdjx, 23}, {zdq, 28},
+                                                  {ydq, 38},  {dddq, 39}, {xddq, 40}, {spjz, 43}, {czjz, 44},
+                                                  {kdxt, 45}, {gdxt, 46}};
+    for (auto [a, id] : forwarded)
+        connect(a, &QAction::triggered, this, [this, id = id] { cool_Click(id); });
+    connect(lzdxt, &QAction::triggered, this, [this] {
+        cool_Click(45);
+        cool_Click(46);
+    });
+}
+
+// ---------------------------------------------------------------- load
+
+void frmDesign::Form_Load()
+{
+    RecentKey = doc::RecentKey;
+    model.DocSaved = true;
+    model.ZCount = 0;
+    model.ZList.assign(1, doc::ZEntry{});
+    if (auto* pointer = optAction(0))
+        pointer->setChecked(true);
+    model.SelectBox.Visible = false;
+    GalleryBackgroundMode = false;
+    model.SelUpper = -1;
+    model.EditState = 0;
+    model.PrevEditState = model.EditState;
+    model.ResetDefaultFormats();
+
+    model.CardWidth = doc::StandardCardWidth;
+    model.CardHeight = doc::StandardCardHeight;
+    model.CardBackColor = White;
+    if (auto* card = picSection(0))
+        card->syncToModel();
+    CDlg.hwnd = this;
+
+    doc::InitUndo(model);
+
+    if (auto* categories = combo1(2))
+        categories->setCurrentIndex(10);
+    if (auto* fonts = combo1(1)) {
+        fonts->addItems(QFontDatabase::families());
+        fonts->setCurrentIndex(-1);
+    }
+    File1->setPath(platform::appFile(QStringLiteral("/bzt/各行业标志")));
+
+    model.CurFileName = doc::UntitledName;
+    setWindowTitle(AppTitle + QStringLiteral(" - ") + model.CurFileName);
+    LoadRecentFiles();
+
+    // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
+    PaletteNo = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"), 1);
+    const auto pal = Image11.find(PaletteNo);
+    if (pal != Image11.end())
+        for (PicBox* p : ColorPicker.controls())
+            p->setPicture(pal->second);
+
+    Timer1->start();
+    Timer2->start();
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmDesign::alignBars()
+{
+    // The toolbar spans the top; the toolbox fills the left side below it.
+    const float sw = platform::pxToTwips(Surface->width());
+    const float sh = platform::pxToTwips(Surface->height());
+    const float tb = Picture13->isHidden() ? 0.0f : twHeight(Picture13);
+    setTwGeometry(Picture13, 0, 0, sw, twHeight(Picture13));
+    setTwGeometry(Picture2, 0, tb, twWidth(Picture2), sh - tb);
+}
+
+void frmDesign::Form_Resize()
+{
+    if (!Surface || !Picture13 || !Picture2)
+        return;
+    alignBars();
+    const float ScaleWidth = platform::pxToTwips(Surface->width());
+    const float ScaleHeight = platform::pxToTwips(Surface->height());
+    const float toolbar = Picture13->isHidden() ? 0.0f : twHeight(Picture13);
+    const float toolbox = Picture2->isHidden() ? 0.0f : twWidth(Picture2);
+    PicBox* hRuler = Picture1(13);
+    PicBox* vRuler = Picture1(14);
+    canvas::CardCanvas* card = picSection(0);
+
+    // 1, 2: the rulers.
+    designer::setTwWidth(hRuler, ScaleWidth);
+    designer::setTwTop(hRuler, toolbar);
+    designer::setTwLeft(hRuler, toolbox);
+    designer::setTwHeight(vRuler, ScaleHeight);
+    designer::setTwTop(vRuler, toolbar + 210);
+    designer::setTwLeft(vRuler, toolbox);
+
+    // 3: the card, 225 twips from the rulers.
+    designer::setTwGeometry(card, twLeft(vRuler) + twWidth(vRuler) + 225, twTop(hRuler) + twHeight(hRuler) + 225,
+                            model.CardWidth, model.CardHeight);
+
+    // 4: the property panels, hidden and docked at the right edge.
+    for (PicBox* panel : Picture10.controls()) {
+        panel->hide();
+        designer::setTwHeight(panel, ScaleHeight - twHeight(hRuler) - toolbar);
+        designer::setTwLeft(panel, ScaleWidth - twWidth(panel));
+        designer::setTwTop(panel, ScaleHeight - twHeight(panel) - twHeight(hRuler) - 50);
+    }
+
+    // 5: the status bar along the bottom.
+    designer::setTwTop(Pice, ScaleHeight - twHeight(Pice));
+    designer::setTwWidth(Pice, ScaleWidth + 30);
+
+    DrawRulers();
+    ShowAllPanels(false);
+
+    // 8: the shadow, 100 twips right of and below the card.
+    fitCardDecor();
+    designer::setTwLeft(Picture1(11), twLeft(card) + 100);
+    designer::setTwTop(Picture1(11), twTop(card) + 100);
+
+    // 9: the work pictures just outside the toolbox's visible part.
+    for (int i : {8, 9, 2, 33}) {
+        designer::setTwLeft(Picture1(i), float(int(twWidth(Picture2) + 30)));
+        designer::setTwTop(Picture1(i), 0);
+    }
+
+    // 11: the toolbox separators run its full height.
+    for (int i : {6, 7}) {
+        designer::setTwHeight(ToolBarLine21(i), twHeight(Picture2));
+        designer::setTwTop(ToolBarLine21(i), 0);
+    }
+
+    // 12: the status text, centred for its present width.
+    designer::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
+
+    // Stacking of the window's own controls: the bars and the status bar lie
+    // over the rulers, the panels over the card.
+    Picture1(11)->lower();
+    card->raise();
+    hRuler->raise();
+    vRuler->raise();
+    for (PicBox* panel : Picture10.controls())
+        panel->raise();
+    Picture2->raise();
+    Picture13->raise();
+    Pice->raise();
+}
+
+// 10 and the shadow's size: the card-sized companions follow the card.
+void frmDesign::fitCardDecor()
+{
+    designer::setTwWidth(Picture1(11), model.CardWidth);
+    designer::setTwHeight(Picture1(11), model.CardHeight);
+    designer::setTwWidth(Picture1(34), model.CardWidth);
+    designer::setTwHeight(Picture1(34), model.CardHeight);
+}
+
+void frmDesign::DrawRulers()
+{
+    // The scales are painted by the rulers themselves for their present length.
+    Picture1(13)->update();
+    Picture1(14)->update();
+}
+
+void frmDesign::ShowAllPanels(bool visible)
+{
+    for (PicBox* panel : Picture10.controls())
+        panel->setVisible(visible);
+}
+
+void frmDesign::gjl_Click()
+{
+    gjl->setChecked(!gjl->isChecked());
+    Picture13->setVisible(gjl->isChecked());
+    Form_Resize();
+}
+
+void frmDesign::gjx_Click()
+{
+    gjx->setChecked(!gjx->isChecked());
+    Picture2->setVisible(gjx->isChecked());
+    Form_Resize();
+}
+
+// ---------------------------------------------------------------- timers
+
+void frmDesign::Timer1_Timer() { platform::TrimWorkingSet(); }
+
+void frmDesign::Timer2_Timer() {}
+
+// ---------------------------------------------------------------- hooks
+
+void frmDesign::CardChanged()
+{
+    if (auto* card = picSection(0))
+        card->update();
+}
+
+void frmDesign::cardGeometryChanged()
+{
+    if (auto* card = picSection(0)) {
+        card->syncToModel();
+        designer::setTwWidth(card, model.CardWidth);
+        designer::setTwHeight(card, model.CardHeight);
+    }
+    fitCardDecor();
+}
+
+void frmDesign::ShowGrips(int section) { canvas::ShowGrips(model, section); }
+
+void frmDesign::GetTextFormat()
+{
+    if (!model.SingleSel)
+        return;
+    const doc::CardObject* o = model.current();
+    if (!o || o->Type != doc::ControlType::Label)
+        return;
+    cboFontSize->setEditText(QString::number(double(o->FontSize)));
+    combo1(1)->setEditText(o->FontName);
+    if (model.ObjKind == doc::KindField || model.ObjKind == doc::KindLabel) {
+        Text1->setText(o->Caption);
+        Picture3(0)->setBackColor(o->ForeColor);
+    }
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void frmDesign::ExitProg_Click()
+{
+    Timer1->stop();
+    Timer2->stop();
+    const bool closed = close();
+    // A cancelled exit leaves the program running as before, timers included.
+    if (!closed) {
+        Timer1->start();
+        Timer2->start();
+    }
+}
+
+void frmDesign::tc_Click() { ExitProg_Click(); }
+
+void frmDesign::Form_QueryUnload(bool& Cancel)
+{
+    if (!model.DocSaved) {
+        const int answer =
+            platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + model.CurFileName + QStringLiteral(" ?"),
+                             platform::vbYesNoCancel | platform::vbQuestion, QStringLiteral("保存名片"), this);
+        if (answer == platform::vbCancel) {
+            Cancel = true;
+            return;
+        }
+        // A save that was cancelled or failed keeps the card and the program.
+        if (answer == platform::vbYes && !SaveCard(false)) {
+            Cancel = true;
+            return;
+        }
+    }
+    // Every other window of the program closes with the designer.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->close();
+}
+
+void frmDesign::closeEvent(QCloseEvent* e)
+{
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel)
+        e->ignore();
+    else
+        e->accept();
 }

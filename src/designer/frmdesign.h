@@ -1,14 +1,134 @@
 #pragma once
-// The designer window.
+// The designer window: the card canvas with its shadow and rulers, the
+// two-row toolbar, the toolbox, the property panels on the right, the status
+// bar and the menus. Controls keep the names and indexes the program has
+// always used (`cool(3)`, `Picture1(13)`); places and sizes are in twips.
+#include "canvas/cardcanvas.h"
+#include "designer/coolbutton.h"
+#include "designer/ctlarray.h"
+#include "designer/dlgss.h"
+#include "designer/filelist.h"
+#include "designer/picbox.h"
 #include "document/cardmodel.h"
 
 #include <QMainWindow>
+#include <QToolButton>
+#include <QString>
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+
+
+// The window title prefix, "【VelmoraV" & major & "." & minor & "】".
+extern QString AppTitle;
 
 class frmDesign : public QMainWindow, public doc::CardHooks {
     Q_OBJECT
 public:
     explicit frmDesign(QWidget* parent = nullptr);
+    ~frmDesign() override;
+
     doc::CardModel model;
+
+    // ---- Window state set by the load ----
+    dlgss CDlg;                   // the common dialog object of every open, save and colour dialog
+    QString RecentKey;            // "ZJDKFile"
+    int PaletteNo = 1;            // palette bitmap in use, 1..5
+    bool GalleryBackgroundMode = false;
+    std::map<int, QImage> Image11; // the five palette bitmaps 1..5
+
+    // ---- Controls ----
+    QWidget* Surface = nullptr;        // the window's own client area (BackColor &H00AE9990)
+    designer::PicBox* Picture13 = nullptr; // toolbar, aligned to the top
+    designer::PicBox* Picture2 = nullptr;  // toolbox, aligned to the left
+    designer::PicBox* Pice = nullptr;      // status bar
+    QLabel* Label2 = nullptr;              // status text
+    designer::CtlArray<designer::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
+    designer::CtlArray<designer::PicBox> Picture6;  // 7: hidden holder in the toolbox
+    designer::CtlArray<canvas::CardCanvas> picSection; // 0: the card
+    designer::CtlArray<designer::PicBox> Picture10; // property panels 0..4
+    designer::CtlArray<QLabel> Label5, Label6;      // rulers' pointer arrows (0 horizontal, 1 vertical)
+    std::vector<designer::CoolButton*> cool;        // indexed by command number 0..60
+    designer::CtlArray<QToolButton> optAction;      // toolbox tools, indexed by object kind
+    QButtonGroup* optActionGroup = nullptr;
+    designer::CtlArray<designer::ToolBarLine2> ToolBarLine21; // separators 0..10
+    designer::RoundShape* Shape3 = nullptr;
+
+    // Controls of the property panels the window itself fills or reads.
+    QLineEdit* Text1 = nullptr;
+    QComboBox* cboFontSize = nullptr;
+    designer::CtlArray<QComboBox> combo1;           // 1 fonts, 2 logo categories
+    QCheckBox* Check2 = nullptr;                    // "自动大小"
+    QString Text2;                                  // hidden text box of the holder: the last file name chosen
+    designer::FileList* File1 = nullptr;            // logo files
+    designer::CtlArray<designer::PicBox> Picture3;  // colour swatches 0..7
+    designer::CtlArray<designer::PicBox> ColorPicker; // palette boxes 0..3
+
+    QTimer* Timer1 = nullptr; // 1 s: working set
+    QTimer* Timer2 = nullptr; // 1 min: presence refresh
+
+    // ---- Menus ----
+    QMenu *FileMenu = nullptr, *ReportObjectPopUp = nullptr, *gs = nullptr, *ViewMenu = nullptr, *SZ = nullptr,
+          *HelpMenu = nullptr;
+    QMenu *kd = nullptr, *gd = nullptr, *dq = nullptr, *jz = nullptr, *tycc = nullptr, *xgxz = nullptr;
+    QAction *NewFile = nullptr, *OpenFile = nullptr, *SaveFile = nullptr, *SaveFileAs = nullptr, *bcwtp = nullptr,
+            *prnt = nullptr, *mnuFileBar0 = nullptr, *mnuFileBar1 = nullptr, *ExitProg = nullptr;
+    std::array<QAction*, 9> mLastFile{};
+    QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *CutObj = nullptr, *CopyObj = nullptr, *PasteObj = nullptr,
+            *DelObj = nullptr, *BringFront = nullptr, *SendBack = nullptr;
+    QAction *kdzj = nullptr, *kdjx = nullptr, *gdzj = nullptr, *gdjx = nullptr, *zdq = nullptr, *ydq = nullptr,
+            *dddq = nullptr, *xddq = nullptr, *spjz = nullptr, *czjz = nullptr, *kdxt = nullptr, *gdxt = nullptr,
+            *lzdxt = nullptr;
+    QAction *gjl = nullptr, *gjx = nullptr;
+    QAction* MPDX = nullptr;
+    QAction *rjyl = nullptr, *bzzt = nullptr, *zxsj = nullptr, *CYMM = nullptr, *QQLY = nullptr, *ztxz = nullptr,
+            *mnuAbout = nullptr, *tc = nullptr;
+
+    // ---- Event handlers ----
+    void Form_Load();
+    void Form_Resize();
+    void Form_QueryUnload(bool& Cancel);
+    void ExitProg_Click();
+    void tc_Click();
+    void gjl_Click();
+    void gjx_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void cool_Click(int Index);
+    void cool_MouseMove(int Index);
+    void combo1_Click(int Index);
+    void NewFile_Click();
+    void OpenFile_Click();
+    void SaveFile_Click();
+    void SaveFileAs_Click();
+    void prnt_Click();
+    void bzzt_Click();
+    void rjyl_Click();
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    void mLastFile_Click(int Index);
+
+    // ---- Operations ----
+    void GetTextFormat() override;
+    void UpdateCommandStates() override;
+    void ShowGrips(int section) override;
+    void CardChanged() override;
+    void ShowAllPanels(bool visible);
+    void DrawRulers();
+    void ResetPanels();
+    // The card's size or background changed: resize and repaint the card and
+    // its shadow.
+    void cardGeometryChanged();
 
     // File commands (filecommands.cpp).
     void NewCard();
@@ -16,4 +136,21 @@ public:
     bool SaveCard(bool saveAs);
     void UpdateCaption();
     void LoadRecentFiles();
+    void ResetCanvas();
+    bool readCardInto(const QString& path);
+    std::optional<QString> cardFileDialog(bool save, const QString& title);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildSurface();
+    void buildToolbar();
+    void buildToolbox();
+    void buildPanels();
+    void buildMenus();
+    designer::CoolButton* makeCool(int index, QWidget* parent, float left, float top, float width, float height,
+                                   const QString& tip, const QString& caption = QString());
+    void alignBars();
+    void fitCardDecor();
 };

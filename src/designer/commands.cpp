@@ -1,0 +1,122 @@
+// The command dispatcher's frame, the menu handlers of the window and the
+// enabling of the Edit and Format commands.
+#include "designer/frmdesign.h"
+
+#include "designer/twips.h"
+#include "document/undo.h"
+#include "platform/appdirs.h"
+#include "platform/prompts.h"
+#include "platform/shell.h"
+#include "platform/units.h"
+#include "tools/frmtip.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+
+void frmDesign::cool_Click(int Index)
+{
+    switch (Index) {
+    case 0: NewFile_Click(); break;
+    case 1: OpenFile_Click(); break;
+    case 2: SaveFile_Click(); break;
+    case 4: bzzt_Click(); break;
+    case 7: mnuUndo_Click(); break;
+    case 8: mnuRedo_Click(); break;
+    case 6:
+        // The window may be gone now: nothing more to do.
+        tc_Click();
+        return;
+    default: break;
+    }
+    // The card takes the keyboard back, so that its keys keep working.
+    if (auto* card = picSection(0); card && card->isVisible())
+        card->setFocus();
+}
+
+void frmDesign::cool_MouseMove(int Index)
+{
+    if (Index < 0 || Index >= int(cool.size()) || !cool[size_t(Index)])
+        return;
+    Label2->setText(cool[size_t(Index)]->toolTip());
+    Label2->adjustSize();
+    designer::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+}
+
+void frmDesign::combo1_Click(int Index)
+{
+    if (Index == 2) {
+        const QString category = combo1(2)->currentText();
+        if (!category.isEmpty())
+            File1->setPath(platform::appFile(QStringLiteral("/bzt/") + category));
+    }
+}
+
+void frmDesign::NewFile_Click() { NewCard(); }
+void frmDesign::OpenFile_Click() { OpenCard(); }
+void frmDesign::SaveFile_Click() { SaveCard(false); }
+void frmDesign::SaveFileAs_Click() { SaveCard(true); }
+void frmDesign::prnt_Click() { cool_Click(3); }
+
+void frmDesign::bzzt_Click()
+{
+    const QString help = platform::appFile(QStringLiteral("/help.html"));
+    if (!QFileInfo(help).isFile()) {
+        platform::MsgBox(QStringLiteral("找不到帮助文件 ") + help, platform::vbExclamation, QStringLiteral("提示"), this);
+        return;
+    }
+    platform::ShellOpen(help);
+}
+
+void frmDesign::mnuUndo_Click() { doc::UndoCommand(model); }
+void frmDesign::mnuRedo_Click() { doc::RedoCommand(model); }
+
+void frmDesign::rjyl_Click()
+{
+    frmTip tip(this);
+    tip.exec();
+}
+
+void frmDesign::UpdateCommandStates()
+{
+    const bool selection = model.SingleSel || model.MultiSel;
+    const bool multi = model.MultiSel != 0;
+    const bool clip = model.ClipFull != 0;
+
+    CutObj->setEnabled(selection);
+    CopyObj->setEnabled(selection);
+    PasteObj->setEnabled(clip);
+    DelObj->setEnabled(selection);
+    kd->menuAction()->setEnabled(selection);
+    gd->menuAction()->setEnabled(selection);
+    dq->menuAction()->setEnabled(true);
+    jz->menuAction()->setEnabled(selection);
+    tycc->menuAction()->setEnabled(multi);
+    mnuUndo->setEnabled(model.UndoPos > 0);
+    mnuRedo->setEnabled(int(model.UndoPos) < int(model.UndoSteps.size()) - 1);
+
+    auto set = [this](int i, bool on) { cool[size_t(i)]->setEnabled(on); };
+    set(7, mnuUndo->isEnabled());
+    set(8, mnuRedo->isEnabled());
+    set(9, selection);
+    set(10, selection);
+    set(11, clip);
+    for (int i : {12, 13, 14})
+        set(i, selection);
+    set(20, kd->menuAction()->isEnabled());
+    set(21, kd->menuAction()->isEnabled());
+    set(22, gd->menuAction()->isEnabled());
+    set(23, gd->menuAction()->isEnabled());
+    for (int i : {24, 25, 26, 27})
+        set(i, selection);
+    for (int i : {28, 38, 39, 40})
+        set(i, dq->menuAction()->isEnabled());
+    set(43, jz->menuAction()->isEnabled());
+    set(44, jz->menuAction()->isEnabled());
+    set(45, multi);
+    set(46, multi);
+    for (int i : {47, 48, 49, 50})
+        set(i, selection);
+}

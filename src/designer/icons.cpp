@@ -1,0 +1,335 @@
+#include "designer/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace designer {
+namespace {
+const QColor Ink(0x1F, 0x3F, 0x7A);
+const QColor Accent(0xD0, 0x50, 0x20);
+
+QIcon drawn(const std::function<void(QPainter&)>& paint, int size = 16)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    paint(p);
+    return QIcon(pm);
+}
+
+void arrowHead(QPainter& p, QPointF tip, QPointF dir)
+{
+    // dir: unit vector the arrow points along.
+    const QPointF n(-dir.y(), dir.x());
+    QPainterPath path;
+    path.moveTo(tip);
+    path.lineTo(tip - dir * 4 + n * 3);
+    path.lineTo(tip - dir * 4 - n * 3);
+    path.closeSubpath();
+    p.fillPath(path, p.pen().color());
+}
+
+void arrow(QPainter& p, QPointF from, QPointF to)
+{
+    QPointF d = to - from;
+    const qreal len = std::hypot(d.x(), d.y());
+    if (len <= 0)
+        return;
+    d /= len;
+    p.drawLine(from, to - d * 2);
+    arrowHead(p, to, d);
+}
+
+void bar(QPainter& p, QRectF r) { p.fillRect(r, QColor(0x7F, 0xA7, 0xE0)), p.drawRect(r); }
+
+QIcon themed(const char* name, const std::function<void(QPainter&)>& fallback)
+{
+    const QString n = QString::fromLatin1(name);
+    QIcon icon = QIcon::fromTheme(n);
+    if (icon.isNull())
+        icon = QIcon::fromTheme(n + QStringLiteral("-symbolic"));
+    return icon.isNull() ? drawn(fallback) : icon;
+}
+
+void sheet(QPainter& p)
+{
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 1.5, 9, 13));
+}
+} // namespace
+
+QIcon commandIcon(int id)
+{
+    switch (id) {
+    case 0: return themed("document-new", [](QPainter& p) { sheet(p); });
+    case 1:
+        return themed("document-open", [](QPainter& p) {
+            p.setBrush(QColor(0xF0, 0xC8, 0x60));
+            p.drawRect(QRectF(1.5, 4.5, 13, 9));
+        });
+    case 2:
+        return themed("document-save", [](QPainter& p) {
+            p.setBrush(QColor(0x7F, 0xA7, 0xE0));
+            p.drawRect(QRectF(2.5, 2.5, 11, 11));
+            p.fillRect(QRectF(5, 3, 6, 4), Qt::white);
+        });
+    case 3:
+        return themed("document-print-preview", [](QPainter& p) {
+            sheet(p);
+            p.drawEllipse(QPointF(9, 9), 3, 3);
+        });
+    case 4:
+        return themed("help-browser", [](QPainter& p) {
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+        });
+    case 5:
+        return themed("help-about", [](QPainter& p) {
+            p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+            p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("i"));
+        });
+    case 6:
+        return themed("application-exit", [](QPainter& p) {
+            p.drawRect(QRectF(2.5, 2.5, 7, 11));
+            arrow(p, QPointF(7, 8), QPointF(15, 8));
+        });
+    case 7: return themed("edit-undo", [](QPainter& p) { arrow(p, QPointF(13, 10), QPointF(2, 6)); });
+    case 8: return themed("edit-redo", [](QPainter& p) { arrow(p, QPointF(3, 10), QPointF(14, 6)); });
+    case 9:
+        return themed("edit-cut", [](QPainter& p) {
+            p.drawEllipse(QPointF(4, 12), 2.5, 2.5);
+            p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+            p.drawLine(QPointF(5, 10), QPointF(11, 1));
+            p.drawLine(QPointF(11, 10), QPointF(5, 1));
+        });
+    case 10:
+        return themed("edit-copy", [](QPainter& p) {
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 1.5, 8, 10));
+            p.drawRect(QRectF(6.5, 4.5, 8, 10));
+        });
+    case 11:
+        return themed("edit-paste", [](QPainter& p) {
+            p.setBrush(QColor(0xE8, 0xC0, 0x80));
+            p.drawRect(QRectF(2.5, 2.5, 11, 12));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6.5, 6.5, 7, 8));
+        });
+    case 12:
+        return drawn([](QPainter& p) {
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(5.5, 5.5, 9, 9));
+            p.setBrush(QColor(0x7F, 0xA7, 0xE0));
+            p.drawRect(QRectF(1.5, 1.5, 9, 9));
+        });
+    case 13:
+        return drawn([](QPainter& p) {
+            p.setBrush(QColor(0x7F, 0xA7, 0xE0));
+            p.drawRect(QRectF(5.5, 5.5, 9, 9));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 1.5, 9, 9));
+        });
+    case 14:
+        return themed("edit-delete", [](QPainter& p) {
+            p.setPen(QPen(Accent, 2));
+            p.drawLine(QPointF(3, 3), QPointF(13, 13));
+            p.drawLine(QPointF(13, 3), QPointF(3, 13));
+        });
+    case 16:
+    case 19:
+        return drawn([](QPainter& p) {
+            for (int y = 3; y <= 13; y += 3)
+                p.fillRect(QRectF(6, y, 2, 2), Ink), p.fillRect(QRectF(9, y, 2, 2), Ink);
+        });
+    case 17:
+        return drawn(
+            [](QPainter& p) {
+                p.setBrush(Qt::white);
+                p.drawRoundedRect(QRectF(2.5, 5.5, 19, 13), 2, 2);
+                p.fillRect(QRectF(5, 8, 8, 2), Accent);
+                p.fillRect(QRectF(5, 12, 12, 1.5), Ink);
+                p.fillRect(QRectF(5, 15, 10, 1.5), Ink);
+            },
+            24);
+    case 20: // wider
+        return drawn([](QPainter& p) {
+            arrow(p, QPointF(8, 8), QPointF(1, 8));
+            arrow(p, QPointF(8, 8), QPointF(15, 8));
+        });
+    case 21: // narrower
+        return drawn([](QPainter& p) {
+            arrow(p, QPointF(1, 8), QPointF(7, 8));
+            arrow(p, QPointF(15, 8), QPointF(9, 8));
+        });
+    case 22: // taller
+        return drawn([](QPainter& p) {
+            arrow(p, QPointF(8, 8), QPointF(8, 1));
+            arrow(p, QPointF(8, 8), QPointF(8, 15));
+        });
+    case 23: // shorter
+        return drawn([](QPainter& p) {
+            arrow(p, QPointF(8, 1), QPointF(8, 7));
+            arrow(p, QPointF(8, 15), QPointF(8, 9));
+        });
+    case 24: return drawn([](QPainter& p) { arrow(p, QPointF(8, 14), QPointF(8, 2)); });
+    case 25: return drawn([](QPainter& p) { arrow(p, QPointF(8, 2), QPointF(8, 14)); });
+    case 26: return drawn([](QPainter& p) { arrow(p, QPointF(14, 8), QPointF(2, 8)); });
+    case 27: return drawn([](QPainter& p) { arrow(p, QPointF(2, 8), QPointF(14, 8)); });
+    case 28: // align left
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(1.5, 1), QPointF(1.5, 15));
+            bar(p, QRectF(3.5, 3.5, 10, 3));
+            bar(p, QRectF(3.5, 9.5, 6, 3));
+        });
+    case 38: // align right
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(14.5, 1), QPointF(14.5, 15));
+            bar(p, QRectF(2.5, 3.5, 10, 3));
+            bar(p, QRectF(6.5, 9.5, 6, 3));
+        });
+    case 39: // align top
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
+            bar(p, QRectF(3.5, 3.5, 3, 10));
+            bar(p, QRectF(9.5, 3.5, 3, 6));
+        });
+    case 40: // align bottom
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+            bar(p, QRectF(3.5, 2.5, 3, 10));
+            bar(p, QRectF(9.5, 6.5, 3, 6));
+        });
+    case 43: // centre horizontally
+        return drawn([](QPainter& p) {
+            bar(p, QRectF(3.5, 5.5, 9, 5));
+            p.setPen(QPen(Accent, 1, Qt::DashLine));
+            p.drawLine(QPointF(8, 0), QPointF(8, 16));
+        });
+    case 44: // centre vertically
+        return drawn([](QPainter& p) {
+            bar(p, QRectF(5.5, 3.5, 5, 9));
+            p.setPen(QPen(Accent, 1, Qt::DashLine));
+            p.drawLine(QPointF(0, 8), QPointF(16, 8));
+        });
+    case 45: // same width
+        return drawn([](QPainter& p) {
+            bar(p, QRectF(2.5, 2.5, 11, 3));
+            bar(p, QRectF(2.5, 10.5, 11, 3));
+        });
+    case 46: // same height
+        return drawn([](QPainter& p) {
+            bar(p, QRectF(2.5, 2.5, 3, 11));
+            bar(p, QRectF(10.5, 2.5, 3, 11));
+        });
+    case 47:
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(1.5, 1), QPointF(1.5, 15));
+            arrow(p, QPointF(14, 8), QPointF(3, 8));
+        });
+    case 48:
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(14.5, 1), QPointF(14.5, 15));
+            arrow(p, QPointF(2, 8), QPointF(13, 8));
+        });
+    case 49:
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
+            arrow(p, QPointF(8, 14), QPointF(8, 3));
+        });
+    case 50:
+        return drawn([](QPainter& p) {
+            p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
+            arrow(p, QPointF(8, 2), QPointF(8, 13));
+        });
+    case 41:
+        return drawn([](QPainter& p) {
+            p.drawText(QRectF(0, 0, 12, 16), Qt::AlignCenter, QStringLiteral("A"));
+            arrow(p, QPointF(13, 12), QPointF(13, 3));
+        });
+    case 42:
+        return drawn([](QPainter& p) {
+            p.drawText(QRectF(0, 0, 12, 16), Qt::AlignCenter, QStringLiteral("A"));
+            arrow(p, QPointF(13, 3), QPointF(13, 12));
+        });
+    default: return QIcon();
+    }
+}
+
+QIcon toolIcon(int kind)
+{
+    const auto big = [](const std::function<void(QPainter&)>& f) { return drawn(f, 22); };
+    switch (kind) {
+    case 0: // pointer
+        return big([](QPainter& p) {
+            QPainterPath a;
+            a.moveTo(6, 3);
+            a.lineTo(6, 18);
+            a.lineTo(10, 14);
+            a.lineTo(13, 20);
+            a.lineTo(15, 19);
+            a.lineTo(12, 13);
+            a.lineTo(17, 13);
+            a.closeSubpath();
+            p.setBrush(Qt::white);
+            p.drawPath(a);
+        });
+    case 2: // text
+        return big([](QPainter& p) {
+            QFont f = p.font();
+            f.setPixelSize(17);
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(QRectF(0, 0, 22, 22), Qt::AlignCenter, QStringLiteral("A"));
+        });
+    case 6: // logo
+        return big([](QPainter& p) {
+            p.setBrush(QColor(0xD6, 0xE4, 0xF7));
+            p.drawEllipse(QRectF(3.5, 3.5, 15, 15));
+            p.drawLine(QPointF(8, 15), QPointF(11, 7));
+            p.drawLine(QPointF(11, 7), QPointF(14, 15));
+        });
+    case 7: // colour block
+        return big([](QPainter& p) {
+            p.setBrush(Accent);
+            p.drawRect(QRectF(3.5, 6.5, 15, 9));
+        });
+    case 4: // line
+        return big([](QPainter& p) {
+            p.setPen(QPen(Ink, 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(4, 18), QPointF(18, 4));
+        });
+    case 5: // shape
+        return big([](QPainter& p) {
+            p.drawRect(QRectF(2.5, 2.5, 11, 9));
+            p.setBrush(QColor(0x7F, 0xA7, 0xE0));
+            p.drawEllipse(QRectF(8.5, 8.5, 11, 11));
+        });
+    case 1: // special symbol
+        return big([](QPainter& p) {
+            QFont f = p.font();
+            f.setPixelSize(16);
+            p.setFont(f);
+            p.drawText(QRectF(0, 0, 22, 22), Qt::AlignCenter, QString(QChar(0x260E)));
+        });
+    default: return QIcon();
+    }
+}
+
+QIcon windowIcon()
+{
+    return drawn(
+        [](QPainter& p) {
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(2.5, 8.5, 27, 17), 2, 2);
+            p.fillRect(QRectF(6, 12, 10, 3), Accent);
+            p.fillRect(QRectF(6, 17, 18, 2), Ink);
+            p.fillRect(QRectF(6, 21, 14, 2), Ink);
+        },
+        32);
+}
+
+} // namespace designer

@@ -1,0 +1,46 @@
+#include "designer/startup.h"
+
+#include "designer/frmdesign.h"
+#include "platform/settings.h"
+#include "tools/frmtip.h"
+
+#include <QApplication>
+#include <QStringList>
+
+QString MakeAppTitle(const QString& version)
+{
+    const QStringList parts = version.split(QLatin1Char('.'));
+    bool ok = false;
+    const int major = parts.value(0).toInt(&ok);
+    const int minor = parts.value(1).toInt();
+    return QStringLiteral("【VelmoraV") + QString::number(ok ? major : 0) + QLatin1Char('.') +
+           QString::number(minor) + QStringLiteral("】");
+}
+
+bool TipsAtStartup()
+{
+    // A value that is not a number counts as the default, 1: the tips window
+    // shows and its check box writes a clean "0" or "1" back.
+    bool isNumber = true;
+    const int v = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("YesNOTops"),
+                                          1, &isNumber);
+    return isNumber ? v == 1 : true;
+}
+
+frmDesign* Main()
+{
+    if (QCoreApplication::applicationVersion().isEmpty())
+        QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    AppTitle = MakeAppTitle(QCoreApplication::applicationVersion());
+    QApplication::setApplicationDisplayName(AppTitle);
+
+    auto* w = new frmDesign;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->showMaximized();
+
+    if (TipsAtStartup()) {
+        frmTip tip(w);
+        tip.exec();
+    }
+    return w;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up of the program: the window title prefix, the designer window and
+// the tips window.
+#include <QString>
+
+class frmDesign;
+
+// "【VelmoraV" & major & "." & minor & "】" of a version "major.minor[.patch]".
+QString MakeAppTitle(const QString& version);
+// Whether "Options"/"YesNOTops" asks for the tips window at start-up.
+bool TipsAtStartup();
+// Sets AppTitle, shows the designer window maximised and, when the setting
+// asks for it, the tips window modally over it. The window deletes itself
+// when it closes.
+frmDesign* Main();

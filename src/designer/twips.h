@@ -1,0 +1,24 @@
+#pragma once
+// Places and sizes of the window's controls, kept in twips as the layout
+// computes them and shown at 15 twips per pixel. Every control placed by
+// the designer goes through these helpers, so reading a control back gives
+// the twips it was given, not a rounded pixel value.
+#include <QWidget>
+
+namespace designer {
+
+float twLeft(const QWidget* w);
+float twTop(const QWidget* w);
+float twWidth(const QWidget* w);
+float twHeight(const QWidget* w);
+
+// Each setter stores the value and moves or sizes the widget. A negative
+// width or height is not applied (the control keeps its size), as happens
+// while the window is minimised.
+void setTwLeft(QWidget* w, float v);
+void setTwTop(QWidget* w, float v);
+void setTwWidth(QWidget* w, float v);
+void setTwHeight(QWidget* w, float v);
+void setTwGeometry(QWidget* w, float left, float top, float width, float height);
+
+} // namespace designer
