@@ -630,6 +630,43 @@ TEST(CardFileReader, MostObjectsAFileMayHold)
     EXPECT_TRUE(err.contains(QStringLiteral("过多"))) << err.toStdString();
 }
 
+TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
+{
+    // The seed files beside this test were made by a separate encoder of the format.
+    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/tests/document/data/");
+    QString err;
+    {
+        CardModel m;
+        ASSERT_TRUE(ReadCardFile(data + "empty.kvx", m, &err)) << err.toStdString();
+        EXPECT_EQ(m.ZCount, 0);
+        EXPECT_EQ(cardBytes(m), readAll(data + "empty.kvx"));
+    }
+    {
+        CardModel m;
+        ASSERT_TRUE(ReadCardFile(data + "line.kvx", m, &err)) << err.toStdString();
+        ASSERT_EQ(m.ZCount, 1);
+        EXPECT_EQ(m.Lin.at(1)->X2, 1100.0f);
+        EXPECT_EQ(cardBytes(m), readAll(data + "line.kvx"));
+    }
+    {
+        CardModel m;
+        ASSERT_TRUE(ReadCardFile(data + "mixed.kvx", m, &err)) << err.toStdString();
+        const std::vector<std::pair<QString, int>> order = {{"Label", 1}, {"Shape", 1}, {"Img", 1}};
+        EXPECT_EQ(zlist(m), order);
+        EXPECT_EQ(m.Label.at(1)->Caption, QStringLiteral("新标签1"));
+        EXPECT_EQ(m.Label.at(1)->FontName, QStringLiteral("宋体"));
+        EXPECT_TRUE(m.Label.at(1)->FontBold);
+        EXPECT_EQ(m.Shape.at(1)->Shape, 3);
+        EXPECT_EQ(m.Shape.at(1)->FillStyle, 4);
+        const QImage& logo = m.Img.at(1)->Picture;
+        ASSERT_EQ(logo.size(), QSize(2, 2));
+        EXPECT_EQ(logo.pixel(0, 1), qRgb(255, 0, 0)); // bottom-up rows, BGR triples
+        EXPECT_EQ(logo.pixel(1, 1), qRgb(0, 0, 255));
+        ASSERT_EQ(m.CardPicture.size(), QSize(1, 1));
+        EXPECT_EQ(m.CardPicture.pixel(0, 0), qRgb(240, 220, 200));
+    }
+}
+
 // ---------------------------------------------------------------- long strings
 
 TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsTheOldFile)
