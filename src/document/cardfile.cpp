@@ -571,6 +571,7 @@ void applyBackPicture(CardModel& m, const QByteArray& bytes)
 void RebuildCard(const CardRec& rec, CardModel& m)
 {
     m.emptyObjects();
+    m.CurrentCtl = ObjRef{};
     m.CardPicture = QImage();
     m.CardWidth = rec.Width;
     m.CardHeight = rec.Height;
