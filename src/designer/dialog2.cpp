@@ -1,0 +1,414 @@
+#include "designer/dialog2.h"
+
+#include "designer/coolbutton.h"
+#include "designer/numberbox.h"
+#include "designer/twips.h"
+#include "platform/prompts.h"
+#include "platform/units.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <cmath>
+
+namespace cardsize {
+
+int twipsToTenthMm(float twips)
+{
+    const double v = double(twips) / platform::TwipsPerTenthMm;
+    if (!std::isfinite(v) || v <= 0)
+        return 0;
+    // Far beyond anything the boxes can show; keeps the number in range.
+    if (v > 99999999.0)
+        return 99999999;
+    return int(std::lround(v));
+}
+
+float tenthMmToTwips(int tenths) { return float(double(tenths) * platform::TwipsPerTenthMm); }
+
+} // namespace cardsize
+
+namespace {
+constexpr quint32 DialogBackColor = 0x00FBDBC4;
+
+QString readoutPart(int tenths)
+{
+    // Format(value / 100, ".00"): two decimals, no digit before the point below 1.
+    const int whole = tenths / 100;
+    const int frac = tenths % 100;
+    return (whole == 0 ? QString() : QString::number(whole)) + QLatin1Char('.')
+           + QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
+}
+
+bool isPresetText(const QString& t)
+{
+    return t == QLatin1String("850") || t == QLatin1String("540") || t == QLatin1String("900");
+}
+
+// The swap icon: a portrait and a landscape card with a turning arrow.
+QPixmap swapPixmap()
+{
+    QPixmap pm(20, 26);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(0, 0, 192);
+    p.setPen(QPen(blue, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 1.5, 9, 14));
+    p.setBrush(QColor(255, 255, 210));
+    p.drawRect(QRectF(5.5, 14.5, 13, 9));
+    QPainterPath arrow;
+    arrow.moveTo(12.5, 3.5);
+    arrow.quadTo(17.5, 4.5, 17.5, 10.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(192, 0, 0), 1.4));
+    p.drawPath(arrow);
+    p.setBrush(QColor(192, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF({QPointF(15, 10), QPointF(20, 10), QPointF(17.5, 13.5)}));
+    return pm;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Dialog2Preview::Dialog2Preview(QWidget* parent) : QWidget(parent) {}
+
+void Dialog2Preview::setShapeSize(int shape, float widthTw, float heightTw)
+{
+    Shape = shape;
+    designer::setTwWidth(this, widthTw);
+    designer::setTwHeight(this, heightTw);
+    update();
+}
+
+void Dialog2Preview::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, Shape == 4);
+    p.setPen(QPen(QColor(0, 0, 255), 1));
+    p.setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (Shape == 4) {
+        const double radius = std::min(r.width(), r.height()) / 4.0;
+        p.drawRoundedRect(r, radius, radius);
+    } else {
+        p.drawRect(r);
+    }
+}
+
+Dialog2SwapIcon::Dialog2SwapIcon(QWidget* parent) : QLabel(parent) {}
+
+void Dialog2SwapIcon::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+
+Dialog2::Dialog2(doc::CardModel& model, QWidget* parent) : QDialog(parent), model_(model)
+{
+    using designer::setTwGeometry;
+    setWindowTitle(QStringLiteral("名片规格"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platform::toQColor(DialogBackColor));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // The inner area of the 5430 x 2910 twips window.
+    setFixedSize(platform::twipsToPx(5340), platform::twipsToPx(2835));
+
+    // Style frame.
+    Frame1[1] = new QGroupBox(QStringLiteral("样式:"), this);
+    setTwGeometry(Frame1[1], 60, 120, 2625, 1935);
+    const char* const captions[3] = {"标准直角90mm×54mm", "小形圆角85mm×54mm", "自定义"};
+    const float optionTops[3] = {330, 765, 1200};
+    for (int i = 0; i < 3; ++i) {
+        Option1[i] = new QRadioButton(QString::fromUtf8(captions[i]), Frame1[1]);
+        setTwGeometry(Option1[i], 150, optionTops[i], 2400, 300);
+    }
+    Option1[0]->setChecked(true);
+    QPalette bluePal;
+    bluePal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label1 = new QLabel(QStringLiteral("预示："), Frame1[1]);
+    Label1->setPalette(bluePal);
+    setTwGeometry(Label1, 1170, 1410, 630, 255);
+    Shape1 = new Dialog2Preview(Frame1[1]);
+    setTwGeometry(Shape1, 1800, 1230, 615, 345);
+
+    // Size frame.
+    Frame1[0] = new QGroupBox(QStringLiteral("大小:"), this);
+    setTwGeometry(Frame1[0], 2730, 120, 2595, 1935);
+    Label4[16] = new QLabel(QStringLiteral("名片宽[0.1mm]："), Frame1[0]);
+    setTwGeometry(Label4[16], 210, 420, 1380, 255);
+    Label4[17] = new QLabel(QStringLiteral("名片高[0.1mm]："), Frame1[0]);
+    setTwGeometry(Label4[17], 210, 870, 1380, 255);
+    const float boxTops[2] = {390, 870};
+    // Digits only, at most four of them; this also holds for pasted text.
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this);
+    for (int i = 0; i < 2; ++i) {
+        Text3[i] = new QLineEdit(Frame1[0]);
+        Text3[i]->setAlignment(Qt::AlignCenter);
+        Text3[i]->setValidator(digits);
+        Text3[i]->setMouseTracking(true);
+        Text3[i]->setEnabled(false);
+        Text3[i]->installEventFilter(this);
+        setTwGeometry(Text3[i], 1590, boxTops[i], 615, 270);
+        connect(Text3[i], &QLineEdit::textChanged, this, [this, i] { Text3_Change(i); });
+    }
+    Image1 = new Dialog2SwapIcon(Frame1[0]);
+    Image1->setPixmap(swapPixmap());
+    Image1->setToolTip(QStringLiteral("横版/直版"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    setTwGeometry(Image1, 2220, 570, 300, 390);
+    connect(Image1, &Dialog2SwapIcon::clicked, this, &Dialog2::Image1_Click);
+    Label4[0] = new QLabel(QStringLiteral("规格："), Frame1[0]);
+    Label4[0]->setPalette(bluePal);
+    setTwGeometry(Label4[0], 210, 1380, 570, 255);
+    Label4[1] = new QLabel(Frame1[0]);
+    QPalette redPal;
+    redPal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label4[1]->setPalette(redPal);
+    setTwGeometry(Label4[1], 780, 1380, 1740, 255);
+
+    // Buttons.
+    const char* const buttonCaptions[2] = {"确  定(&Y)    ", "取  消(&C)    "};
+    const char* const buttonTips[2] = {"应用当前规格设置", "关闭该窗口"};
+    const float buttonLefts[2] = {930, 3270};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new designer::CoolButton(i, this);
+        b->setText(QString::fromUtf8(buttonCaptions[i]));
+        b->setToolTip(QString::fromUtf8(buttonTips[i]));
+        setTwGeometry(b, buttonLefts[i], 2340, 1335, 375);
+        connect(b, &QAbstractButton::clicked, this, [this, i] { cool_Click(i); });
+        cool[i] = b;
+    }
+
+    for (int i = 0; i < 3; ++i)
+        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on && !selecting_)
+                Option1_Click(i);
+        });
+
+    // Centred on the screen.
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    Form_Load();
+}
+
+void Dialog2::Form_Load()
+{
+    loading_ = true;
+    Text3[0]->setText(QString::number(cardsize::twipsToTenthMm(model_.CardWidth)));
+    Text3[1]->setText(QString::number(cardsize::twipsToTenthMm(model_.CardHeight)));
+    IsLandscape = boxValue(0) > boxValue(1);
+
+    const QString w = Text3[0]->text(), h = Text3[1]->text();
+    if (w == QLatin1String("900") && h == QLatin1String("540")) {
+        IsLandscape = true;
+        selectOption(0);
+    } else if (w == QLatin1String("850") && h == QLatin1String("540")) {
+        IsLandscape = true;
+        selectOption(1);
+    } else if (w == QLatin1String("540") && h == QLatin1String("900")) {
+        IsLandscape = false;
+        selectOption(0);
+    } else if (w == QLatin1String("540") && h == QLatin1String("850")) {
+        IsLandscape = false;
+        selectOption(1);
+    }
+    // Any other value is a custom size; other pairs of the three preset
+    // values (900 x 900, 850 x 900, ...) keep the state the dialog opened in.
+    if (!isPresetText(Text3[0]->text()))
+        selectOption(2);
+    if (!isPresetText(Text3[1]->text()))
+        selectOption(2);
+    loading_ = false;
+}
+
+void Dialog2::selectOption(int index)
+{
+    selecting_ = true;
+    Option1[index]->setChecked(true);
+    selecting_ = false;
+    Option1_Click(index);
+}
+
+int Dialog2::boxValue(int index) const
+{
+    // The leading number of the box's text, 0 when there is none.
+    const QString t = Text3[index]->text().trimmed();
+    int v = 0;
+    for (qsizetype i = 0; i < t.size() && i < 8 && t.at(i).isDigit(); ++i)
+        v = v * 10 + t.at(i).digitValue();
+    return v;
+}
+
+void Dialog2::EnableSizeBoxes(bool enabled)
+{
+    Text3[0]->setEnabled(enabled);
+    Text3[1]->setEnabled(enabled);
+}
+
+void Dialog2::ShowSizePreview(int style)
+{
+    switch (style) {
+    case 1: Shape1->setShapeSize(0, 615, 345); break;
+    case 2: Shape1->setShapeSize(0, 345, 615); break;
+    case 3: Shape1->setShapeSize(4, 525, 345); break;
+    case 4: Shape1->setShapeSize(4, 345, 525); break;
+    default: break;
+    }
+    const bool shown = style != 5;
+    Shape1->setVisible(shown);
+    Label1->setVisible(shown);
+}
+
+void Dialog2::Option1_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        if (Option1[0]->isChecked()) {
+            Text3[0]->setText(IsLandscape ? QStringLiteral("900") : QStringLiteral("540"));
+            Text3[1]->setText(IsLandscape ? QStringLiteral("540") : QStringLiteral("900"));
+            ShowSizePreview(IsLandscape ? 1 : 2);
+        }
+        EnableSizeBoxes(false);
+        break;
+    case 1:
+        if (Option1[1]->isChecked()) {
+            Text3[0]->setText(IsLandscape ? QStringLiteral("850") : QStringLiteral("540"));
+            Text3[1]->setText(IsLandscape ? QStringLiteral("540") : QStringLiteral("850"));
+            ShowSizePreview(IsLandscape ? 3 : 4);
+        }
+        EnableSizeBoxes(false);
+        break;
+    case 2:
+        ShowSizePreview(5);
+        EnableSizeBoxes(true);
+        // While the dialog is still opening it cannot take the focus.
+        if (!loading_)
+            Text3[0]->setFocus();
+        break;
+    default: break;
+    }
+}
+
+void Dialog2::Image1_Click()
+{
+    const QString w = Text3[0]->text();
+    const QString h = Text3[1]->text();
+    Text3[0]->setText(h);
+    Text3[1]->setText(w);
+
+    const QString nw = Text3[0]->text(), nh = Text3[1]->text();
+    if (nw == QLatin1String("900") && nh == QLatin1String("540") && Option1[0]->isChecked())
+        ShowSizePreview(1);
+    else if (nw == QLatin1String("850") && nh == QLatin1String("540") && Option1[1]->isChecked())
+        ShowSizePreview(3);
+    else if (nw == QLatin1String("540") && nh == QLatin1String("900") && Option1[0]->isChecked())
+        ShowSizePreview(2);
+    else if (nw == QLatin1String("540") && nh == QLatin1String("850") && Option1[1]->isChecked())
+        ShowSizePreview(4);
+    if (!isPresetText(Text3[0]->text()))
+        selectOption(2);
+    if (!isPresetText(Text3[1]->text()))
+        selectOption(2);
+}
+
+void Dialog2::Text3_Change(int)
+{
+    if (!Label4[1] || !Text3[0] || !Text3[1])
+        return;
+    Label4[1]->setText(readoutPart(boxValue(0)) + QStringLiteral("CM X ") + readoutPart(boxValue(1))
+                       + QStringLiteral("CM"));
+}
+
+void Dialog2::Text3_MouseMove(int Index) { numberbox::HiliteTextBox(Text3[Index]); }
+
+void Dialog2::Text3_LostFocus(int Index) { numberbox::UnhiliteTextBox(Text3[Index]); }
+
+void Dialog2::cool_Click(int Index)
+{
+    if (Index != 0) {
+        reject();
+        return;
+    }
+    const int w = boxValue(0);
+    const int h = boxValue(1);
+    for (int i = 0; i < 2; ++i) {
+        const int v = i == 0 ? w : h;
+        if (v < cardsize::MinTenthMm || v > cardsize::MaxTenthMm) {
+            platform::MsgBox(QStringLiteral("名片大小无效：宽和高都必须在 10 到 9999 之间"
+                                            "（单位 0.1mm，即 1.0mm 到 999.9mm）。"),
+                             platform::vbExclamation, QStringLiteral("提示"), this);
+            if (Text3[i]->isEnabled()) {
+                Text3[i]->setFocus();
+                Text3[i]->selectAll();
+            }
+            return;
+        }
+    }
+    model_.CardWidth = cardsize::tenthMmToTwips(w);
+    model_.CardHeight = cardsize::tenthMmToTwips(h);
+    model_.CardPicture = QImage();
+    model_.DocSaved = false;
+    emit cardSizeApplied();
+    if (model_.hooks)
+        model_.hooks->CardChanged();
+    accept();
+}
+
+bool Dialog2::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = watched == Text3[0] ? 0 : (watched == Text3[1] ? 1 : -1);
+    // A disabled box takes neither keys nor the mouse.
+    if (index < 0 || !Text3[index]->isEnabled())
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            cool_Click(0);
+            return true;
+        }
+        int code = 0;
+        if (k->key() == Qt::Key_Backspace)
+            code = 8;
+        else if (!k->text().isEmpty())
+            code = k->text().at(0).unicode();
+        else
+            break; // no character: arrows, Delete, Home, ...
+        if (numberbox::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0)
+            return true;
+        break;
+    }
+    case QEvent::MouseMove: Text3_MouseMove(index); break;
+    case QEvent::FocusOut: Text3_LostFocus(index); break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Dialog2::paintEvent(QPaintEvent* e)
+{
+    QDialog::paintEvent(e);
+    QPainter p(this);
+    const int w = width();
+    p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+    p.drawLine(0, 148, w, 148);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(0, 149, w, 149);
+}
