@@ -1,0 +1,529 @@
+// The designer window offscreen: start-up, layout in twips, View toggles,
+// palettes, menus, command enabling, help and the exit question.
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "designer/palettes.h"
+#include "designer/startup.h"
+#include "designer/twips.h"
+#include "document/creators.h"
+#include "platform/appdirs.h"
+#include "platform/settings.h"
+#include "tools/frmtip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using designer::twHeight;
+using designer::twLeft;
+using designer::twTop;
+using designer::twWidth;
+
+namespace {
+
+void setOption(const char* key, const QString& value)
+{
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QString::fromLatin1(key), value);
+}
+
+// A designer window shown with a client area of the given size in pixels.
+std::unique_ptr<frmDesign> shownDesigner(QSize client = QSize(1200, 780))
+{
+    auto w = std::make_unique<frmDesign>();
+    w->show();
+    QApplication::processEvents();
+    const QSize extra = w->size() - w->Surface->size();
+    w->resize(client + extra);
+    QApplication::processEvents();
+    return w;
+}
+
+QAction* action(frmDesign& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
+
+} // namespace
+
+// ---------------------------------------------------------------- start-up
+
+TEST(DesignerStartup, TitleComesFromTheProgramVersion)
+{
+    EXPECT_EQ(AppTitle, QStringLiteral("【VelmoraV1.0】"));
+    EXPECT_EQ(MakeAppTitle(QStringLiteral("2.13.5")), QStringLiteral("【VelmoraV2.13】"));
+    EXPECT_EQ(MakeAppTitle(QStringLiteral("3")), QStringLiteral("【VelmoraV3.0】"));
+}
+
+TEST(DesignerStartup, LoadLeavesAnEmptyWhiteStandardCard)
+{
+    frmDesign w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("【VelmoraV1.0】 - 新建名片"));
+    EXPECT_EQ(w.model.CurFileName, QStringLiteral("新建名片"));
+    EXPECT_FLOAT_EQ(w.model.CardWidth, 5103.0f);
+    EXPECT_FLOAT_EQ(w.model.CardHeight, 3061.8f);
+    EXPECT_EQ(w.model.CardBackColor, 0x00FFFFFFu);
+    EXPECT_TRUE(w.model.DocSaved);
+    EXPECT_EQ(w.model.ZCount, 0);
+    EXPECT_EQ(w.model.UndoPos, 0);
+    EXPECT_EQ(w.RecentKey, QStringLiteral("ZJDKFile"));
+    EXPECT_TRUE(w.optAction(0)->isChecked());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(w.Picture10(i)->isHidden()) << "panel " << i;
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 1000);
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.combo1(2)->currentText(), QStringLiteral("各行业标志"));
+    EXPECT_GT(w.combo1(1)->count(), 0) << "the font list holds the installed fonts";
+    EXPECT_EQ(w.cboFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("及时提示信息"));
+
+    // Nothing to undo, redo or act on yet.
+    for (const char* name : {"mnuUndo", "mnuRedo", "CutObj", "CopyObj", "PasteObj", "DelObj", "BringFront", "SendBack"})
+        EXPECT_FALSE(action(w, name)->isEnabled()) << name;
+    for (const char* name : {"kd", "gd", "dq", "jz", "tycc"})
+        EXPECT_FALSE(w.findChild<QMenu*>(QString::fromLatin1(name))->menuAction()->isEnabled()) << name;
+    for (int i : {7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 38, 39, 40, 43, 44, 45, 46,
+                  47, 48, 49, 50, 54})
+        EXPECT_FALSE(w.cool[size_t(i)]->isEnabled()) << "cool(" << i << ")";
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 16, 17, 19})
+        EXPECT_TRUE(w.cool[size_t(i)]->isEnabled()) << "cool(" << i << ")";
+}
+
+TEST(DesignerStartup, TipsSettingDecidesTheTipsWindow)
+{
+    struct Case { const char* stored; bool tips; };
+    const Case cases[] = {{nullptr, true}, {"1", true}, {"0", false}, {"2", false}, {"abc", true}, {"", true}};
+    for (const Case& c : cases) {
+        testenv::reset();
+        if (c.stored)
+            setOption("YesNOTops", QString::fromUtf8(c.stored));
+        EXPECT_EQ(TipsAtStartup(), c.tips) << (c.stored ? c.stored : "(missing)");
+    }
+}
+
+TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
+{
+    for (const char* stored : {"1", "0", "yes"}) {
+        testenv::reset();
+        setOption("YesNOTops", QString::fromLatin1(stored));
+        bool tipSeen = false, designerVisibleUnderTip = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* tip = qobject_cast<frmTip*>(QApplication::activeModalWidget())) {
+                tipSeen = true;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<frmDesign*>(top))
+                        designerVisibleUnderTip = designerVisibleUnderTip || d->isVisible();
+                tip->reject();
+            }
+        });
+        poll.start();
+        frmDesign* w = Main();
+        poll.stop();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("【VelmoraV1.0】 - 新建名片"));
+        EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("【VelmoraV1.0】"));
+        const bool wanted = QByteArray(stored) != "0";
+        EXPECT_EQ(tipSeen, wanted) << stored;
+        EXPECT_EQ(designerVisibleUnderTip, wanted) << stored;
+        EXPECT_TRUE(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST(DesignerLayout, CardRulersShadowAndPanelsInTwips)
+{
+    auto w = shownDesigner(QSize(1200, 780));
+    const float sw = 1200 * 15.0f, sh = 780 * 15.0f;
+    ASSERT_EQ(w->Surface->size(), QSize(1200, 780));
+
+    auto* card = w->picSection(0);
+    EXPECT_FLOAT_EQ(twLeft(card), 1305);
+    EXPECT_FLOAT_EQ(twTop(card), 1305);
+    EXPECT_EQ(card->pos(), QPoint(87, 87)) << "1305 twips at 15 twips per pixel";
+    EXPECT_EQ(card->size(), QSize(340, 204));
+    EXPECT_FLOAT_EQ(twLeft(w->Picture1(11)), 1405);
+    EXPECT_FLOAT_EQ(twTop(w->Picture1(11)), 1405);
+    EXPECT_FLOAT_EQ(twWidth(w->Picture1(11)), 5103);
+    EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), 3061.8f);
+
+    EXPECT_FLOAT_EQ(twTop(w->Picture1(13)), 795);
+    EXPECT_FLOAT_EQ(twLeft(w->Picture1(13)), 795);
+    EXPECT_FLOAT_EQ(twWidth(w->Picture1(13)), sw);
+    EXPECT_FLOAT_EQ(twTop(w->Picture1(14)), 1005);
+    EXPECT_FLOAT_EQ(twLeft(w->Picture1(14)), 795);
+    EXPECT_FLOAT_EQ(twHeight(w->Picture1(14)), sh);
+
+    for (int i = 0; i < 5; ++i) {
+        auto* p = w->Picture10(i);
+        EXPECT_FLOAT_EQ(twWidth(p), i == 0 ? 3285 : 3315);
+        EXPECT_FLOAT_EQ(twLeft(p), sw - twWidth(p)) << "panel " << i << " flush right";
+        EXPECT_FLOAT_EQ(twHeight(p), sh - 285 - 795);
+        EXPECT_FLOAT_EQ(twTop(p), 795 - 50);
+    }
+    EXPECT_FLOAT_EQ(twTop(w->Pice), sh - 375);
+    EXPECT_FLOAT_EQ(twWidth(w->Pice), sw + 30);
+    EXPECT_NEAR(twLeft(w->Label2) + twWidth(w->Label2) / 2, twWidth(w->Pice) / 2, 1.0);
+
+    // The card is really on screen, not under a bar.
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(w->Surface->childAt(card->geometry().center()), card);
+}
+
+TEST(DesignerLayout, ViewTogglesMoveRulersAndCard)
+{
+    struct Case { bool toolbar, toolbox; float rulerTop, rulerLeft, vRulerTop, cardLeft, cardTop; };
+    const Case cases[] = {
+        {true, true, 795, 795, 1005, 1305, 1305},
+        {false, true, 0, 795, 210, 1305, 510},
+        {true, false, 795, 0, 1005, 510, 1305},
+        {false, false, 0, 0, 210, 510, 510},
+    };
+    for (const Case& c : cases) {
+        auto w = shownDesigner();
+        if (!c.toolbar)
+            w->gjl_Click();
+        if (!c.toolbox)
+            w->gjx_Click();
+        SCOPED_TRACE(testing::Message() << "toolbar " << c.toolbar << ", toolbox " << c.toolbox);
+        EXPECT_EQ(w->gjl->isChecked(), c.toolbar);
+        EXPECT_EQ(w->gjx->isChecked(), c.toolbox);
+        EXPECT_EQ(w->Picture13->isVisible(), c.toolbar);
+        EXPECT_EQ(w->Picture2->isVisible(), c.toolbox);
+        EXPECT_FLOAT_EQ(twTop(w->Picture1(13)), c.rulerTop);
+        EXPECT_FLOAT_EQ(twLeft(w->Picture1(13)), c.rulerLeft);
+        EXPECT_FLOAT_EQ(twLeft(w->Picture1(14)), c.rulerLeft);
+        EXPECT_FLOAT_EQ(twTop(w->Picture1(14)), c.vRulerTop);
+        EXPECT_FLOAT_EQ(twLeft(w->picSection(0)), c.cardLeft);
+        EXPECT_FLOAT_EQ(twTop(w->picSection(0)), c.cardTop);
+        EXPECT_FLOAT_EQ(twLeft(w->Picture1(11)), c.cardLeft + 100);
+        EXPECT_FLOAT_EQ(twTop(w->Picture1(11)), c.cardTop + 100);
+    }
+}
+
+TEST(DesignerLayout, MenuToggleAndResizeHideTheShownPanel)
+{
+    auto w = shownDesigner();
+    w->Picture10(0)->show();
+    w->gjl->trigger(); // through the menu item, as the user does
+    EXPECT_FALSE(w->gjl->isChecked());
+    EXPECT_FALSE(w->Picture13->isVisible());
+    EXPECT_FALSE(w->Picture10(0)->isVisible());
+
+    w->gjl->trigger();
+    EXPECT_TRUE(w->gjl->isChecked());
+    EXPECT_TRUE(w->Picture13->isVisible());
+
+    w->Picture10(3)->show();
+    w->resize(w->size() + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_FALSE(w->Picture10(3)->isVisible());
+    EXPECT_FLOAT_EQ(twLeft(w->Picture10(3)), (w->Surface->width()) * 15.0f - 3315);
+}
+
+TEST(DesignerLayout, TinyWindowKeepsSizesItCannotHave)
+{
+    auto w = shownDesigner(QSize(40, 30));
+    // The panels would get a negative height: they keep their last one.
+    EXPECT_GE(twHeight(w->Picture10(1)), 0);
+    EXPECT_FLOAT_EQ(twLeft(w->picSection(0)), 1305);
+}
+
+// ---------------------------------------------------------------- palettes
+
+TEST(DesignerPalettes, ColorNoChoosesThePaletteOfEveryBox)
+{
+    struct Case { const char* stored; int paletteNo; int shown; };
+    const Case cases[] = {{nullptr, 1, 1}, {"3", 3, 3}, {"5", 5, 5}, {"abc", 0, 1}, {"0", 0, 1}, {"6", 6, 1},
+                          {"9", 9, 1}};
+    for (const Case& c : cases) {
+        testenv::reset();
+        if (c.stored)
+            setOption("colorNO", QString::fromLatin1(c.stored));
+        frmDesign w;
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        EXPECT_EQ(w.PaletteNo, c.paletteNo);
+        ASSERT_EQ(w.ColorPicker.count(), 4);
+        for (auto* box : w.ColorPicker.controls())
+            EXPECT_EQ(box->Picture(), designer::PaletteBitmap(c.shown));
+    }
+}
+
+TEST(DesignerPalettes, FiveDistinctPaletteBitmaps)
+{
+    for (int n = 1; n <= 5; ++n) {
+        const QImage img = designer::PaletteBitmap(n);
+        EXPECT_EQ(img.size(), QSize(123, 93)) << n;
+        EXPECT_EQ(img.depth(), 24) << n;
+        for (int k = 1; k < n; ++k)
+            EXPECT_NE(img, designer::PaletteBitmap(k)) << n << " vs " << k;
+    }
+    EXPECT_TRUE(designer::PaletteBitmap(0).isNull());
+    EXPECT_TRUE(designer::PaletteBitmap(6).isNull());
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST(DesignerMenus, CaptionsAndShortcuts)
+{
+    frmDesign w;
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("[文 件(&F)]"), QStringLiteral("[编 辑(&E)]"),
+                                   QStringLiteral("[格 式(&O)]"), QStringLiteral("[视 图(&V)]"),
+                                   QStringLiteral("[设 置(&S)]"), QStringLiteral("[帮 助(&H)]")}));
+
+    struct Item { const char* name; const char* caption; const char* key; };
+    const Item items[] = {
+        {"NewFile", "新建(&N)", "Ctrl+N"},        {"OpenFile", "打开(&O)...", "Ctrl+O"},
+        {"SaveFile", "保存(&S)...", "Ctrl+S"},    {"SaveFileAs", "另存为(&A)...", ""},
+        {"bcwtp", "保存为图片(&P)...", ""},      {"prnt", "打印(&P)...", "Ctrl+P"},
+        {"mLastFile0", "无历史文件", ""},         {"ExitProg", "退出(&X)", ""},
+        {"mnuUndo", "撤销(&U)", "Ctrl+Z"},        {"mnuRedo", "重做(&R)", "Ctrl+Y"},
+        {"CutObj", "剪切(&T)", "Ctrl+X"},         {"CopyObj", "复制(&C)", "Ctrl+C"},
+        {"PasteObj", "粘贴(&P)", "Ctrl+V"},       {"DelObj", "删除(&D)", ""},
+        {"BringFront", "放置顶层(&B)", ""},       {"SendBack", "放到下层(&S)", ""},
+        {"kd", "宽度(&W)", ""},                   {"kdzj", "递增(&I)", ""},
+        {"kdjx", "递减(&D)", ""},                 {"gd", "高度(&H)", ""},
+        {"gdzj", "递增(&I)", ""},                 {"gdjx", "递减(&D)", ""},
+        {"dq", "对齐(&A)", ""},                   {"zdq", "左对齐(&L)", ""},
+        {"ydq", "右对齐(&R)", ""},                {"dddq", "顶端对齐(&T)", ""},
+        {"xddq", "底端对齐(&B)", ""},             {"jz", "居中(&C)", ""},
+        {"spjz", "水平居中(&H)", ""},             {"czjz", "垂直居中(&V)", ""},
+        {"tycc", "统一尺寸(&M)", ""},             {"kdxt", "宽度相同(&W)", ""},
+        {"gdxt", "高度相同(&H)", ""},             {"lzdxt", "两者都相同(&B)", ""},
+        {"gjl", "工具栏(&T)", ""},                {"gjx", "工具箱(&G)", ""},
+        {"MPDX", "名片大小...", ""},              {"rjyl", "日积月累...", ""},
+        {"bzzt", "帮助主题(&F1)...", ""},         {"zxsj", "检查更新(&K)...", ""},
+        {"CYMM", "创意名片...", ""},              {"QQLY", "QQ留言(&Q)", ""},
+        {"xgxz", "相关下载(D)", ""},              {"ztxz", "字体下载", ""},
+        {"mnuAbout", "关于...(&A)", ""},          {"tc", "退出(&X)", ""},
+    };
+    for (const Item& it : items) {
+        QAction* a = action(w, it.name);
+        ASSERT_NE(a, nullptr) << it.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(it.caption)) << it.name;
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(it.key)) << it.name;
+    }
+    EXPECT_TRUE(action(w, "gjl")->isChecked());
+    EXPECT_TRUE(action(w, "gjx")->isChecked());
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(w.mLastFile[size_t(i)]->isVisible()) << i;
+
+    // The Help menu in order, separators included.
+    QStringList help;
+    for (QAction* a : w.HelpMenu->actions())
+        help << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(help, (QStringList{"rjyl", "-", "bzzt", "zxsj", "CYMM", "QQLY", "-", "xgxz", "mnuAbout", "-", "tc"}));
+}
+
+TEST(DesignerMenus, FormatItemsAreSubmenusOfTheFormatMenu)
+{
+    frmDesign w;
+    QStringList format;
+    for (QAction* a : w.gs->actions())
+        format << a->objectName();
+    EXPECT_EQ(format, (QStringList{"kd", "gd", "dq", "jz", "tycc"}));
+    EXPECT_EQ(w.tycc->actions().size(), 3);
+}
+
+// ---------------------------------------------------------------- commands
+
+TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
+{
+    frmDesign w;
+    struct Case { const char* what; qint16 single, multi, clip; bool steps; };
+    const Case cases[] = {{"nothing", 0, 0, 0, false}, {"one object", -1, 0, 0, false},
+                          {"multi-selection", 0, -1, 0, false}, {"clipboard only", 0, 0, -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.model.SingleSel = c.single;
+        w.model.MultiSel = c.multi;
+        w.model.ClipFull = c.clip;
+        w.model.UndoSteps.resize(c.steps ? 3 : 1);
+        w.model.UndoPos = c.steps ? 1 : 0;
+        w.UpdateCommandStates();
+        const bool sel = c.single || c.multi;
+        EXPECT_EQ(w.CutObj->isEnabled(), sel);
+        EXPECT_EQ(w.CopyObj->isEnabled(), sel);
+        EXPECT_EQ(w.DelObj->isEnabled(), sel);
+        EXPECT_EQ(w.PasteObj->isEnabled(), bool(c.clip));
+        EXPECT_EQ(w.cool[11]->isEnabled(), bool(c.clip));
+        EXPECT_EQ(w.kd->menuAction()->isEnabled(), sel);
+        EXPECT_EQ(w.jz->menuAction()->isEnabled(), sel);
+        EXPECT_TRUE(w.dq->menuAction()->isEnabled());
+        EXPECT_TRUE(w.cool[28]->isEnabled());
+        EXPECT_EQ(w.tycc->menuAction()->isEnabled(), bool(c.multi));
+        EXPECT_EQ(w.cool[45]->isEnabled(), bool(c.multi));
+        for (int i : {9, 10, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 43, 44, 47, 48, 49, 50})
+            EXPECT_EQ(w.cool[size_t(i)]->isEnabled(), sel) << "cool(" << i << ")";
+        EXPECT_EQ(w.mnuUndo->isEnabled(), c.steps);
+        EXPECT_EQ(w.mnuRedo->isEnabled(), c.steps);
+        EXPECT_EQ(w.cool[7]->isEnabled(), c.steps);
+        EXPECT_EQ(w.cool[8]->isEnabled(), c.steps);
+        // Only the right-click menu sets these.
+        EXPECT_FALSE(w.BringFront->isEnabled());
+        EXPECT_FALSE(w.SendBack->isEnabled());
+    }
+}
+
+TEST(DesignerCommands, TextPanelTakesTheSelectedText)
+{
+    frmDesign w;
+    doc::CardObject* o = doc::CreateLabel(w.model, 0);
+    ASSERT_NE(o, nullptr);
+    o->Caption = QStringLiteral("张经理");
+    o->FontName = QStringLiteral("黑体");
+    o->FontSize = 14.25f;
+    o->ForeColor = 0x000000FF;
+    w.model.ObjKind = doc::KindLabel;
+    w.model.SingleSel = -1;
+    w.GetTextFormat();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
+    EXPECT_EQ(w.cboFontSize->currentText(), QStringLiteral("14.25"));
+    EXPECT_EQ(w.combo1(1)->currentText(), QStringLiteral("黑体"));
+    EXPECT_EQ(w.Picture3(0)->BackColor(), 0x000000FFu);
+
+    // Without a single selection nothing changes.
+    o->Caption = QStringLiteral("别的");
+    w.model.SingleSel = 0;
+    w.GetTextFormat();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
+
+    // A shape is no text object.
+    doc::CardObject* s = doc::CreateShape(w.model, 0);
+    ASSERT_NE(s, nullptr);
+    w.model.SingleSel = -1;
+    w.model.ObjKind = doc::KindShape;
+    w.GetTextFormat();
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
+}
+
+TEST(DesignerCommands, StatusTipFollowsThePointer)
+{
+    frmDesign w;
+    w.cool_MouseMove(3);
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("预览/打印"));
+    w.cool_MouseMove(45);
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("宽度相同"));
+    w.cool_MouseMove(17);
+    EXPECT_EQ(w.Label2->text(), QString());
+}
+
+TEST(DesignerCommands, HelpOpensTheProgramsHelpPage)
+{
+    frmDesign w;
+    w.cool_Click(4);
+    w.bzzt->trigger();
+    const QString help = platform::appFile(QStringLiteral("/help.html"));
+    EXPECT_EQ(testenv::shell().opened, (QStringList{help, help}));
+    QFile f(help);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("名片")));
+
+    // Without the page the user is told so and nothing is opened.
+    const QString moved = help + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(help, moved));
+    w.bzzt_Click();
+    QFile::rename(moved, help);
+    EXPECT_EQ(testenv::shell().opened.size(), 2);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("help.html")));
+}
+
+// ---------------------------------------------------------------- shut-down
+
+TEST(DesignerExit, SavedCardClosesWithoutAQuestion)
+{
+    auto w = shownDesigner();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+}
+
+TEST(DesignerExit, UnsavedCardAnswers)
+{
+    struct Case { const char* what; int answer; bool closes; };
+    const Case cases[] = {
+        {"No closes without saving", platform::vbNo, true},
+        {"Cancel keeps the window", platform::vbCancel, false},
+        {"Yes with the save dialog cancelled keeps the card", platform::vbYes, false},
+    };
+    for (const Case& c : cases) {
+        testenv::reset();
+        SCOPED_TRACE(c.what);
+        auto w = shownDesigner();
+        w->model.DocSaved = false;
+        testenv::prompts().answer(c.answer);
+        EXPECT_EQ(w->close(), c.closes);
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        const auto& q = testenv::prompts().asked[0];
+        EXPECT_EQ(q.prompt, QStringLiteral("退出时是否保存当前文件 新建名片 ?"));
+        EXPECT_EQ(q.title, QStringLiteral("保存名片"));
+        EXPECT_EQ(q.buttons, platform::vbYesNoCancel | platform::vbQuestion);
+        EXPECT_FALSE(w->model.DocSaved);
+    }
+}
+
+TEST(DesignerExit, YesSavesTheCardThenCloses)
+{
+    auto w = shownDesigner();
+    doc::CreateLabel(w->model, 0);
+    w->model.DocSaved = false;
+    const QString path = testenv::tempDir() + QStringLiteral("/exit.kvx");
+    testenv::prompts().answer(platform::vbYes);
+    testenv::dialogs().files.push_back(path);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_GT(QFileInfo(path).size(), 0);
+    EXPECT_TRUE(w->model.DocSaved);
+}
+
+TEST(DesignerExit, ExitCommandAndCloseBoxWithCancelLeaveTheProgramRunning)
+{
+    auto w = shownDesigner();
+    w->model.DocSaved = false;
+
+    testenv::prompts().answer(platform::vbCancel);
+    w->cool_Click(6);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Timer1->isActive()) << "a cancelled exit leaves the timers running";
+    EXPECT_TRUE(w->Timer2->isActive());
+
+    testenv::prompts().answer(platform::vbCancel);
+    w->tc->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    testenv::prompts().answer(platform::vbCancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->Timer1->isActive());
+
+    testenv::prompts().answer(platform::vbNo);
+    w->ExitProg->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->Timer1->isActive()) << "the Exit command stops the timers";
+    EXPECT_FALSE(w->Timer2->isActive());
+    EXPECT_EQ(testenv::prompts().asked.size(), 4u);
+}
+
+TEST(DesignerExit, OtherWindowsCloseWithTheDesigner)
+{
+    auto w = shownDesigner();
+    QWidget other;
+    other.show();
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(other.isVisible());
+}
