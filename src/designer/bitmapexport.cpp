@@ -1,0 +1,110 @@
+#include "designer/bitmapexport.h"
+
+#include "canvas/capture.h"
+#include "designer/dlgss.h"
+#include "platform/appdirs.h"
+#include "platform/prompts.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+namespace designer {
+namespace {
+
+constexpr qint32 FileDialogFlags = 526340; // explorer style, path must exist, no read-only box
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype first = 0, last = s.size();
+    while (first < last && s.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && s.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return s.mid(first, last - first);
+}
+
+void reportFailure(QWidget* owner, const QString& target, const QString& reason)
+{
+    platform::MsgBox(QStringLiteral("保存图片时出错！ '") + target + QStringLiteral("' : ") + reason,
+                     platform::vbExclamation, QStringLiteral("提示"), owner);
+}
+
+QString withSystemText(const QString& what, const QString& systemText)
+{
+    return systemText.isEmpty() ? what : what + QStringLiteral("（") + systemText + QStringLiteral("）");
+}
+
+} // namespace
+
+QString bitmapTargetName(const QString& chosen)
+{
+    const qsizetype nul = chosen.indexOf(QChar(u'\0'));
+    const QString name = trimBlanks(nul < 0 ? chosen : chosen.left(nul));
+    if (name.isEmpty())
+        return {};
+    return name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive) ? name : name + QStringLiteral(".bmp");
+}
+
+BitmapExportResult SaveCardBitmap(const doc::CardModel& model, QWidget* owner, dlgss& CDlg)
+{
+    BitmapExportResult result;
+
+    // The picture is taken before the dialog opens.
+    const QImage picture = canvas::captureCard(model);
+
+    CDlg.hwnd = owner;
+    CDlg.setFilter(QStringLiteral("位图文件 (*.bmp)|*.bmp"));
+    CDlg.Flags = FileDialogFlags;
+    CDlg.InitDir = platform::cardFolder();
+    CDlg.DialogTitle = QStringLiteral("存名片为图片格式文件...");
+    if (!CDlg.ShowSave())
+        return result;
+    const QString target = bitmapTargetName(CDlg.FileName);
+    if (target.isEmpty())
+        return result;
+    result.path = target;
+
+    if (QFileInfo::exists(target)) {
+        const int answer = platform::MsgBox(QStringLiteral("该文件已经存在.是否覆盖该文件?") + target, platform::vbYesNo,
+                                            QStringLiteral("提示"), owner);
+        if (answer != platform::vbYes) {
+            result.outcome = BitmapExportResult::Declined;
+            result.status = QStringLiteral("保存为图片文件被用户取消。");
+            return result;
+        }
+    }
+
+    result.outcome = BitmapExportResult::Failed;
+    if (picture.isNull()) {
+        reportFailure(owner, target, QStringLiteral("无法生成名片的图片。"));
+        return result;
+    }
+    if (QFileInfo(target).isDir()) {
+        reportFailure(owner, target, QStringLiteral("这是一个文件夹，不能保存为图片文件。"));
+        return result;
+    }
+    // Written beside the target and renamed over it only when complete, so a
+    // failed write leaves an existing file as it was.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportFailure(owner, target, withSystemText(QStringLiteral("无法创建文件"), file.errorString()));
+        return result;
+    }
+    if (!picture.save(&file, "BMP")) {
+        const QString err = file.errorString();
+        file.cancelWriting();
+        reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), err));
+        return result;
+    }
+    if (!file.commit()) {
+        reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), file.errorString()));
+        return result;
+    }
+
+    result.outcome = BitmapExportResult::Saved;
+    result.status = QStringLiteral("当前名片已另存为图片格式: ") + target;
+    return result;
+}
+
+} // namespace designer

@@ -1,0 +1,187 @@
+// Saving the card as a bitmap: real files on disk, scripted dialog answers.
+#include "designer/bitmapexport.h"
+
+#include "canvas/capture.h"
+#include "common/testenv.h"
+#include "designer/dlgss.h"
+#include "platform/appdirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+using designer::BitmapExportResult;
+
+namespace {
+
+// A red card with a blue picture in its top-left corner.
+doc::CardModel colouredCard()
+{
+    doc::CardModel m;
+    m.CardBackColor = 0x000000FF;
+    QImage pic(20, 10, QImage::Format_RGB32);
+    pic.fill(QColor(0, 0, 255));
+    m.CardPicture = pic;
+    return m;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Only what a user put there: no temporary files left beside the target.
+QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+} // namespace
+
+TEST(CardBitmapExport, TargetNameGetsTheExtension)
+{
+    const struct {
+        QString chosen, target;
+    } cases[] = {
+        {QStringLiteral("/d/card"), QStringLiteral("/d/card.bmp")},
+        {QStringLiteral("/d/card.bmp"), QStringLiteral("/d/card.bmp")},
+        {QStringLiteral("/d/card.BMP"), QStringLiteral("/d/card.BMP.bmp")},
+        {QStringLiteral("/d/card.bmp  "), QStringLiteral("/d/card.bmp")},
+        {QStringLiteral("/d/card  "), QStringLiteral("/d/card.bmp")},
+        {QStringLiteral("/d/card.bmp") + QChar(u'\0') + QStringLiteral("   "), QStringLiteral("/d/card.bmp")},
+        {QString(), QString()},
+        {QStringLiteral("   "), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(designer::bitmapTargetName(c.chosen), c.target) << c.chosen.toStdString();
+}
+
+TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
+{
+    doc::CardModel m = colouredCard();
+    m.CurFileName = QStringLiteral("/somewhere/a.kvx");
+    m.DocSaved = false;
+    const QString dir = testenv::tempDir();
+    testenv::dialogs().files.push_back(dir + QStringLiteral("/card"));
+    dlgss CDlg;
+
+    const BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
+
+    const QString target = dir + QStringLiteral("/card.bmp");
+    EXPECT_EQ(r.outcome, BitmapExportResult::Saved);
+    EXPECT_EQ(r.status, QStringLiteral("当前名片已另存为图片格式: ") + target);
+    ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
+    const platform::FileDialogRequest& req = testenv::dialogs().fileRequests[0];
+    EXPECT_TRUE(req.save);
+    EXPECT_EQ(req.title, QStringLiteral("存名片为图片格式文件..."));
+    EXPECT_EQ(req.filter, QStringLiteral("位图文件 (*.bmp)|*.bmp"));
+    EXPECT_EQ(req.initDir, platform::appFile(QStringLiteral("/mycard")));
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+
+    QImageReader reader(target);
+    EXPECT_EQ(reader.format(), QByteArray("bmp"));
+    const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.size(), QSize(340, 204));
+    EXPECT_EQ(written, canvas::captureCard(m).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(written.pixelColor(5, 5), QColor(0, 0, 255));
+    EXPECT_EQ(written.pixelColor(300, 150), QColor(255, 0, 0));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("card.bmp")});
+
+    // The card itself is left as it was.
+    EXPECT_FALSE(m.DocSaved);
+    EXPECT_EQ(m.CurFileName, QStringLiteral("/somewhere/a.kvx"));
+}
+
+TEST(CardBitmapExport, ExistingFileIsReplacedOnlyOnYes)
+{
+    doc::CardModel m = colouredCard();
+    const QString dir = testenv::tempDir();
+    const QString target = dir + QStringLiteral("/card.bmp");
+    const QByteArray old("an older picture");
+    writeFile(target, old);
+    dlgss CDlg;
+
+    testenv::dialogs().files.push_back(target);
+    testenv::prompts().answer(platform::vbNo);
+    BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("该文件已经存在.是否覆盖该文件?") + target);
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, platform::vbYesNo);
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(r.outcome, BitmapExportResult::Declined);
+    EXPECT_EQ(r.status, QStringLiteral("保存为图片文件被用户取消。"));
+    EXPECT_EQ(readAll(target), old);
+
+    testenv::dialogs().files.push_back(target);
+    testenv::prompts().answer(platform::vbYes);
+    r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Saved);
+    EXPECT_EQ(QImage(target).size(), QSize(340, 204));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("card.bmp")});
+}
+
+TEST(CardBitmapExport, FailedWriteIsReportedAndLeavesWhatWasThere)
+{
+    doc::CardModel m = colouredCard();
+    const QString dir = testenv::tempDir();
+    dlgss CDlg;
+
+    // A folder that does not exist.
+    const QString missing = dir + QStringLiteral("/no such folder/card");
+    testenv::dialogs().files.push_back(missing);
+    BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Failed);
+    EXPECT_TRUE(r.status.isEmpty()); // never the success text
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("保存图片时出错！")));
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(missing + QStringLiteral(".bmp")));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(entries(dir).isEmpty());
+
+    // A folder in the place of the target: the user agrees to overwrite, the
+    // write fails, and the folder with its contents is still there.
+    testenv::reset();
+    const QString folder = dir + QStringLiteral("/card.bmp");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeFile(folder + QStringLiteral("/keep.txt"), "kept");
+    testenv::dialogs().files.push_back(folder);
+    testenv::prompts().answer(platform::vbYes);
+    r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Failed);
+    EXPECT_TRUE(r.status.isEmpty());
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("保存图片时出错！")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(readAll(folder + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    EXPECT_EQ(entries(dir), QStringList{QStringLiteral("card.bmp")});
+}
+
+TEST(CardBitmapExport, CancelOrAnEmptyNameWritesNothing)
+{
+    doc::CardModel m = colouredCard();
+    const QString dir = testenv::tempDir();
+    dlgss CDlg;
+    CDlg.InitDir = dir;
+
+    testenv::dialogs().files.push_back(std::nullopt); // cancel
+    BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Cancelled);
+    EXPECT_TRUE(r.status.isEmpty());
+
+    testenv::dialogs().files.push_back(QStringLiteral("  "));
+    r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Cancelled);
+    EXPECT_TRUE(r.status.isEmpty());
+
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+    EXPECT_TRUE(entries(dir).isEmpty());
+    EXPECT_TRUE(entries(platform::appFile(QStringLiteral("/mycard"))).isEmpty());
+}
