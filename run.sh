@@ -6,4 +6,6 @@ cd "$(dirname "$0")"
 velmora_need_packages qt6-gtk-platformtheme
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release
-exec build/release/program/Velmora "$@"
+# The program runs from its program folder, where the build laid its files.
+cd build/release/program
+exec ./Velmora "$@"

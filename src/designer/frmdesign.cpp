@@ -93,6 +93,7 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(61, nullptr)
     buildToolbox();
     buildPanels();
     buildMenus();
+    resize(1024, 720);
     Form_Load();
     Form_Resize();
 }

@@ -5,6 +5,7 @@
 #include "tools/frmtip.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 
 QString MakeAppTitle(const QString& version)
@@ -32,10 +33,15 @@ frmDesign* Main()
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     AppTitle = MakeAppTitle(QCoreApplication::applicationVersion());
-    QApplication::setApplicationDisplayName(AppTitle);
+    // No application display name: the X11 window manager would get it
+    // appended to every window title ("... - 新建名片 — 【VelmoraV1.0】").
+    // Message boxes without a title show the application name instead.
 
     auto* w = new frmDesign;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // Maximised; the same size where no window manager maximises it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->setGeometry(screen->availableGeometry());
     w->showMaximized();
 
     if (TipsAtStartup()) {

@@ -131,7 +131,6 @@ TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("【VelmoraV1.0】 - 新建名片"));
-        EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("【VelmoraV1.0】"));
         const bool wanted = QByteArray(stored) != "0";
         EXPECT_EQ(tipSeen, wanted) << stored;
         EXPECT_EQ(designerVisibleUnderTip, wanted) << stored;
