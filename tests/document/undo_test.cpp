@@ -1,0 +1,619 @@
+#include "document/cardfile.h"
+#include "document/creators.h"
+#include "document/undo.h"
+#include "common/testenv.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace doc;
+
+namespace {
+
+struct CountingHooks : CardHooks {
+    int commandStates = 0;
+    int repaints = 0;
+    void UpdateCommandStates() override { ++commandStates; }
+    void CardChanged() override { ++repaints; }
+};
+
+class Undo : public ::testing::Test {
+protected:
+    CardModel m;
+
+    void SetUp() override { InitUndo(m); }
+
+    // A placing drag with the tool of `kind`: press at (x, y), the first move
+    // creates the object (a line's second end at (x2, y2)), the release
+    // records the creation.
+    ObjRef place(int kind, float x, float y, float x2 = 0, float y2 = 0)
+    {
+        m.DownLeft = x;
+        m.DownTop = y;
+        m.EditState = 1;
+        m.DocSaved = false;
+        EXPECT_NE(CreateOfKind(m, kind, 0, x2, y2), nullptr);
+        m.NewFieldFlag = 0;
+        SaveUndo(m, 1, 1);
+        m.EditState = 0;
+        return m.CurrentCtl;
+    }
+    void select(const ObjRef& r)
+    {
+        m.CurrentCtl = r;
+        m.SingleSel = -1;
+        m.MultiSel = 0;
+    }
+    void selectMany(const std::vector<ObjRef>& refs)
+    {
+        m.SingleSel = 0;
+        m.MultiSel = -1;
+        m.SelList.clear();
+        for (const ObjRef& r : refs)
+            m.SelList.push_back(SelEntry{0, 0, r, 0, 0, 0, 0});
+        m.SelUpper = qint16(m.SelList.size() - 1);
+    }
+    void deselectAll()
+    {
+        m.SingleSel = 0;
+        m.MultiSel = 0;
+    }
+    // A drag of a box object: the first move records the step, then it moves.
+    void dragTo(const ObjRef& r, float left, float top)
+    {
+        select(r);
+        SaveUndo(m, 1, 2);
+        obj(r)->Left = left;
+        obj(r)->Top = top;
+    }
+    // The Delete command on one object: gone from the card and from ZList, no step.
+    void deleteObject(const ObjRef& r)
+    {
+        for (int i = 0; i < m.ZCount; ++i)
+            if (m.ZList[size_t(i)].Name == r.Name && m.ZList[size_t(i)].Index == r.Index) {
+                m.ZList.erase(m.ZList.begin() + i);
+                --m.ZCount;
+                break;
+            }
+        m.array(r.Name)->unload(r.Index);
+        deselectAll();
+    }
+    CardObject* obj(const ObjRef& r) { return m.object(r); }
+    int zEntries(const ObjRef& r) const
+    {
+        int n = 0;
+        for (int i = 0; i < m.ZCount; ++i)
+            n += m.ZList[size_t(i)].Name == r.Name && m.ZList[size_t(i)].Index == r.Index;
+        return n;
+    }
+    // Opens a card holding the given objects the way the Open command does:
+    // written to a real file, read back, then the history emptied.
+    std::vector<ObjRef> openCardWith(const std::function<void(CardModel&)>& build)
+    {
+        CardModel author;
+        build(author);
+        const QString path = QDir(testenv::tempDir()).filePath(QStringLiteral("undo-card.kvx"));
+        QString error;
+        EXPECT_TRUE(WriteCardFile(author, path, &error)) << error.toStdString();
+        EXPECT_TRUE(ReadCardFile(path, m, &error)) << error.toStdString();
+        InitUndo(m);
+        deselectAll();
+        std::vector<ObjRef> refs;
+        for (int i = 0; i < m.ZCount; ++i)
+            refs.push_back(ObjRef{m.ZList[size_t(i)].Name, m.ZList[size_t(i)].Index});
+        return refs;
+    }
+};
+
+} // namespace
+
+TEST_F(Undo, WorkedExamplePlaceDragThreeUndosTwoRedos)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    EXPECT_EQ(m.UndoPos, 1);
+    dragTo(t, 900, 600);
+    EXPECT_EQ(m.UndoPos, 2);
+    EXPECT_TRUE(CanUndo(m));
+    EXPECT_FALSE(CanRedo(m));
+
+    UndoCommand(m); // records the present state as step 3, then applies step 2
+    EXPECT_EQ(m.UndoSteps.size(), 4u);
+    EXPECT_EQ(m.UndoPos, 2);
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    EXPECT_EQ(obj(t)->Top, 200.0f);
+
+    UndoCommand(m);
+    EXPECT_EQ(m.UndoPos, 1);
+    EXPECT_EQ(obj(t), nullptr);
+    EXPECT_EQ(zEntries(t), 1); // the entry stays for Redo
+
+    UndoCommand(m);
+    EXPECT_EQ(m.UndoPos, 0);
+    EXPECT_EQ(obj(t), nullptr);
+    EXPECT_FALSE(CanUndo(m));
+    EXPECT_TRUE(CanRedo(m));
+
+    RedoCommand(m);
+    EXPECT_EQ(m.UndoPos, 2);
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    EXPECT_EQ(obj(t)->Top, 200.0f);
+    EXPECT_EQ(obj(t)->Caption, QStringLiteral("新标签1"));
+    EXPECT_EQ(obj(t)->Tag, QStringLiteral("0"));
+    EXPECT_TRUE(obj(t)->Visible);
+
+    RedoCommand(m);
+    EXPECT_EQ(m.UndoPos, 3);
+    EXPECT_EQ(obj(t)->Left, 900.0f);
+    EXPECT_EQ(obj(t)->Top, 600.0f);
+    EXPECT_FALSE(CanRedo(m));
+    EXPECT_EQ(zEntries(t), 1);
+}
+
+TEST_F(Undo, PlaceUndoRedoDragThenUndosBackToTheStart)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    UndoCommand(m);
+    EXPECT_EQ(obj(t), nullptr);
+    RedoCommand(m);
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+
+    dragTo(t, 900, 600);
+    UndoCommand(m); // back where it was placed
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    UndoCommand(m); // the state recorded by the first Undo: the text as placed
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    UndoCommand(m); // the creation itself
+    EXPECT_EQ(obj(t), nullptr);
+    EXPECT_EQ(m.UndoPos, 1);
+    EXPECT_TRUE(CanUndo(m));
+    UndoCommand(m);
+    EXPECT_EQ(m.UndoPos, 0);
+    EXPECT_FALSE(CanUndo(m));
+    EXPECT_EQ(obj(t), nullptr);
+
+    // And all the way forward again.
+    while (CanRedo(m))
+        RedoCommand(m);
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Left, 900.0f);
+    EXPECT_EQ(obj(t)->Top, 600.0f);
+}
+
+TEST_F(Undo, RedoAfterUndoingAMoveWithNothingSelectedMovesItAgain)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    dragTo(t, 900, 600);
+    deselectAll(); // a click on the empty card
+    UndoCommand(m);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    RedoCommand(m);
+    EXPECT_EQ(obj(t)->Left, 900.0f);
+    EXPECT_EQ(obj(t)->Top, 600.0f);
+}
+
+TEST_F(Undo, NeverRemovesAnObjectThatWasOnTheCardBefore)
+{
+    const std::vector<ObjRef> opened = openCardWith([](CardModel& a) {
+        a.DownLeft = 100;
+        a.DownTop = 100;
+        CreateLabel(a, 0);
+        a.current()->Caption = QStringLiteral("张三");
+    });
+    ASSERT_EQ(opened.size(), 1u);
+    const ObjRef u = opened[0];
+    ASSERT_EQ(obj(u)->LinkTimeout, 50);
+
+    const ObjRef s = place(KindShape, 1000, 800);
+    select(u);       // click the text from the file
+    UndoCommand(m);  // removes the shape, records the present state of the shape
+    EXPECT_EQ(obj(s), nullptr);
+    ASSERT_NE(obj(u), nullptr);
+    RedoCommand(m);
+    ASSERT_NE(obj(s), nullptr);
+    dragTo(s, 2000, 1500);
+    while (CanUndo(m)) {
+        UndoCommand(m);
+        ASSERT_NE(obj(u), nullptr) << "at position " << m.UndoPos;
+    }
+    EXPECT_EQ(obj(s), nullptr);
+    while (CanRedo(m))
+        RedoCommand(m);
+    ASSERT_NE(obj(u), nullptr);
+    ASSERT_NE(obj(s), nullptr);
+    EXPECT_EQ(obj(s)->Left, 2000.0f);
+
+    const CardRec rec = BuildCardRecord(m);
+    ASSERT_EQ(rec.Items.size(), 3u);
+    EXPECT_EQ(rec.Items[1].Caption, QStringLiteral("张三"));
+    EXPECT_EQ(rec.Items[2].Kind, KindShape);
+}
+
+TEST_F(Undo, CreationStepRecordsOnlyTheObjectsItCreated)
+{
+    const std::vector<ObjRef> opened = openCardWith([](CardModel& a) {
+        a.DownLeft = 100;
+        a.DownTop = 100;
+        CreateLabel(a, 0);
+        a.DownLeft = 600;
+        CreateShape(a, 0);
+    });
+    ASSERT_EQ(opened.size(), 2u);
+
+    // A paste while the two old objects are multi-selected: the copy is new,
+    // the selection is not.
+    CardObject* copy = loadNextElement(m, m.Label, 0);
+    ASSERT_NE(copy, nullptr);
+    copy->Caption = QStringLiteral("副本");
+    copy->Visible = true;
+    const ObjRef p{QStringLiteral("Label"), copy->Index};
+    m.CurrentCtl = p;
+    m.AddToZList();
+    selectMany(opened);
+    SaveUndo(m, 1, 1);
+    for (size_t i = 1; i < m.UndoObjs.size(); ++i)
+        for (const ObjRef& old : opened)
+            EXPECT_FALSE(m.UndoObjs[i].Item.Name == old.Name && m.UndoObjs[i].Item.Index == old.Index);
+    UndoCommand(m);
+    EXPECT_NE(obj(opened[0]), nullptr);
+    EXPECT_NE(obj(opened[1]), nullptr);
+
+    // Named explicitly, the copy is what the step takes back.
+    CardObject* copy2 = loadNextElement(m, m.Label, 0);
+    const ObjRef p2{QStringLiteral("Label"), copy2->Index};
+    copy2->Visible = true;
+    m.CurrentCtl = p2;
+    m.AddToZList();
+    SaveUndo(m, 1, 1, {p2, opened[0]});
+    UndoCommand(m);
+    EXPECT_EQ(obj(p2), nullptr);
+    EXPECT_NE(obj(opened[0]), nullptr);
+    EXPECT_NE(obj(opened[1]), nullptr);
+}
+
+TEST_F(Undo, UndoOfACreationAfterTheObjectWasEdited)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    // The text box of the text panel: a step, then the new caption and font.
+    select(t);
+    SaveUndo(m, 1, 4);
+    obj(t)->Caption = QStringLiteral("总经理");
+    obj(t)->FontSize = 14;
+    UndoCommand(m);
+    EXPECT_EQ(obj(t)->Caption, QStringLiteral("新标签1"));
+    EXPECT_EQ(obj(t)->FontSize, 9.0f);
+    UndoCommand(m);
+    EXPECT_EQ(obj(t), nullptr);
+    RedoCommand(m);
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(obj(t)->Caption, QStringLiteral("新标签1"));
+    RedoCommand(m);
+    EXPECT_EQ(obj(t)->Caption, QStringLiteral("总经理"));
+    EXPECT_EQ(obj(t)->FontSize, 14.0f);
+    EXPECT_FALSE(CanRedo(m));
+}
+
+TEST_F(Undo, LogoComesBackWithItsOwnPicture)
+{
+    QImage own(40, 30, QImage::Format_RGB32);
+    own.fill(QColor(200, 10, 20));
+
+    // Placed and sized by the placing drag, then recorded at the release.
+    m.DownLeft = 450;
+    m.DownTop = 300;
+    ASSERT_NE(CreateImage(m, 0), nullptr);
+    const ObjRef logo = m.CurrentCtl;
+    obj(logo)->Width = 900;
+    obj(logo)->Height = 600;
+    SaveUndo(m, 1, 1);
+    obj(logo)->Picture = own; // the logo panel gives it a picture (no step)
+
+    UndoCommand(m);
+    EXPECT_EQ(obj(logo), nullptr);
+    RedoCommand(m);
+    ASSERT_NE(obj(logo), nullptr);
+    EXPECT_EQ(obj(logo)->Picture.size(), own.size());
+    EXPECT_EQ(obj(logo)->Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(obj(logo)->Left, 450.0f);
+    EXPECT_EQ(obj(logo)->Top, 300.0f);
+    EXPECT_EQ(obj(logo)->Width, 900.0f);
+    EXPECT_EQ(obj(logo)->Height, 600.0f);
+    EXPECT_EQ(obj(logo)->Tag, QStringLiteral("0"));
+    EXPECT_EQ(zEntries(logo), 1);
+
+    // Moved, then undone past its creation and redone all the way.
+    dragTo(logo, 1200, 900);
+    while (CanUndo(m))
+        UndoCommand(m);
+    EXPECT_EQ(obj(logo), nullptr);
+    while (CanRedo(m))
+        RedoCommand(m);
+    ASSERT_NE(obj(logo), nullptr);
+    EXPECT_EQ(obj(logo)->Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(obj(logo)->Left, 1200.0f);
+    EXPECT_EQ(zEntries(logo), 1);
+
+    // A snapshot taken while the logo has its picture also carries it.
+    select(logo);
+    SaveUndo(m, 1, 4);
+    EXPECT_EQ(m.UndoObjs.back().Picture.pixel(5, 5), own.pixel(5, 5));
+}
+
+TEST_F(Undo, RedoPutsTheObjectBackInTheStackingListOnce)
+{
+    const ObjRef line = place(KindLine, 100, 100, 800, 100);
+    const ObjRef t = place(KindLabel, 300, 200);
+    const ObjRef s = place(KindShape, 500, 500);
+
+    UndoCommand(m); // the shape goes
+    UndoCommand(m); // the text goes
+    EXPECT_EQ(obj(t), nullptr);
+    RedoCommand(m);
+    RedoCommand(m);
+    ASSERT_NE(obj(t), nullptr);
+    ASSERT_NE(obj(s), nullptr);
+    ASSERT_EQ(m.ZCount, 3);
+    EXPECT_EQ(m.ZList[0].Name, QStringLiteral("Lin"));
+    EXPECT_EQ(m.ZList[1].Name, QStringLiteral("Label")); // at its old place
+    EXPECT_EQ(m.ZList[2].Name, QStringLiteral("Shape"));
+    EXPECT_EQ(zEntries(line), 1);
+}
+
+TEST_F(Undo, RedoOfADeletedObjectRegistersItAgainAndSavesIt)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    dragTo(t, 900, 600);
+    deleteObject(t);
+    EXPECT_EQ(m.ZCount, 0);
+    while (CanUndo(m))
+        UndoCommand(m);
+    RedoCommand(m);
+    ASSERT_NE(obj(t), nullptr);
+    EXPECT_EQ(m.ZCount, 1);
+    EXPECT_EQ(zEntries(t), 1);
+    RedoCommand(m);
+    EXPECT_EQ(zEntries(t), 1);
+    EXPECT_EQ(BuildCardRecord(m).Items.size(), 2u); // the blank element and the text
+}
+
+TEST_F(Undo, ObjectsWithTheTemplateLinkTimeoutSnapshotTheirRealKind)
+{
+    const struct {
+        const char* array;
+        ObjectKind kind;
+    } cases[] = {{"Field", KindField}, {"Label", KindLabel}, {"BoundImg", KindBoundImg}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.array);
+        CardModel fresh;
+        m = fresh;
+        InitUndo(m);
+        // A pasted object: next element of the array, the template's LinkTimeout.
+        ControlArray* arr = m.array(QString::fromLatin1(c.array));
+        CardObject* o = loadNextElement(m, *arr, 0);
+        ASSERT_NE(o, nullptr);
+        ASSERT_EQ(o->LinkTimeout, 50);
+        o->Left = 700;
+        o->Top = 400;
+        o->Caption = QStringLiteral("粘贴");
+        o->Visible = true;
+        const ObjRef r{arr->name(), o->Index};
+        m.CurrentCtl = r;
+        m.AddToZList();
+        m.SingleSel = -1;
+        SaveUndo(m, 1, 1);
+        ASSERT_EQ(m.UndoObjs.size(), 2u);
+        EXPECT_EQ(m.UndoObjs[1].Item.Kind, c.kind);
+        EXPECT_EQ(m.UndoObjs[1].Item.Name, arr->name());
+
+        UndoCommand(m);
+        EXPECT_EQ(obj(r), nullptr);
+        RedoCommand(m);
+        ASSERT_NE(obj(r), nullptr);
+        EXPECT_EQ(obj(r)->Caption, QStringLiteral("粘贴"));
+        EXPECT_EQ(obj(r)->Left, 700.0f);
+        EXPECT_EQ(zEntries(r), 1);
+    }
+}
+
+TEST_F(Undo, OneStepOverAMultiSelectionRestoresEveryMember)
+{
+    const ObjRef line = place(KindLine, 100, 100, 900, 300);
+    const ObjRef shape = place(KindShape, 1000, 1000);
+    const ObjRef text = place(KindLabel, 200, 1500);
+    selectMany({line, shape, text});
+    SaveUndo(m, 1, 4);
+    obj(line)->BorderWidth = 5;
+    obj(line)->X2 = 1500;
+    obj(shape)->BackColor = 0x0000FF00;
+    obj(shape)->Shape = 3;
+    obj(text)->Caption = QStringLiteral("改");
+    obj(text)->FontBold = true;
+
+    UndoCommand(m);
+    EXPECT_EQ(obj(line)->BorderWidth, 1);
+    EXPECT_EQ(obj(line)->X2, 900.0f);
+    EXPECT_EQ(obj(shape)->BackColor, 0x00FFFFFFu);
+    EXPECT_EQ(obj(shape)->Shape, 0);
+    EXPECT_EQ(obj(text)->Caption, QStringLiteral("新标签1"));
+    EXPECT_FALSE(obj(text)->FontBold);
+    EXPECT_EQ(m.MultiSel, 0);
+}
+
+TEST_F(Undo, EachActionRestoresItsOwnFields)
+{
+    const ObjRef s = place(KindShape, 500, 500);
+    obj(s)->Width = 1000;
+    obj(s)->Height = 800;
+    const ObjRef line = place(KindLine, 100, 100, 900, 300);
+
+    // Moved: position back, size stays.
+    select(s);
+    SaveUndo(m, 1, 2);
+    obj(s)->Left = 2000;
+    obj(s)->Width = 1500;
+    UndoCommand(m);
+    EXPECT_EQ(obj(s)->Left, 500.0f);
+    EXPECT_EQ(obj(s)->Width, 1500.0f);
+
+    // Resized (the size-step command records 4, a grip press 3): size back.
+    select(s);
+    SaveUndo(m, 1, 3);
+    obj(s)->Width = 1528.35f;
+    UndoCommand(m);
+    EXPECT_EQ(obj(s)->Width, 1500.0f);
+
+    // A line moves and resizes by its ends.
+    select(line);
+    SaveUndo(m, 1, 2);
+    obj(line)->X1 = 300;
+    obj(line)->Y2 = 700;
+    UndoCommand(m);
+    EXPECT_EQ(obj(line)->X1, 100.0f);
+    EXPECT_EQ(obj(line)->Y2, 300.0f);
+}
+
+TEST_F(Undo, BackStylesComeBackAndColourBlocksStayOpaque)
+{
+    m.DefTextFmt.BackStyle = 1; // "背景透明" cleared: new texts are opaque
+    const ObjRef text = place(KindLabel, 300, 200);
+    const ObjRef block = place(KindBoundImg, 900, 200);
+    ASSERT_EQ(obj(text)->BackStyle, 1);
+
+    select(text);
+    SaveUndo(m, 1, 4);
+    obj(text)->BackStyle = 0;
+    UndoCommand(m);
+    EXPECT_EQ(obj(text)->BackStyle, 1);
+
+    obj(block)->BackStyle = 0;
+    select(block);
+    SaveUndo(m, 1, 4);
+    UndoCommand(m);
+    EXPECT_EQ(obj(block)->BackStyle, 1);
+}
+
+TEST_F(Undo, CommandEnablingFollowsThePosition)
+{
+    EXPECT_FALSE(CanUndo(m));
+    EXPECT_FALSE(CanRedo(m));
+
+    // Direct calls on an empty history change nothing but the multi-selection.
+    m.MultiSel = -1;
+    m.UndoPending = -1;
+    UndoRedo(m, false);
+    EXPECT_EQ(m.MultiSel, 0);
+    EXPECT_EQ(m.UndoPending, -1);
+    EXPECT_EQ(m.UndoPos, 0);
+    UndoRedo(m, true);
+    EXPECT_EQ(m.UndoPos, 0);
+    m.UndoPending = 0;
+
+    const ObjRef t = place(KindLabel, 300, 200);
+    EXPECT_TRUE(CanUndo(m));
+    EXPECT_FALSE(CanRedo(m));
+    dragTo(t, 900, 600);
+    UndoCommand(m);
+    EXPECT_TRUE(CanUndo(m));
+    EXPECT_TRUE(CanRedo(m));
+
+    // A new edit after an Undo drops the redo steps and their records.
+    dragTo(t, 1200, 700);
+    EXPECT_FALSE(CanRedo(m));
+    EXPECT_EQ(int(m.UndoSteps.size()) - 1, m.UndoPos);
+    for (const UndoObj& r : m.UndoObjs)
+        EXPECT_LE(r.Step, m.UndoPos);
+    UndoCommand(m);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    RedoCommand(m);
+    EXPECT_EQ(obj(t)->Left, 1200.0f);
+}
+
+TEST_F(Undo, CommandsRefreshTheWindowAndMarkTheCardChanged)
+{
+    CountingHooks hooks;
+    m.hooks = &hooks;
+    const ObjRef t = place(KindLabel, 300, 200);
+    dragTo(t, 900, 600);
+    m.Grip[0].Visible = true;
+    m.SelectBox.Visible = true;
+    m.DocSaved = true;
+
+    UndoCommand(m);
+    EXPECT_GE(hooks.commandStates, 1);
+    EXPECT_GE(hooks.repaints, 1);
+    EXPECT_FALSE(m.DocSaved);
+    EXPECT_EQ(m.SingleSel, 0);
+    EXPECT_FALSE(m.Grip[0].Visible);
+    EXPECT_FALSE(m.SelectBox.Visible);
+
+    hooks = CountingHooks{};
+    select(t);
+    m.DocSaved = true;
+    RedoCommand(m);
+    EXPECT_EQ(hooks.commandStates, 1);
+    EXPECT_GE(hooks.repaints, 1);
+    EXPECT_FALSE(m.DocSaved);
+    EXPECT_EQ(m.SingleSel, -1); // Redo leaves the selection alone
+    m.hooks = nullptr;
+}
+
+TEST_F(Undo, TheObjectClipboardSurvivesUndo)
+{
+    const ObjRef a = place(KindLabel, 300, 200);
+    const ObjRef b = place(KindShape, 900, 200);
+    selectMany({a, b});
+    m.SelList[0].Copied = -1; // held for pasting
+    m.SelList[1].DX1 = 12;
+    const qint16 upper = m.SelUpper;
+
+    UndoCommand(m);
+    ASSERT_EQ(m.SelList.size(), 2u);
+    EXPECT_EQ(m.SelList[0].Copied, -1);
+    EXPECT_EQ(m.SelList[0].Ctl, a);
+    EXPECT_EQ(m.SelList[1].Copied, 0);
+    EXPECT_TRUE(m.SelList[1].Ctl.isNull());
+    EXPECT_EQ(m.SelList[1].DX1, 0.0f);
+    EXPECT_EQ(m.MultiSel, 0);
+    EXPECT_EQ(m.SelUpper, upper);
+}
+
+TEST_F(Undo, AnUnloadedSelectionEndsTheRecording)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    const ObjRef s = place(KindShape, 900, 200);
+    UndoCommand(m); // pending cleared
+    ASSERT_EQ(m.UndoPending, 0);
+    const qint16 last = m.UndoLastAction;
+    selectMany({t, s}); // the shape's creation was just undone
+    SaveUndo(m, 1, 4);
+    EXPECT_EQ(m.UndoPending, 0);
+    EXPECT_EQ(m.UndoLastAction, last);
+    ASSERT_EQ(m.UndoObjs.back().Step, m.UndoPos);
+    EXPECT_EQ(m.UndoObjs.back().Item.Name, QStringLiteral("Label"));
+}
+
+TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimit)
+{
+    const ObjRef t = place(KindLabel, 0, 0);
+    select(t);
+    for (int i = 1; i <= MaxUndoSteps + 40; ++i) {
+        SaveUndo(m, 1, 2);
+        obj(t)->Left = float(i);
+    }
+    EXPECT_EQ(m.UndoPos, MaxUndoSteps);
+    EXPECT_EQ(int(m.UndoSteps.size()) - 1, MaxUndoSteps);
+    EXPECT_LE(int(m.UndoObjs.size()) - 1, MaxUndoRecords);
+    EXPECT_EQ(m.UndoObjs.back().Step, m.UndoPos);
+    UndoCommand(m);
+    EXPECT_EQ(obj(t)->Left, float(MaxUndoSteps + 39));
+    UndoCommand(m);
+    EXPECT_EQ(obj(t)->Left, float(MaxUndoSteps + 38));
+    RedoCommand(m);
+    RedoCommand(m);
+    EXPECT_EQ(obj(t)->Left, float(MaxUndoSteps + 40));
+}
