@@ -2,6 +2,9 @@
 // enabling of the Edit and Format commands.
 #include "designer/frmdesign.h"
 
+#include "canvas/selection.h"
+#include "designer/bitmapexport.h"
+#include "designer/dialog2.h"
 #include "designer/twips.h"
 #include "document/undo.h"
 #include "platform/appdirs.h"
@@ -59,6 +62,28 @@ void frmDesign::OpenFile_Click() { OpenCard(); }
 void frmDesign::SaveFile_Click() { SaveCard(false); }
 void frmDesign::SaveFileAs_Click() { SaveCard(true); }
 void frmDesign::prnt_Click() { cool_Click(3); }
+
+void frmDesign::bcwtp_Click()
+{
+    canvas::ClearSelection(model);
+    const designer::BitmapExportResult r = designer::SaveCardBitmap(model, this, CDlg);
+    if (!r.status.isEmpty()) {
+        Label2->setText(r.status);
+        Label2->adjustSize();
+        designer::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+    }
+}
+
+void frmDesign::MPDX_Click()
+{
+    Dialog2 dialog(model, this);
+    connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
+        cardGeometryChanged();
+        // The background swatch shows the card's colour, which a new size keeps.
+        Picture3(3)->setBackColor(model.CardBackColor);
+    });
+    dialog.exec();
+}
 
 void frmDesign::bzzt_Click()
 {

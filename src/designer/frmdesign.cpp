@@ -125,7 +125,7 @@ void frmDesign::buildSurface()
     auto* surface = new FormSurface(this);
     surface->setObjectName(QStringLiteral("Surface"));
     surface->onResize = [this] { Form_Resize(); };
-    surface->onClick = [this] { canvas::DeselectAll(model); };
+    surface->onClick = [this] { Form_Click(); };
     Surface = surface;
     setCentralWidget(surface);
 
@@ -532,6 +532,8 @@ void frmDesign::buildMenus()
     connect(SaveFile, &QAction::triggered, this, &frmDesign::SaveFile_Click);
     connect(SaveFileAs, &QAction::triggered, this, &frmDesign::SaveFileAs_Click);
     connect(prnt, &QAction::triggered, this, &frmDesign::prnt_Click);
+    connect(bcwtp, &QAction::triggered, this, &frmDesign::bcwtp_Click);
+    connect(MPDX, &QAction::triggered, this, &frmDesign::MPDX_Click);
     connect(ExitProg, &QAction::triggered, this, &frmDesign::ExitProg_Click);
     connect(tc, &QAction::triggered, this, &frmDesign::tc_Click);
     connect(bzzt, &QAction::triggered, this, &frmDesign::bzzt_Click);
@@ -701,6 +703,8 @@ void frmDesign::fitCardDecor()
     designer::setTwHeight(Picture1(11), model.CardHeight);
     designer::setTwWidth(Picture1(34), model.CardWidth);
     designer::setTwHeight(Picture1(34), model.CardHeight);
+    designer::setTwWidth(Picture1(9), model.CardWidth);
+    designer::setTwHeight(Picture1(9), model.CardHeight);
 }
 
 void frmDesign::DrawRulers()
@@ -770,6 +774,8 @@ void frmDesign::GetTextFormat()
         Picture3(0)->setBackColor(o->ForeColor);
     }
 }
+
+void frmDesign::Form_Click() { canvas::DeselectAll(model); }
 
 // ---------------------------------------------------------------- shut-down
 

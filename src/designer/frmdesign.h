@@ -98,6 +98,7 @@ public:
     void Form_Load();
     void Form_Resize();
     void Form_QueryUnload(bool& Cancel);
+    void Form_Click();
     void ExitProg_Click();
     void tc_Click();
     void gjl_Click();
@@ -112,6 +113,8 @@ public:
     void SaveFile_Click();
     void SaveFileAs_Click();
     void prnt_Click();
+    void bcwtp_Click();
+    void MPDX_Click();
     void bzzt_Click();
     void rjyl_Click();
     void mnuUndo_Click();

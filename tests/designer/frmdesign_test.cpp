@@ -3,6 +3,7 @@
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "designer/dialog2.h"
 #include "designer/palettes.h"
 #include "designer/startup.h"
 #include "designer/twips.h"
@@ -440,6 +441,46 @@ TEST(DesignerCommands, HelpOpensTheProgramsHelpPage)
     EXPECT_EQ(testenv::shell().opened.size(), 2);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("help.html")));
+}
+
+TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
+{
+    auto w = shownDesigner();
+    w->model.CardBackColor = 0x00FFCC99;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<Dialog2*>(QApplication::activeModalWidget())) {
+            seen = true;
+            d->Option1_Click(2);
+            d->Text3[0]->setText(QStringLiteral("1000"));
+            d->Text3[1]->setText(QStringLiteral("600"));
+            d->cool_Click(0);
+        }
+    });
+    poll.start();
+    w->MPDX->trigger();
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_FLOAT_EQ(w->model.CardWidth, 5670.0f);
+    EXPECT_FLOAT_EQ(twWidth(w->picSection(0)), 5670.0f);
+    EXPECT_EQ(w->picSection(0)->size(), QSize(378, 227));
+    EXPECT_FLOAT_EQ(twWidth(w->Picture1(11)), 5670.0f);
+    EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->model.CardHeight);
+    EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
+    EXPECT_EQ(w->Picture3(3)->BackColor(), 0x00FFCC99u) << "the swatch keeps showing the card's colour";
+    EXPECT_FALSE(w->model.DocSaved);
+}
+
+TEST(DesignerCommands, SaveAsPictureReportsInTheStatusLine)
+{
+    frmDesign w;
+    const QString path = testenv::tempDir() + QStringLiteral("/card");
+    testenv::dialogs().files.push_back(path);
+    w.bcwtp->trigger();
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bmp")).isFile());
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("当前名片已另存为图片格式: ") + path + QStringLiteral(".bmp"));
 }
 
 // ---------------------------------------------------------------- shut-down
