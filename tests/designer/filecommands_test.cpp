@@ -1,0 +1,316 @@
+// New, Open, Save, Save As, reopening and Exit on the real designer window,
+// with real card files in a temporary folder and scripted answers.
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "document/cardfile.h"
+#include "document/creators.h"
+#include "document/recentfiles.h"
+#include "document/undo.h"
+#include "platform/prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace platform;
+
+namespace {
+const QString Title = QStringLiteral("【VelmoraV1.0】");
+
+std::unique_ptr<frmDesign> openDesigner()
+{
+    auto w = std::make_unique<frmDesign>();
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// Places a text as the mouse does: create, then record the creation.
+void placeText(frmDesign& w, float left = 600, float top = 300)
+{
+    w.model.DownLeft = left;
+    w.model.DownTop = top;
+    w.model.DocSaved = false;
+    doc::CreateLabel(w.model, 0);
+    doc::SaveUndo(w.model, 1, 1);
+    w.model.EditState = 0;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a card with one text "名片" to `path`.
+void writeCard(const QString& path, const QString& caption = QStringLiteral("名片"))
+{
+    doc::CardModel m;
+    m.DownLeft = 100;
+    m.DownTop = 100;
+    doc::CreateLabel(m, 0)->Caption = caption;
+    QString err;
+    ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+}
+
+QString onlyCaption(const frmDesign& w)
+{
+    auto objs = w.model.objectsInZOrder();
+    return objs.size() == 1 ? objs[0]->Caption : QString();
+}
+} // namespace
+
+TEST(FileCommands, SaveOfAnUntouchedNewCardDoesNothingButSaveAsAsks)
+{
+    auto w = openDesigner();
+    EXPECT_TRUE(w->SaveCard(false));
+    EXPECT_TRUE(testenv::dialogs().fileRequests.empty());
+
+    w->SaveCard(true); // cancelled
+    ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
+    const auto& r = testenv::dialogs().fileRequests[0];
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.title, QStringLiteral("保存名片文件..."));
+    EXPECT_EQ(r.filter, QStringLiteral("名片文件 (*.kvx)|*.kvx"));
+    EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
+}
+
+TEST(FileCommands, TypedNamesGetTheCardExtension)
+{
+    const QString dir = testenv::tempDir();
+    struct Case { QString typed; QString saved; } cases[] = {
+        {dir + "/a", dir + "/a.kvx"},
+        {dir + "/b.kvx", dir + "/b.kvx"},
+        {dir + "/c.KVX", dir + "/c.KVX.kvx"},
+        {dir + "/d  ", dir + "/d.kvx"},          // blanks never end up in the name
+        {"  " + dir + "/e.kvx ", dir + "/e.kvx"},
+    };
+    for (const auto& c : cases) {
+        auto w = openDesigner();
+        placeText(*w);
+        testenv::dialogs().files.push_back(c.typed);
+        EXPECT_TRUE(w->SaveCard(false)) << c.typed.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(c.saved)) << c.saved.toStdString();
+        EXPECT_EQ(w->model.CurFileName, c.saved);
+        EXPECT_EQ(w->windowTitle(), Title + " - " + c.saved);
+        EXPECT_TRUE(w->model.DocSaved);
+    }
+}
+
+TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
+{
+    const QString dir = testenv::tempDir();
+    const QString other = dir + "/other.kvx";
+    writeCard(other, QStringLiteral("旧的"));
+    const QByteArray before = fileBytes(other);
+
+    auto w = openDesigner();
+    placeText(*w);
+    testenv::dialogs().files.push_back(other);
+    testenv::prompts().answer(vbNo);
+    EXPECT_FALSE(w->SaveCard(false));
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, other + QStringLiteral(" 已经存在.是否覆盖该文件?"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(fileBytes(other), before);
+    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
+
+    testenv::dialogs().files.push_back(other);
+    testenv::prompts().answer(vbYes);
+    EXPECT_TRUE(w->SaveCard(false));
+    EXPECT_NE(fileBytes(other), before);
+
+    // Save As to its own name asks nothing and rewrites the file.
+    testenv::prompts().asked.clear();
+    w->model.Label.at(1)->Caption = QStringLiteral("改了");
+    testenv::dialogs().files.push_back(other);
+    EXPECT_TRUE(w->SaveCard(true));
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+    EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("另存名片文件..."));
+
+    // A plain save of a filed, changed card: no dialog, no question.
+    const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
+    w->model.DocSaved = false;
+    EXPECT_TRUE(w->SaveCard(false));
+    EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar);
+    EXPECT_TRUE(w->model.DocSaved);
+}
+
+TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/card.kvx";
+    writeCard(path, QStringLiteral("保留"));
+    const QByteArray before = fileBytes(path);
+
+    auto w = openDesigner();
+    placeText(*w);
+    // The target's folder does not exist: the write must fail.
+    const QString bad = dir + "/missing/x.kvx";
+    testenv::dialogs().files.push_back(bad);
+    EXPECT_FALSE(w->SaveCard(false));
+    ASSERT_FALSE(testenv::prompts().asked.empty());
+    EXPECT_TRUE(testenv::prompts().asked.back().prompt.startsWith(QStringLiteral("保存时出错！ '") + bad + " : "));
+    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->model.CurFileName, QStringLiteral("新建名片"));
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
+{
+    auto w = openDesigner();
+    placeText(*w);
+    // Yes, then the save dialog is cancelled: the card stays.
+    testenv::prompts().answer(vbYes);
+    w->NewCard();
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("确认保存更改..."));
+    EXPECT_EQ(w->model.ZCount, 1);
+    EXPECT_FALSE(w->model.DocSaved);
+
+    // No: the card is dropped and an empty standard card shows.
+    w->model.CardWidth = 5670;
+    w->model.CardBackColor = 0x0000FF;
+    w->model.DefTextFmt.FontName = QStringLiteral("Arial");
+    w->model.DefTextFmt.BackStyle = 1;
+    testenv::prompts().answer(vbNo);
+    w->NewCard();
+    EXPECT_EQ(w->model.ZCount, 0);
+    EXPECT_EQ(w->model.LabelCount, 0);
+    EXPECT_FLOAT_EQ(w->model.CardWidth, 5103.0f);
+    EXPECT_FLOAT_EQ(w->model.CardHeight, 3061.8f);
+    EXPECT_EQ(w->model.CardBackColor, 0x00FFFFFFu);
+    EXPECT_EQ(w->model.DefTextFmt.FontName, QStringLiteral("宋体"));
+    EXPECT_EQ(w->model.DefTextFmt.BackStyle, 1); // the transparency choice is kept
+    EXPECT_TRUE(w->model.DocSaved);
+    EXPECT_FALSE(doc::CanUndo(w->model));
+    EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
+
+    // The next text is numbered from 1 again.
+    placeText(*w);
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("新标签1"));
+}
+
+TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/开会.kvx";
+    writeCard(path, QStringLiteral("张三 经理"));
+
+    auto w = openDesigner();
+    w->model.ClipFull = -1;
+    testenv::dialogs().files.push_back(path);
+    w->OpenCard();
+    EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开名片文件..."));
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("张三 经理"));
+    EXPECT_EQ(w->model.CurFileName, path);
+    EXPECT_EQ(w->windowTitle(), Title + " - " + path);
+    EXPECT_TRUE(w->model.DocSaved);
+    EXPECT_EQ(w->model.ClipFull, 0);
+    EXPECT_EQ(doc::recentFiles(), QStringList{path});
+    EXPECT_TRUE(w->mLastFile[0]->isVisible());
+    EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + path);
+}
+
+TEST(FileCommands, OpenCancelledOrMissingChangesNothing)
+{
+    auto w = openDesigner();
+    placeText(*w);
+    testenv::prompts().answer(vbNo);
+    w->OpenCard(); // dialog cancelled
+    testenv::prompts().answer(vbNo);
+    testenv::dialogs().files.push_back(testenv::tempDir() + "/nothere.kvx");
+    w->OpenCard();
+    EXPECT_EQ(w->model.ZCount, 1);
+    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
+    EXPECT_TRUE(doc::recentFiles().isEmpty());
+    // Only the two save questions were asked: no message for the missing file.
+    EXPECT_EQ(testenv::prompts().asked.size(), 2u);
+}
+
+TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
+{
+    const QString dir = testenv::tempDir();
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    const QString bad = dir + "/bad.kvx";
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fileBytes(good).left(60));
+    }
+    auto w = openDesigner();
+    testenv::dialogs().files.push_back(good);
+    w->OpenCard();
+    testenv::dialogs().files.push_back(bad);
+    w->OpenCard();
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("打开文件错误 : ")));
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+    EXPECT_EQ(w->model.CurFileName, good);
+    EXPECT_EQ(doc::recentFiles(), QStringList{good});
+}
+
+TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
+{
+    const QString dir = testenv::tempDir();
+    const QString a = dir + "/a.kvx", b = dir + "/b.kvx";
+    writeCard(a, "A");
+    writeCard(b, "B");
+    auto w = openDesigner();
+    for (const QString& p : {a, b}) {
+        testenv::dialogs().files.push_back(p);
+        w->OpenCard();
+    }
+    ASSERT_EQ(doc::recentFiles(), (QStringList{b, a}));
+    w->mLastFile_Click(1);
+    EXPECT_EQ(onlyCaption(*w), "A");
+    EXPECT_EQ(w->model.CurFileName, a);
+    EXPECT_EQ(doc::recentFiles(), (QStringList{b, a}));
+    EXPECT_EQ(testenv::dialogs().fileRequests.size(), 2u);
+
+    QFile::remove(b);
+    w->mLastFile_Click(0);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("指定的文件不存在,可能已经被用户移除."));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示!"));
+    EXPECT_EQ(w->model.CurFileName, a);
+    EXPECT_EQ(doc::recentFiles(), (QStringList{b, a}));
+}
+
+TEST(FileCommands, ExitQuestionPaths)
+{
+    const QString dir = testenv::tempDir();
+    struct Case { std::vector<int> answers; std::optional<QString> file; bool closes; bool written; } cases[] = {
+        {{vbCancel}, std::nullopt, false, false},
+        {{vbNo}, std::nullopt, true, false},
+        {{vbYes}, std::nullopt, false, false},            // save dialog cancelled: keep running
+        {{vbYes}, dir + "/exit.kvx", true, true},
+    };
+    for (const auto& c : cases) {
+        auto w = openDesigner();
+        placeText(*w);
+        for (int a : c.answers)
+            testenv::prompts().answer(a);
+        if (c.file)
+            testenv::dialogs().files.push_back(*c.file);
+        testenv::prompts().asked.clear();
+        w->close();
+        QApplication::processEvents();
+        ASSERT_FALSE(testenv::prompts().asked.empty());
+        EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("退出时是否保存当前文件 新建名片 ?"));
+        EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        if (c.file)
+            EXPECT_EQ(QFileInfo::exists(*c.file), c.written);
+        w->model.DocSaved = true; // let the window go
+    }
+}
