@@ -101,6 +101,9 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(61, nullptr)
 frmDesign::~frmDesign()
 {
     model.hooks = nullptr;
+    // The card canvas and the other controls go before the model they show.
+    delete Surface;
+    Surface = nullptr;
 }
 
 // ---------------------------------------------------------------- controls
