@@ -65,11 +65,14 @@ DialogService& dialogService()
 std::optional<QString> ScriptedDialogs::fileDialog(QWidget*, const FileDialogRequest& request)
 {
     fileRequests.push_back(request);
-    if (files.empty())
+    if (files.empty() || !files.front()) {
+        if (!files.empty())
+            files.pop_front();
         return std::nullopt;
-    auto a = files.front();
+    }
+    const QString path = *files.front();
     files.pop_front();
-    return a;
+    return path;
 }
 
 std::optional<quint32> ScriptedDialogs::colorDialog(QWidget*)
