@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-velmora_need_packages libgtest-dev libbenchmark-dev clang xvfb xauth x11-apps x11-utils xdotool imagemagick \
+velmora_need_packages libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-apps x11-utils xdotool imagemagick \
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
 
 BUILD=build/test
