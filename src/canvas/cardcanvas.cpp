@@ -3,6 +3,7 @@
 #include "document/render.h"
 #include "platform/units.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace canvas {
@@ -27,5 +28,7 @@ void CardCanvas::paintEvent(QPaintEvent*)
     opts.selectionMarks = true;
     doc::paintCard(p, *model_, opts);
 }
+
+void CardCanvas::keyPressEvent(QKeyEvent* e) { emit keyDown(e->key(), e->modifiers()); }
 
 } // namespace canvas

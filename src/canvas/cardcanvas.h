@@ -15,8 +15,13 @@ public:
     // Sizes the widget to the card (CardWidth x CardHeight twips) and repaints.
     void syncToModel();
 
+signals:
+    // A key was pressed while the card has the keyboard focus.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     doc::CardModel* model_;

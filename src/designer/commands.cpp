@@ -4,6 +4,7 @@
 
 #include "canvas/selection.h"
 #include "designer/bitmapexport.h"
+#include "designer/commandid.h"
 #include "designer/dialog2.h"
 #include "designer/twips.h"
 #include "document/undo.h"
@@ -21,22 +22,40 @@
 
 void frmDesign::cool_Click(int Index)
 {
+    using namespace designer;
+    // Numbers without a command (decorative buttons, anything outside 0..60)
+    // run no case; the card still takes the keyboard back.
     switch (Index) {
-    case 0: NewFile_Click(); break;
-    case 1: OpenFile_Click(); break;
-    case 2: SaveFile_Click(); break;
-    case 4: bzzt_Click(); break;
-    case 7: mnuUndo_Click(); break;
-    case 8: mnuRedo_Click(); break;
-    case 6:
+    case CmdNew: NewFile_Click(); break;
+    case CmdOpen: OpenFile_Click(); break;
+    case CmdSave: SaveFile_Click(); break;
+    case CmdHelp: bzzt_Click(); break;
+    case CmdExit:
         // The window may be gone now: nothing more to do.
         tc_Click();
         return;
+    case CmdUndo: mnuUndo_Click(); break;
+    case CmdRedo: mnuRedo_Click(); break;
     default: break;
     }
-    // The card takes the keyboard back, so that its keys keep working.
+    // The card takes the keyboard back, so that its keys keep working after a
+    // button, a panel or a menu was used.
     if (auto* card = picSection(0); card && card->isVisible())
         card->setFocus();
+}
+
+void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift)
+{
+    Q_UNUSED(Index);
+    // The commands' enabled states are not consulted: each command copes with
+    // an empty selection itself.
+    if (KeyCode == Qt::Key_Delete) {
+        if (DeleteSelectedCtlObject)
+            DeleteSelectedCtlObject();
+        return;
+    }
+    if (const int command = designer::CardKeyCommand(KeyCode, Shift); command >= 0)
+        cool_Click(command);
 }
 
 void frmDesign::cool_MouseMove(int Index)

@@ -1,6 +1,7 @@
 #include "designer/frmdesign.h"
 
 #include "canvas/selection.h"
+#include "designer/commandid.h"
 #include "designer/icons.h"
 #include "designer/palettes.h"
 #include "designer/startup.h"
@@ -83,7 +84,7 @@ protected:
 
 QString AppTitle = MakeAppTitle(QStringLiteral(VELMORA_VERSION));
 
-frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(61, nullptr)
+frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::CommandCount, nullptr)
 {
     model.hooks = this;
     setWindowIcon(designer::windowIcon());
@@ -140,6 +141,8 @@ void frmDesign::buildSurface()
     auto* card = new canvas::CardCanvas(&model, surface);
     card->setObjectName(QStringLiteral("picSection_0"));
     picSection.set(0, card);
+    connect(card, &canvas::CardCanvas::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers mods) { picSection_KeyDown(0, key, mods); });
 
     auto* overlay = new PicBox(surface, White);
     overlay->setObjectName(QStringLiteral("Picture1_34"));
@@ -554,14 +557,16 @@ void frmDesign::buildMenus()
         gjx->setChecked(!checked);
         gjx_Click();
     });
-    const std::pair<QAction*, int> forwarded[] = {{kdzj, 20}, {kdjx, 21}, {gdzj, 22}, {gdjx, 23}, {zdq, 28},
-                                                  {ydq, 38},  {dddq, 39}, {xddq, 40}, {spjz, 43}, {czjz, 44},
-                                                  {kdxt, 45}, {gdxt, 46}};
+    using namespace designer;
+    const std::pair<QAction*, int> forwarded[] = {
+        {kdzj, CmdWidthUp},   {kdjx, CmdWidthDown},   {gdzj, CmdHeightUp},         {gdjx, CmdHeightDown},
+        {zdq, CmdAlignLeft},  {ydq, CmdAlignRight},   {dddq, CmdAlignTop},         {xddq, CmdAlignBottom},
+        {spjz, CmdCenterHorizontal}, {czjz, CmdCenterVertical}, {kdxt, CmdSameWidth}, {gdxt, CmdSameHeight}};
     for (auto [a, id] : forwarded)
         connect(a, &QAction::triggered, this, [this, id = id] { cool_Click(id); });
     connect(lzdxt, &QAction::triggered, this, [this] {
-        cool_Click(45);
-        cool_Click(46);
+        cool_Click(CmdSameWidth);
+        cool_Click(CmdSameHeight);
     });
 }
 

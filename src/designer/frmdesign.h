@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -105,8 +106,13 @@ public:
     void gjx_Click();
     void Timer1_Timer();
     void Timer2_Timer();
-    void cool_Click(int Index);
+    // The command dispatcher: runs command `Index` (a CommandId) as if its
+    // button had been clicked, then gives the keyboard back to the card.
+    virtual void cool_Click(int Index);
     void cool_MouseMove(int Index);
+    // A key pressed on the card: the arrows and Alt+P run their commands
+    // through the dispatcher, Delete removes the selected objects.
+    void picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     void combo1_Click(int Index);
     void NewFile_Click();
     void OpenFile_Click();
@@ -122,6 +128,9 @@ public:
     void mLastFile_Click(int Index);
 
     // ---- Operations ----
+    // Removes the selected objects from the card (no undo step); empty while
+    // the card cannot delete objects.
+    std::function<void()> DeleteSelectedCtlObject;
     void GetTextFormat() override;
     void UpdateCommandStates() override;
     void ShowGrips(int section) override;
