@@ -1,8 +1,19 @@
+// Creating card objects: templates, formats for new objects, counters,
+// stacking order and the clamp helpers.
 #include "document/creators.h"
 
 #include <gtest/gtest.h>
 
 using namespace doc;
+
+namespace {
+CardObject* createAt(CardModel& m, int kind, float x, float y, float px = 0, float py = 0)
+{
+    m.DownLeft = x;
+    m.DownTop = y;
+    return CreateOfKind(m, kind, 0, px, py);
+}
+} // namespace
 
 TEST(Creators, TextCaptionsNumberFromTheLabelCounter)
 {
@@ -15,4 +26,153 @@ TEST(Creators, TextCaptionsNumberFromTheLabelCounter)
     m.emptyObjects();
     CreateLabel(m, 0);
     EXPECT_EQ(m.Label.at(1)->Caption, QStringLiteral("新标签1"));
+}
+
+TEST(Creators, LineSecondEndFollowsThePointerClampedToTheCardHeight)
+{
+    struct Case { float px, py, x2, y2; } cases[] = {
+        {-200, 5000, -200, 3061.8f},
+        {800, -40, 800, 0},
+        {7000, 1000, 7000, 1000}, // left and right of the card stay as they are
+    };
+    for (const auto& c : cases) {
+        CardModel m;
+        CardObject* o = createAt(m, KindLine, 500, 300, c.px, c.py);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FLOAT_EQ(o->X1, 500);
+        EXPECT_FLOAT_EQ(o->Y1, 300);
+        EXPECT_FLOAT_EQ(o->X2, c.x2);
+        EXPECT_FLOAT_EQ(o->Y2, c.y2);
+        EXPECT_EQ(m.EditState, 5);
+        EXPECT_TRUE(m.Grip[0].Visible && m.Grip[1].Visible);
+        // The second grip sits on the unclamped pointer.
+        EXPECT_FLOAT_EQ(m.Grip[1].Top, c.py - 0.04f);
+    }
+}
+
+TEST(Creators, EachKindTakesItsTemplateAndTheFormatsForNewObjects)
+{
+    CardModel m;
+    m.DefTextFmt.FontName = QStringLiteral("黑体");
+    m.DefTextFmt.FontSize = 12;
+    m.DefTextFmt.FontBold = -1;
+    m.DefTextFmt.FontItalic = -1;
+    m.DefTextFmt.FontUnderline = -1;
+    m.DefTextFmt.ForeColor = 0x0000FF;
+    m.DefTextFmt.BackStyle = 1;
+    m.DefFillFmt.BackColor = 0x00FF00;
+    m.DefFillFmt.BackStyle = 0;
+    m.DefLineFmt.BorderColor = 0x123456;
+    m.DefLineFmt.BorderWidth = 3;
+    m.DefLineFmt.StyleIndex = 2;
+    m.DefLineFmt.FillStyle = 4;
+
+    CardObject* text = createAt(m, KindLabel, 10, 20);
+    EXPECT_EQ(text->LinkTimeout, 2);
+    EXPECT_EQ(text->BackStyle, 1);
+    EXPECT_EQ(text->BackColor, 0x00FF00u);
+    EXPECT_EQ(text->FontName, QStringLiteral("黑体"));
+    EXPECT_FALSE(text->FontBold || text->FontItalic || text->FontUnderline);
+    EXPECT_EQ(text->ForeColor, 0x0000FFu);
+    EXPECT_FLOAT_EQ(text->Width, 90);
+    EXPECT_FLOAT_EQ(text->Height, 75);
+    EXPECT_EQ(text->Tag, QStringLiteral("0"));
+
+    CardObject* sym = createAt(m, KindField, 10, 20);
+    EXPECT_EQ(sym->Caption, QStringLiteral("☆"));
+    EXPECT_EQ(sym->LinkTimeout, 1);
+    EXPECT_TRUE(sym->FontBold);                  // the symbol follows the bold format
+    EXPECT_FALSE(sym->FontItalic || sym->FontUnderline);
+    EXPECT_EQ(sym->BackStyle, 0);                // stays transparent
+    EXPECT_EQ(sym->ToolTipText, QStringLiteral("特殊符号"));
+    EXPECT_EQ(m.NewFieldFlag, -1);
+
+    CardObject* shape = createAt(m, KindShape, 10, 20);
+    EXPECT_EQ(shape->Shape, 0);
+    EXPECT_FLOAT_EQ(shape->Width, 135);
+    EXPECT_FLOAT_EQ(shape->Height, 135);
+    EXPECT_EQ(shape->FillStyle, 1);              // never the panel's pattern
+    EXPECT_EQ(shape->BackStyle, 0);
+    EXPECT_EQ(shape->BackColor, 0x00FF00u);
+    EXPECT_EQ(shape->BorderStyle, 3);
+    EXPECT_EQ(shape->BorderWidth, 3);
+    EXPECT_EQ(shape->BorderColor, 0x123456u);
+
+    CardObject* block = createAt(m, KindBoundImg, 10, 20);
+    EXPECT_EQ(block->Caption, QStringLiteral(" "));
+    EXPECT_EQ(block->FontName, QStringLiteral("宋体"));
+    EXPECT_FLOAT_EQ(block->FontSize, 10);
+    EXPECT_EQ(block->BackColor, 0u);
+    EXPECT_EQ(block->BackStyle, 1);
+    EXPECT_FLOAT_EQ(block->Width, 75);
+    EXPECT_EQ(block->LinkTimeout, 7);
+
+    CardObject* logo = createAt(m, KindImg, 10, 20);
+    EXPECT_TRUE(logo->Stretch);
+    EXPECT_EQ(logo->Picture.size(), QSize(180, 184));
+
+    EXPECT_EQ(createAt(m, 3, 0, 0), nullptr);
+    EXPECT_EQ(createAt(m, 0, 0, 0), nullptr);
+}
+
+TEST(Creators, ResetKeepsOnlyTheTextBackStyleAndAutoSize)
+{
+    CardModel m;
+    m.DefTextFmt.BackStyle = 1;
+    m.DefAutoSize = -1;
+    m.DefTextFmt.FontName = QStringLiteral("Arial");
+    m.DefTextFmt.FontBold = -1;
+    m.DefFillFmt.BackColor = 0x0000FF;
+    m.DefLineFmt.BorderWidth = 5;
+    m.ResetDefaultFormats();
+    EXPECT_EQ(m.DefTextFmt.BackStyle, 1);
+    EXPECT_EQ(m.DefAutoSize, -1);
+    EXPECT_EQ(m.DefTextFmt.FontName, QStringLiteral("宋体"));
+    EXPECT_EQ(m.DefTextFmt.FontSize, 9);
+    EXPECT_EQ(m.DefTextFmt.FontBold, 0);
+    EXPECT_EQ(m.DefFillFmt.BackColor, 0x00FFFFFFu);
+    EXPECT_EQ(m.DefLineFmt.BorderWidth, 1);
+
+    // An opaque new text takes the fill format's back colour.
+    CardObject* text = createAt(m, KindLabel, 0, 0);
+    EXPECT_EQ(text->BackStyle, 1);
+    EXPECT_EQ(text->BackColor, 0x00FFFFFFu);
+    EXPECT_TRUE(text->AutoSize);
+}
+
+TEST(Creators, StackingListKeepsTheOrderObjectsCameIn)
+{
+    CardModel m;
+    createAt(m, KindLine, 0, 0, 10, 10);
+    createAt(m, KindLabel, 0, 0);
+    createAt(m, KindShape, 0, 0);
+    ASSERT_EQ(m.ZCount, 3);
+    EXPECT_EQ(m.ZList[0].Name, QStringLiteral("Lin"));
+    EXPECT_EQ(m.ZList[1].Name, QStringLiteral("Label"));
+    EXPECT_EQ(m.ZList[2].Name, QStringLiteral("Shape"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m.ZList[size_t(i)].Index, 1);
+    EXPECT_EQ(m.CurrentCtl, (ObjRef{QStringLiteral("Shape"), 1}));
+    EXPECT_EQ(m.SingleSel, -1);
+}
+
+TEST(Creators, AFullArrayCreatesNothingAndLeavesTheCard)
+{
+    CardModel m;
+    createAt(m, KindLabel, 0, 0);
+    m.LabelCount = MaxElementIndex;
+    EXPECT_EQ(createAt(m, KindLabel, 0, 0), nullptr);
+    EXPECT_EQ(m.ZCount, 1);
+    EXPECT_EQ(m.CurrentCtl, (ObjRef{QStringLiteral("Label"), 1}));
+}
+
+TEST(Creators, ClampLimitsToZeroAndTheMaximum)
+{
+    struct Case { float v, max, want; } cases[] = {
+        {-1, 100, 0}, {100, 100, 100}, {100.5f, 100, 100}, {37.25f, 100, 37.25f}, {0, 100, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(ClampY(c.v, c.max), c.want);
+        EXPECT_FLOAT_EQ(ClampX(c.v, c.max), c.want);
+    }
 }
