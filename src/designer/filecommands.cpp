@@ -22,6 +22,17 @@ bool cardFileFound(const QString& path)
     const QFileInfo fi(path);
     return !path.isEmpty() && fi.exists() && fi.isFile() && !fi.isHidden();
 }
+
+// A card just started or read: nothing selected, nothing held for pasting.
+void forgetSelection(doc::CardModel& m)
+{
+    canvas::ClearSelection(m);
+    m.SingleSel = 0;
+    m.MultiSel = 0;
+    m.SelUpper = -1;
+    m.SelList.clear();
+    m.ClipFull = 0;
+}
 } // namespace
 
 std::optional<QString> frmDesign::cardFileDialog(bool save, const QString& title)
@@ -51,8 +62,6 @@ void frmDesign::ResetCanvas()
 {
     model.ResetDefaultFormats();
     ResetPanels();
-    model.SelUpper = -1;
-    model.SelList.clear();
     model.CardWidth = doc::StandardCardWidth;
     model.CardHeight = doc::StandardCardHeight;
     model.CardPicture = QImage();
@@ -61,10 +70,7 @@ void frmDesign::ResetCanvas()
     model.ZCount = 0;
     doc::InitUndo(model);
     model.DocSaved = true;
-    canvas::ClearSelection(model);
-    model.SingleSel = 0;
-    model.MultiSel = 0;
-    model.ClipFull = 0;
+    forgetSelection(model);
     model.FieldCount = model.LabelCount = model.LinCount = 0;
     model.ShapeCount = model.ImgCount = model.BoundImgCount = 0;
     cardGeometryChanged();
@@ -96,13 +102,8 @@ bool frmDesign::readCardInto(const QString& path)
     model.CurFileName = path;
     doc::InitUndo(model);
     UpdateCaption();
-    model.SingleSel = 0;
-    model.MultiSel = 0;
-    model.SelUpper = -1;
-    model.SelList.clear();
-    model.ClipFull = 0;
+    forgetSelection(model);
     model.DocSaved = true;
-    canvas::ClearSelection(model);
     cardGeometryChanged();
     ResetPanels();
     UpdateCommandStates();

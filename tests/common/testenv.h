@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace testenv {
@@ -16,6 +17,10 @@ platform::RecordingShell& shell();
 QString tempDir();
 // Program folder of the test run: a fresh copy of assets/.
 QString programDir();
+// The whole content of a file (empty when it cannot be read).
+QByteArray readFile(const QString& path);
+// Writes `bytes` as the whole file; false when it cannot be written.
+bool writeFile(const QString& path, const QByteArray& bytes);
 // Forgets scripted answers and records, and empties the settings file.
 void reset();
 } // namespace testenv

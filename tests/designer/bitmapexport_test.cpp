@@ -28,18 +28,7 @@ doc::CardModel colouredCard()
     return m;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // Only what a user put there: no temporary files left beside the target.
 QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
@@ -106,7 +95,7 @@ TEST(CardBitmapExport, ExistingFileIsReplacedOnlyOnYes)
     const QString dir = testenv::tempDir();
     const QString target = dir + QStringLiteral("/card.bmp");
     const QByteArray old("an older picture");
-    writeFile(target, old);
+    ASSERT_TRUE(testenv::writeFile(target, old));
     dlgss CDlg;
 
     testenv::dialogs().files.push_back(target);
@@ -118,7 +107,7 @@ TEST(CardBitmapExport, ExistingFileIsReplacedOnlyOnYes)
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(r.outcome, BitmapExportResult::Declined);
     EXPECT_EQ(r.status, QStringLiteral("保存为图片文件被用户取消。"));
-    EXPECT_EQ(readAll(target), old);
+    EXPECT_EQ(testenv::readFile(target), old);
 
     testenv::dialogs().files.push_back(target);
     testenv::prompts().answer(platform::vbYes);
@@ -151,7 +140,7 @@ TEST(CardBitmapExport, FailedWriteIsReportedAndLeavesWhatWasThere)
     testenv::reset();
     const QString folder = dir + QStringLiteral("/card.bmp");
     ASSERT_TRUE(QDir().mkpath(folder));
-    writeFile(folder + QStringLiteral("/keep.txt"), "kept");
+    ASSERT_TRUE(testenv::writeFile(folder + QStringLiteral("/keep.txt"), "kept"));
     testenv::dialogs().files.push_back(folder);
     testenv::prompts().answer(platform::vbYes);
     r = designer::SaveCardBitmap(m, nullptr, CDlg);
@@ -160,7 +149,7 @@ TEST(CardBitmapExport, FailedWriteIsReportedAndLeavesWhatWasThere)
     ASSERT_EQ(testenv::prompts().asked.size(), 2u);
     EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("保存图片时出错！")));
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    EXPECT_EQ(readAll(folder + QStringLiteral("/keep.txt")), QByteArray("kept"));
+    EXPECT_EQ(testenv::readFile(folder + QStringLiteral("/keep.txt")), QByteArray("kept"));
     EXPECT_EQ(entries(dir), QStringList{QStringLiteral("card.bmp")});
 }
 

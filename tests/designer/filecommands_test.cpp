@@ -41,11 +41,6 @@ void placeText(frmDesign& w, float left = 600, float top = 300)
     w.model.EditState = 0;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Writes a card with one text "名片" to `path`.
 void writeCard(const QString& path, const QString& caption = QStringLiteral("名片"))
@@ -107,7 +102,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     const QString dir = testenv::tempDir();
     const QString other = dir + "/other.kvx";
     writeCard(other, QStringLiteral("旧的"));
-    const QByteArray before = fileBytes(other);
+    const QByteArray before = testenv::readFile(other);
 
     auto w = openDesigner();
     placeText(*w);
@@ -117,14 +112,14 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, other + QStringLiteral(" 已经存在.是否覆盖该文件?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
-    EXPECT_EQ(fileBytes(other), before);
+    EXPECT_EQ(testenv::readFile(other), before);
     EXPECT_FALSE(w->model.DocSaved);
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
     testenv::dialogs().files.push_back(other);
     testenv::prompts().answer(vbYes);
     EXPECT_TRUE(w->SaveCard(false));
-    EXPECT_NE(fileBytes(other), before);
+    EXPECT_NE(testenv::readFile(other), before);
 
     // Save As to its own name asks nothing and rewrites the file.
     testenv::prompts().asked.clear();
@@ -147,7 +142,7 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     const QString dir = testenv::tempDir();
     const QString path = dir + "/card.kvx";
     writeCard(path, QStringLiteral("保留"));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = testenv::readFile(path);
 
     auto w = openDesigner();
     placeText(*w);
@@ -159,7 +154,7 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     EXPECT_TRUE(testenv::prompts().asked.back().prompt.startsWith(QStringLiteral("保存时出错！ '") + bad + " : "));
     EXPECT_FALSE(w->model.DocSaved);
     EXPECT_EQ(w->model.CurFileName, QStringLiteral("新建名片"));
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(testenv::readFile(path), before);
 }
 
 TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
@@ -242,11 +237,7 @@ TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
     const QString good = dir + "/good.kvx";
     writeCard(good, QStringLiteral("好"));
     const QString bad = dir + "/bad.kvx";
-    {
-        QFile f(bad);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(fileBytes(good).left(60));
-    }
+    ASSERT_TRUE(testenv::writeFile(bad, testenv::readFile(good).left(60)));
     auto w = openDesigner();
     testenv::dialogs().files.push_back(good);
     w->OpenCard();

@@ -59,18 +59,7 @@ QByteArray recBytes(const CardRec& rec, qint16 leadingCount)
     return out;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-void writeAll(const QString& path, const QByteArray& b)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
 
 QImage tinyPicture(QRgb a, QRgb b)
 {
@@ -214,7 +203,7 @@ TEST(CardFileBytes, EmptyCardIsThe136BytesOfTheFormat)
     const QString path = testenv::tempDir() + QStringLiteral("/空白.kvx");
     QString err;
     ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(testenv::readFile(path), expected);
 }
 
 TEST(CardFileBytes, OneLineCard)
@@ -639,14 +628,14 @@ TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
         CardModel m;
         ASSERT_TRUE(ReadCardFile(data + "empty.kvx", m, &err)) << err.toStdString();
         EXPECT_EQ(m.ZCount, 0);
-        EXPECT_EQ(cardBytes(m), readAll(data + "empty.kvx"));
+        EXPECT_EQ(cardBytes(m), testenv::readFile(data + "empty.kvx"));
     }
     {
         CardModel m;
         ASSERT_TRUE(ReadCardFile(data + "line.kvx", m, &err)) << err.toStdString();
         ASSERT_EQ(m.ZCount, 1);
         EXPECT_EQ(m.Lin.at(1)->X2, 1100.0f);
-        EXPECT_EQ(cardBytes(m), readAll(data + "line.kvx"));
+        EXPECT_EQ(cardBytes(m), testenv::readFile(data + "line.kvx"));
     }
     {
         CardModel m;
@@ -683,7 +672,7 @@ TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsThe
     t->Caption = QString(16383, QChar(0x4E2D)) + QLatin1Char('a');
     QString err;
     ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
-    const QByteArray saved = readAll(path);
+    const QByteArray saved = testenv::readFile(path);
     CardModel back;
     ASSERT_TRUE(ReadCardFile(path, back, &err)) << err.toStdString();
     EXPECT_EQ(back.Label.at(1)->Caption, t->Caption);
@@ -692,7 +681,7 @@ TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsThe
     t->Caption = QString(16384, QChar(0x4E2D));
     EXPECT_FALSE(WriteCardFile(m, path, &err));
     EXPECT_TRUE(err.contains(QStringLiteral("太长"))) << err.toStdString();
-    EXPECT_EQ(readAll(path), saved);
+    EXPECT_EQ(testenv::readFile(path), saved);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
 }
 
@@ -736,7 +725,7 @@ TEST(CardFileHostile, EveryTruncationIsAnErrorAndLeavesTheCardAlone)
         QString err;
         EXPECT_FALSE(ParseCardFile(whole.left(len), &rec, &err));
         EXPECT_FALSE(err.isEmpty());
-        writeAll(path, whole.left(len));
+        ASSERT_TRUE(testenv::writeFile(path, whole.left(len)));
         EXPECT_FALSE(ReadCardFile(path, m, &err));
         ASSERT_NE(m.Shape.at(1), nullptr);
         EXPECT_EQ(m.Shape.at(1)->Left, 1234.0f);
