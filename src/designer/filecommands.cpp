@@ -16,11 +16,11 @@ namespace {
 const QString CardFilter = QStringLiteral("名片文件 (*.kvx)|*.kvx");
 const QString CardExt = QStringLiteral(".kvx");
 
-// A file the open commands can read: it exists, is a plain file and not hidden.
+// A file the open commands can read: it exists and is a plain file.
 bool cardFileFound(const QString& path)
 {
     const QFileInfo fi(path);
-    return !path.isEmpty() && fi.exists() && fi.isFile() && !fi.isHidden();
+    return !path.isEmpty() && fi.exists() && fi.isFile();
 }
 
 // A card just started or read: nothing selected, nothing held for pasting.
@@ -48,7 +48,13 @@ std::optional<QString> frmDesign::cardFileDialog(bool save, const QString& title
     return CDlg.FileName;
 }
 
-void frmDesign::UpdateCaption() { setWindowTitle(AppTitle + QStringLiteral(" - ") + model.CurFileName); }
+void frmDesign::UpdateCaption()
+{
+    QString caption = AppTitle + QStringLiteral(" - ") + model.CurFileName;
+    // "[*]" in a file name is text, not the window's modified marker.
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
+}
 
 void frmDesign::ResetPanels()
 {
@@ -62,6 +68,7 @@ void frmDesign::ResetCanvas()
 {
     model.ResetDefaultFormats();
     ResetPanels();
+    model.CurrentCtl = {};
     model.CardWidth = doc::StandardCardWidth;
     model.CardHeight = doc::StandardCardHeight;
     model.CardPicture = QImage();

@@ -605,7 +605,7 @@ void frmDesign::Form_Load()
     File1->setPath(platform::appFile(QStringLiteral("/bzt/各行业标志")));
 
     model.CurFileName = doc::UntitledName;
-    setWindowTitle(AppTitle + QStringLiteral(" - ") + model.CurFileName);
+    UpdateCaption();
     LoadRecentFiles();
 
     // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.

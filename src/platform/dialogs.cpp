@@ -17,7 +17,10 @@ QString qtFilter(const QString& pairs)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QLatin1String(" (") + patterns + QLatin1Char(')');
+        // Qt reads the patterns from the parentheses; descriptions that
+        // already show them ("名片文件 (*.kvx)") are used as they are.
+        const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+        out << (parts[i].endsWith(shown) ? parts[i] : parts[i] + QLatin1Char(' ') + shown);
     }
     return out.join(QLatin1String(";;"));
 }

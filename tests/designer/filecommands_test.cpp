@@ -141,20 +141,71 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
 {
     const QString dir = testenv::tempDir();
     const QString path = dir + "/card.kvx";
-    writeCard(path, QStringLiteral("保留"));
-    const QByteArray before = testenv::readFile(path);
-
     auto w = openDesigner();
     placeText(*w);
-    // The target's folder does not exist: the write must fail.
+    testenv::dialogs().files.push_back(path);
+    ASSERT_TRUE(w->SaveCard(false));
+    const QByteArray before = testenv::readFile(path);
+
+    // A caption the file cannot hold: the save over the card's own file fails.
+    w->model.Label.at(1)->Caption = QString(40000, QChar(u'名'));
+    w->model.DocSaved = false;
+    EXPECT_FALSE(w->SaveCard(false));
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("保存时出错！ '") + path + " : "));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("Velmora"));
+    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(testenv::readFile(path), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"card.kvx"}); // no temporary left behind
+
+    // Saved under a new name into a folder that does not exist: the name stays.
+    auto n = openDesigner();
+    placeText(*n);
     const QString bad = dir + "/missing/x.kvx";
     testenv::dialogs().files.push_back(bad);
-    EXPECT_FALSE(w->SaveCard(false));
-    ASSERT_FALSE(testenv::prompts().asked.empty());
+    EXPECT_FALSE(n->SaveCard(false));
     EXPECT_TRUE(testenv::prompts().asked.back().prompt.startsWith(QStringLiteral("保存时出错！ '") + bad + " : "));
+    EXPECT_EQ(n->model.CurFileName, QStringLiteral("新建名片"));
+    EXPECT_EQ(n->windowTitle(), Title + QStringLiteral(" - 新建名片"));
+}
+
+TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
+{
+    const QString dir = testenv::tempDir();
+    const QString other = dir + "/other.kvx";
+    writeCard(other, QStringLiteral("别的"));
+    auto w = openDesigner();
+    testenv::dialogs().files.push_back(other);
+    w->OpenCard();
+    placeText(*w);
+    const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
+
+    // Open: Yes, then the card cannot be written (its caption is too long).
+    w->model.Label.at(2)->Caption = QString(40000, QChar(u'名'));
+    testenv::prompts().asked.clear();
+    testenv::prompts().answer(vbYes);
+    w->OpenCard();
+    ASSERT_GE(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存当前名片吗?"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, vbYesNo | vbQuestion);
+    EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar); // no open dialog
+    EXPECT_EQ(w->model.ZCount, 2);
     EXPECT_FALSE(w->model.DocSaved);
-    EXPECT_EQ(w->model.CurFileName, QStringLiteral("新建名片"));
-    EXPECT_EQ(testenv::readFile(path), before);
+
+    // Reopening from the list: the same question, the same outcome.
+    testenv::prompts().asked.clear();
+    testenv::prompts().answer(vbYes);
+    w->mLastFile_Click(0);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存当前名片吗?"));
+    EXPECT_EQ(w->model.ZCount, 2);
+    EXPECT_FALSE(w->model.DocSaved);
+
+    // No: the listed card is read and the changes are gone.
+    testenv::prompts().answer(vbNo);
+    w->mLastFile_Click(0);
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("别的"));
+    EXPECT_TRUE(w->model.DocSaved);
 }
 
 TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
@@ -275,6 +326,36 @@ TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示!"));
     EXPECT_EQ(w->model.CurFileName, a);
     EXPECT_EQ(doc::recentFiles(), (QStringList{b, a}));
+}
+
+TEST(FileCommands, RecentMenuShowsTheRing)
+{
+    auto w = openDesigner();
+    EXPECT_FALSE(w->mLastFile[0]->isVisible());
+    EXPECT_FALSE(w->mnuFileBar1->isVisible());
+
+    const QString dir = testenv::tempDir();
+    const QString plain = dir + "/a.kvx", amp = dir + "/R&D.kvx", dotted = dir + "/.hidden.kvx";
+    for (const QString& p : {plain, amp, dotted}) {
+        writeCard(p, QFileInfo(p).baseName());
+        testenv::dialogs().files.push_back(p);
+        w->OpenCard();
+    }
+    EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + dotted);
+    EXPECT_EQ(w->mLastFile[1]->text(), "&2 " + amp);
+    EXPECT_EQ(w->mLastFile[2]->text(), "&3 " + plain);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(w->mLastFile[size_t(k)]->isVisible(), k < 3) << k;
+    EXPECT_TRUE(w->mnuFileBar1->isVisible());
+
+    // The path read back from an item's caption reopens its card, "&" and all.
+    w->mLastFile_Click(1);
+    EXPECT_EQ(w->model.CurFileName, amp);
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("R&D"));
+    EXPECT_EQ(w->windowTitle(), Title + " - " + amp);
+    // A new window builds the same menu from the settings.
+    auto again = openDesigner();
+    EXPECT_EQ(again->mLastFile[1]->text(), "&2 " + amp);
 }
 
 TEST(FileCommands, ExitQuestionPaths)
