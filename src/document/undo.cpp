@@ -111,10 +111,13 @@ void recordStep(CardModel& m, int kind, int action, const std::vector<ObjRef>& o
             if (!SnapshotObject(m, ref, int(m.UndoObjs.size()) - 1)) {
                 m.UndoObjs.pop_back();
                 if (missing == Missing::EndsRecording)
-                    return; // the step keeps what it has; the pending state stays
+                    break; // the step keeps the snapshots taken so far
             }
         }
     }
+    // A step cut short is still the newest step: its objects count as old
+    // for the next creation step, and the next Undo records the state after
+    // it with its action, so that Redo can bring the edit back.
     if (action == UndoCreated)
         markCountersAsOld(m);
     m.UndoPending = -1;
@@ -421,16 +424,12 @@ bool CanRedo(const CardModel& m) { return m.UndoPos < int(m.UndoSteps.size()) - 
 void UndoCommand(CardModel& m)
 {
     if (m.UndoPending) {
-        // The present state of the objects the step about to be undone
-        // touched, so that Redo can come back to it. It restores their state
-        // and never removes them, whatever the last edit was.
-        std::vector<ObjRef> objects;
-        const int pos = m.UndoPos;
-        for (size_t i = 1; i < m.UndoObjs.size(); ++i)
-            if (m.UndoObjs[i].Step == pos && !m.UndoObjs[i].Item.Name.isEmpty())
-                objects.push_back(ObjRef{m.UndoObjs[i].Item.Name, int(m.UndoObjs[i].Item.Index)});
+        // The present state of the selection, as the newest step, so that
+        // Redo can come back to it. After a creation it is recorded as a
+        // properties step: it gives the selected objects their state back
+        // and never removes them.
         const int action = (m.UndoLastAction == UndoCreated) ? int(UndoProperties) : int(m.UndoLastAction);
-        recordStep(m, UndoKindObjects, action, objects, Missing::PassedOver);
+        recordStep(m, UndoKindObjects, action, selectionRefs(m), Missing::EndsRecording);
     }
     UndoRedo(m, true);
     hideSelectionMarks(m);

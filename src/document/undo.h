@@ -45,7 +45,8 @@ void InitUndo(CardModel& m);
 // card since the previous creation step (or since InitUndo), so undoing it
 // never removes an object that was there before. When a selected object is no
 // longer loaded the recording ends there: the step keeps the snapshots taken
-// so far and UndoPending/UndoLastAction keep their values.
+// so far and is otherwise recorded like any other (UndoPending set,
+// UndoLastAction = Action, a creation step's objects count as old).
 void SaveUndo(CardModel& m, int Kind, int Action);
 // The same for an explicit list of objects instead of the selection (e.g. the
 // objects a paste created). A null reference gives an empty record; an object
@@ -77,8 +78,9 @@ ObjRef RecreateObject(CardModel& m, const CardItem& Item, const QImage& picture 
 bool CanUndo(const CardModel& m);
 bool CanRedo(const CardModel& m);
 
-// The Undo command: records the present state of the objects of the step
-// about to be undone when a step was recorded since the last Undo or Redo,
+// The Undo command: when a step was recorded since the last Undo or Redo it
+// first records the present state of the selection with the last step's
+// action (a properties step after a creation, so it never removes anything),
 // then UndoRedo(True), hides the selection marks, SingleSel = False, updates
 // the command states and clears DocSaved.
 void UndoCommand(CardModel& m);

@@ -80,6 +80,13 @@ protected:
         deselectAll();
     }
     CardObject* obj(const ObjRef& r) { return m.object(r); }
+    int recordsOf(int step) const
+    {
+        int n = 0;
+        for (size_t i = 1; i < m.UndoObjs.size(); ++i)
+            n += m.UndoObjs[i].Step == step;
+        return n;
+    }
     int zEntries(const ObjRef& r) const
     {
         int n = 0;
@@ -157,6 +164,10 @@ TEST_F(Undo, PlaceUndoRedoDragThenUndosBackToTheStart)
     const ObjRef t = place(KindLabel, 300, 200);
     UndoCommand(m);
     EXPECT_EQ(obj(t), nullptr);
+    // The present state recorded after the creation gives the text its state
+    // back; it is not a creation step that could remove it later.
+    EXPECT_EQ(m.UndoSteps[2].Action, UndoProperties);
+    EXPECT_EQ(recordsOf(2), 1);
     RedoCommand(m);
     ASSERT_NE(obj(t), nullptr);
     EXPECT_EQ(obj(t)->Left, 300.0f);
@@ -185,16 +196,45 @@ TEST_F(Undo, PlaceUndoRedoDragThenUndosBackToTheStart)
     EXPECT_EQ(obj(t)->Top, 600.0f);
 }
 
-TEST_F(Undo, RedoAfterUndoingAMoveWithNothingSelectedMovesItAgain)
+TEST_F(Undo, UndoAfterDeselectingPutsTheMoveBackAndRedoChangesNothing)
 {
     const ObjRef t = place(KindLabel, 300, 200);
     dragTo(t, 900, 600);
     deselectAll(); // a click on the empty card
     UndoCommand(m);
     EXPECT_EQ(obj(t)->Left, 300.0f);
+    EXPECT_EQ(obj(t)->Top, 200.0f);
+    // The present state was recorded with nothing selected: an empty step.
+    EXPECT_EQ(recordsOf(m.UndoPos + 1), 0);
+    ASSERT_TRUE(CanRedo(m));
     RedoCommand(m);
-    EXPECT_EQ(obj(t)->Left, 900.0f);
-    EXPECT_EQ(obj(t)->Top, 600.0f);
+    EXPECT_FALSE(CanRedo(m));
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    EXPECT_EQ(obj(t)->Top, 200.0f);
+}
+
+TEST_F(Undo, DragOneClickAnotherUndoRedoLeavesTheDragUndone)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    const ObjRef u = place(KindShape, 1500, 900);
+    dragTo(t, 900, 600);
+    select(u); // a click on U
+    UndoCommand(m);
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    EXPECT_EQ(obj(t)->Top, 200.0f);
+    // The recorded present state is U's, as a move.
+    const UndoObj& rec = m.UndoObjs.back();
+    EXPECT_EQ(rec.Step, m.UndoPos + 1);
+    EXPECT_EQ(rec.Item.Name, u.Name);
+    EXPECT_EQ(m.UndoSteps[size_t(rec.Step)].Action, UndoMoved);
+
+    RedoCommand(m);
+    EXPECT_FALSE(CanRedo(m));
+    EXPECT_EQ(obj(t)->Left, 300.0f);
+    EXPECT_EQ(obj(t)->Top, 200.0f);
+    ASSERT_NE(obj(u), nullptr);
+    EXPECT_EQ(obj(u)->Left, 1500.0f);
+    EXPECT_EQ(obj(u)->Top, 900.0f);
 }
 
 TEST_F(Undo, NeverRemovesAnObjectThatWasOnTheCardBefore)
@@ -211,7 +251,7 @@ TEST_F(Undo, NeverRemovesAnObjectThatWasOnTheCardBefore)
 
     const ObjRef s = place(KindShape, 1000, 800);
     select(u);       // click the text from the file
-    UndoCommand(m);  // removes the shape, records the present state of the shape
+    UndoCommand(m);  // removes the shape, records the present state of the text
     EXPECT_EQ(obj(s), nullptr);
     ASSERT_NE(obj(u), nullptr);
     RedoCommand(m);
@@ -584,17 +624,260 @@ TEST_F(Undo, TheObjectClipboardSurvivesUndo)
 
 TEST_F(Undo, AnUnloadedSelectionEndsTheRecording)
 {
-    const ObjRef t = place(KindLabel, 300, 200);
+    // Before the step: an Undo (nothing pending), or a move (pending, as a move).
+    for (const bool afterMove : {false, true}) {
+        SCOPED_TRACE(afterMove ? "after a move" : "after an Undo");
+        CardModel fresh;
+        m = fresh;
+        InitUndo(m);
+        const ObjRef t = place(KindLabel, 300, 200);
+        const ObjRef s = place(KindShape, 900, 200);
+        UndoCommand(m); // the shape's creation is undone
+        ASSERT_EQ(obj(s), nullptr);
+        if (afterMove)
+            dragTo(t, 400, 300);
+
+        selectMany({t, s}); // the shape is no longer loaded
+        SaveUndo(m, 1, 4);
+        ASSERT_EQ(recordsOf(m.UndoPos), 1); // the snapshots taken before the shape
+        EXPECT_EQ(m.UndoObjs.back().Item.Name, QStringLiteral("Label"));
+        // Still the newest step, pending with its own action.
+        EXPECT_EQ(m.UndoPending, -1);
+        EXPECT_EQ(m.UndoLastAction, UndoProperties);
+
+        obj(t)->Caption = QStringLiteral("经理");
+        obj(t)->ForeColor = 0x000000FF;
+        UndoCommand(m);
+        EXPECT_EQ(obj(t)->Caption, QStringLiteral("新标签1"));
+        EXPECT_EQ(obj(t)->ForeColor, 0u);
+        RedoCommand(m);
+        EXPECT_EQ(obj(t)->Caption, QStringLiteral("经理"));
+        EXPECT_EQ(obj(t)->ForeColor, 0x000000FFu);
+        EXPECT_EQ(obj(s), nullptr);
+    }
+}
+
+TEST_F(Undo, ACreationStepCutShortStillMarksItsObjectsAsOld)
+{
+    place(KindLine, 100, 100, 800, 100);
     const ObjRef s = place(KindShape, 900, 200);
-    UndoCommand(m); // pending cleared
-    ASSERT_EQ(m.UndoPending, 0);
-    const qint16 last = m.UndoLastAction;
-    selectMany({t, s}); // the shape's creation was just undone
-    SaveUndo(m, 1, 4);
-    EXPECT_EQ(m.UndoPending, 0);
-    EXPECT_EQ(m.UndoLastAction, last);
-    ASSERT_EQ(m.UndoObjs.back().Step, m.UndoPos);
-    EXPECT_EQ(m.UndoObjs.back().Item.Name, QStringLiteral("Label"));
+    UndoCommand(m); // the shape goes
+    ASSERT_EQ(obj(s), nullptr);
+
+    // A new text recorded with a selection that still names the shape:
+    // the recording ends at the shape.
+    m.DownLeft = 300;
+    m.DownTop = 500;
+    ASSERT_NE(CreateLabel(m, 0), nullptr);
+    const ObjRef n = m.CurrentCtl;
+    selectMany({s, n});
+    SaveUndo(m, 1, 1);
+    EXPECT_EQ(recordsOf(m.UndoPos), 0);
+
+    // The next creation step names the text too; it was there before.
+    m.DownLeft = 1200;
+    ASSERT_NE(CreateLabel(m, 0), nullptr);
+    const ObjRef p = m.CurrentCtl;
+    selectMany({p, n});
+    SaveUndo(m, 1, 1);
+    ASSERT_EQ(recordsOf(m.UndoPos), 1);
+    EXPECT_EQ(m.UndoObjs.back().Item.Index, p.Index);
+
+    UndoCommand(m);
+    EXPECT_EQ(obj(p), nullptr);
+    ASSERT_NE(obj(n), nullptr);
+    EXPECT_EQ(obj(n)->Left, 300.0f);
+    RedoCommand(m);
+    EXPECT_NE(obj(p), nullptr);
+    EXPECT_NE(obj(n), nullptr);
+    EXPECT_EQ(zEntries(n), 1);
+}
+
+TEST_F(Undo, ACreationStepOfThreeObjectsIsUndoneAndRedoneWhole)
+{
+    // A colour block made transparent before its step: it comes back opaque.
+    m.DownLeft = 2000;
+    m.DownTop = 1200;
+    CardObject* b = CreateColorBlock(m, 0);
+    ASSERT_NE(b, nullptr);
+    const ObjRef block = m.CurrentCtl;
+    b->BackColor = 0x00336699;
+    b->BackStyle = 0;
+    SaveUndo(m, 1, 1);
+
+    m.DownLeft = 100;
+    m.DownTop = 100;
+    CardObject* l = CreateLine(m, 0, 900, 300);
+    ASSERT_NE(l, nullptr);
+    const ObjRef line = m.CurrentCtl;
+    l->BorderColor = 0x000000FF;
+    l->BorderStyle = 3;
+    l->BorderWidth = 4;
+
+    m.DownLeft = 1000;
+    m.DownTop = 800;
+    CardObject* sh = CreateShape(m, 0);
+    ASSERT_NE(sh, nullptr);
+    const ObjRef shape = m.CurrentCtl;
+    sh->Width = 700;
+    sh->Height = 500;
+    sh->BackColor = 0x0000FF00;
+    sh->BackStyle = 0;
+    sh->Shape = 4;
+    sh->BorderColor = 0x00FF0000;
+    sh->BorderStyle = 2;
+    sh->BorderWidth = 2;
+
+    m.DownLeft = 300;
+    m.DownTop = 1500;
+    CardObject* tx = CreateLabel(m, 0);
+    ASSERT_NE(tx, nullptr);
+    const ObjRef text = m.CurrentCtl;
+    tx->Caption = QStringLiteral("总经理");
+    tx->FontName = QStringLiteral("黑体");
+    tx->FontSize = 14;
+    tx->FontBold = true;
+    tx->FontItalic = true;
+    tx->FontUnderline = true;
+    tx->Alignment = 2;
+    tx->BorderStyle = 1;
+    tx->ForeColor = 0x00123456;
+    tx->BackColor = 0x00ABCDEF;
+    tx->BackStyle = 1;
+
+    SaveUndo(m, 1, 1, {line, shape, text}); // like a paste of three objects
+    ASSERT_EQ(recordsOf(m.UndoPos), 3);
+    const std::vector<CardItem> threeOnCard = BuildCardRecord(m).Items;
+
+    UndoCommand(m);
+    EXPECT_EQ(obj(line), nullptr);
+    EXPECT_EQ(obj(shape), nullptr);
+    EXPECT_EQ(obj(text), nullptr);
+    ASSERT_NE(obj(block), nullptr);
+    UndoCommand(m);
+    EXPECT_EQ(obj(block), nullptr);
+
+    RedoCommand(m);
+    ASSERT_NE(obj(block), nullptr);
+    EXPECT_EQ(obj(block)->BackStyle, 1);
+    EXPECT_EQ(obj(block)->BackColor, 0x00336699u);
+    EXPECT_EQ(obj(line), nullptr);
+    RedoCommand(m);
+    ASSERT_NE(obj(line), nullptr);
+    ASSERT_NE(obj(shape), nullptr);
+    ASSERT_NE(obj(text), nullptr);
+
+    const CardObject& L = *obj(line);
+    EXPECT_EQ(L.X1, 100.0f);
+    EXPECT_EQ(L.Y1, 100.0f);
+    EXPECT_EQ(L.X2, 900.0f);
+    EXPECT_EQ(L.Y2, 300.0f);
+    EXPECT_EQ(L.BorderColor, 0x000000FFu);
+    EXPECT_EQ(L.BorderStyle, 3);
+    EXPECT_EQ(L.BorderWidth, 4);
+
+    const CardObject& S = *obj(shape);
+    EXPECT_EQ(S.Left, 1000.0f);
+    EXPECT_EQ(S.Width, 700.0f);
+    EXPECT_EQ(S.Height, 500.0f);
+    EXPECT_EQ(S.BackColor, 0x0000FF00u);
+    EXPECT_EQ(S.BackStyle, 0);
+    EXPECT_EQ(S.Shape, 4);
+    EXPECT_EQ(S.BorderColor, 0x00FF0000u);
+    EXPECT_EQ(S.BorderStyle, 2);
+    EXPECT_EQ(S.BorderWidth, 2);
+
+    const CardObject& T = *obj(text);
+    EXPECT_EQ(T.Caption, QStringLiteral("总经理"));
+    EXPECT_EQ(T.FontName, QStringLiteral("黑体"));
+    EXPECT_EQ(T.FontSize, 14.0f);
+    EXPECT_TRUE(T.FontBold);
+    EXPECT_TRUE(T.FontItalic);
+    EXPECT_TRUE(T.FontUnderline);
+    EXPECT_EQ(T.Alignment, 2);
+    EXPECT_EQ(T.BorderStyle, 1);
+    EXPECT_EQ(T.ForeColor, 0x00123456u);
+    EXPECT_EQ(T.BackColor, 0x00ABCDEFu);
+    EXPECT_EQ(T.BackStyle, 1);
+    EXPECT_EQ(T.Tag, QStringLiteral("0"));
+
+    // What the card file would hold is what it held before the Undos
+    // (the colour block now opaque).
+    std::vector<CardItem> expected = threeOnCard;
+    for (CardItem& it : expected)
+        if (it.Kind == KindBoundImg)
+            it.BackStyle = 1;
+    EXPECT_EQ(BuildCardRecord(m).Items, expected);
+}
+
+TEST_F(Undo, AStepWithNothingSelectedChangesNothing)
+{
+    for (const int action : {1, 2, 3, 4}) {
+        SCOPED_TRACE(action);
+        CardModel fresh;
+        m = fresh;
+        InitUndo(m);
+        const ObjRef t = place(KindLabel, 300, 200);
+        const ObjRef line = place(KindLine, 100, 100, 900, 300);
+        deselectAll();
+        SaveUndo(m, 1, action);
+        const int step = m.UndoPos;
+        EXPECT_EQ(recordsOf(step), 0);
+        obj(t)->Caption = QStringLiteral("改");
+        obj(t)->Left = 1200;
+        obj(t)->Width = 2000;
+        obj(line)->X2 = 1500;
+        obj(line)->BorderWidth = 3;
+        const std::vector<CardItem> edited = BuildCardRecord(m).Items;
+
+        UndoCommand(m);
+        EXPECT_EQ(m.UndoPos, step);
+        EXPECT_EQ(BuildCardRecord(m).Items, edited);
+        RedoCommand(m);
+        EXPECT_EQ(m.UndoPos, step + 1);
+        EXPECT_EQ(BuildCardRecord(m).Items, edited);
+    }
+}
+
+TEST_F(Undo, TheRecordsLimitDropsWholeStepsOfAMultiSelection)
+{
+    const ObjRef a = place(KindLabel, 0, 0);
+    const ObjRef b = place(KindShape, 0, 500);
+    const ObjRef c = place(KindBoundImg, 0, 1000);
+    const std::vector<ObjRef> three{a, b, c};
+    const int moves = MaxUndoRecords / 3 + 50;
+    for (int i = 1; i <= moves; ++i) {
+        selectMany(three);
+        SaveUndo(m, 1, 2);
+        for (const ObjRef& r : three)
+            obj(r)->Left = float(i);
+    }
+    EXPECT_LE(int(m.UndoObjs.size()) - 1, MaxUndoRecords);
+    EXPECT_EQ(m.UndoPos, MaxUndoRecords / 3);
+    EXPECT_EQ(int(m.UndoSteps.size()) - 1, m.UndoPos);
+    // Every step kept holds all three records, in step order.
+    std::vector<int> perStep(m.UndoSteps.size(), 0);
+    qint32 last = 0;
+    for (size_t i = 1; i < m.UndoObjs.size(); ++i) {
+        const qint32 step = m.UndoObjs[i].Step;
+        ASSERT_GE(step, last);
+        ASSERT_GE(step, 1);
+        ASSERT_LT(step, qint32(perStep.size()));
+        last = step;
+        ++perStep[size_t(step)];
+    }
+    for (size_t s = 1; s < perStep.size(); ++s)
+        ASSERT_EQ(perStep[s], 3) << "step " << s;
+
+    selectMany(three);
+    UndoCommand(m);
+    UndoCommand(m);
+    for (const ObjRef& r : three)
+        EXPECT_EQ(obj(r)->Left, float(moves - 2));
+    RedoCommand(m);
+    RedoCommand(m);
+    for (const ObjRef& r : three)
+        EXPECT_EQ(obj(r)->Left, float(moves));
 }
 
 TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimit)
