@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -53,11 +54,13 @@ constexpr float BarThickness = 795;   // toolbar height, toolbox width
 constexpr float RulerThickness = 285;
 constexpr float StatusHeight = 375;
 
-// The window's client area: reports its resizes and the clicks on its own
-// background (not on a child).
+// The window's client area: reports its resizes and the presses and clicks
+// on its own background. A control that does not take a press (a picture box,
+// a label, a disabled button) lets it rise to here; those are no background.
 class FormSurface : public QWidget {
 public:
     std::function<void()> onResize;
+    std::function<void(Qt::MouseButton)> onMouseDown;
     std::function<void()> onClick;
     using QWidget::QWidget;
 
@@ -74,10 +77,27 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (onClick && e->button() == Qt::LeftButton)
-            onClick();
+        pressedOnBackground_ = onBackground(e);
+        if (pressedOnBackground_ && onMouseDown)
+            onMouseDown(e->button());
         QWidget::mousePressEvent(e);
     }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const bool click = pressedOnBackground_ && e->button() == Qt::LeftButton && onBackground(e);
+        pressedOnBackground_ = false;
+        if (click && onClick)
+            onClick();
+        QWidget::mouseReleaseEvent(e);
+    }
+
+private:
+    bool onBackground(const QMouseEvent* e) const
+    {
+        const QPoint at = e->position().toPoint();
+        return rect().contains(at) && childAt(at) == nullptr;
+    }
+    bool pressedOnBackground_ = false;
 };
 
 } // namespace
@@ -97,6 +117,10 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::Comm
     resize(1024, 720);
     Form_Load();
     Form_Resize();
+#if QT_CONFIG(sessionmanager)
+    // Ending the desktop session closes no window; the card is asked about here.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &frmDesign::commitData);
+#endif
 }
 
 frmDesign::~frmDesign()
@@ -129,6 +153,7 @@ void frmDesign::buildSurface()
     auto* surface = new FormSurface(this);
     surface->setObjectName(QStringLiteral("Surface"));
     surface->onResize = [this] { Form_Resize(); };
+    surface->onMouseDown = [this](Qt::MouseButton button) { Form_MouseDown(button); };
     surface->onClick = [this] { Form_Click(); };
     Surface = surface;
     setCentralWidget(surface);
@@ -783,6 +808,12 @@ void frmDesign::GetTextFormat()
     }
 }
 
+void frmDesign::Form_MouseDown(Qt::MouseButton Button)
+{
+    Q_UNUSED(Button);
+    canvas::DeselectAll(model);
+}
+
 void frmDesign::Form_Click() { canvas::DeselectAll(model); }
 
 // ---------------------------------------------------------------- shut-down
@@ -801,26 +832,51 @@ void frmDesign::ExitProg_Click()
 
 void frmDesign::tc_Click() { ExitProg_Click(); }
 
+bool frmDesign::unsavedCardMayGo()
+{
+    if (model.DocSaved)
+        return true;
+    const int answer =
+        platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + model.CurFileName + QStringLiteral(" ?"),
+                         platform::vbYesNoCancel | platform::vbQuestion, QStringLiteral("保存名片"), this);
+    if (answer == platform::vbCancel)
+        return false;
+    // A save that was cancelled or failed keeps the card and the program.
+    return answer != platform::vbYes || SaveCard(false);
+}
+
 void frmDesign::Form_QueryUnload(bool& Cancel)
 {
-    if (!model.DocSaved) {
-        const int answer =
-            platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + model.CurFileName + QStringLiteral(" ?"),
-                             platform::vbYesNoCancel | platform::vbQuestion, QStringLiteral("保存名片"), this);
-        if (answer == platform::vbCancel) {
-            Cancel = true;
-            return;
-        }
-        // A save that was cancelled or failed keeps the card and the program.
-        if (answer == platform::vbYes && !SaveCard(false)) {
-            Cancel = true;
-            return;
-        }
+    if (!unsavedCardMayGo()) {
+        Cancel = true;
+        return;
     }
     // Every other window of the program closes with the designer.
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible())
             w->close();
+}
+
+void frmDesign::QueryEndSession(bool allowsInteraction, bool& Cancel)
+{
+    // Without leave to ask there is nobody to answer; the windows stay as they are.
+    if (allowsInteraction && !unsavedCardMayGo())
+        Cancel = true;
+}
+
+void frmDesign::commitData(QSessionManager& manager)
+{
+#if QT_CONFIG(sessionmanager)
+    const bool mayAsk = manager.allowsInteraction();
+    bool cancel = false;
+    QueryEndSession(mayAsk, cancel);
+    if (mayAsk)
+        manager.release();
+    if (cancel)
+        manager.cancel();
+#else
+    Q_UNUSED(manager);
+#endif
 }
 
 void frmDesign::closeEvent(QCloseEvent* e)

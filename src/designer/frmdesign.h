@@ -27,6 +27,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QSessionManager;
 class QTimer;
 
 
@@ -99,6 +100,14 @@ public:
     void Form_Load();
     void Form_Resize();
     void Form_QueryUnload(bool& Cancel);
+    // The desktop session is ending (logout, shut-down), which closes no
+    // window: asks the close question of the window while the session lets
+    // the program talk to the user. Cancel comes back True when the user keeps
+    // the card, and the session must then not end.
+    void QueryEndSession(bool allowsInteraction, bool& Cancel);
+    // A press of any button, and a left click, on the window's own background
+    // (not on one of its controls, rulers and bars included).
+    void Form_MouseDown(Qt::MouseButton Button);
     void Form_Click();
     void ExitProg_Click();
     void tc_Click();
@@ -157,6 +166,10 @@ protected:
 
 private:
     void buildSurface();
+    // The save question for an unsaved card; false when the card stays
+    // (Cancel, or Yes and the card was not saved).
+    bool unsavedCardMayGo();
+    void commitData(QSessionManager& manager);
     void buildToolbar();
     void buildToolbox();
     void buildPanels();

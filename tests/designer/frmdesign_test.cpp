@@ -3,11 +3,13 @@
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "designer/commandid.h"
 #include "designer/dialog2.h"
 #include "designer/palettes.h"
 #include "designer/startup.h"
 #include "designer/twips.h"
 #include "document/creators.h"
+#include "document/recentfiles.h"
 #include "platform/appdirs.h"
 #include "platform/settings.h"
 #include "tools/frmtip.h"
@@ -21,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,6 +54,25 @@ std::unique_ptr<frmDesign> shownDesigner(QSize client = QSize(1200, 780))
 }
 
 QAction* action(frmDesign& w, const char* name) { return w.findChild<QAction*>(QString::fromLatin1(name)); }
+
+// The object names of a menu's entries in order, "-" for an unnamed separator.
+QStringList entries(const QMenu* menu, bool visibleOnly = false)
+{
+    QStringList names;
+    for (QAction* a : menu->actions())
+        if (!visibleOnly || a->isVisible())
+            names << (a->objectName().isEmpty() && a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return names;
+}
+
+// A text on the card, selected with its grips shown.
+doc::CardObject* selectedText(frmDesign& w)
+{
+    doc::CardObject* o = doc::CreateLabel(w.model, 0);
+    w.model.SingleSel = -1;
+    w.ShowGrips(0);
+    return o;
+}
 
 } // namespace
 
@@ -339,6 +362,131 @@ TEST(DesignerMenus, FormatItemsAreSubmenusOfTheFormatMenu)
     EXPECT_EQ(w.tycc->actions().size(), 3);
 }
 
+TEST(DesignerMenus, FileAndEditMenusInOrder)
+{
+    const QStringList recent = {QStringLiteral("mLastFile0"), QStringLiteral("mLastFile1"), QStringLiteral("mLastFile2"),
+                                QStringLiteral("mLastFile3"), QStringLiteral("mLastFile4"), QStringLiteral("mLastFile5"),
+                                QStringLiteral("mLastFile6"), QStringLiteral("mLastFile7"), QStringLiteral("mLastFile8")};
+    frmDesign w;
+    EXPECT_EQ(entries(w.FileMenu), QStringList({"NewFile", "OpenFile", "SaveFile", "SaveFileAs", "bcwtp",
+                                                "meukajsdfio8qriqwr", "prnt", "mnuFileBar0"}) +
+                                       recent + QStringList({"mnuFileBar1", "ExitProg"}));
+    for (const char* bar : {"meukajsdfio8qriqwr", "mnuFileBar0", "mnuFileBar1"})
+        EXPECT_TRUE(action(w, bar)->isSeparator()) << bar;
+    EXPECT_EQ(entries(w.ReportObjectPopUp),
+              QStringList({"mnuUndo", "mnuRedo", "lakjhfasdfavav23", "CutObj", "CopyObj", "PasteObj", "DelObj",
+                           "iuyhkjlporwerwefsdf", "BringFront", "SendBack"}));
+    for (const char* bar : {"lakjhfasdfavav23", "iuyhkjlporwerwefsdf"})
+        EXPECT_TRUE(action(w, bar)->isSeparator()) << bar;
+
+    // What the File menu shows for an empty and a filled recent-file list.
+    struct Case { QStringList files; QStringList shown; };
+    const QString a = QStringLiteral("/名片/甲.kvx"), b = QStringLiteral("/名片/乙.kvx");
+    const Case cases[] = {
+        {{}, {"NewFile", "OpenFile", "SaveFile", "SaveFileAs", "bcwtp", "meukajsdfio8qriqwr", "prnt", "mnuFileBar0",
+              "ExitProg"}},
+        {{a, b}, {"NewFile", "OpenFile", "SaveFile", "SaveFileAs", "bcwtp", "meukajsdfio8qriqwr", "prnt",
+                  "mnuFileBar0", "mLastFile0", "mLastFile1", "mnuFileBar1", "ExitProg"}},
+    };
+    for (const Case& c : cases) {
+        testenv::reset();
+        for (const QString& f : c.files)
+            doc::AddRecentFile(f);
+        frmDesign fresh;
+        SCOPED_TRACE(c.files.join(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(entries(fresh.FileMenu, true), c.shown);
+        EXPECT_EQ(fresh.mnuFileBar1->isVisible(), !c.files.isEmpty());
+        if (!c.files.isEmpty()) {
+            EXPECT_EQ(fresh.mLastFile[0]->text(), QStringLiteral("&1 ") + b) << "newest first";
+            EXPECT_EQ(fresh.mLastFile[1]->text(), QStringLiteral("&2 ") + a);
+        }
+    }
+}
+
+TEST(DesignerToolbar, ButtonsSitWhereTheyBelongWithTheirTips)
+{
+    auto w = shownDesigner();
+    // Left, Top, Width, Height in twips; a null tip is not checked.
+    struct Btn { int index; float left, top, width, height; const char* tip; };
+    const Btn buttons[] = {
+        {16, 0, 0, 405, 375, "工具栏"},     {15, 0, 0, 7335, 375, nullptr},
+        {0, 300, 0, 405, 375, "新建"},      {1, 710, 0, 405, 375, "打开"},
+        {2, 1120, 0, 405, 375, "保存"},     {3, 1530, 0, 405, 375, "预览/打印"},
+        {9, 2130, 0, 405, 375, "剪切"},     {10, 2550, 0, 405, 375, "复制"},
+        {11, 2970, 0, 405, 375, "粘贴"},    {14, 3390, 0, 405, 375, "删除"},
+        {7, 3960, 0, 405, 375, "撤消"},     {8, 4380, 0, 405, 375, "重做"},
+        {12, 4980, 0, 405, 375, "置于顶层"}, {13, 5370, 0, 405, 375, "置于底层"},
+        {4, 5910, 0, 405, 375, "帮助"},     {5, 6330, 0, 405, 375, "关于"},
+        {6, 6750, 0, 405, 375, "退出"},     {17, 7050, -60, 405, 435, ""},
+        {19, 0, 390, 405, 375, "工具栏"},   {18, 0, 390, 10185, 375, nullptr},
+        {20, 300, 390, 405, 375, "增大宽度"}, {21, 720, 390, 405, 375, "减小宽度"},
+        {22, 1140, 390, 405, 375, "增大高度"}, {23, 1560, 390, 405, 375, "减小高度"},
+        {24, 2130, 390, 405, 375, "上移"},   {25, 2550, 390, 405, 375, "下移"},
+        {26, 2970, 390, 405, 375, "左移"},   {27, 3390, 390, 405, 375, "右移"},
+        {28, 3930, 390, 405, 375, "左对齐"}, {38, 4335, 390, 405, 375, "右对齐"},
+        {39, 4725, 390, 405, 375, "顶端对齐"}, {40, 5130, 390, 405, 375, "底端对齐"},
+        {43, 5730, 390, 405, 375, "水平居中"}, {44, 6120, 390, 405, 375, "垂直居中"},
+        {45, 6750, 390, 405, 375, "宽度相同"}, {46, 7170, 390, 405, 375, "高度相同"},
+        {47, 7770, 390, 405, 375, "移到最左边"}, {48, 8160, 390, 405, 375, "移到最右边"},
+        {49, 8580, 390, 405, 375, "移到最上端"}, {50, 9000, 390, 405, 375, "移到最下端"},
+    };
+    for (const Btn& b : buttons) {
+        SCOPED_TRACE(testing::Message() << "cool(" << b.index << ")");
+        const auto* c = w->cool[size_t(b.index)];
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->parentWidget(), w->Picture13);
+        EXPECT_FLOAT_EQ(twLeft(c), b.left);
+        EXPECT_FLOAT_EQ(twTop(c), b.top);
+        EXPECT_FLOAT_EQ(twWidth(c), b.width);
+        EXPECT_FLOAT_EQ(twHeight(c), b.height);
+        if (b.tip)
+            EXPECT_EQ(c->toolTip(), QString::fromUtf8(b.tip));
+    }
+    struct Sep { int index; float left, top; };
+    const Sep separators[] = {{0, 2010, 30},  {1, 3840, 30},  {2, 4860, 30},  {3, 5820, 30}, {4, 2010, 450},
+                              {5, 3840, 450}, {8, 5610, 450}, {9, 6600, 450}, {10, 7650, 450}};
+    for (const Sep& s : separators) {
+        SCOPED_TRACE(testing::Message() << "ToolBarLine21(" << s.index << ")");
+        const auto* line = w->ToolBarLine21(s.index);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->parentWidget(), w->Picture13);
+        EXPECT_FLOAT_EQ(twLeft(line), s.left);
+        EXPECT_FLOAT_EQ(twTop(line), s.top);
+        EXPECT_FLOAT_EQ(twWidth(line), 105);
+        EXPECT_FLOAT_EQ(twHeight(line), 315);
+    }
+
+    // The toolbox: caption button, the tools from top to bottom, the two
+    // separators along its whole height.
+    const auto* caption = w->cool[54];
+    EXPECT_EQ(caption->parentWidget(), w->Picture2);
+    EXPECT_EQ(caption->text(), QStringLiteral("部件  "));
+    EXPECT_FLOAT_EQ(twWidth(caption), 735);
+    EXPECT_FLOAT_EQ(twHeight(caption), 375);
+    struct Tool { int kind; float top; const char* tip; };
+    const Tool tools[] = {{0, 540, "选择"}, {2, 990, "标签"},      {6, 1425, "标志图"}, {7, 1875, "直线/色块"},
+                          {4, 2325, "线条"}, {5, 2760, "放置形状"}, {1, 3210, "特殊符号"}};
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(testing::Message() << "optAction(" << t.kind << ")");
+        const auto* b = w->optAction(t.kind);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->parentWidget(), w->Picture2);
+        EXPECT_FLOAT_EQ(twLeft(b), 190);
+        EXPECT_FLOAT_EQ(twTop(b), t.top);
+        EXPECT_FLOAT_EQ(twWidth(b), 405);
+        EXPECT_FLOAT_EQ(twHeight(b), 405);
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(t.tip));
+    }
+    for (auto [i, left] : {std::pair<int, float>{7, 0}, std::pair<int, float>{6, 720}}) {
+        SCOPED_TRACE(testing::Message() << "ToolBarLine21(" << i << ")");
+        EXPECT_EQ(w->ToolBarLine21(i)->parentWidget(), w->Picture2);
+        EXPECT_FLOAT_EQ(twLeft(w->ToolBarLine21(i)), left);
+        EXPECT_FLOAT_EQ(twTop(w->ToolBarLine21(i)), 0);
+        EXPECT_FLOAT_EQ(twWidth(w->ToolBarLine21(i)), 105);
+        EXPECT_FLOAT_EQ(twHeight(w->ToolBarLine21(i)), twHeight(w->Picture2));
+    }
+}
+
 // ---------------------------------------------------------------- commands
 
 TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
@@ -376,6 +524,25 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
         // Only the right-click menu sets these.
         EXPECT_FALSE(w.BringFront->isEnabled());
         EXPECT_FALSE(w.SendBack->isEnabled());
+    }
+}
+
+TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
+{
+    frmDesign w;
+    // steps: elements of UndoSteps, the blank step 0 included.
+    struct Case { int steps; qint16 pos; bool undo, redo; };
+    const Case cases[] = {{1, 0, false, false}, {3, 0, false, true}, {3, 1, true, true}, {3, 2, true, false},
+                          {2, 1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "UndoPos " << c.pos << " of " << c.steps - 1);
+        w.model.UndoSteps.assign(size_t(c.steps), doc::UndoStep{});
+        w.model.UndoPos = c.pos;
+        w.UpdateCommandStates();
+        EXPECT_EQ(w.mnuUndo->isEnabled(), c.undo);
+        EXPECT_EQ(w.cool[7]->isEnabled(), c.undo);
+        EXPECT_EQ(w.mnuRedo->isEnabled(), c.redo);
+        EXPECT_EQ(w.cool[8]->isEnabled(), c.redo);
     }
 }
 
@@ -483,6 +650,77 @@ TEST(DesignerCommands, SaveAsPictureReportsInTheStatusLine)
     EXPECT_EQ(w.Label2->text(), QStringLiteral("当前名片已另存为图片格式: ") + path + QStringLiteral(".bmp"));
 }
 
+// ---------------------------------------------------------------- mouse
+
+TEST(DesignerMouse, OnlyThePressOnTheWindowBackgroundDeselects)
+{
+    // Each target: the control the pointer is over and the point in it.
+    using Target = std::function<std::pair<QWidget*, QPoint>(frmDesign&)>;
+    struct Case { const char* what; Target target; Qt::MouseButton button; bool deselects; };
+    const Case cases[] = {
+        {"window background",
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Surface, {w.Surface->width() - 20, 400}}; },
+         Qt::LeftButton, true},
+        {"window background, right button",
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Surface, {w.Surface->width() - 20, 400}}; },
+         Qt::RightButton, true},
+        {"horizontal ruler", [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Picture1(13), {300, 10}}; },
+         Qt::LeftButton, false},
+        {"vertical ruler", [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Picture1(14), {10, 300}}; },
+         Qt::LeftButton, false},
+        {"toolbar background",
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Picture13, {w.Picture13->width() - 30, 10}}; },
+         Qt::LeftButton, false},
+        {"toolbar strip between two buttons",
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.cool[15], {131, 12}}; }, Qt::LeftButton, false},
+        {"toolbox background",
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Picture2, {20, w.Picture2->height() - 60}}; },
+         Qt::LeftButton, false},
+        {"status bar", [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Pice, {10, 10}}; }, Qt::LeftButton,
+         false},
+        {"status text",
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Label2, w.Label2->rect().center()}; },
+         Qt::LeftButton, false},
+        {"card shadow",
+         [](frmDesign& w) {
+             auto* s = w.Picture1(11);
+             return std::pair<QWidget*, QPoint>{s, {s->width() - 3, s->height() - 3}};
+         },
+         Qt::LeftButton, false},
+        {"empty spot of a property panel",
+         [](frmDesign& w) {
+             auto* p = w.Picture10(1);
+             p->show();
+             return std::pair<QWidget*, QPoint>{p, {10, p->height() - 10}};
+         },
+         Qt::LeftButton, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::reset();
+        auto w = shownDesigner();
+        auto [target, at] = c.target(*w);
+        // The pointer really is over that control and no other.
+        const QPoint onSurface = target->mapTo(w->Surface, at);
+        ASSERT_EQ(w->Surface->childAt(onSurface), target == w->Surface ? nullptr : target);
+
+        // Right after start-up the Align commands wait for the first press on
+        // the background.
+        ASSERT_FALSE(w->dq->menuAction()->isEnabled());
+        QTest::mouseClick(target, c.button, Qt::NoModifier, at);
+        EXPECT_EQ(w->dq->menuAction()->isEnabled(), c.deselects);
+        EXPECT_EQ(w->cool[designer::CmdAlignLeft]->isEnabled(), c.deselects);
+
+        selectedText(*w);
+        ASSERT_TRUE(w->CutObj->isEnabled());
+        QTest::mouseClick(target, c.button, Qt::NoModifier, at);
+        EXPECT_EQ(w->model.SingleSel, c.deselects ? 0 : -1);
+        EXPECT_EQ(w->model.Grip[0].Visible, !c.deselects);
+        EXPECT_EQ(w->CutObj->isEnabled(), !c.deselects);
+        EXPECT_EQ(w->cool[designer::CmdCut]->isEnabled(), !c.deselects);
+    }
+}
+
 // ---------------------------------------------------------------- shut-down
 
 TEST(DesignerExit, SavedCardClosesWithoutAQuestion)
@@ -566,4 +804,90 @@ TEST(DesignerExit, OtherWindowsCloseWithTheDesigner)
     other.show();
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(other.isVisible());
+}
+
+TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/filed.kvx");
+    const QString tooLong(40000, QChar(0x540D)); // more text than a card file holds
+    struct Case { const char* what; std::function<void(frmDesign&)> exit; };
+    const Case cases[] = {
+        {"File menu", [](frmDesign& w) { w.ExitProg->trigger(); }},
+        {"Exit command", [](frmDesign& w) { w.cool_Click(designer::CmdExit); }},
+        {"close box", [](frmDesign& w) { w.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::reset();
+        auto w = shownDesigner();
+        doc::CardObject* text = doc::CreateLabel(w->model, 0);
+        text->Caption = QStringLiteral("张经理");
+        w->model.CurFileName = path;
+        w->model.DocSaved = false;
+        ASSERT_TRUE(w->SaveCard(false));
+        const QByteArray onDisk = testenv::readFile(path);
+
+        text->Caption = tooLong;
+        w->model.DocSaved = false;
+        testenv::prompts().answer(platform::vbYes);
+        c.exit(*w);
+
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("退出时是否保存当前文件 ") + path +
+                                                          QStringLiteral(" ?"));
+        EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("保存时出错！"))) << "the user is told";
+        ASSERT_EQ(w->model.objectsInZOrder().size(), 1u);
+        EXPECT_EQ(text->Caption, tooLong);
+        EXPECT_FALSE(w->model.DocSaved);
+        EXPECT_EQ(w->model.CurFileName, path);
+        EXPECT_EQ(testenv::readFile(path), onDisk) << "the earlier file stays whole";
+    }
+}
+
+TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/session.kvx");
+    struct Case {
+        const char* what;
+        bool unsaved, mayAsk;
+        std::optional<int> answer;
+        std::optional<QString> file; // the save dialog's answer
+        bool cancels, savedAfter;
+    };
+    const Case cases[] = {
+        {"saved card", false, true, {}, {}, false, true},
+        {"no leave to ask", true, false, {}, {}, false, false},
+        {"No", true, true, platform::vbNo, {}, false, false},
+        {"Cancel", true, true, platform::vbCancel, {}, true, false},
+        {"Yes, save dialog cancelled", true, true, platform::vbYes, std::nullopt, true, false},
+        {"Yes, saved", true, true, platform::vbYes, path, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::reset();
+        auto w = shownDesigner();
+        QWidget other;
+        other.show();
+        doc::CreateLabel(w->model, 0);
+        w->model.DocSaved = !c.unsaved;
+        if (c.answer)
+            testenv::prompts().answer(*c.answer);
+        if (c.answer == platform::vbYes)
+            testenv::dialogs().files.push_back(c.file);
+
+        bool cancel = false;
+        w->QueryEndSession(c.mayAsk, cancel);
+        EXPECT_EQ(cancel, c.cancels);
+        EXPECT_EQ(testenv::prompts().asked.size(), c.answer ? 1u : 0u);
+        if (c.answer)
+            EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
+        EXPECT_EQ(bool(w->model.DocSaved), c.savedAfter);
+        EXPECT_EQ(QFileInfo(path).isFile(), c.file.has_value());
+        QFile::remove(path);
+        // The session decides about the windows: nothing closes here.
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_EQ(w->model.objectsInZOrder().size(), 1u);
+    }
 }
