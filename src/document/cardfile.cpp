@@ -18,11 +18,8 @@ namespace doc {
 
 // ---------------------------------------------------------------- building
 
-namespace {
-
-void fillLine(const CardObject& o, CardItem& it)
+void copyLineFields(const CardObject& o, CardItem& it)
 {
-    it.Kind = KindLine;
     it.X1 = o.X1;
     it.Y1 = o.Y1;
     it.X2 = o.X2;
@@ -32,25 +29,8 @@ void fillLine(const CardObject& o, CardItem& it)
     it.BorderWidth = o.BorderWidth;
 }
 
-void fillShape(const CardObject& o, CardItem& it)
+void copyLabelFields(const CardObject& o, CardItem& it)
 {
-    it.Kind = KindShape;
-    it.ShapeKind = o.Shape;
-    it.Left = o.Left;
-    it.Top = o.Top;
-    it.Width = o.Width;
-    it.Height = o.Height;
-    it.FillStyle = o.FillStyle;
-    it.BorderColor = o.BorderColor;
-    it.BorderStyle = o.BorderStyle;
-    it.BorderWidth = o.BorderWidth;
-    it.BackColor = o.BackColor;
-    it.BackStyle = o.BackStyle;
-}
-
-void fillLabel(const CardObject& o, ObjectKind kind, CardItem& it)
-{
-    it.Kind = kind;
     it.Caption = o.Caption;
     it.FontName = o.FontName;
     it.FontSize = o.FontSize;
@@ -66,6 +46,24 @@ void fillLabel(const CardObject& o, ObjectKind kind, CardItem& it)
     it.BackColor = o.BackColor;
     it.ForeColor = o.ForeColor;
     it.Alignment = o.Alignment;
+}
+
+namespace {
+
+void fillShape(const CardObject& o, CardItem& it)
+{
+    it.Kind = KindShape;
+    it.ShapeKind = o.Shape;
+    it.Left = o.Left;
+    it.Top = o.Top;
+    it.Width = o.Width;
+    it.Height = o.Height;
+    it.FillStyle = o.FillStyle;
+    it.BorderColor = o.BorderColor;
+    it.BorderStyle = o.BorderStyle;
+    it.BorderWidth = o.BorderWidth;
+    it.BackColor = o.BackColor;
+    it.BackStyle = o.BackStyle;
 }
 
 void fillImage(const CardObject& o, CardItem& it)
@@ -102,9 +100,15 @@ CardRec BuildCardRecord(const CardModel& m, qint16* CardItemCount)
         CardItem it;
         it.Section = 0;
         switch (arr->type()) {
-        case ControlType::Line: fillLine(*o, it); break;
+        case ControlType::Line:
+            it.Kind = KindLine;
+            copyLineFields(*o, it);
+            break;
         case ControlType::Shape: fillShape(*o, it); break;
-        case ControlType::Label: fillLabel(*o, arr->kind(), it); break;
+        case ControlType::Label:
+            it.Kind = arr->kind();
+            copyLabelFields(*o, it);
+            break;
         case ControlType::Image: fillImage(*o, it); break;
         }
         rec.Items.push_back(std::move(it));

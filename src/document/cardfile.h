@@ -31,6 +31,12 @@ inline constexpr qint64 MaxCardFileBytes = qint64(512) * 1024 * 1024;
 inline constexpr float MaxCoordinate = 1.0e6f;       // twips, about 17.6 m
 inline constexpr int MaxBorderWidth = 8192;
 
+// The fields of a line (ends, border) and of a label object (box, font,
+// colours, caption, alignment, border style) as the card file and the undo
+// snapshots record them; the kind is the caller's.
+void copyLineFields(const CardObject& o, CardItem& it);
+void copyLabelFields(const CardObject& o, CardItem& it);
+
 // Fills a card record from the card: the card's size and colour, then one
 // element per visible, loaded object of ZList, bottom first; the card's
 // background picture goes into the last element. `CardItemCount` (if given)

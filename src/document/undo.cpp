@@ -1,5 +1,6 @@
 #include "document/undo.h"
 
+#include "document/cardfile.h"
 #include "document/picturebytes.h"
 
 #include <algorithm>
@@ -278,10 +279,7 @@ bool SnapshotObject(CardModel& m, const ObjRef& Obj, int Slot)
     it.Section = qint16(o->Tag.toInt());
     switch (o->Type) {
     case ControlType::Line:
-        it.X1 = o->X1; it.Y1 = o->Y1; it.X2 = o->X2; it.Y2 = o->Y2;
-        it.BorderWidth = o->BorderWidth;
-        it.BorderStyle = o->BorderStyle;
-        it.BorderColor = o->BorderColor;
+        copyLineFields(*o, it);
         break;
     case ControlType::Shape:
         it.Left = o->Left; it.Top = o->Top; it.Width = o->Width; it.Height = o->Height;
@@ -293,18 +291,7 @@ bool SnapshotObject(CardModel& m, const ObjRef& Obj, int Slot)
         it.ShapeKind = o->Shape;
         break;
     case ControlType::Label:
-        it.Left = o->Left; it.Top = o->Top; it.Width = o->Width; it.Height = o->Height;
-        it.BorderStyle = o->BorderStyle;
-        it.BackStyle = o->BackStyle;
-        it.BackColor = o->BackColor;
-        it.ForeColor = o->ForeColor;
-        it.FontName = o->FontName;
-        it.FontSize = o->FontSize;
-        it.FontBold = flag(o->FontBold);
-        it.FontItalic = flag(o->FontItalic);
-        it.FontUnderline = flag(o->FontUnderline);
-        it.Alignment = o->Alignment;
-        it.Caption = o->Caption;
+        copyLabelFields(*o, it);
         break;
     case ControlType::Image:
         it.Left = o->Left; it.Top = o->Top; it.Width = o->Width; it.Height = o->Height;
