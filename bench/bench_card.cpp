@@ -34,14 +34,14 @@ QImage makeLogo(int seed)
     return img;
 }
 
-void buildBusyCard(doc::CardModel& m)
+void buildBusyCard(doc::CardDocument& m)
 {
     m.CardBackColor = 0x00F4F8FF;
     for (int i = 0; i < ObjectCount; ++i) {
-        m.DownLeft = float((i * 263) % 4600);
-        m.DownTop = float((i * 151) % 2700);
+        const float x = float((i * 263) % 4600);
+        const float y = float((i * 151) % 2700);
         if (i % 25 == 0) {
-            doc::CardObject* o = doc::CreateImage(m, 0);
+            doc::CardObject* o = doc::CreateImage(m, 0, x, y);
             o->Picture = makeLogo(i / 25);
             o->Width = 900;
             o->Height = 900;
@@ -50,7 +50,7 @@ void buildBusyCard(doc::CardModel& m)
         switch (i % 6) {
         case 0:
         case 1: {
-            doc::CardObject* o = doc::CreateLabel(m, 0);
+            doc::CardObject* o = doc::CreateLabel(m, 0, x, y);
             o->Caption = QStringLiteral("张经理 电话 %1").arg(13800000000LL + i);
             o->FontSize = float(8 + i % 6);
             o->Width = 2000;
@@ -58,7 +58,7 @@ void buildBusyCard(doc::CardModel& m)
             break;
         }
         case 2: {
-            doc::CardObject* o = doc::CreateShape(m, 0);
+            doc::CardObject* o = doc::CreateShape(m, 0, x, y);
             o->Shape = qint16(i % 6);
             o->Width = 600;
             o->Height = 400;
@@ -66,26 +66,26 @@ void buildBusyCard(doc::CardModel& m)
             break;
         }
         case 3:
-            doc::CreateLine(m, 0, m.DownLeft + 900, m.DownTop + float(i % 3) * 200)->BorderStyle = 1 + i % 5;
+            doc::CreateLine(m, 0, x, y, x + 900, y + float(i % 3) * 200)->BorderStyle = 1 + i % 5;
             break;
         case 4: {
-            doc::CardObject* o = doc::CreateColorBlock(m, 0);
+            doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
             o->Width = 500;
             o->Height = 120;
             o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
             break;
         }
         default:
-            doc::CreateField(m, 0)->FontSize = 12;
+            doc::CreateField(m, 0, x, y)->FontSize = 12;
             break;
         }
     }
 }
 
-const doc::CardModel& busyCard()
+const doc::CardDocument& busyCard()
 {
-    static doc::CardModel m = [] {
-        doc::CardModel c;
+    static doc::CardDocument m = [] {
+        doc::CardDocument c;
         buildBusyCard(c);
         return c;
     }();
@@ -96,14 +96,14 @@ void BM_SaveAndReadCard(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("busy.kvx"));
-    const doc::CardModel& card = busyCard();
+    const doc::CardDocument& card = busyCard();
     for (auto _ : state) {
         QString error;
         if (!doc::WriteCardFile(card, path, &error)) {
             state.SkipWithError(error.toUtf8().constData());
             break;
         }
-        doc::CardModel back;
+        doc::CardDocument back;
         if (!doc::ReadCardFile(path, back, &error)) {
             state.SkipWithError(error.toUtf8().constData());
             break;
@@ -118,7 +118,7 @@ void BM_SaveCard(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("busy.kvx"));
-    const doc::CardModel& card = busyCard();
+    const doc::CardDocument& card = busyCard();
     for (auto _ : state) {
         QString error;
         if (!doc::WriteCardFile(card, path, &error)) {
@@ -139,7 +139,7 @@ void BM_ReadCard(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        doc::CardModel back;
+        doc::CardDocument back;
         if (!doc::ReadCardFile(path, back, &error)) {
             state.SkipWithError(error.toUtf8().constData());
             break;
@@ -164,10 +164,13 @@ BENCHMARK(BM_DecodeLogos)->Unit(benchmark::kMillisecond);
 
 void BM_PaintCanvasFrame(benchmark::State& state)
 {
-    doc::CardModel card = busyCard();
-    canvas::ShowGrips(card, 0);
-    canvas::ShowSelectBox(card);
-    canvas::CardCanvas widget(&card);
+    doc::CardDocument card = busyCard();
+    doc::UndoHistory undo;
+    canvas::CardEditor editor(card, undo);
+    editor.edit.CurrentCtl = card.ZList.back().ref();
+    canvas::ShowGrips(editor, 0);
+    canvas::ShowSelectBox(editor);
+    canvas::CardCanvas widget(&editor);
     QImage frame(widget.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         widget.render(&frame);

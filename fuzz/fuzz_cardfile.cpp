@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap(); // a refused file always says why
         return 0;
     }
-    doc::CardModel card;
+    doc::CardDocument card;
     doc::RebuildCard(rec, card);
     if (card.ZCount > int(rec.Items.size()))
         __builtin_trap();

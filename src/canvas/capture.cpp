@@ -13,7 +13,7 @@
 
 namespace canvas {
 
-QImage captureCard(const doc::CardModel& m)
+QImage captureCard(const doc::CardDocument& m)
 {
     const int w = std::max(1, platform::twipsToPx(m.CardWidth));
     const int h = std::max(1, platform::twipsToPx(m.CardHeight));
@@ -22,7 +22,6 @@ QImage captureCard(const doc::CardModel& m)
     QPainter p(&img);
     doc::RenderOptions opts;
     opts.scale = 1.0 / double(platform::TwipsPerPixel);
-    opts.selectionMarks = false;
     doc::paintCard(p, m, opts);
     p.end();
     return img;

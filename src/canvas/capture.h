@@ -2,7 +2,7 @@
 // Pictures of the card and of windows. The card is captured by painting the
 // model (never by reading the screen), so covered or off-screen canvases
 // capture correctly; only the desktop capture reads the screen.
-#include "document/cardmodel.h"
+#include "document/carddocument.h"
 
 #include <QImage>
 
@@ -12,7 +12,7 @@ namespace canvas {
 
 // The card as the canvas shows it without selection marks: 15 twips per
 // pixel, the card's size rounded to whole pixels (340 x 204 for 90 x 54 mm).
-QImage captureCard(const doc::CardModel& m);
+QImage captureCard(const doc::CardDocument& card);
 
 // A rectangle (pixels) of a window: its client area when `client`, else the
 // whole window with its frame. A null `window` means the desktop: the

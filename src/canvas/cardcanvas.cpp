@@ -4,11 +4,12 @@
 #include "platform/units.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace canvas {
 
-CardCanvas::CardCanvas(doc::CardModel* model, QWidget* parent) : QWidget(parent), model_(model)
+CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
     setFocusPolicy(Qt::StrongFocus);
     syncToModel();
@@ -16,7 +17,7 @@ CardCanvas::CardCanvas(doc::CardModel* model, QWidget* parent) : QWidget(parent)
 
 void CardCanvas::syncToModel()
 {
-    setFixedSize(platform::twipsToPx(model_->CardWidth), platform::twipsToPx(model_->CardHeight));
+    setFixedSize(platform::twipsToPx(editor_->card.CardWidth), platform::twipsToPx(editor_->card.CardHeight));
     update();
 }
 
@@ -25,10 +26,31 @@ void CardCanvas::paintEvent(QPaintEvent*)
     QPainter p(this);
     doc::RenderOptions opts;
     opts.scale = 1.0 / double(platform::TwipsPerPixel);
-    opts.selectionMarks = true;
-    doc::paintCard(p, *model_, opts);
+    const doc::SelectionFeedback feedback = editor_->edit.feedback();
+    doc::paintCard(p, editor_->card, opts, &feedback);
 }
 
 void CardCanvas::keyPressEvent(QKeyEvent* e) { emit keyDown(e->key(), e->modifiers()); }
+
+namespace {
+// Pointer positions are whole pixels converted to twips.
+float twipsX(const QMouseEvent* e) { return platform::pxToTwips(e->position().toPoint().x()); }
+float twipsY(const QMouseEvent* e) { return platform::pxToTwips(e->position().toPoint().y()); }
+} // namespace
+
+void CardCanvas::mousePressEvent(QMouseEvent* e)
+{
+    emit mouseDown(e->button(), e->modifiers(), twipsX(e), twipsY(e));
+}
+
+void CardCanvas::mouseMoveEvent(QMouseEvent* e)
+{
+    emit mouseMove(e->buttons(), e->modifiers(), twipsX(e), twipsY(e));
+}
+
+void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
+{
+    emit mouseUp(e->button(), e->modifiers(), twipsX(e), twipsY(e));
+}
 
 } // namespace canvas

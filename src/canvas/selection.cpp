@@ -5,37 +5,28 @@
 #include <cmath>
 
 namespace canvas {
-namespace {
-void changed(doc::CardModel& m)
+void HideGrips(CardEditor& e)
 {
-    if (m.hooks)
-        m.hooks->CardChanged();
-}
-} // namespace
-
-void HideGrips(doc::CardModel& m)
-{
-    for (doc::GripBox& g : m.Grip)
+    for (GripBox& g : e.edit.Grip)
         g.Visible = false;
-    changed(m);
+    e.changed();
 }
 
-void ClearSelection(doc::CardModel& m)
+void ClearSelection(CardEditor& e)
 {
-    for (doc::GripBox& g : m.Grip)
+    for (GripBox& g : e.edit.Grip)
         g.Visible = false;
-    m.SelMarks.clear();
-    m.SelectBox.Visible = false;
-    changed(m);
+    e.edit.SelMarks.clear();
+    e.edit.SelectBox.Visible = false;
+    e.changed();
 }
 
-void DeselectAll(doc::CardModel& m)
+void DeselectAll(CardEditor& e)
 {
-    ClearSelection(m);
-    m.SingleSel = 0;
-    m.MultiSel = 0;
-    if (m.hooks)
-        m.hooks->UpdateCommandStates();
+    ClearSelection(e);
+    e.edit.SingleSel = 0;
+    e.edit.MultiSel = 0;
+    e.commandStates();
 }
 
 QPointF gripPoint(const doc::CardObject& o, int k)
@@ -57,55 +48,54 @@ QPointF gripPoint(const doc::CardObject& o, int k)
     }
 }
 
-void ShowGrips(doc::CardModel& m, int /*section*/)
+void ShowGrips(CardEditor& e, int /*section*/)
 {
-    m.GripColor = format::ysqf(m.CardBackColor);
-    if (m.hooks)
-        m.hooks->UpdateCommandStates();
-    const doc::CardObject* o = m.current();
+    e.edit.GripColor = format::ysqf(e.card.CardBackColor);
+    e.commandStates();
+    const doc::CardObject* o = e.current();
     if (!o) {
-        changed(m);
+        e.changed();
         return;
     }
     const int shown = o->Type == doc::ControlType::Line ? 2 : 8;
     for (int k = 0; k < shown; ++k) {
         const QPointF c = gripPoint(*o, k);
-        doc::GripBox& g = m.Grip[size_t(k)];
+        GripBox& g = e.edit.Grip[size_t(k)];
         g.Left = float(c.x()) - GripSize / 2;
         g.Top = float(c.y()) - GripSize / 2;
         g.Visible = true;
     }
-    changed(m);
+    e.changed();
 }
 
-void ShowSelectBox(doc::CardModel& m)
+void ShowSelectBox(CardEditor& e)
 {
-    const doc::CardObject* o = m.current();
+    const doc::CardObject* o = e.current();
     if (o && o->isBox()) {
-        m.SelectBox.Left = o->Left;
-        m.SelectBox.Top = o->Top;
-        m.SelectBox.Width = o->Width;
-        m.SelectBox.Height = o->Height;
+        e.edit.SelectBox.Left = o->Left;
+        e.edit.SelectBox.Top = o->Top;
+        e.edit.SelectBox.Width = o->Width;
+        e.edit.SelectBox.Height = o->Height;
     }
-    m.SelectBox.Visible = true;
-    changed(m);
+    e.edit.SelectBox.Visible = true;
+    e.changed();
 }
 
-void SetRefBox(doc::CardModel& m)
+void SetRefBox(CardEditor& e)
 {
-    const doc::CardObject* o = m.current();
+    const doc::CardObject* o = e.current();
     if (!o)
         return;
     if (o->Type == doc::ControlType::Line) {
-        m.RefLeft = std::min(o->X1, o->X2);
-        m.RefRight = m.RefLeft + std::fabs(o->X2 - o->X1);
-        m.RefTop = std::min(o->Y1, o->Y2);
-        m.RefBottom = m.RefTop + std::fabs(o->Y2 - o->Y1);
+        e.edit.RefLeft = std::min(o->X1, o->X2);
+        e.edit.RefRight = e.edit.RefLeft + std::fabs(o->X2 - o->X1);
+        e.edit.RefTop = std::min(o->Y1, o->Y2);
+        e.edit.RefBottom = e.edit.RefTop + std::fabs(o->Y2 - o->Y1);
     } else {
-        m.RefLeft = o->Left;
-        m.RefRight = o->Left + o->Width;
-        m.RefTop = o->Top;
-        m.RefBottom = o->Top + o->Height;
+        e.edit.RefLeft = o->Left;
+        e.edit.RefRight = o->Left + o->Width;
+        e.edit.RefTop = o->Top;
+        e.edit.RefBottom = o->Top + o->Height;
     }
 }
 
@@ -129,17 +119,17 @@ std::vector<QRectF> selectionHandles(const doc::CardObject& o)
     };
 }
 
-void ReHiliteObjects(doc::CardModel& m, int /*section*/)
+void ReHiliteObjects(CardEditor& e, int /*section*/)
 {
-    if (!m.MultiSel)
+    if (!e.edit.MultiSel)
         return;
-    m.SelMarks.clear();
-    for (const doc::SelEntry& e : m.SelList)
-        if (const doc::CardObject* o = m.object(e.Ctl))
+    e.edit.SelMarks.clear();
+    for (const SelEntry& entry : e.edit.SelList)
+        if (const doc::CardObject* o = e.card.object(entry.Ctl))
             for (const QRectF& r : selectionHandles(*o))
-                m.SelMarks.push_back(r);
-    SetRefBox(m);
-    changed(m);
+                e.edit.SelMarks.push_back(r);
+    SetRefBox(e);
+    e.changed();
 }
 
 } // namespace canvas

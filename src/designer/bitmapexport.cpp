@@ -46,12 +46,12 @@ QString bitmapTargetName(const QString& chosen)
     return name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive) ? name : name + QStringLiteral(".bmp");
 }
 
-BitmapExportResult SaveCardBitmap(const doc::CardModel& model, QWidget* owner, dlgss& CDlg)
+BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner, dlgss& CDlg)
 {
     BitmapExportResult result;
 
     // The picture is taken before the dialog opens.
-    const QImage picture = canvas::captureCard(model);
+    const QImage picture = canvas::captureCard(card);
 
     CDlg.hwnd = owner;
     CDlg.setFilter(QStringLiteral("位图文件 (*.bmp)|*.bmp"));

@@ -1,9 +1,9 @@
 #pragma once
 // "保存为图片(&P)...": saves the card as a Windows bitmap. The picture is
-// the card rendered from the model (as the canvas shows it, without the
+// the card rendered from the card document (as the canvas shows it, without the
 // selection marks), one pixel per 15 twips, written beside the target and
 // put in its place only when the whole file was written.
-#include "document/cardmodel.h"
+#include "document/carddocument.h"
 
 #include <QString>
 
@@ -31,6 +31,6 @@ QString bitmapTargetName(const QString& chosen);
 
 // The export itself. The caller hides the selection marks first
 // (ClearSelection) and shows `status` in the status line.
-BitmapExportResult SaveCardBitmap(const doc::CardModel& model, QWidget* owner, dlgss& CDlg);
+BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner, dlgss& CDlg);
 
 } // namespace designer

@@ -7,7 +7,7 @@
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
 #include "designer/twips.h"
-#include "document/undo.h"
+#include "canvas/undocommands.h"
 #include "platform/appdirs.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
@@ -50,8 +50,7 @@ void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers
     // The commands' enabled states are not consulted: each command copes with
     // an empty selection itself.
     if (KeyCode == Qt::Key_Delete) {
-        if (DeleteSelectedCtlObject)
-            DeleteSelectedCtlObject();
+        DeleteSelectedCtlObject();
         return;
     }
     if (const int command = designer::CardKeyCommand(KeyCode, Shift); command >= 0)
@@ -84,8 +83,8 @@ void frmDesign::prnt_Click() { cool_Click(3); }
 
 void frmDesign::bcwtp_Click()
 {
-    canvas::ClearSelection(model);
-    const designer::BitmapExportResult r = designer::SaveCardBitmap(model, this, CDlg);
+    canvas::ClearSelection(editor_);
+    const designer::BitmapExportResult r = designer::SaveCardBitmap(card_, this, CDlg);
     if (!r.status.isEmpty()) {
         Label2->setText(r.status);
         Label2->adjustSize();
@@ -95,11 +94,11 @@ void frmDesign::bcwtp_Click()
 
 void frmDesign::MPDX_Click()
 {
-    Dialog2 dialog(model, this);
+    Dialog2 dialog(card_, this);
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
         // The background swatch shows the card's colour, which a new size keeps.
-        Picture3(3)->setBackColor(model.CardBackColor);
+        Picture3(3)->setBackColor(card_.CardBackColor);
     });
     dialog.exec();
 }
@@ -114,8 +113,8 @@ void frmDesign::bzzt_Click()
     platform::ShellOpen(help);
 }
 
-void frmDesign::mnuUndo_Click() { doc::UndoCommand(model); }
-void frmDesign::mnuRedo_Click() { doc::RedoCommand(model); }
+void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }
+void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
 
 void frmDesign::rjyl_Click()
 {
@@ -125,9 +124,9 @@ void frmDesign::rjyl_Click()
 
 void frmDesign::UpdateCommandStates()
 {
-    const bool selection = model.SingleSel || model.MultiSel;
-    const bool multi = model.MultiSel != 0;
-    const bool clip = model.ClipFull != 0;
+    const bool selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
+    const bool multi = editor_.edit.MultiSel != 0;
+    const bool clip = editor_.edit.ClipFull != 0;
 
     CutObj->setEnabled(selection);
     CopyObj->setEnabled(selection);
@@ -138,8 +137,8 @@ void frmDesign::UpdateCommandStates()
     dq->menuAction()->setEnabled(true);
     jz->menuAction()->setEnabled(selection);
     tycc->menuAction()->setEnabled(multi);
-    mnuUndo->setEnabled(model.UndoPos > 0);
-    mnuRedo->setEnabled(int(model.UndoPos) < int(model.UndoSteps.size()) - 1);
+    mnuUndo->setEnabled(undo_.CanUndo());
+    mnuRedo->setEnabled(undo_.CanRedo());
 
     auto set = [this](int i, bool on) { cool[size_t(i)]->setEnabled(on); };
     set(7, mnuUndo->isEnabled());

@@ -116,7 +116,7 @@ void Dialog2SwapIcon::mouseReleaseEvent(QMouseEvent* e)
 
 // ---------------------------------------------------------------------------
 
-Dialog2::Dialog2(doc::CardModel& model, QWidget* parent) : QDialog(parent), model_(model)
+Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), card_(card)
 {
     using designer::setTwGeometry;
     setWindowTitle(QStringLiteral("名片规格"));
@@ -211,8 +211,8 @@ Dialog2::Dialog2(doc::CardModel& model, QWidget* parent) : QDialog(parent), mode
 void Dialog2::Form_Load()
 {
     loading_ = true;
-    Text3[0]->setText(QString::number(cardsize::twipsToTenthMm(model_.CardWidth)));
-    Text3[1]->setText(QString::number(cardsize::twipsToTenthMm(model_.CardHeight)));
+    Text3[0]->setText(QString::number(cardsize::twipsToTenthMm(card_.CardWidth)));
+    Text3[1]->setText(QString::number(cardsize::twipsToTenthMm(card_.CardHeight)));
     IsLandscape = boxValue(0) > boxValue(1);
 
     const QString w = Text3[0]->text(), h = Text3[1]->text();
@@ -361,13 +361,11 @@ void Dialog2::cool_Click(int Index)
             return;
         }
     }
-    model_.CardWidth = cardsize::tenthMmToTwips(w);
-    model_.CardHeight = cardsize::tenthMmToTwips(h);
-    model_.CardPicture = QImage();
-    model_.DocSaved = false;
+    card_.CardWidth = cardsize::tenthMmToTwips(w);
+    card_.CardHeight = cardsize::tenthMmToTwips(h);
+    card_.CardPicture = QImage();
+    card_.DocSaved = false;
     emit cardSizeApplied();
-    if (model_.hooks)
-        model_.hooks->CardChanged();
     accept();
 }
 

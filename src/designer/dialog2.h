@@ -2,10 +2,10 @@
 // Dialog2, "名片规格": the card size dialog. The user picks the standard
 // 90 x 54 mm card, the small rounded 85 x 54 mm card or a custom size in
 // 0.1 mm, and turns it between landscape and portrait with the swap icon.
-// OK writes the size to the card model, removes the background picture and
+// OK writes the size to the card, removes the background picture and
 // marks the card changed; the designer then resizes its canvas and shadow
 // (cardSizeApplied, or exec() returning Accepted).
-#include "document/cardmodel.h"
+#include "document/carddocument.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -55,7 +55,7 @@ protected:
 class Dialog2 : public QDialog {
     Q_OBJECT
 public:
-    explicit Dialog2(doc::CardModel& model, QWidget* parent = nullptr);
+    explicit Dialog2(doc::CardDocument& card, QWidget* parent = nullptr);
 
     // Controls, by their names.
     std::array<QGroupBox*, 2> Frame1{};        // 0 "大小:", 1 "样式:"
@@ -82,7 +82,7 @@ public:
     void cool_Click(int Index);
 
 signals:
-    // Emitted by OK after the model took the new size, before the dialog closes.
+    // Emitted by OK after the card took the new size, before the dialog closes.
     void cardSizeApplied();
 
 protected:
@@ -95,7 +95,7 @@ private:
     void selectOption(int index);
     int boxValue(int index) const;
 
-    doc::CardModel& model_;
+    doc::CardDocument& card_;
     bool loading_ = false;
     bool selecting_ = false;
 };

@@ -23,16 +23,6 @@ bool cardFileFound(const QString& path)
     return !path.isEmpty() && fi.exists() && fi.isFile();
 }
 
-// A card just started or read: nothing selected, nothing held for pasting.
-void forgetSelection(doc::CardModel& m)
-{
-    canvas::ClearSelection(m);
-    m.SingleSel = 0;
-    m.MultiSel = 0;
-    m.SelUpper = -1;
-    m.SelList.clear();
-    m.ClipFull = 0;
-}
 } // namespace
 
 std::optional<QString> frmDesign::cardFileDialog(bool save, const QString& title)
@@ -50,7 +40,7 @@ std::optional<QString> frmDesign::cardFileDialog(bool save, const QString& title
 
 void frmDesign::UpdateCaption()
 {
-    QString caption = AppTitle + QStringLiteral(" - ") + model.CurFileName;
+    QString caption = AppTitle + QStringLiteral(" - ") + card_.CurFileName;
     // "[*]" in a file name is text, not the window's modified marker.
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
@@ -61,40 +51,40 @@ void frmDesign::ResetPanels()
     ShowAllPanels(false);
     if (optAction(0))
         optAction(0)->setChecked(true);
-    model.ObjKind = 0;
+    editor_.edit.ObjKind = 0;
 }
 
 void frmDesign::ResetCanvas()
 {
-    model.ResetDefaultFormats();
+    card_.ResetDefaultFormats();
     ResetPanels();
-    model.CurrentCtl = {};
-    model.CardWidth = doc::StandardCardWidth;
-    model.CardHeight = doc::StandardCardHeight;
-    model.CardPicture = QImage();
-    model.CardBackColor = 0x00FFFFFF;
-    model.ZList.clear();
-    model.ZCount = 0;
-    doc::InitUndo(model);
-    model.DocSaved = true;
-    forgetSelection(model);
-    model.FieldCount = model.LabelCount = model.LinCount = 0;
-    model.ShapeCount = model.ImgCount = model.BoundImgCount = 0;
+    editor_.edit.CurrentCtl = {};
+    card_.CardWidth = doc::StandardCardWidth;
+    card_.CardHeight = doc::StandardCardHeight;
+    card_.CardPicture = QImage();
+    card_.CardBackColor = 0x00FFFFFF;
+    card_.ZList.clear();
+    card_.ZCount = 0;
+    doc::InitUndo(card_, undo_);
+    card_.DocSaved = true;
+    editor_.forgetSelection();
+    card_.FieldCount = card_.LabelCount = card_.LinCount = 0;
+    card_.ShapeCount = card_.ImgCount = card_.BoundImgCount = 0;
     cardGeometryChanged();
     UpdateCommandStates();
 }
 
 void frmDesign::NewCard()
 {
-    if (!model.DocSaved) {
-        const int a = MsgBox(QStringLiteral("您想保存改变到当前名片 ") + model.CurFileName + QStringLiteral("吗?"),
+    if (!card_.DocSaved) {
+        const int a = MsgBox(QStringLiteral("您想保存改变到当前名片 ") + card_.CurFileName + QStringLiteral("吗?"),
                              platform::vbYesNo, QStringLiteral("确认保存更改..."), this);
         // A save that was cancelled or failed keeps the card.
         if (a == platform::vbYes && !SaveCard(false))
             return;
     }
-    model.emptyObjects();
-    model.CurFileName = doc::UntitledName;
+    card_.emptyObjects();
+    card_.CurFileName = doc::UntitledName;
     UpdateCaption();
     ResetCanvas();
 }
@@ -102,15 +92,17 @@ void frmDesign::NewCard()
 bool frmDesign::readCardInto(const QString& path)
 {
     QString error;
-    if (!doc::ReadCardFile(path, model, &error)) {
+    doc::ObjRef last;
+    if (!doc::ReadCardFile(path, card_, &error, &last)) {
         MsgBox(QStringLiteral("打开文件错误 : ") + error, platform::vbOKOnly, QString(), this);
         return false;
     }
-    model.CurFileName = path;
-    doc::InitUndo(model);
+    editor_.edit.CurrentCtl = last;
+    card_.CurFileName = path;
+    doc::InitUndo(card_, undo_);
     UpdateCaption();
-    forgetSelection(model);
-    model.DocSaved = true;
+    editor_.forgetSelection();
+    card_.DocSaved = true;
     cardGeometryChanged();
     ResetPanels();
     UpdateCommandStates();
@@ -119,7 +111,7 @@ bool frmDesign::readCardInto(const QString& path)
 
 void frmDesign::OpenCard()
 {
-    if (!model.DocSaved) {
+    if (!card_.DocSaved) {
         const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
                              QStringLiteral("保存名片"), this);
         if (a == platform::vbYes && !SaveCard(false))
@@ -145,7 +137,7 @@ void frmDesign::mLastFile_Click(int Index)
 {
     if (Index < 0 || Index >= int(mLastFile.size()) || !mLastFile[size_t(Index)])
         return;
-    if (!model.DocSaved) {
+    if (!card_.DocSaved) {
         const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
                              QStringLiteral("保存名片"), this);
         if (a == platform::vbYes && !SaveCard(false))
@@ -162,11 +154,11 @@ void frmDesign::mLastFile_Click(int Index)
 
 bool frmDesign::SaveCard(bool saveAs)
 {
-    if (!saveAs && model.DocSaved)
+    if (!saveAs && card_.DocSaved)
         return true;
     QString name;
-    if (model.CurFileName == doc::UntitledName || saveAs) {
-        const QString title = model.CurFileName == doc::UntitledName ? QStringLiteral("保存名片文件...")
+    if (card_.CurFileName == doc::UntitledName || saveAs) {
+        const QString title = card_.CurFileName == doc::UntitledName ? QStringLiteral("保存名片文件...")
                                                                      : QStringLiteral("另存名片文件...");
         const auto chosen = cardFileDialog(true, title);
         if (!chosen)
@@ -176,27 +168,27 @@ bool frmDesign::SaveCard(bool saveAs)
         if (!name.isEmpty() && !name.endsWith(CardExt))
             name += CardExt;
         Text2 = name;
-        if (name != model.CurFileName && QFileInfo::exists(name)) {
+        if (name != card_.CurFileName && QFileInfo::exists(name)) {
             const int a = MsgBox(name + QStringLiteral(" 已经存在.是否覆盖该文件?"), platform::vbYesNo,
                                  QStringLiteral("提示"), this);
             if (a != platform::vbYes)
                 return false;
         }
     } else {
-        name = model.CurFileName;
+        name = card_.CurFileName;
     }
     if (name.trimmed().isEmpty())
         return false;
     QString error;
-    if (!doc::WriteCardFile(model, name, &error)) {
+    if (!doc::WriteCardFile(card_, name, &error)) {
         // The name stays with the card only once a file of that name holds it.
         MsgBox(QStringLiteral("保存时出错！ '") + name + QStringLiteral(" : ") + error, platform::vbOKOnly,
                QStringLiteral("Velmora"), this);
         return false;
     }
-    model.CurFileName = name;
+    card_.CurFileName = name;
     UpdateCaption();
-    model.DocSaved = true;
+    card_.DocSaved = true;
     UpdateCommandStates();
     return true;
 }

@@ -106,7 +106,7 @@ QString AppTitle = MakeAppTitle(QStringLiteral(VELMORA_VERSION));
 
 frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::CommandCount, nullptr)
 {
-    model.hooks = this;
+    editor_.hooks = this;
     setWindowIcon(designer::windowIcon());
     setFont(platform::cardFont(QStringLiteral("宋体"), 9));
     buildSurface();
@@ -125,8 +125,8 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::Comm
 
 frmDesign::~frmDesign()
 {
-    model.hooks = nullptr;
-    // The card canvas and the other controls go before the model they show.
+    editor_.hooks = nullptr;
+    // The card canvas and the other controls go before the card they show.
     delete Surface;
     Surface = nullptr;
 }
@@ -163,7 +163,7 @@ void frmDesign::buildSurface()
     shadow->setObjectName(QStringLiteral("Picture1_11"));
     Picture1.set(11, shadow);
 
-    auto* card = new canvas::CardCanvas(&model, surface);
+    auto* card = new canvas::CardCanvas(&editor_, surface);
     card->setObjectName(QStringLiteral("picSection_0"));
     picSection.set(0, card);
     connect(card, &canvas::CardCanvas::keyDown, this,
@@ -600,26 +600,26 @@ void frmDesign::buildMenus()
 void frmDesign::Form_Load()
 {
     RecentKey = doc::RecentKey;
-    model.DocSaved = true;
-    model.ZCount = 0;
-    model.ZList.assign(1, doc::ZEntry{});
+    card_.DocSaved = true;
+    card_.ZCount = 0;
+    card_.ZList.assign(1, doc::ZEntry{});
     if (auto* pointer = optAction(0))
         pointer->setChecked(true);
-    model.SelectBox.Visible = false;
+    editor_.edit.SelectBox.Visible = false;
     GalleryBackgroundMode = false;
-    model.SelUpper = -1;
-    model.EditState = 0;
-    model.PrevEditState = model.EditState;
-    model.ResetDefaultFormats();
+    editor_.edit.SelUpper = -1;
+    editor_.edit.EditState = canvas::StateIdle;
+    editor_.edit.PrevEditState = editor_.edit.EditState;
+    card_.ResetDefaultFormats();
 
-    model.CardWidth = doc::StandardCardWidth;
-    model.CardHeight = doc::StandardCardHeight;
-    model.CardBackColor = White;
+    card_.CardWidth = doc::StandardCardWidth;
+    card_.CardHeight = doc::StandardCardHeight;
+    card_.CardBackColor = White;
     if (auto* card = picSection(0))
         card->syncToModel();
     CDlg.hwnd = this;
 
-    doc::InitUndo(model);
+    doc::InitUndo(card_, undo_);
 
     if (auto* categories = combo1(2))
         categories->setCurrentIndex(10);
@@ -629,7 +629,7 @@ void frmDesign::Form_Load()
     }
     File1->setPath(platform::appFile(QStringLiteral("/bzt/各行业标志")));
 
-    model.CurFileName = doc::UntitledName;
+    card_.CurFileName = doc::UntitledName;
     UpdateCaption();
     LoadRecentFiles();
 
@@ -679,7 +679,7 @@ void frmDesign::Form_Resize()
 
     // 3: the card, 225 twips from the rulers.
     designer::setTwGeometry(card, twLeft(vRuler) + twWidth(vRuler) + 225, twTop(hRuler) + twHeight(hRuler) + 225,
-                            model.CardWidth, model.CardHeight);
+                            card_.CardWidth, card_.CardHeight);
 
     // 4: the property panels, hidden and docked at the right edge.
     for (PicBox* panel : Picture10.controls()) {
@@ -732,12 +732,12 @@ void frmDesign::Form_Resize()
 // 10 and the shadow's size: the card-sized companions follow the card.
 void frmDesign::fitCardDecor()
 {
-    designer::setTwWidth(Picture1(11), model.CardWidth);
-    designer::setTwHeight(Picture1(11), model.CardHeight);
-    designer::setTwWidth(Picture1(34), model.CardWidth);
-    designer::setTwHeight(Picture1(34), model.CardHeight);
-    designer::setTwWidth(Picture1(9), model.CardWidth);
-    designer::setTwHeight(Picture1(9), model.CardHeight);
+    designer::setTwWidth(Picture1(11), card_.CardWidth);
+    designer::setTwHeight(Picture1(11), card_.CardHeight);
+    designer::setTwWidth(Picture1(34), card_.CardWidth);
+    designer::setTwHeight(Picture1(34), card_.CardHeight);
+    designer::setTwWidth(Picture1(9), card_.CardWidth);
+    designer::setTwHeight(Picture1(9), card_.CardHeight);
 }
 
 void frmDesign::DrawRulers()
@@ -785,24 +785,22 @@ void frmDesign::cardGeometryChanged()
 {
     if (auto* card = picSection(0)) {
         card->syncToModel();
-        designer::setTwWidth(card, model.CardWidth);
-        designer::setTwHeight(card, model.CardHeight);
+        designer::setTwWidth(card, card_.CardWidth);
+        designer::setTwHeight(card, card_.CardHeight);
     }
     fitCardDecor();
 }
 
-void frmDesign::ShowGrips(int section) { canvas::ShowGrips(model, section); }
-
 void frmDesign::GetTextFormat()
 {
-    if (!model.SingleSel)
+    if (!editor_.edit.SingleSel)
         return;
-    const doc::CardObject* o = model.current();
+    const doc::CardObject* o = editor_.current();
     if (!o || o->Type != doc::ControlType::Label)
         return;
     cboFontSize->setEditText(QString::number(double(o->FontSize)));
     combo1(1)->setEditText(o->FontName);
-    if (model.ObjKind == doc::KindField || model.ObjKind == doc::KindLabel) {
+    if (editor_.edit.ObjKind == doc::KindField || editor_.edit.ObjKind == doc::KindLabel) {
         Text1->setText(o->Caption);
         Picture3(0)->setBackColor(o->ForeColor);
     }
@@ -811,10 +809,10 @@ void frmDesign::GetTextFormat()
 void frmDesign::Form_MouseDown(Qt::MouseButton Button)
 {
     Q_UNUSED(Button);
-    canvas::DeselectAll(model);
+    canvas::DeselectAll(editor_);
 }
 
-void frmDesign::Form_Click() { canvas::DeselectAll(model); }
+void frmDesign::Form_Click() { canvas::DeselectAll(editor_); }
 
 // ---------------------------------------------------------------- shut-down
 
@@ -834,10 +832,10 @@ void frmDesign::tc_Click() { ExitProg_Click(); }
 
 bool frmDesign::unsavedCardMayGo()
 {
-    if (model.DocSaved)
+    if (card_.DocSaved)
         return true;
     const int answer =
-        platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + model.CurFileName + QStringLiteral(" ?"),
+        platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + card_.CurFileName + QStringLiteral(" ?"),
                          platform::vbYesNoCancel | platform::vbQuestion, QStringLiteral("保存名片"), this);
     if (answer == platform::vbCancel)
         return false;

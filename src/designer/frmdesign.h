@@ -9,7 +9,9 @@
 #include "designer/dlgss.h"
 #include "designer/filelist.h"
 #include "designer/picbox.h"
-#include "document/cardmodel.h"
+#include "canvas/cardeditor.h"
+#include "document/carddocument.h"
+#include "document/undo.h"
 
 #include <QMainWindow>
 #include <QToolButton>
@@ -34,13 +36,17 @@ class QTimer;
 // The window title prefix, "【VelmoraV" & major & "." & minor & "】".
 extern QString AppTitle;
 
-class frmDesign : public QMainWindow, public doc::CardHooks {
+class frmDesign : public QMainWindow, public canvas::EditorHooks {
     Q_OBJECT
 public:
     explicit frmDesign(QWidget* parent = nullptr);
     ~frmDesign() override;
 
-    doc::CardModel model;
+    // The card, its undo history and its editor.
+    doc::CardDocument& card() { return card_; }
+    const doc::CardDocument& card() const { return card_; }
+    doc::UndoHistory& undo() { return undo_; }
+    canvas::CardEditor& editor() { return editor_; }
 
     // ---- Window state set by the load ----
     dlgss CDlg;                   // the common dialog object of every open, save and colour dialog
@@ -137,12 +143,10 @@ public:
     void mLastFile_Click(int Index);
 
     // ---- Operations ----
-    // Removes the selected objects from the card (no undo step); empty while
-    // the card cannot delete objects.
-    std::function<void()> DeleteSelectedCtlObject;
+    // Removes the selected objects from the card (no undo step).
+    virtual void DeleteSelectedCtlObject() { editor_.DeleteSelectedCtlObject(); }
     void GetTextFormat() override;
     void UpdateCommandStates() override;
-    void ShowGrips(int section) override;
     void CardChanged() override;
     void ShowAllPanels(bool visible);
     void DrawRulers();
@@ -165,6 +169,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    doc::CardDocument card_;
+    doc::UndoHistory undo_;
+    canvas::CardEditor editor_{card_, undo_};
+
     void buildSurface();
     // The save question for an unsaved card; false when the card stays
     // (Cancel, or Yes and the card was not saved).

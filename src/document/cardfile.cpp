@@ -78,7 +78,7 @@ void fillImage(const CardObject& o, CardItem& it)
 
 } // namespace
 
-CardRec BuildCardRecord(const CardModel& m, qint16* CardItemCount)
+CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
 {
     CardRec rec;
     rec.Items.assign(1, CardItem{});
@@ -90,7 +90,7 @@ CardRec BuildCardRecord(const CardModel& m, qint16* CardItemCount)
     const int entries = std::min<int>(m.ZCount, int(m.ZList.size()));
     for (int i = 0; i < entries; ++i) {
         const ZEntry& z = m.ZList[size_t(i)];
-        const ControlArray* arr = m.array(z.Name);
+        const ControlArray* arr = m.array(z.Kind);
         const CardObject* o = arr ? arr->at(z.Index) : nullptr;
         // Only objects on the card canvas (Tag "0") that are loaded and shown.
         if (!o || !o->Visible || o->Tag != QLatin1String("0"))
@@ -244,7 +244,7 @@ bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, Q
     return true;
 }
 
-bool WriteCardFile(const CardModel& m, const QString& path, QString* error)
+bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
 {
     qint16 count = 0;
     const CardRec rec = BuildCardRecord(m, &count);
@@ -561,7 +561,7 @@ void restoreColorBlock(CardObject& o, const CardItem& it)
     o.BackColor = it.BackColor;
 }
 
-void applyBackPicture(CardModel& m, const QByteArray& bytes)
+void applyBackPicture(CardDocument& m, const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
@@ -572,10 +572,10 @@ void applyBackPicture(CardModel& m, const QByteArray& bytes)
 
 } // namespace
 
-void RebuildCard(const CardRec& rec, CardModel& m)
+ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
 {
     m.emptyObjects();
-    m.CurrentCtl = ObjRef{};
+    ObjRef last;
     m.CardPicture = QImage();
     m.CardWidth = rec.Width;
     m.CardHeight = rec.Height;
@@ -583,9 +583,8 @@ void RebuildCard(const CardRec& rec, CardModel& m)
 
     for (size_t i = 1; i < rec.Items.size(); ++i) {
         const CardItem& it = rec.Items[i];
-        ControlArray* arr = m.arrayOfKind(it.Kind);
         // Every object goes onto the one card canvas, whatever Section says.
-        CardObject* o = arr ? loadNextElement(m, *arr, 0) : nullptr;
+        CardObject* o = loadNextElement(m, it.Kind, 0);
         if (o) {
             switch (it.Kind) {
             case KindLine: restoreLine(*o, it); break;
@@ -597,19 +596,18 @@ void RebuildCard(const CardRec& rec, CardModel& m)
             default: break;
             }
             o->Visible = true;
-            m.CurrentCtl = ObjRef{arr->name(), o->Index};
+            last = ObjRef{o->Kind, o->Index};
         }
         applyBackPicture(m, it.BackPictureBytes);
         if (o)
-            m.AddToZList();
+            m.AddToZList(last);
     }
     if (rec.Items.size() == 1)
         applyBackPicture(m, rec.Items[0].BackPictureBytes);
-    if (m.hooks)
-        m.hooks->CardChanged();
+    return last;
 }
 
-bool ReadCardFile(const QString& path, CardModel& into, QString* error)
+bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last)
 {
     auto fail = [&](const QString& msg) {
         if (error)
@@ -631,7 +629,9 @@ bool ReadCardFile(const QString& path, CardModel& into, QString* error)
     CardRec rec;
     if (!ParseCardFile(bytes, &rec, error))
         return false;
-    RebuildCard(rec, into);
+    const ObjRef rebuilt = RebuildCard(rec, into);
+    if (last)
+        *last = rebuilt;
     return true;
 }
 

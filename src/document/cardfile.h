@@ -12,7 +12,7 @@
 // bytes that remain), RebuildCard puts the record onto a card, and
 // ReadCardFile does both from a path. A file that fails the checks leaves
 // the card untouched.
-#include "document/cardmodel.h"
+#include "document/carddocument.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,7 +41,7 @@ void copyLabelFields(const CardObject& o, CardItem& it);
 // element per visible, loaded object of ZList, bottom first; the card's
 // background picture goes into the last element. `CardItemCount` (if given)
 // receives the number of object elements.
-CardRec BuildCardRecord(const CardModel& m, qint16* CardItemCount = nullptr);
+CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount = nullptr);
 
 // The file image of a record: the 16-bit count, then the record. False
 // (with a message) when a string's GBK form is longer than MaxStringBytes.
@@ -51,7 +51,7 @@ bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, Q
 // temporary file beside it that replaces the target only when everything
 // was written; on failure the old file stays as it was and `error` holds
 // the reason.
-bool WriteCardFile(const CardModel& m, const QString& path, QString* error);
+bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 
 // Decodes a card file image. The leading count is ignored; the number of
 // elements comes from the Items descriptor. False with a message (in
@@ -62,13 +62,13 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error);
 // background picture, sets the card size and colour, loads one object per
 // element of a known kind in file order and appends it to ZList, and
 // applies the background picture. Leaves the document state (DocSaved,
-// CurFileName, selection flags, undo history) alone; CurrentCtl is the
-// last object rebuilt.
-void RebuildCard(const CardRec& rec, CardModel& into);
+// CurFileName) alone. Returns the last object rebuilt (null when none), which
+// becomes the current object of the card's editor.
+ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
 
 // Reads the card file at `path` into `into`. On failure (the file cannot
 // be read or is damaged) returns false with a message and leaves `into`
-// untouched.
-bool ReadCardFile(const QString& path, CardModel& into, QString* error);
+// untouched. `last` (if given) receives RebuildCard's last object.
+bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last = nullptr);
 
 } // namespace doc

@@ -2,6 +2,8 @@
 
 namespace doc {
 
+bool isObjectKind(int kind) { return !arrayNameOfKind(kind).isEmpty(); }
+
 QString arrayNameOfKind(int kind)
 {
     switch (kind) {
@@ -17,23 +19,22 @@ QString arrayNameOfKind(int kind)
 
 ObjectKind kindOfArrayName(const QString& name)
 {
-    for (int k : {1, 2, 4, 5, 6, 7})
+    for (ObjectKind k : ObjectKinds)
         if (arrayNameOfKind(k) == name)
-            return ObjectKind(k);
+            return k;
     return KindNone;
 }
 
-ControlArray::ControlArray(QString name, ObjectKind kind, ControlType type)
-    : name_(std::move(name)), kind_(kind), type_(type)
+ControlArray::ControlArray(ObjectKind kind, ControlType type) : kind_(kind), type_(type)
 {
     auto t = std::make_unique<CardObject>();
-    t->ArrayName = name_;
+    t->Kind = kind_;
     t->Index = 0;
     t->Type = type_;
     elems_[0] = std::move(t);
 }
 
-ControlArray::ControlArray(const ControlArray& other) : name_(other.name_), kind_(other.kind_), type_(other.type_)
+ControlArray::ControlArray(const ControlArray& other) : kind_(other.kind_), type_(other.type_)
 {
     for (const auto& [i, o] : other.elems_)
         elems_[i] = std::make_unique<CardObject>(*o);
@@ -43,7 +44,6 @@ ControlArray& ControlArray::operator=(const ControlArray& other)
 {
     if (this != &other) {
         ControlArray copy(other);
-        name_ = copy.name_;
         kind_ = copy.kind_;
         type_ = copy.type_;
         elems_ = std::move(copy.elems_);

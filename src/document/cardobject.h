@@ -23,7 +23,13 @@ enum ObjectKind : qint16 {
 
 enum class ControlType { Label, Image, Shape, Line };
 
+// The six kinds that have a control array, in the order the card lists its arrays.
+inline constexpr ObjectKind ObjectKinds[] = {KindField, KindLabel, KindLine, KindShape, KindImg, KindBoundImg};
+// Whether `kind` is one of the six object kinds.
+bool isObjectKind(int kind);
+
 // Array name of a kind ("Field", "Label", "Lin", "Shape", "Img", "BoundImg"); empty for others.
+// Names are for display and for undo snapshots only; code compares kinds.
 QString arrayNameOfKind(int kind);
 // Kind code of an array name; KindNone for an unknown name.
 ObjectKind kindOfArrayName(const QString& name);
@@ -31,7 +37,7 @@ ObjectKind kindOfArrayName(const QString& name);
 inline constexpr int MaxElementIndex = 32767; // 16-bit indexes and counters
 
 struct CardObject {
-    QString ArrayName;
+    ObjectKind Kind = KindNone; // the kind of the array the object belongs to
     int Index = 0;
     ControlType Type = ControlType::Label;
 
@@ -75,24 +81,26 @@ struct CardObject {
     bool Stretch = false;
 
     bool isBox() const { return Type != ControlType::Line; }
+    QString ArrayName() const { return arrayNameOfKind(Kind); }
 };
 
-// A reference to an element by array name and index; it may name an element
-// that is no longer loaded, so every use looks it up again.
+// A reference to an element by kind and index; it may name an element that
+// is no longer loaded, so every use looks it up again.
 struct ObjRef {
-    QString Name;
+    ObjectKind Kind = KindNone;
     int Index = 0;
-    bool isNull() const { return Name.isEmpty(); }
+    bool isNull() const { return Kind == KindNone; }
+    QString Name() const { return arrayNameOfKind(Kind); }
     bool operator==(const ObjRef&) const = default;
 };
 
 class ControlArray {
 public:
-    ControlArray(QString name, ObjectKind kind, ControlType type);
+    ControlArray(ObjectKind kind, ControlType type);
     ControlArray(const ControlArray& other);
     ControlArray& operator=(const ControlArray& other);
 
-    const QString& name() const { return name_; }
+    QString name() const { return arrayNameOfKind(kind_); }
     ObjectKind kind() const { return kind_; }
     ControlType type() const { return type_; }
 
@@ -112,7 +120,6 @@ public:
     std::vector<int> loadedIndexes() const;
 
 private:
-    QString name_;
     ObjectKind kind_;
     ControlType type_;
     std::map<int, std::unique_ptr<CardObject>> elems_; // element 0 is the template

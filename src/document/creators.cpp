@@ -4,12 +4,13 @@
 
 namespace doc {
 
-CardObject* loadNextElement(CardModel& m, ControlArray& arr, int section)
+CardObject* loadNextElement(CardDocument& card, int kind, int section)
 {
-    qint16* count = m.counter(arr.name());
-    if (!count || *count >= MaxElementIndex)
+    ControlArray* arr = card.array(kind);
+    qint16* count = card.counter(kind);
+    if (!arr || !count || *count >= MaxElementIndex)
         return nullptr;
-    CardObject* o = arr.load(*count + 1);
+    CardObject* o = arr->load(*count + 1);
     if (!o)
         return nullptr;
     ++*count;
@@ -18,84 +19,73 @@ CardObject* loadNextElement(CardModel& m, ControlArray& arr, int section)
 }
 
 namespace {
-// Steps common to every creator once the kind's own settings are made.
-void finishBox(CardModel& m, CardObject* o, bool showGrips)
+// Steps common to every box creator once the kind's own settings are made.
+void placeBox(CardObject* o, float left, float top)
 {
-    o->Left = m.DownLeft;
-    o->Top = m.DownTop;
+    o->Left = left;
+    o->Top = top;
     applyAutoSize(*o);
     o->Visible = true;
-    if (showGrips && m.hooks)
-        m.hooks->ShowGrips(o->Tag.toInt());
 }
 
-CardObject* begin(CardModel& m, ControlArray& arr, int section)
+CardObject* finish(CardDocument& card, CardObject* o)
 {
-    CardObject* o = loadNextElement(m, arr, section);
-    if (o)
-        m.CurrentCtl = ObjRef{arr.name(), o->Index};
+    card.AddToZList(ObjRef{o->Kind, o->Index});
     return o;
 }
 
-void end(CardModel& m)
+void textFormats(const CardDocument& card, CardObject* o)
 {
-    m.SingleSel = -1;
-    m.EditState = 5;
-    m.AddToZList();
-    if (m.hooks)
-        m.hooks->CardChanged();
+    o->FontName = card.DefTextFmt.FontName;
+    o->FontSize = card.DefTextFmt.FontSize;
+    o->Alignment = card.DefTextFmt.Alignment;
+    o->BorderStyle = card.DefTextFmt.BorderStyle;
+    o->BackColor = card.DefFillFmt.BackColor;
+    o->ForeColor = card.DefTextFmt.ForeColor;
+    o->AutoSize = card.DefAutoSize != 0;
 }
 
-void textFormats(CardModel& m, CardObject* o)
+void lineFormats(const CardDocument& card, CardObject* o)
 {
-    o->FontName = m.DefTextFmt.FontName;
-    o->FontSize = m.DefTextFmt.FontSize;
-    o->Alignment = m.DefTextFmt.Alignment;
-    o->BorderStyle = m.DefTextFmt.BorderStyle;
-    o->BackColor = m.DefFillFmt.BackColor;
-    o->ForeColor = m.DefTextFmt.ForeColor;
-    o->AutoSize = m.DefAutoSize != 0;
+    o->BorderWidth = card.DefLineFmt.BorderWidth;
+    o->BorderColor = card.DefLineFmt.BorderColor;
+    o->BorderStyle = card.DefLineFmt.StyleIndex + 1;
 }
 } // namespace
 
-CardObject* CreateField(CardModel& m, int section)
+CardObject* CreateField(CardDocument& card, int section, float left, float top)
 {
-    CardObject* o = begin(m, m.Field, section);
+    CardObject* o = loadNextElement(card, KindField, section);
     if (!o)
         return nullptr;
     o->LinkTimeout = KindField;
-    textFormats(m, o);
-    o->FontBold = m.DefTextFmt.FontBold != 0;
+    textFormats(card, o);
+    o->FontBold = card.DefTextFmt.FontBold != 0;
     o->Caption = QStringLiteral("☆");
     o->ToolTipText = QStringLiteral("特殊符号");
-    finishBox(m, o, true);
-    m.NewFieldFlag = -1;
-    end(m);
-    return o;
+    placeBox(o, left, top);
+    return finish(card, o);
 }
 
-CardObject* CreateLabel(CardModel& m, int section)
+CardObject* CreateLabel(CardDocument& card, int section, float left, float top)
 {
-    CardObject* o = begin(m, m.Label, section);
+    CardObject* o = loadNextElement(card, KindLabel, section);
     if (!o)
         return nullptr;
     o->LinkTimeout = KindLabel;
-    o->BackStyle = m.DefTextFmt.BackStyle;
-    textFormats(m, o);
+    o->BackStyle = card.DefTextFmt.BackStyle;
+    textFormats(card, o);
     o->FontBold = false;
     o->FontItalic = false;
     o->FontUnderline = false;
-    o->Caption = QStringLiteral("新标签") + QString::number(m.LabelCount);
-    finishBox(m, o, true);
-    if (m.hooks)
-        m.hooks->GetTextFormat();
-    end(m);
-    return o;
+    o->Caption = QStringLiteral("新标签") + QString::number(card.LabelCount);
+    placeBox(o, left, top);
+    return finish(card, o);
 }
 
-CardObject* CreateColorBlock(CardModel& m, int section)
+CardObject* CreateColorBlock(CardDocument& card, int section, float left, float top)
 {
-    CardObject* o = begin(m, m.BoundImg, section);
+    CardObject* o = loadNextElement(card, KindBoundImg, section);
     if (!o)
         return nullptr;
     o->LinkTimeout = KindBoundImg;
@@ -103,73 +93,56 @@ CardObject* CreateColorBlock(CardModel& m, int section)
     o->FontSize = 10;
     o->Alignment = 0;
     o->Caption = QStringLiteral(" ");
-    finishBox(m, o, true);
-    end(m);
-    return o;
+    placeBox(o, left, top);
+    return finish(card, o);
 }
 
-CardObject* CreateImage(CardModel& m, int section)
+CardObject* CreateImage(CardDocument& card, int section, float left, float top)
 {
-    CardObject* o = begin(m, m.Img, section);
+    CardObject* o = loadNextElement(card, KindImg, section);
     if (!o)
         return nullptr;
     o->BorderStyle = 0;
-    finishBox(m, o, true);
-    end(m);
-    return o;
+    placeBox(o, left, top);
+    return finish(card, o);
 }
 
-namespace {
-void lineFormats(CardModel& m, CardObject* o)
+CardObject* CreateShape(CardDocument& card, int section, float left, float top)
 {
-    o->BorderWidth = m.DefLineFmt.BorderWidth;
-    o->BorderColor = m.DefLineFmt.BorderColor;
-    o->BorderStyle = m.DefLineFmt.StyleIndex + 1;
-}
-} // namespace
-
-CardObject* CreateShape(CardModel& m, int section)
-{
-    CardObject* o = begin(m, m.Shape, section);
+    CardObject* o = loadNextElement(card, KindShape, section);
     if (!o)
         return nullptr;
     o->Shape = 0;
-    o->BackStyle = m.DefFillFmt.BackStyle;
-    o->BackColor = m.DefFillFmt.BackColor;
-    lineFormats(m, o);
-    finishBox(m, o, false);
-    for (GripBox& g : m.Grip)
-        g = GripBox{m.DownLeft - 0.04f, m.DownTop - 0.04f, true};
-    end(m);
-    return o;
+    o->BackStyle = card.DefFillFmt.BackStyle;
+    o->BackColor = card.DefFillFmt.BackColor;
+    lineFormats(card, o);
+    placeBox(o, left, top);
+    return finish(card, o);
 }
 
-CardObject* CreateLine(CardModel& m, int section, float x, float y)
+CardObject* CreateLine(CardDocument& card, int section, float left, float top, float x, float y)
 {
-    CardObject* o = begin(m, m.Lin, section);
+    CardObject* o = loadNextElement(card, KindLine, section);
     if (!o)
         return nullptr;
-    o->X1 = m.DownLeft;
-    o->Y1 = m.DownTop;
+    o->X1 = left;
+    o->Y1 = top;
     o->X2 = x;
-    o->Y2 = ClampY(y, m.CardHeight);
-    lineFormats(m, o);
+    o->Y2 = ClampY(y, card.CardHeight);
+    lineFormats(card, o);
     o->Visible = true;
-    m.Grip[0] = GripBox{m.DownLeft - 0.04f, m.DownTop - 0.04f, true};
-    m.Grip[1] = GripBox{x - 0.04f, y - 0.04f, true};
-    end(m);
-    return o;
+    return finish(card, o);
 }
 
-CardObject* CreateOfKind(CardModel& m, int kind, int section, float x, float y)
+CardObject* CreateOfKind(CardDocument& card, int kind, int section, float left, float top, float x, float y)
 {
     switch (kind) {
-    case KindField: return CreateField(m, section);
-    case KindLabel: return CreateLabel(m, section);
-    case KindLine: return CreateLine(m, section, x, y);
-    case KindShape: return CreateShape(m, section);
-    case KindImg: return CreateImage(m, section);
-    case KindBoundImg: return CreateColorBlock(m, section);
+    case KindField: return CreateField(card, section, left, top);
+    case KindLabel: return CreateLabel(card, section, left, top);
+    case KindLine: return CreateLine(card, section, left, top, x, y);
+    case KindShape: return CreateShape(card, section, left, top);
+    case KindImg: return CreateImage(card, section, left, top);
+    case KindBoundImg: return CreateColorBlock(card, section, left, top);
     default: return nullptr;
     }
 }

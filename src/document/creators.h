@@ -1,22 +1,25 @@
 #pragma once
-// The six creators: each places a new object of its kind at the creation
-// point (DownLeft, DownTop) with the formats for new objects, makes it the
-// current, single-selected object and appends it to the stacking list.
-#include "document/cardmodel.h"
+// The six creators: each loads the next element of its kind's array, places
+// it at the creation point with the formats for new objects and appends it
+// to the stacking list. Making the new object the current, selected one is
+// canvas editing's (canvas/placing.h).
+#include "document/carddocument.h"
 
 namespace doc {
 // Each returns the new object, or nullptr when the kind's array is full
-// (the card is then left as it was).
-CardObject* CreateField(CardModel& m, int section);
-CardObject* CreateLabel(CardModel& m, int section);
-CardObject* CreateLine(CardModel& m, int section, float x, float y);
-CardObject* CreateShape(CardModel& m, int section);
-CardObject* CreateImage(CardModel& m, int section);
-CardObject* CreateColorBlock(CardModel& m, int section);
+// (the card is then left as it was). (left, top) is the creation point.
+CardObject* CreateField(CardDocument& card, int section, float left, float top);
+CardObject* CreateLabel(CardDocument& card, int section, float left, float top);
+// A line from the creation point to (x, y); y is kept on the card.
+CardObject* CreateLine(CardDocument& card, int section, float left, float top, float x, float y);
+CardObject* CreateShape(CardDocument& card, int section, float left, float top);
+CardObject* CreateImage(CardDocument& card, int section, float left, float top);
+CardObject* CreateColorBlock(CardDocument& card, int section, float left, float top);
 // The creator of a kind code; kinds 0 and 3 create nothing.
-CardObject* CreateOfKind(CardModel& m, int kind, int section, float x, float y);
+CardObject* CreateOfKind(CardDocument& card, int kind, int section, float left, float top, float x, float y);
 
-// Loads the next element of an array (counter + 1) as a copy of its template
-// and makes it a card object on `section` (Tag). nullptr when full.
-CardObject* loadNextElement(CardModel& m, ControlArray& arr, int section);
+// Loads the next element of the kind's array (counter + 1) as a copy of its
+// template and makes it a card object on `section` (Tag). nullptr when full
+// or for a code without an array.
+CardObject* loadNextElement(CardDocument& card, int kind, int section);
 } // namespace doc

@@ -13,7 +13,6 @@ namespace doc {
 namespace {
 
 constexpr double Px = platform::TwipsPerPixel; // twips per card pixel
-constexpr double GripSide = 75.0;
 constexpr double HatchStep = 8 * Px;           // hatch lines every 8 pixels
 
 QColor colour(quint32 bgr) { return platform::toQColor(bgr); }
@@ -212,7 +211,7 @@ void paintLine(QPainter& p, const CardObject& o)
     p.restore();
 }
 
-void paintMarks(QPainter& p, const CardModel& m)
+void paintFeedback(QPainter& p, const SelectionFeedback& f)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -220,19 +219,17 @@ void paintMarks(QPainter& p, const CardModel& m)
     // Multi-selection handles: outlines in the system highlight colour.
     const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     p.setPen(QPen(highlight, Px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    for (const QRectF& r : m.SelMarks)
+    for (const QRectF& r : f.marks)
         p.drawRect(r);
     // The dotted frame.
-    if (m.SelectBox.Visible && m.SelectBox.Width > 0 && m.SelectBox.Height > 0) {
+    if (f.frame.width() > 0 && f.frame.height() > 0) {
         p.setPen(stylePen(0, 3, 1, Qt::SquareCap, Qt::MiterJoin));
-        p.drawRect(QRectF(m.SelectBox.Left, m.SelectBox.Top, m.SelectBox.Width, m.SelectBox.Height)
-                       .adjusted(Px / 2, Px / 2, -Px / 2, -Px / 2));
+        p.drawRect(f.frame.adjusted(Px / 2, Px / 2, -Px / 2, -Px / 2));
     }
     // Grips: opaque squares in the grip colour.
-    const QColor gc = colour(m.GripColor);
-    for (const GripBox& g : m.Grip)
-        if (g.Visible)
-            p.fillRect(QRectF(g.Left, g.Top, GripSide, GripSide), gc);
+    const QColor gc = colour(f.gripColor);
+    for (const QRectF& g : f.grips)
+        p.fillRect(g, gc);
     p.restore();
 }
 
@@ -260,7 +257,7 @@ void paintObject(QPainter& p, const CardObject& o)
     }
 }
 
-void paintCard(QPainter& p, const CardModel& m, const RenderOptions& opts)
+void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, const SelectionFeedback* feedback)
 {
     if (!(m.CardWidth > 0 && m.CardHeight > 0) || !(opts.scale > 0))
         return;
@@ -274,8 +271,8 @@ void paintCard(QPainter& p, const CardModel& m, const RenderOptions& opts)
     for (const CardObject* o : m.objectsInZOrder())
         if (o->Visible)
             paintObject(p, *o);
-    if (opts.selectionMarks)
-        paintMarks(p, m);
+    if (feedback)
+        paintFeedback(p, *feedback);
     p.restore();
 }
 

@@ -2,10 +2,11 @@
 // The one card painter: the canvas, the captures, the bitmap export and the
 // printed cards all draw the card through paintCard, so what prints is what
 // the screen shows.
-#include "document/cardmodel.h"
+#include "document/carddocument.h"
 
 #include <QPainter>
 #include <QRectF>
+#include <vector>
 
 namespace doc {
 
@@ -13,16 +14,24 @@ struct RenderOptions {
     // Device units of the painter per twip: 1/15 on screen (15 twips per
     // pixel); a printer passes its resolution / 1440.
     double scale = 1.0 / 15.0;
-    // Also draw the multi-selection handles, the SelectBox frame and the grips.
-    bool selectionMarks = false;
+};
+
+// What canvas editing shows over the card, in twips: the canvas passes it,
+// captures and printing never do.
+struct SelectionFeedback {
+    std::vector<QRectF> marks; // multi-selection handles, outlined in the highlight colour
+    QRectF frame;              // the dotted SelectBox frame; not drawn when empty
+    std::vector<QRectF> grips; // the grips shown, filled with gripColor
+    quint32 gripColor = 0;
 };
 
 // Paints the card with the painter's current transform placing its top-left
 // corner: the background colour, the background picture (one picture pixel
 // per screen pixel, from the top-left, not tiled), then every visible object
-// of ZList, bottom first, all clipped to the card. The painter's state is
-// restored on return.
-void paintCard(QPainter& p, const CardModel& m, const RenderOptions& opts = {});
+// of ZList, bottom first, then `feedback` when given, all clipped to the card.
+// The painter's state is restored on return.
+void paintCard(QPainter& p, const CardDocument& card, const RenderOptions& opts = {},
+               const SelectionFeedback* feedback = nullptr);
 
 // Paints one card object in twips (the painter already scaled to twips).
 void paintObject(QPainter& p, const CardObject& o);

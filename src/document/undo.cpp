@@ -10,137 +10,65 @@ namespace {
 
 constexpr qint16 flag(bool b) { return b ? qint16(-1) : qint16(0); }
 
-// Slot of an array in CardModel::UndoOldTop; -1 for an unknown name.
-int arraySlot(const QString& name)
+int highestLoaded(const CardDocument& card, ObjectKind kind)
 {
-    static const char* const names[6] = {"Field", "Label", "Lin", "Shape", "Img", "BoundImg"};
-    for (int i = 0; i < 6; ++i)
-        if (name == QLatin1String(names[i]))
-            return i;
-    return -1;
-}
-
-int highestLoaded(const CardModel& m, const QString& name)
-{
-    const ControlArray* a = m.array(name);
-    if (!a)
-        return 0;
-    const std::vector<int> loaded = a->loadedIndexes();
+    const std::vector<int> loaded = card.array(kind)->loadedIndexes();
     return loaded.empty() ? 0 : loaded.back();
 }
 
 // After a creation step every element up to the kind's counter counts as
 // having been on the card before the next one.
-void markCountersAsOld(CardModel& m)
+void markCountersAsOld(CardDocument& card, UndoHistory& h)
 {
-    for (const char* n : {"Field", "Label", "Lin", "Shape", "Img", "BoundImg"}) {
-        const QString name = QString::fromLatin1(n);
-        if (qint16* c = m.counter(name))
-            m.UndoOldTop[size_t(arraySlot(name))] = std::max(m.UndoOldTop[size_t(arraySlot(name))], int(*c));
-    }
+    for (ObjectKind k : ObjectKinds)
+        h.UndoOldTop[size_t(k)] = std::max(h.UndoOldTop[size_t(k)], int(*card.counter(k)));
 }
 
-bool wasOnCardBefore(const CardModel& m, const ObjRef& ref)
+bool wasOnCardBefore(const CardDocument& card, const UndoHistory& h, const ObjRef& ref)
 {
-    const int slot = arraySlot(ref.Name);
-    return slot >= 0 && m.object(ref) && ref.Index <= m.UndoOldTop[size_t(slot)];
+    return isObjectKind(ref.Kind) && card.object(ref) && ref.Index <= h.UndoOldTop[size_t(ref.Kind)];
 }
 
 // Drops step 1 and its records and renumbers the rest; false when there is
 // no step to drop.
-bool dropOldestStep(CardModel& m)
+bool dropOldestStep(UndoHistory& h)
 {
-    if (m.UndoSteps.size() < 2)
+    if (h.UndoSteps.size() < 2)
         return false;
     std::vector<UndoObj> kept;
-    kept.reserve(m.UndoObjs.size());
-    kept.push_back(m.UndoObjs.front());
-    for (size_t i = 1; i < m.UndoObjs.size(); ++i) {
-        UndoObj& r = m.UndoObjs[i];
+    kept.reserve(h.UndoObjs.size());
+    kept.push_back(h.UndoObjs.front());
+    for (size_t i = 1; i < h.UndoObjs.size(); ++i) {
+        UndoObj& r = h.UndoObjs[i];
         if (r.Step == 1)
             continue;
         if (r.Step > 1)
             --r.Step;
         kept.push_back(std::move(r));
     }
-    m.UndoObjs = std::move(kept);
-    m.UndoSteps.erase(m.UndoSteps.begin() + 1);
-    if (m.UndoPos > 0)
-        --m.UndoPos;
+    h.UndoObjs = std::move(kept);
+    h.UndoSteps.erase(h.UndoSteps.begin() + 1);
+    if (h.UndoPos > 0)
+        --h.UndoPos;
     return true;
 }
 
-std::vector<ObjRef> selectionRefs(const CardModel& m)
+CardObject* namedObject(CardDocument& card, const CardItem& it)
 {
-    std::vector<ObjRef> refs;
-    if (m.SingleSel) {
-        refs.push_back(m.CurrentCtl);
-    } else if (m.MultiSel) {
-        for (const SelEntry& e : m.SelList)
-            refs.push_back(e.Ctl);
-    }
-    return refs;
-}
-
-enum class Missing { EndsRecording, PassedOver };
-
-void recordStep(CardModel& m, int kind, int action, const std::vector<ObjRef>& objects, Missing missing)
-{
-    // Drop the redo tail: the records of the steps beyond the position (the
-    // records lie in step order) and the steps themselves.
-    auto firstBeyond = std::partition_point(m.UndoObjs.begin(), m.UndoObjs.end(),
-                                            [&](const UndoObj& r) { return r.Step <= m.UndoPos; });
-    m.UndoObjs.erase(firstBeyond, m.UndoObjs.end());
-    if (m.UndoObjs.empty())
-        m.UndoObjs.push_back(UndoObj{});
-    m.UndoSteps.resize(size_t(std::max<int>(m.UndoPos, 0)) + 1);
-
-    // Keep within the 16-bit numbering by forgetting the oldest steps.
-    while (int(m.UndoSteps.size()) > MaxUndoSteps && dropOldestStep(m)) {}
-    while (int(m.UndoObjs.size()) - 1 + int(objects.size()) > MaxUndoRecords && dropOldestStep(m)) {}
-
-    m.UndoPos = qint16(m.UndoSteps.size());
-    m.UndoSteps.push_back(UndoStep{qint16(kind), qint16(action), flag(action == UndoCreated)});
-
-    if (kind == UndoKindObjects) {
-        for (const ObjRef& ref : objects) {
-            if (action == UndoCreated && wasOnCardBefore(m, ref))
-                continue; // a creation step never names an object it did not create
-            if (int(m.UndoObjs.size()) > MaxUndoRecords)
-                break;
-            m.UndoObjs.push_back(UndoObj{m.UndoPos, CardItem{}, QImage()});
-            if (!SnapshotObject(m, ref, int(m.UndoObjs.size()) - 1)) {
-                m.UndoObjs.pop_back();
-                if (missing == Missing::EndsRecording)
-                    break; // the step keeps the snapshots taken so far
-            }
-        }
-    }
-    // A step cut short is still the newest step: its objects count as old
-    // for the next creation step, and the next Undo records the state after
-    // it with its action, so that Redo can bring the edit back.
-    if (action == UndoCreated)
-        markCountersAsOld(m);
-    m.UndoPending = -1;
-    m.UndoLastAction = qint16(action);
-}
-
-CardObject* namedObject(CardModel& m, const CardItem& it)
-{
-    CardObject* o = m.object(ObjRef{it.Name, it.Index});
+    CardObject* o = card.object(ObjRef{ObjectKind(it.Kind), it.Index});
     if (!o || o->Tag.isEmpty() || o->Tag.toInt() != it.Section)
         return nullptr;
     return o;
 }
 
-void applyRecord(CardModel& m, UndoObj& rec, int action, bool isUndo)
+void applyRecord(CardDocument& card, UndoObj& rec, int action, bool isUndo)
 {
     const CardItem& it = rec.Item;
     if (action == UndoCreated && !isUndo) {
-        RecreateObject(m, it, rec.Picture);
+        RecreateObject(card, it, rec.Picture);
         return;
     }
-    CardObject* o = namedObject(m, it);
+    CardObject* o = namedObject(card, it);
     if (!o)
         return;
     const bool line = o->Type == ControlType::Line;
@@ -150,8 +78,7 @@ void applyRecord(CardModel& m, UndoObj& rec, int action, bool isUndo)
         // goes with the record so that Redo gives it back.
         if (o->Type == ControlType::Image)
             rec.Picture = o->Picture;
-        if (ControlArray* a = m.array(it.Name))
-            a->unload(it.Index);
+        card.array(o->Kind)->unload(it.Index);
         break;
     }
     case UndoMoved:
@@ -189,7 +116,7 @@ void applyRecord(CardModel& m, UndoObj& rec, int action, bool isUndo)
             o->Caption = it.Caption;
             o->FontName = it.FontName;
             o->FontSize = it.FontSize;
-            o->BackStyle = (o->ArrayName == QLatin1String("BoundImg")) ? qint16(1) : it.BackStyle;
+            o->BackStyle = (o->Kind == KindBoundImg) ? qint16(1) : it.BackStyle;
             o->BackColor = it.BackColor;
             o->ForeColor = it.ForeColor;
             o->FontBold = it.FontBold != 0;
@@ -207,75 +134,80 @@ void applyRecord(CardModel& m, UndoObj& rec, int action, bool isUndo)
     }
 }
 
-// The multi-selection is dissolved; entries held for pasting stay so that the
-// object clipboard survives, every other entry is cleared in place (the list
-// keeps its length, so SelUpper still indexes inside it).
-void dissolveMultiSelection(CardModel& m)
-{
-    for (SelEntry& e : m.SelList) {
-        SelEntry kept;
-        if (e.Copied) {
-            kept.Copied = e.Copied;
-            kept.Ctl = e.Ctl;
-        }
-        e = kept;
-    }
-    if (m.SelList.empty())
-        m.SelList.push_back(SelEntry{});
-    m.MultiSel = 0;
-}
-
-void hideSelectionMarks(CardModel& m)
-{
-    for (GripBox& g : m.Grip)
-        g.Visible = false;
-    m.SelectBox.Visible = false;
-    m.SelMarks.clear();
-}
-
 } // namespace
 
-void InitUndo(CardModel& m)
+void InitUndo(const CardDocument& card, UndoHistory& h)
 {
-    m.UndoSteps.assign(1, UndoStep{});
-    m.UndoObjs.assign(1, UndoObj{});
-    m.UndoPos = 0;
+    h.UndoSteps.assign(1, UndoStep{});
+    h.UndoObjs.assign(1, UndoObj{});
+    h.UndoPos = 0;
     // The objects on the card now were not created by any step to come.
-    for (const char* n : {"Field", "Label", "Lin", "Shape", "Img", "BoundImg"}) {
-        const QString name = QString::fromLatin1(n);
-        m.UndoOldTop[size_t(arraySlot(name))] = highestLoaded(m, name);
+    h.UndoOldTop.fill(0);
+    for (ObjectKind k : ObjectKinds)
+        h.UndoOldTop[size_t(k)] = highestLoaded(card, k);
+}
+
+void SaveUndo(CardDocument& card, UndoHistory& h, int Kind, int Action, const std::vector<ObjRef>& objects,
+              MissingObject missing)
+{
+    // Drop the redo tail: the records of the steps beyond the position (the
+    // records lie in step order) and the steps themselves.
+    auto firstBeyond = std::partition_point(h.UndoObjs.begin(), h.UndoObjs.end(),
+                                            [&](const UndoObj& r) { return r.Step <= h.UndoPos; });
+    h.UndoObjs.erase(firstBeyond, h.UndoObjs.end());
+    if (h.UndoObjs.empty())
+        h.UndoObjs.push_back(UndoObj{});
+    h.UndoSteps.resize(size_t(std::max<int>(h.UndoPos, 0)) + 1);
+
+    // Keep within the 16-bit numbering by forgetting the oldest steps.
+    while (int(h.UndoSteps.size()) > MaxUndoSteps && dropOldestStep(h)) {}
+    while (int(h.UndoObjs.size()) - 1 + int(objects.size()) > MaxUndoRecords && dropOldestStep(h)) {}
+
+    h.UndoPos = qint16(h.UndoSteps.size());
+    h.UndoSteps.push_back(UndoStep{qint16(Kind), qint16(Action), flag(Action == UndoCreated)});
+
+    if (Kind == UndoKindObjects) {
+        for (const ObjRef& ref : objects) {
+            if (Action == UndoCreated && wasOnCardBefore(card, h, ref))
+                continue; // a creation step never names an object it did not create
+            if (int(h.UndoObjs.size()) > MaxUndoRecords)
+                break;
+            h.UndoObjs.push_back(UndoObj{h.UndoPos, CardItem{}, QImage()});
+            if (!SnapshotObject(card, h, ref, int(h.UndoObjs.size()) - 1)) {
+                h.UndoObjs.pop_back();
+                if (missing == MissingObject::EndsRecording)
+                    break; // the step keeps the snapshots taken so far
+            }
+        }
     }
+    // A step cut short is still the newest step: its objects count as old
+    // for the next creation step, and the next Undo records the state after
+    // it with its action, so that Redo can bring the edit back.
+    if (Action == UndoCreated)
+        markCountersAsOld(card, h);
+    h.UndoPending = -1;
+    h.UndoLastAction = qint16(Action);
 }
 
-void SaveUndo(CardModel& m, int Kind, int Action)
+bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj, int Slot)
 {
-    recordStep(m, Kind, Action, selectionRefs(m), Missing::EndsRecording);
-}
-
-void SaveUndo(CardModel& m, int Kind, int Action, const std::vector<ObjRef>& objects)
-{
-    recordStep(m, Kind, Action, objects, Missing::PassedOver);
-}
-
-bool SnapshotObject(CardModel& m, const ObjRef& Obj, int Slot)
-{
-    if (Slot < 0 || Slot >= int(m.UndoObjs.size()))
+    if (Slot < 0 || Slot >= int(h.UndoObjs.size()))
         return false;
-    UndoObj& rec = m.UndoObjs[size_t(Slot)];
+    UndoObj& rec = h.UndoObjs[size_t(Slot)];
     rec.Item = CardItem{};
     rec.Picture = QImage();
     if (Obj.isNull())
         return true;
-    const CardObject* o = m.object(Obj);
+    const CardObject* o = card.object(Obj);
     if (!o)
         return false;
 
     CardItem& it = rec.Item;
-    it.Name = o->ArrayName;
+    it.Name = o->ArrayName();
     it.Index = o->Index;
     // The kind comes from the array, whatever LinkTimeout holds (objects read
     // from a file, pasted or re-created carry the template's 50 there).
-    it.Kind = kindOfArrayName(o->ArrayName);
+    it.Kind = o->Kind;
     it.Section = qint16(o->Tag.toInt());
     switch (o->Type) {
     case ControlType::Line:
@@ -301,12 +233,10 @@ bool SnapshotObject(CardModel& m, const ObjRef& Obj, int Slot)
     return true;
 }
 
-ObjRef RecreateObject(CardModel& m, const CardItem& Item, const QImage& picture)
+ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const QImage& picture)
 {
-    if (m.object(ObjRef{Item.Name, Item.Index}))
-        return {};
-    ControlArray* arr = m.arrayOfKind(Item.Kind);
-    if (!arr)
+    ControlArray* arr = card.array(Item.Kind);
+    if (!arr || arr->at(Item.Index))
         return {};
     CardObject* o = arr->load(Item.Index);
     if (!o)
@@ -316,7 +246,7 @@ ObjRef RecreateObject(CardModel& m, const CardItem& Item, const QImage& picture)
     case ControlType::Label:
         o->Left = Item.Left; o->Top = Item.Top; o->Width = Item.Width; o->Height = Item.Height;
         o->BorderStyle = Item.BorderStyle;
-        o->BackStyle = (arr->name() == QLatin1String("BoundImg")) ? qint16(1) : Item.BackStyle;
+        o->BackStyle = (arr->kind() == KindBoundImg) ? qint16(1) : Item.BackStyle;
         o->BackColor = Item.BackColor;
         o->FontName = Item.FontName;
         o->ForeColor = Item.ForeColor;
@@ -364,76 +294,34 @@ ObjRef RecreateObject(CardModel& m, const CardItem& Item, const QImage& picture)
 
     // Back into the stacking list: at its old entry when that is still
     // there, otherwise once at the top.
-    const ObjRef ref{arr->name(), Item.Index};
-    const int used = std::min<int>(m.ZCount, int(m.ZList.size()));
-    bool listed = false;
-    for (int i = 0; i < used && !listed; ++i)
-        listed = m.ZList[size_t(i)].Name == ref.Name && m.ZList[size_t(i)].Index == ref.Index;
-    if (!listed && m.ZCount >= 0) {
-        m.ZList.resize(size_t(m.ZCount) + 1);
-        m.ZList[size_t(m.ZCount)] = ZEntry{ref.Name, qint16(ref.Index)};
-        ++m.ZCount;
-    }
+    const ObjRef ref{arr->kind(), Item.Index};
+    if (!card.isListed(ref))
+        card.AddToZList(ref);
     return ref;
 }
 
-void UndoRedo(CardModel& m, bool IsUndo)
+void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
 {
-    dissolveMultiSelection(m);
-    const int upper = int(m.UndoSteps.size()) - 1;
+    const int upper = int(h.UndoSteps.size()) - 1;
     if (IsUndo) {
-        if (m.UndoPos > 0)
-            --m.UndoPos;
+        if (h.UndoPos > 0)
+            --h.UndoPos;
     } else {
-        if (m.UndoPos >= upper)
+        if (h.UndoPos >= upper)
             return;
-        if (m.UndoSteps[size_t(m.UndoPos)].Action != UndoCreated)
-            ++m.UndoPos;
+        if (h.UndoSteps[size_t(h.UndoPos)].Action != UndoCreated)
+            ++h.UndoPos;
     }
-    const int pos = std::clamp<int>(m.UndoPos, 0, upper);
-    const UndoStep step = m.UndoSteps[size_t(pos)];
+    const int pos = std::clamp<int>(h.UndoPos, 0, upper);
+    const UndoStep step = h.UndoSteps[size_t(pos)];
     if (step.Kind == UndoKindObjects) {
-        for (size_t i = 1; i < m.UndoObjs.size(); ++i)
-            if (m.UndoObjs[i].Step == pos)
-                applyRecord(m, m.UndoObjs[i], step.Action, IsUndo);
+        for (size_t i = 1; i < h.UndoObjs.size(); ++i)
+            if (h.UndoObjs[i].Step == pos)
+                applyRecord(card, h.UndoObjs[i], step.Action, IsUndo);
     }
-    if (!IsUndo && step.Action == UndoCreated && m.UndoPos < upper)
-        ++m.UndoPos;
-    m.UndoPending = 0;
-    if (m.hooks)
-        m.hooks->CardChanged();
-}
-
-bool CanUndo(const CardModel& m) { return m.UndoPos > 0; }
-
-bool CanRedo(const CardModel& m) { return m.UndoPos < int(m.UndoSteps.size()) - 1; }
-
-void UndoCommand(CardModel& m)
-{
-    if (m.UndoPending) {
-        // The present state of the selection, as the newest step, so that
-        // Redo can come back to it. After a creation it is recorded as a
-        // properties step: it gives the selected objects their state back
-        // and never removes them.
-        const int action = (m.UndoLastAction == UndoCreated) ? int(UndoProperties) : int(m.UndoLastAction);
-        recordStep(m, UndoKindObjects, action, selectionRefs(m), Missing::EndsRecording);
-    }
-    UndoRedo(m, true);
-    hideSelectionMarks(m);
-    m.SingleSel = 0;
-    if (m.hooks) {
-        m.hooks->UpdateCommandStates();
-        m.hooks->CardChanged();
-    }
-    m.DocSaved = false;
-}
-
-void RedoCommand(CardModel& m)
-{
-    UndoRedo(m, false);
-    if (m.hooks)
-        m.hooks->UpdateCommandStates();
-    m.DocSaved = false;
+    if (!IsUndo && step.Action == UndoCreated && h.UndoPos < upper)
+        ++h.UndoPos;
+    h.UndoPending = 0;
 }
 
 } // namespace doc

@@ -1,7 +1,9 @@
 #include "canvas/capture.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
+#include "canvas/placing.h"
 #include "document/creators.h"
+#include "canvas/cardsetup.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +18,29 @@ TEST(CardCapture, SizeOfTheCardInPixelsWithoutSelectionMarks)
     // 90 x 54 mm, 85 x 54 mm, portrait 54 x 90 mm.
     for (const Case c : {Case{5103.0f, 3061.8f, {340, 204}}, Case{4819.5f, 3061.8f, {321, 204}},
                          Case{3061.8f, 5103.0f, {204, 340}}}) {
-        doc::CardModel m;
+        doc::CardDocument m;
         m.CardWidth = c.w;
         m.CardHeight = c.h;
         EXPECT_EQ(captureCard(m).size(), c.px) << c.w << " x " << c.h;
     }
 
-    doc::CardModel m;
-    m.CardBackColor = 0x00FFFFFF;
-    m.DownLeft = 1500;
-    m.DownTop = 750;
-    doc::CreateColorBlock(m, 0)->Width = 600;
-    ShowGrips(m, 0);
-    ShowSelectBox(m);
-    const QImage img = captureCard(m);
+    CardSetup m;
+    m.card.CardBackColor = 0x00FFFFFF;
+    m.ed.edit.DownLeft = 1500;
+    m.ed.edit.DownTop = 750;
+    PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0, 0)->Width = 600;
+    ShowGrips(m.ed, 0);
+    ShowSelectBox(m.ed);
+    const QImage img = captureCard(m.card);
     EXPECT_EQ(img.pixel(1500 / 15 + 2, 750 / 15 + 2), qRgb(0, 0, 0)) << "the colour block";
     EXPECT_EQ(img.pixel(1500 / 15 - 2, 750 / 15 - 2), qRgb(255, 255, 255)) << "no grip in a capture";
 }
 
 TEST(CardCapture, WindowClientAreaIsRenderedFromTheWidget)
 {
-    doc::CardModel m;
-    m.CardBackColor = 0x00336699;
-    CardCanvas canvas(&m);
+    CardSetup m;
+    m.card.CardBackColor = 0x00336699;
+    CardCanvas canvas(&m.ed);
     const QImage img = CaptureWindow(&canvas, true, 10, 20, 50, 40);
     ASSERT_EQ(img.size(), QSize(50, 40));
     EXPECT_EQ(img.pixel(0, 0), qRgb(0x99, 0x66, 0x33));

@@ -18,9 +18,9 @@ using designer::BitmapExportResult;
 namespace {
 
 // A red card with a blue picture in its top-left corner.
-doc::CardModel colouredCard()
+doc::CardDocument colouredCard()
 {
-    doc::CardModel m;
+    doc::CardDocument m;
     m.CardBackColor = 0x000000FF;
     QImage pic(20, 10, QImage::Format_RGB32);
     pic.fill(QColor(0, 0, 255));
@@ -55,7 +55,7 @@ TEST(CardBitmapExport, TargetNameGetsTheExtension)
 
 TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
 {
-    doc::CardModel m = colouredCard();
+    doc::CardDocument m = colouredCard();
     m.CurFileName = QStringLiteral("/somewhere/a.kvx");
     m.DocSaved = false;
     const QString dir = testenv::tempDir();
@@ -91,7 +91,7 @@ TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
 
 TEST(CardBitmapExport, ExistingFileIsReplacedOnlyOnYes)
 {
-    doc::CardModel m = colouredCard();
+    doc::CardDocument m = colouredCard();
     const QString dir = testenv::tempDir();
     const QString target = dir + QStringLiteral("/card.bmp");
     const QByteArray old("an older picture");
@@ -119,7 +119,7 @@ TEST(CardBitmapExport, ExistingFileIsReplacedOnlyOnYes)
 
 TEST(CardBitmapExport, FailedWriteIsReportedAndLeavesWhatWasThere)
 {
-    doc::CardModel m = colouredCard();
+    doc::CardDocument m = colouredCard();
     const QString dir = testenv::tempDir();
     dlgss CDlg;
 
@@ -155,7 +155,7 @@ TEST(CardBitmapExport, FailedWriteIsReportedAndLeavesWhatWasThere)
 
 TEST(CardBitmapExport, CancelOrAnEmptyNameWritesNothing)
 {
-    doc::CardModel m = colouredCard();
+    doc::CardDocument m = colouredCard();
     const QString dir = testenv::tempDir();
     dlgss CDlg;
     CDlg.InitDir = dir;

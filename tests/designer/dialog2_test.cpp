@@ -36,9 +36,9 @@ void hover(QWidget* w)
     QApplication::sendEvent(w, &move);
 }
 
-doc::CardModel cardOf(int wTenths, int hTenths)
+doc::CardDocument cardOf(int wTenths, int hTenths)
 {
-    doc::CardModel m;
+    doc::CardDocument m;
     m.CardWidth = cardsize::tenthMmToTwips(wTenths);
     m.CardHeight = cardsize::tenthMmToTwips(hTenths);
     return m;
@@ -67,7 +67,7 @@ PreviewSeen preview(const Dialog2& d)
 // OK pressed on a dialog opened on the card leaves the size as it was.
 bool survivesOk(int wTenths, int hTenths)
 {
-    doc::CardModel m = cardOf(wTenths, hTenths);
+    doc::CardDocument m = cardOf(wTenths, hTenths);
     const float w = m.CardWidth, h = m.CardHeight;
     Dialog2 d(m);
     d.cool_Click(0);
@@ -137,7 +137,7 @@ TEST(CardSizeDialog, OpeningPicksStyleOrientationAndPreview)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        doc::CardModel m = cardOf(c.w, c.h);
+        doc::CardDocument m = cardOf(c.w, c.h);
         Dialog2 d(m);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("名片规格"));
         EXPECT_EQ(d.Text3[0]->text(), QString::number(c.w));
@@ -159,7 +159,7 @@ TEST(CardSizeDialog, OpeningPicksStyleOrientationAndPreview)
 
 TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
 {
-    doc::CardModel m = cardOf(900, 540);
+    doc::CardDocument m = cardOf(900, 540);
     Dialog2 d(m);
     d.Image1_Click();
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("540"));
@@ -184,7 +184,7 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
     EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(850));
 
     // A custom size stays custom when turned.
-    doc::CardModel c = cardOf(1000, 600);
+    doc::CardDocument c = cardOf(1000, 600);
     Dialog2 dc(c);
     dc.Image1_Click();
     EXPECT_EQ(dc.Text3[0]->text(), QStringLiteral("600"));
@@ -200,7 +200,7 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
 TEST(CardSizeDialog, StandardAndRoundedFromACustomCard)
 {
     // A portrait custom card: the presets fill in portrait sizes.
-    doc::CardModel m = cardOf(600, 1000);
+    doc::CardDocument m = cardOf(600, 1000);
     Dialog2 d(m);
     ASSERT_EQ(checkedOption(d), 2);
     d.Option1[0]->click();
@@ -221,12 +221,10 @@ TEST(CardSizeDialog, StandardAndRoundedFromACustomCard)
 
 TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
 {
-    doc::CardModel m = cardOf(1000, 600);
+    doc::CardDocument m = cardOf(1000, 600);
     m.CardPicture = QImage(10, 10, QImage::Format_RGB32);
     m.CardBackColor = 0x00123456;
-    m.UndoPos = 0;
-    const auto undoSteps = m.UndoSteps.size();
-    Dialog2 d(m);
+    Dialog2 d(m); // it is given the card alone: it cannot record an undo step
     int applied = 0;
     QObject::connect(&d, &Dialog2::cardSizeApplied, [&] { ++applied; });
     d.Option1[0]->click();
@@ -238,10 +236,8 @@ TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
     EXPECT_TRUE(m.CardPicture.isNull());
     EXPECT_EQ(m.CardBackColor, 0x00123456u); // the colour stays
     EXPECT_FALSE(m.DocSaved);
-    EXPECT_EQ(m.UndoSteps.size(), undoSteps);
-    EXPECT_EQ(m.UndoPos, 0);
 
-    doc::CardModel k = cardOf(1000, 600);
+    doc::CardDocument k = cardOf(1000, 600);
     k.CardPicture = QImage(10, 10, QImage::Format_RGB32);
     Dialog2 dk(k);
     dk.Option1[0]->click();
@@ -264,7 +260,7 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w.toStdString() << " x " << c.h.toStdString());
         testenv::reset();
-        doc::CardModel m = cardOf(1000, 600);
+        doc::CardDocument m = cardOf(1000, 600);
         Dialog2 d(m);
         d.show();
         d.Text3[0]->setText(c.w);
@@ -283,7 +279,7 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
     // A card far larger than the boxes can take (from elsewhere) opens as it
     // is and is not written back unless the user corrects it.
     testenv::reset();
-    doc::CardModel big;
+    doc::CardDocument big;
     big.CardWidth = cardsize::tenthMmToTwips(12000);
     Dialog2 d(big);
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("12000"));
@@ -298,7 +294,7 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
 
 TEST(CardSizeDialog, BoxesTakeDigitsOnlyAndEnterConfirms)
 {
-    doc::CardModel m = cardOf(1000, 600);
+    doc::CardDocument m = cardOf(1000, 600);
     Dialog2 d(m);
     d.show();
     d.activateWindow();
@@ -334,7 +330,7 @@ TEST(CardSizeDialog, BoxesTakeDigitsOnlyAndEnterConfirms)
 
 TEST(CardSizeDialog, EnterInADisabledBoxDoesNothing)
 {
-    doc::CardModel m = cardOf(900, 540);
+    doc::CardDocument m = cardOf(900, 540);
     m.CardPicture = QImage(4, 4, QImage::Format_RGB32);
     Dialog2 d(m);
     d.show();

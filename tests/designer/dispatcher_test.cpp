@@ -1,6 +1,8 @@
 // The command dispatcher, the menu items that forward to it, the card's keys,
 // F1 and the status tips, on the real designer window.
 #include "designer/commandid.h"
+#include "canvas/placing.h"
+#include "canvas/undocommands.h"
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
@@ -27,7 +29,9 @@ namespace {
 // The designer with the dispatcher's arrivals noted; `forward` runs them too.
 struct RecordingDesigner : frmDesign {
     std::vector<int> commands;
+    int deletes = 0;
     bool forward = false;
+    void DeleteSelectedCtlObject() override { ++deletes; }
     void cool_Click(int Index) override
     {
         commands.push_back(Index);
@@ -50,16 +54,16 @@ canvas::CardCanvas* card(frmDesign& w) { return w.picSection(0); }
 // Places a text as the mouse does: create, then record the creation.
 void placeText(frmDesign& w)
 {
-    w.model.DownLeft = 600;
-    w.model.DownTop = 300;
-    w.model.DocSaved = false;
-    doc::CreateLabel(w.model, 0);
-    doc::SaveUndo(w.model, 1, 1);
-    w.model.EditState = 0;
+    w.editor().edit.DownLeft = 600;
+    w.editor().edit.DownTop = 300;
+    w.card().DocSaved = false;
+    canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
+    canvas::SaveUndo(w.editor(), 1, 1);
+    w.editor().edit.EditState = canvas::StateIdle;
     w.UpdateCommandStates();
 }
 
-int objectCount(const frmDesign& w) { return int(w.model.objectsInZOrder().size()); }
+int objectCount(const frmDesign& w) { return int(w.card().objectsInZOrder().size()); }
 
 QString helpPage() { return platform::appFile(QStringLiteral("/help.html")); }
 
@@ -83,14 +87,14 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
              ASSERT_EQ(testenv::prompts().asked.size(), 1u);
              EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
              EXPECT_EQ(objectCount(w), 0);
-             EXPECT_TRUE(w.model.DocSaved);
+             EXPECT_TRUE(w.card().DocSaved);
          }},
         {CmdOpen, [](frmDesign&) {},
          [](frmDesign& w) {
              ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
              EXPECT_FALSE(testenv::dialogs().fileRequests[0].save);
              EXPECT_EQ(testenv::dialogs().fileRequests[0].title, QStringLiteral("打开名片文件..."));
-             EXPECT_EQ(w.model.CurFileName, QStringLiteral("新建名片"));
+             EXPECT_EQ(w.card().CurFileName, QStringLiteral("新建名片"));
          }},
         {CmdSave,
          [&](frmDesign& w) {
@@ -101,7 +105,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
              ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
              EXPECT_TRUE(testenv::dialogs().fileRequests[0].save);
              EXPECT_TRUE(QFileInfo(saved).isFile());
-             EXPECT_TRUE(w.model.DocSaved);
+             EXPECT_TRUE(w.card().DocSaved);
              EXPECT_TRUE(w.windowTitle().endsWith(saved));
          }},
         {CmdHelp, [](frmDesign&) {},
@@ -109,7 +113,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
         {CmdUndo, [](frmDesign& w) { placeText(w); },
          [](frmDesign& w) {
              EXPECT_EQ(objectCount(w), 0);
-             EXPECT_FALSE(w.model.SingleSel);
+             EXPECT_FALSE(w.editor().edit.SingleSel);
              EXPECT_TRUE(w.cool[CmdRedo]->isEnabled());
              EXPECT_TRUE(w.mnuRedo->isEnabled());
          }},
@@ -117,13 +121,13 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
          [](frmDesign& w) {
              placeText(w);
              w.cool_Click(CmdUndo);
-             w.model.DocSaved = true;
+             w.card().DocSaved = true;
          },
          [](frmDesign& w) {
              EXPECT_EQ(objectCount(w), 1);
              EXPECT_FALSE(w.cool[CmdRedo]->isEnabled());
              EXPECT_TRUE(w.cool[CmdUndo]->isEnabled());
-             EXPECT_FALSE(w.model.DocSaved);
+             EXPECT_FALSE(w.card().DocSaved);
          }},
     };
     for (const Case& c : cases) {
@@ -143,7 +147,7 @@ TEST(Dispatcher, NumbersWithoutACommandOnlyGiveTheCardTheFocus)
 {
     auto w = activeDesigner();
     placeText(*w);
-    const auto before = w->model.objectsInZOrder();
+    const auto before = w->card().objectsInZOrder();
     for (int n : {15, 16, 17, 18, 19, 54, -1, 61, 1000}) {
         SCOPED_TRACE(n);
         card(*w)->clearFocus();
@@ -157,8 +161,8 @@ TEST(Dispatcher, NumbersWithoutACommandOnlyGiveTheCardTheFocus)
         QTest::mouseClick(w->cool[size_t(n)], Qt::LeftButton);
         EXPECT_TRUE(card(*w)->hasFocus());
     }
-    EXPECT_EQ(w->model.objectsInZOrder(), before);
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->card().objectsInZOrder(), before);
+    EXPECT_FALSE(w->card().DocSaved);
     EXPECT_TRUE(testenv::prompts().asked.empty());
     EXPECT_TRUE(testenv::dialogs().fileRequests.empty());
     EXPECT_TRUE(testenv::shell().opened.empty());
@@ -196,8 +200,6 @@ TEST(Dispatcher, PrintAndFormatMenuItemsForwardTheirNumbers)
 TEST(Dispatcher, CardKeysRunTheirCommands)
 {
     auto w = activeDesigner<RecordingDesigner>();
-    int deletes = 0;
-    w->DeleteSelectedCtlObject = [&] { ++deletes; };
     card(*w)->setFocus();
     ASSERT_TRUE(card(*w)->hasFocus());
 
@@ -242,7 +244,7 @@ TEST(Dispatcher, CardKeysRunTheirCommands)
         EXPECT_EQ(CardKeyCommand(c.key, c.mods), c.command);
     }
     // Delete goes to the object deletion, not through the dispatcher.
-    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(w->deletes, 1);
 
     // The keys do not look at the enabled states: the nudge buttons are off.
     EXPECT_FALSE(w->cool[CmdNudgeLeft]->isEnabled());

@@ -1,5 +1,7 @@
 // New, Open, Save, Save As, reopening and Exit on the real designer window,
 // with real card files in a temporary folder and scripted answers.
+#include "canvas/placing.h"
+#include "canvas/undocommands.h"
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
@@ -33,29 +35,27 @@ std::unique_ptr<frmDesign> openDesigner()
 // Places a text as the mouse does: create, then record the creation.
 void placeText(frmDesign& w, float left = 600, float top = 300)
 {
-    w.model.DownLeft = left;
-    w.model.DownTop = top;
-    w.model.DocSaved = false;
-    doc::CreateLabel(w.model, 0);
-    doc::SaveUndo(w.model, 1, 1);
-    w.model.EditState = 0;
+    w.editor().edit.DownLeft = left;
+    w.editor().edit.DownTop = top;
+    w.card().DocSaved = false;
+    canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
+    canvas::SaveUndo(w.editor(), 1, 1);
+    w.editor().edit.EditState = canvas::StateIdle;
 }
 
 
 // Writes a card with one text "名片" to `path`.
 void writeCard(const QString& path, const QString& caption = QStringLiteral("名片"))
 {
-    doc::CardModel m;
-    m.DownLeft = 100;
-    m.DownTop = 100;
-    doc::CreateLabel(m, 0)->Caption = caption;
+    doc::CardDocument m;
+    doc::CreateLabel(m, 0, 100, 100)->Caption = caption;
     QString err;
     ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
 }
 
 QString onlyCaption(const frmDesign& w)
 {
-    auto objs = w.model.objectsInZOrder();
+    auto objs = w.card().objectsInZOrder();
     return objs.size() == 1 ? objs[0]->Caption : QString();
 }
 } // namespace
@@ -91,9 +91,9 @@ TEST(FileCommands, TypedNamesGetTheCardExtension)
         testenv::dialogs().files.push_back(c.typed);
         EXPECT_TRUE(w->SaveCard(false)) << c.typed.toStdString();
         EXPECT_TRUE(QFileInfo::exists(c.saved)) << c.saved.toStdString();
-        EXPECT_EQ(w->model.CurFileName, c.saved);
+        EXPECT_EQ(w->card().CurFileName, c.saved);
         EXPECT_EQ(w->windowTitle(), Title + " - " + c.saved);
-        EXPECT_TRUE(w->model.DocSaved);
+        EXPECT_TRUE(w->card().DocSaved);
     }
 }
 
@@ -113,7 +113,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     EXPECT_EQ(testenv::prompts().asked[0].prompt, other + QStringLiteral(" 已经存在.是否覆盖该文件?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(testenv::readFile(other), before);
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_FALSE(w->card().DocSaved);
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
     testenv::dialogs().files.push_back(other);
@@ -123,7 +123,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
 
     // Save As to its own name asks nothing and rewrites the file.
     testenv::prompts().asked.clear();
-    w->model.Label.at(1)->Caption = QStringLiteral("改了");
+    w->card().Label.at(1)->Caption = QStringLiteral("改了");
     testenv::dialogs().files.push_back(other);
     EXPECT_TRUE(w->SaveCard(true));
     EXPECT_TRUE(testenv::prompts().asked.empty());
@@ -131,10 +131,10 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
 
     // A plain save of a filed, changed card: no dialog, no question.
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
-    w->model.DocSaved = false;
+    w->card().DocSaved = false;
     EXPECT_TRUE(w->SaveCard(false));
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar);
-    EXPECT_TRUE(w->model.DocSaved);
+    EXPECT_TRUE(w->card().DocSaved);
 }
 
 TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
@@ -148,13 +148,13 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     const QByteArray before = testenv::readFile(path);
 
     // A caption the file cannot hold: the save over the card's own file fails.
-    w->model.Label.at(1)->Caption = QString(40000, QChar(u'名'));
-    w->model.DocSaved = false;
+    w->card().Label.at(1)->Caption = QString(40000, QChar(u'名'));
+    w->card().DocSaved = false;
     EXPECT_FALSE(w->SaveCard(false));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("保存时出错！ '") + path + " : "));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("Velmora"));
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_FALSE(w->card().DocSaved);
     EXPECT_EQ(testenv::readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"card.kvx"}); // no temporary left behind
 
@@ -165,7 +165,7 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     testenv::dialogs().files.push_back(bad);
     EXPECT_FALSE(n->SaveCard(false));
     EXPECT_TRUE(testenv::prompts().asked.back().prompt.startsWith(QStringLiteral("保存时出错！ '") + bad + " : "));
-    EXPECT_EQ(n->model.CurFileName, QStringLiteral("新建名片"));
+    EXPECT_EQ(n->card().CurFileName, QStringLiteral("新建名片"));
     EXPECT_EQ(n->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 }
 
@@ -181,7 +181,7 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
 
     // Open: Yes, then the card cannot be written (its caption is too long).
-    w->model.Label.at(2)->Caption = QString(40000, QChar(u'名'));
+    w->card().Label.at(2)->Caption = QString(40000, QChar(u'名'));
     testenv::prompts().asked.clear();
     testenv::prompts().answer(vbYes);
     w->OpenCard();
@@ -190,22 +190,22 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbYesNo | vbQuestion);
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar); // no open dialog
-    EXPECT_EQ(w->model.ZCount, 2);
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->card().ZCount, 2);
+    EXPECT_FALSE(w->card().DocSaved);
 
     // Reopening from the list: the same question, the same outcome.
     testenv::prompts().asked.clear();
     testenv::prompts().answer(vbYes);
     w->mLastFile_Click(0);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存当前名片吗?"));
-    EXPECT_EQ(w->model.ZCount, 2);
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->card().ZCount, 2);
+    EXPECT_FALSE(w->card().DocSaved);
 
     // No: the listed card is read and the changes are gone.
     testenv::prompts().answer(vbNo);
     w->mLastFile_Click(0);
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("别的"));
-    EXPECT_TRUE(w->model.DocSaved);
+    EXPECT_TRUE(w->card().DocSaved);
 }
 
 TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
@@ -218,25 +218,25 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("确认保存更改..."));
-    EXPECT_EQ(w->model.ZCount, 1);
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->card().ZCount, 1);
+    EXPECT_FALSE(w->card().DocSaved);
 
     // No: the card is dropped and an empty standard card shows.
-    w->model.CardWidth = 5670;
-    w->model.CardBackColor = 0x0000FF;
-    w->model.DefTextFmt.FontName = QStringLiteral("Arial");
-    w->model.DefTextFmt.BackStyle = 1;
+    w->card().CardWidth = 5670;
+    w->card().CardBackColor = 0x0000FF;
+    w->card().DefTextFmt.FontName = QStringLiteral("Arial");
+    w->card().DefTextFmt.BackStyle = 1;
     testenv::prompts().answer(vbNo);
     w->NewCard();
-    EXPECT_EQ(w->model.ZCount, 0);
-    EXPECT_EQ(w->model.LabelCount, 0);
-    EXPECT_FLOAT_EQ(w->model.CardWidth, 5103.0f);
-    EXPECT_FLOAT_EQ(w->model.CardHeight, 3061.8f);
-    EXPECT_EQ(w->model.CardBackColor, 0x00FFFFFFu);
-    EXPECT_EQ(w->model.DefTextFmt.FontName, QStringLiteral("宋体"));
-    EXPECT_EQ(w->model.DefTextFmt.BackStyle, 1); // the transparency choice is kept
-    EXPECT_TRUE(w->model.DocSaved);
-    EXPECT_FALSE(doc::CanUndo(w->model));
+    EXPECT_EQ(w->card().ZCount, 0);
+    EXPECT_EQ(w->card().LabelCount, 0);
+    EXPECT_FLOAT_EQ(w->card().CardWidth, 5103.0f);
+    EXPECT_FLOAT_EQ(w->card().CardHeight, 3061.8f);
+    EXPECT_EQ(w->card().CardBackColor, 0x00FFFFFFu);
+    EXPECT_EQ(w->card().DefTextFmt.FontName, QStringLiteral("宋体"));
+    EXPECT_EQ(w->card().DefTextFmt.BackStyle, 1); // the transparency choice is kept
+    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_FALSE(w->undo().CanUndo());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
     // The next text is numbered from 1 again.
@@ -251,15 +251,15 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     writeCard(path, QStringLiteral("张三 经理"));
 
     auto w = openDesigner();
-    w->model.ClipFull = -1;
+    w->editor().edit.ClipFull = -1;
     testenv::dialogs().files.push_back(path);
     w->OpenCard();
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开名片文件..."));
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("张三 经理"));
-    EXPECT_EQ(w->model.CurFileName, path);
+    EXPECT_EQ(w->card().CurFileName, path);
     EXPECT_EQ(w->windowTitle(), Title + " - " + path);
-    EXPECT_TRUE(w->model.DocSaved);
-    EXPECT_EQ(w->model.ClipFull, 0);
+    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_EQ(w->editor().edit.ClipFull, 0);
     EXPECT_EQ(doc::recentFiles(), QStringList{path});
     EXPECT_TRUE(w->mLastFile[0]->isVisible());
     EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + path);
@@ -274,8 +274,8 @@ TEST(FileCommands, OpenCancelledOrMissingChangesNothing)
     testenv::prompts().answer(vbNo);
     testenv::dialogs().files.push_back(testenv::tempDir() + "/nothere.kvx");
     w->OpenCard();
-    EXPECT_EQ(w->model.ZCount, 1);
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_EQ(w->card().ZCount, 1);
+    EXPECT_FALSE(w->card().DocSaved);
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
     EXPECT_TRUE(doc::recentFiles().isEmpty());
     // Only the two save questions were asked: no message for the missing file.
@@ -297,7 +297,7 @@ TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("打开文件错误 : ")));
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
-    EXPECT_EQ(w->model.CurFileName, good);
+    EXPECT_EQ(w->card().CurFileName, good);
     EXPECT_EQ(doc::recentFiles(), QStringList{good});
 }
 
@@ -315,7 +315,7 @@ TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
     ASSERT_EQ(doc::recentFiles(), (QStringList{b, a}));
     w->mLastFile_Click(1);
     EXPECT_EQ(onlyCaption(*w), "A");
-    EXPECT_EQ(w->model.CurFileName, a);
+    EXPECT_EQ(w->card().CurFileName, a);
     EXPECT_EQ(doc::recentFiles(), (QStringList{b, a}));
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), 2u);
 
@@ -324,7 +324,7 @@ TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("指定的文件不存在,可能已经被用户移除."));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示!"));
-    EXPECT_EQ(w->model.CurFileName, a);
+    EXPECT_EQ(w->card().CurFileName, a);
     EXPECT_EQ(doc::recentFiles(), (QStringList{b, a}));
 }
 
@@ -350,7 +350,7 @@ TEST(FileCommands, RecentMenuShowsTheRing)
 
     // The path read back from an item's caption reopens its card, "&" and all.
     w->mLastFile_Click(1);
-    EXPECT_EQ(w->model.CurFileName, amp);
+    EXPECT_EQ(w->card().CurFileName, amp);
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("R&D"));
     EXPECT_EQ(w->windowTitle(), Title + " - " + amp);
     // A new window builds the same menu from the settings.
@@ -383,6 +383,6 @@ TEST(FileCommands, ExitQuestionPaths)
         EXPECT_EQ(!w->isVisible(), c.closes);
         if (c.file)
             EXPECT_EQ(QFileInfo::exists(*c.file), c.written);
-        w->model.DocSaved = true; // let the window go
+        w->card().DocSaved = true; // let the window go
     }
 }

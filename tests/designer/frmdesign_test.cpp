@@ -1,5 +1,8 @@
 // The designer window offscreen: start-up, layout in twips, View toggles,
 // palettes, menus, command enabling, help and the exit question.
+#include "canvas/placing.h"
+#include "canvas/selection.h"
+#include "canvas/undocommands.h"
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
@@ -68,9 +71,9 @@ QStringList entries(const QMenu* menu, bool visibleOnly = false)
 // A text on the card, selected with its grips shown.
 doc::CardObject* selectedText(frmDesign& w)
 {
-    doc::CardObject* o = doc::CreateLabel(w.model, 0);
-    w.model.SingleSel = -1;
-    w.ShowGrips(0);
+    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
+    w.editor().edit.SingleSel = -1;
+    canvas::ShowGrips(w.editor(), 0);
     return o;
 }
 
@@ -89,13 +92,13 @@ TEST(DesignerStartup, LoadLeavesAnEmptyWhiteStandardCard)
 {
     frmDesign w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("【VelmoraV1.0】 - 新建名片"));
-    EXPECT_EQ(w.model.CurFileName, QStringLiteral("新建名片"));
-    EXPECT_FLOAT_EQ(w.model.CardWidth, 5103.0f);
-    EXPECT_FLOAT_EQ(w.model.CardHeight, 3061.8f);
-    EXPECT_EQ(w.model.CardBackColor, 0x00FFFFFFu);
-    EXPECT_TRUE(w.model.DocSaved);
-    EXPECT_EQ(w.model.ZCount, 0);
-    EXPECT_EQ(w.model.UndoPos, 0);
+    EXPECT_EQ(w.card().CurFileName, QStringLiteral("新建名片"));
+    EXPECT_FLOAT_EQ(w.card().CardWidth, 5103.0f);
+    EXPECT_FLOAT_EQ(w.card().CardHeight, 3061.8f);
+    EXPECT_EQ(w.card().CardBackColor, 0x00FFFFFFu);
+    EXPECT_TRUE(w.card().DocSaved);
+    EXPECT_EQ(w.card().ZCount, 0);
+    EXPECT_EQ(w.undo().UndoPos, 0);
     EXPECT_EQ(w.RecentKey, QStringLiteral("ZJDKFile"));
     EXPECT_TRUE(w.optAction(0)->isChecked());
     for (int i = 0; i < 5; ++i)
@@ -497,11 +500,11 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
                           {"multi-selection", 0, -1, 0, false}, {"clipboard only", 0, 0, -1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w.model.SingleSel = c.single;
-        w.model.MultiSel = c.multi;
-        w.model.ClipFull = c.clip;
-        w.model.UndoSteps.resize(c.steps ? 3 : 1);
-        w.model.UndoPos = c.steps ? 1 : 0;
+        w.editor().edit.SingleSel = c.single;
+        w.editor().edit.MultiSel = c.multi;
+        w.editor().edit.ClipFull = c.clip;
+        w.undo().UndoSteps.resize(c.steps ? 3 : 1);
+        w.undo().UndoPos = c.steps ? 1 : 0;
         w.UpdateCommandStates();
         const bool sel = c.single || c.multi;
         EXPECT_EQ(w.CutObj->isEnabled(), sel);
@@ -536,8 +539,8 @@ TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
                           {2, 1, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "UndoPos " << c.pos << " of " << c.steps - 1);
-        w.model.UndoSteps.assign(size_t(c.steps), doc::UndoStep{});
-        w.model.UndoPos = c.pos;
+        w.undo().UndoSteps.assign(size_t(c.steps), doc::UndoStep{});
+        w.undo().UndoPos = c.pos;
         w.UpdateCommandStates();
         EXPECT_EQ(w.mnuUndo->isEnabled(), c.undo);
         EXPECT_EQ(w.cool[7]->isEnabled(), c.undo);
@@ -549,14 +552,14 @@ TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
 TEST(DesignerCommands, TextPanelTakesTheSelectedText)
 {
     frmDesign w;
-    doc::CardObject* o = doc::CreateLabel(w.model, 0);
+    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
     ASSERT_NE(o, nullptr);
     o->Caption = QStringLiteral("张经理");
     o->FontName = QStringLiteral("黑体");
     o->FontSize = 14.25f;
     o->ForeColor = 0x000000FF;
-    w.model.ObjKind = doc::KindLabel;
-    w.model.SingleSel = -1;
+    w.editor().edit.ObjKind = doc::KindLabel;
+    w.editor().edit.SingleSel = -1;
     w.GetTextFormat();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
     EXPECT_EQ(w.cboFontSize->currentText(), QStringLiteral("14.25"));
@@ -565,15 +568,15 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
 
     // Without a single selection nothing changes.
     o->Caption = QStringLiteral("别的");
-    w.model.SingleSel = 0;
+    w.editor().edit.SingleSel = 0;
     w.GetTextFormat();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
 
     // A shape is no text object.
-    doc::CardObject* s = doc::CreateShape(w.model, 0);
+    doc::CardObject* s = canvas::PlaceNewObject(w.editor(), doc::KindShape, 0, 0, 0);
     ASSERT_NE(s, nullptr);
-    w.model.SingleSel = -1;
-    w.model.ObjKind = doc::KindShape;
+    w.editor().edit.SingleSel = -1;
+    w.editor().edit.ObjKind = doc::KindShape;
     w.GetTextFormat();
     EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
 }
@@ -613,7 +616,7 @@ TEST(DesignerCommands, HelpOpensTheProgramsHelpPage)
 TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
 {
     auto w = shownDesigner();
-    w->model.CardBackColor = 0x00FFCC99;
+    w->card().CardBackColor = 0x00FFCC99;
     bool seen = false;
     QTimer poll;
     poll.setInterval(10);
@@ -630,14 +633,14 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     w->MPDX->trigger();
     poll.stop();
     ASSERT_TRUE(seen);
-    EXPECT_FLOAT_EQ(w->model.CardWidth, 5670.0f);
+    EXPECT_FLOAT_EQ(w->card().CardWidth, 5670.0f);
     EXPECT_FLOAT_EQ(twWidth(w->picSection(0)), 5670.0f);
     EXPECT_EQ(w->picSection(0)->size(), QSize(378, 227));
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(11)), 5670.0f);
-    EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->model.CardHeight);
+    EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->card().CardHeight);
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
     EXPECT_EQ(w->Picture3(3)->BackColor(), 0x00FFCC99u) << "the swatch keeps showing the card's colour";
-    EXPECT_FALSE(w->model.DocSaved);
+    EXPECT_FALSE(w->card().DocSaved);
 }
 
 TEST(DesignerCommands, SaveAsPictureReportsInTheStatusLine)
@@ -714,8 +717,8 @@ TEST(DesignerMouse, OnlyThePressOnTheWindowBackgroundDeselects)
         selectedText(*w);
         ASSERT_TRUE(w->CutObj->isEnabled());
         QTest::mouseClick(target, c.button, Qt::NoModifier, at);
-        EXPECT_EQ(w->model.SingleSel, c.deselects ? 0 : -1);
-        EXPECT_EQ(w->model.Grip[0].Visible, !c.deselects);
+        EXPECT_EQ(w->editor().edit.SingleSel, c.deselects ? 0 : -1);
+        EXPECT_EQ(w->editor().edit.Grip[0].Visible, !c.deselects);
         EXPECT_EQ(w->CutObj->isEnabled(), !c.deselects);
         EXPECT_EQ(w->cool[designer::CmdCut]->isEnabled(), !c.deselects);
     }
@@ -742,7 +745,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
         testenv::reset();
         SCOPED_TRACE(c.what);
         auto w = shownDesigner();
-        w->model.DocSaved = false;
+        w->card().DocSaved = false;
         testenv::prompts().answer(c.answer);
         EXPECT_EQ(w->close(), c.closes);
         EXPECT_EQ(w->isVisible(), !c.closes);
@@ -751,28 +754,28 @@ TEST(DesignerExit, UnsavedCardAnswers)
         EXPECT_EQ(q.prompt, QStringLiteral("退出时是否保存当前文件 新建名片 ?"));
         EXPECT_EQ(q.title, QStringLiteral("保存名片"));
         EXPECT_EQ(q.buttons, platform::vbYesNoCancel | platform::vbQuestion);
-        EXPECT_FALSE(w->model.DocSaved);
+        EXPECT_FALSE(w->card().DocSaved);
     }
 }
 
 TEST(DesignerExit, YesSavesTheCardThenCloses)
 {
     auto w = shownDesigner();
-    doc::CreateLabel(w->model, 0);
-    w->model.DocSaved = false;
+    canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
+    w->card().DocSaved = false;
     const QString path = testenv::tempDir() + QStringLiteral("/exit.kvx");
     testenv::prompts().answer(platform::vbYes);
     testenv::dialogs().files.push_back(path);
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_GT(QFileInfo(path).size(), 0);
-    EXPECT_TRUE(w->model.DocSaved);
+    EXPECT_TRUE(w->card().DocSaved);
 }
 
 TEST(DesignerExit, ExitCommandAndCloseBoxWithCancelLeaveTheProgramRunning)
 {
     auto w = shownDesigner();
-    w->model.DocSaved = false;
+    w->card().DocSaved = false;
 
     testenv::prompts().answer(platform::vbCancel);
     w->cool_Click(6);
@@ -820,15 +823,15 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         SCOPED_TRACE(c.what);
         testenv::reset();
         auto w = shownDesigner();
-        doc::CardObject* text = doc::CreateLabel(w->model, 0);
+        doc::CardObject* text = canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
         text->Caption = QStringLiteral("张经理");
-        w->model.CurFileName = path;
-        w->model.DocSaved = false;
+        w->card().CurFileName = path;
+        w->card().DocSaved = false;
         ASSERT_TRUE(w->SaveCard(false));
         const QByteArray onDisk = testenv::readFile(path);
 
         text->Caption = tooLong;
-        w->model.DocSaved = false;
+        w->card().DocSaved = false;
         testenv::prompts().answer(platform::vbYes);
         c.exit(*w);
 
@@ -837,10 +840,10 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("退出时是否保存当前文件 ") + path +
                                                           QStringLiteral(" ?"));
         EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("保存时出错！"))) << "the user is told";
-        ASSERT_EQ(w->model.objectsInZOrder().size(), 1u);
+        ASSERT_EQ(w->card().objectsInZOrder().size(), 1u);
         EXPECT_EQ(text->Caption, tooLong);
-        EXPECT_FALSE(w->model.DocSaved);
-        EXPECT_EQ(w->model.CurFileName, path);
+        EXPECT_FALSE(w->card().DocSaved);
+        EXPECT_EQ(w->card().CurFileName, path);
         EXPECT_EQ(testenv::readFile(path), onDisk) << "the earlier file stays whole";
     }
 }
@@ -869,8 +872,8 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         auto w = shownDesigner();
         QWidget other;
         other.show();
-        doc::CreateLabel(w->model, 0);
-        w->model.DocSaved = !c.unsaved;
+        canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
+        w->card().DocSaved = !c.unsaved;
         if (c.answer)
             testenv::prompts().answer(*c.answer);
         if (c.answer == platform::vbYes)
@@ -882,12 +885,12 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         EXPECT_EQ(testenv::prompts().asked.size(), c.answer ? 1u : 0u);
         if (c.answer)
             EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
-        EXPECT_EQ(bool(w->model.DocSaved), c.savedAfter);
+        EXPECT_EQ(bool(w->card().DocSaved), c.savedAfter);
         EXPECT_EQ(QFileInfo(path).isFile(), c.file.has_value());
         QFile::remove(path);
         // The session decides about the windows: nothing closes here.
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(other.isVisible());
-        EXPECT_EQ(w->model.objectsInZOrder().size(), 1u);
+        EXPECT_EQ(w->card().objectsInZOrder().size(), 1u);
     }
 }

@@ -32,16 +32,15 @@ QByteArray hex(const char* text)
 
 QByteArray zeros(int n) { return QByteArray(n, '\0'); }
 
-CardObject* place(CardModel& m, ControlArray& arr)
+CardObject* place(CardDocument& m, ControlArray& arr)
 {
-    CardObject* o = loadNextElement(m, arr, 0);
+    CardObject* o = loadNextElement(m, arr.kind(), 0);
     o->Visible = true;
-    m.CurrentCtl = ObjRef{arr.name(), o->Index};
-    m.AddToZList();
+    m.AddToZList(ObjRef{arr.kind(), o->Index});
     return o;
 }
 
-QByteArray cardBytes(const CardModel& m)
+QByteArray cardBytes(const CardDocument& m)
 {
     qint16 n = -1;
     const CardRec rec = BuildCardRecord(m, &n);
@@ -75,11 +74,11 @@ bool samePicture(const QImage& a, const QImage& b)
     return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
-std::vector<std::pair<QString, int>> zlist(const CardModel& m)
+std::vector<std::pair<QString, int>> zlist(const CardDocument& m)
 {
     std::vector<std::pair<QString, int>> out;
     for (int i = 0; i < m.ZCount; ++i)
-        out.emplace_back(m.ZList[size_t(i)].Name, m.ZList[size_t(i)].Index);
+        out.emplace_back(m.ZList[size_t(i)].Name(), m.ZList[size_t(i)].Index);
     return out;
 }
 
@@ -103,7 +102,7 @@ void patch(QByteArray& b, int offset, const QByteArray& with) { b.replace(offset
 
 // A card with one of every kind and a background picture.
 struct EveryKind {
-    CardModel m;
+    CardDocument m;
     QImage logo = tinyPicture(qRgb(200, 10, 10), qRgb(10, 10, 200));
     QImage back = tinyPicture(qRgb(250, 240, 10), qRgb(0, 128, 0));
     EveryKind()
@@ -192,7 +191,7 @@ struct EveryKind {
 
 TEST(CardFileBytes, EmptyCardIsThe136BytesOfTheFormat)
 {
-    CardModel m;
+    CardDocument m;
     const QByteArray expected = hex("00 00 00 78 9f 45 ff ff cd 5c 3f 45 ff ff ff 00"
                                     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
                                     "01 00 01 00 00 00 00 00 00 00") +
@@ -208,7 +207,7 @@ TEST(CardFileBytes, EmptyCardIsThe136BytesOfTheFormat)
 
 TEST(CardFileBytes, OneLineCard)
 {
-    CardModel m;
+    CardDocument m;
     CardObject* line = place(m, m.Lin);
     line->X1 = 100;
     line->Y1 = 200;
@@ -227,7 +226,7 @@ TEST(CardFileBytes, OneLineCard)
 
 TEST(CardFileBytes, TextInSongTiNineBold)
 {
-    CardModel m;
+    CardDocument m;
     CardObject* t = place(m, m.Label);
     t->Left = 600;
     t->Top = 300;
@@ -254,7 +253,7 @@ TEST(CardFileBytes, TextInSongTiNineBold)
     CardRec rec;
     QString err;
     ASSERT_TRUE(ParseCardFile(expected, &rec, &err)) << err.toStdString();
-    CardModel back;
+    CardDocument back;
     RebuildCard(rec, back);
     const CardObject* r = back.Label.at(1);
     ASSERT_NE(r, nullptr);
@@ -276,7 +275,7 @@ TEST(CardFileBytes, BackgroundPictureGoesIntoTheLastElement)
 
     {
         SCOPED_TRACE("no objects: the picture rides in Items(0)");
-        CardModel m;
+        CardDocument m;
         m.CardPicture = pic;
         const QByteArray item0 = zeros(84) + hex("00 00 01 00") + QByteArray(len, 4) + zeros(4) + bmp + zeros(6);
         const QByteArray bytes = cardBytes(m);
@@ -284,7 +283,7 @@ TEST(CardFileBytes, BackgroundPictureGoesIntoTheLastElement)
 
         CardRec rec;
         ASSERT_TRUE(ParseCardFile(bytes, &rec, nullptr));
-        CardModel back;
+        CardDocument back;
         RebuildCard(rec, back);
         EXPECT_EQ(back.ZCount, 0);
         EXPECT_EQ(back.CardWidth, StandardCardWidth);
@@ -294,7 +293,7 @@ TEST(CardFileBytes, BackgroundPictureGoesIntoTheLastElement)
     }
     {
         SCOPED_TRACE("three objects: the picture rides in Items(3)");
-        CardModel m;
+        CardDocument m;
         m.CardPicture = pic;
         place(m, m.Lin);
         place(m, m.Shape);
@@ -321,8 +320,9 @@ TEST(CardFileRoundTrip, EveryKindComesBackThroughARealFile)
     QString err;
     ASSERT_TRUE(WriteCardFile(src.m, path, &err)) << err.toStdString();
 
-    CardModel m;
-    ASSERT_TRUE(ReadCardFile(path, m, &err)) << err.toStdString();
+    CardDocument m;
+    ObjRef last;
+    ASSERT_TRUE(ReadCardFile(path, m, &err, &last)) << err.toStdString();
 
     EXPECT_EQ(m.CardWidth, 4819.5f);
     EXPECT_EQ(m.CardHeight, 2721.6f);
@@ -332,7 +332,7 @@ TEST(CardFileRoundTrip, EveryKindComesBackThroughARealFile)
     const std::vector<std::pair<QString, int>> order = {
         {"Lin", 1}, {"Shape", 1}, {"Label", 1}, {"Field", 1}, {"Img", 1}, {"BoundImg", 1}};
     EXPECT_EQ(zlist(m), order);
-    EXPECT_EQ(m.CurrentCtl, (ObjRef{"BoundImg", 1}));
+    EXPECT_EQ(last, (ObjRef{KindBoundImg, 1}));
     for (qint16 c : {m.LinCount, m.ShapeCount, m.LabelCount, m.FieldCount, m.ImgCount, m.BoundImgCount})
         EXPECT_EQ(c, 1);
 
@@ -360,10 +360,10 @@ TEST(CardFileRoundTrip, EveryKindComesBackThroughARealFile)
     EXPECT_EQ(shape->BackStyle, 1);
     EXPECT_EQ(shape->Shape, 4);
 
-    for (const char* name : {"Label", "Field"}) {
-        SCOPED_TRACE(name);
-        const CardObject* want = src.m.object(ObjRef{name, 1});
-        const CardObject* got = m.object(ObjRef{name, 1});
+    for (ObjectKind kind : {KindLabel, KindField}) {
+        SCOPED_TRACE(arrayNameOfKind(kind).toStdString());
+        const CardObject* want = src.m.object(ObjRef{kind, 1});
+        const CardObject* got = m.object(ObjRef{kind, 1});
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(got->Left, want->Left);
         EXPECT_EQ(got->Top, want->Top);
@@ -420,14 +420,14 @@ TEST(CardFileRoundTrip, WritingWhatWasReadGivesTheSameBytes)
     CardRec rec;
     QString err;
     ASSERT_TRUE(ParseCardFile(first, &rec, &err)) << err.toStdString();
-    CardModel m;
+    CardDocument m;
     RebuildCard(rec, m);
     EXPECT_EQ(cardBytes(m).toHex(' '), first.toHex(' '));
 }
 
 TEST(CardFileRoundTrip, CharactersOutsideGbkSurvive)
 {
-    CardModel m;
+    CardDocument m;
     CardObject* t = place(m, m.Label);
     t->FontName = QStringLiteral("宋体");
     t->FontSize = 9;
@@ -441,7 +441,7 @@ TEST(CardFileRoundTrip, CharactersOutsideGbkSurvive)
 
 TEST(CardFileWriter, PassesOverCutAndUnloadedObjectsAndKeepsTheOrder)
 {
-    CardModel m;
+    CardDocument m;
     place(m, m.Lin);
     place(m, m.Label)->Caption = QStringLiteral("甲");
     place(m, m.Shape);
@@ -466,7 +466,7 @@ TEST(CardFileWriter, PassesOverCutAndUnloadedObjectsAndKeepsTheOrder)
         EXPECT_EQ(it.Section, 0);
     }
 
-    CardModel back;
+    CardDocument back;
     RebuildCard(rec, back);
     const std::vector<std::pair<QString, int>> order = {{"Label", 1}, {"Label", 2}, {"Lin", 1}};
     EXPECT_EQ(zlist(back), order);
@@ -508,7 +508,7 @@ TEST(CardFileReader, SkipsUnknownKindsReadsByTheDescriptorAndUsesTheOneCanvas)
     ASSERT_TRUE(ParseCardFile(bytes, &parsed, &err)) << err.toStdString();
     EXPECT_EQ(parsed.Items.size(), 5u);
 
-    CardModel m;
+    CardDocument m;
     place(m, m.Shape); // whatever was on the card goes
     m.CardPicture = tinyPicture(qRgb(1, 1, 1), qRgb(2, 2, 2));
     RebuildCard(parsed, m);
@@ -537,7 +537,7 @@ TEST(CardFileReader, UndecodablePicturesLeaveTheTemplatePicture)
     rec.Items = {CardItem{}, logo};
     CardRec parsed;
     ASSERT_TRUE(ParseCardFile(recBytes(rec, 1), &parsed, nullptr));
-    CardModel m;
+    CardDocument m;
     RebuildCard(parsed, m);
     ASSERT_NE(m.Img.at(1), nullptr);
     EXPECT_TRUE(samePicture(m.Img.at(1)->Picture, m.Img.templ().Picture));
@@ -564,7 +564,7 @@ TEST(CardFileReader, ValuesAnObjectCannotTakeKeepTheTemplateSetting)
     rec.Items = {CardItem{}, shape, line};
     CardRec parsed;
     ASSERT_TRUE(ParseCardFile(recBytes(rec, 2), &parsed, nullptr));
-    CardModel m;
+    CardDocument m;
     RebuildCard(parsed, m);
     const CardObject* s = m.Shape.at(1);
     const CardObject* l = m.Lin.at(1);
@@ -585,7 +585,7 @@ TEST(CardFileReader, AnEmptyItemsArrayIsAnEmptyCard)
     CardRec rec;
     QString err;
     ASSERT_TRUE(ParseCardFile(b, &rec, &err)) << err.toStdString();
-    CardModel m;
+    CardDocument m;
     RebuildCard(rec, m);
     EXPECT_EQ(m.ZCount, 0);
     EXPECT_TRUE(m.CardPicture.isNull());
@@ -610,7 +610,7 @@ TEST(CardFileReader, MostObjectsAFileMayHold)
     CardRec rec;
     QString err;
     ASSERT_TRUE(ParseCardFile(header(0, MaxCardItems + 1) + body, &rec, &err)) << err.toStdString();
-    CardModel m;
+    CardDocument m;
     RebuildCard(rec, m);
     EXPECT_EQ(m.LinCount, MaxCardItems);
     EXPECT_EQ(m.ZCount, MaxCardItems);
@@ -625,20 +625,20 @@ TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
     const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/tests/document/data/");
     QString err;
     {
-        CardModel m;
+        CardDocument m;
         ASSERT_TRUE(ReadCardFile(data + "empty.kvx", m, &err)) << err.toStdString();
         EXPECT_EQ(m.ZCount, 0);
         EXPECT_EQ(cardBytes(m), testenv::readFile(data + "empty.kvx"));
     }
     {
-        CardModel m;
+        CardDocument m;
         ASSERT_TRUE(ReadCardFile(data + "line.kvx", m, &err)) << err.toStdString();
         ASSERT_EQ(m.ZCount, 1);
         EXPECT_EQ(m.Lin.at(1)->X2, 1100.0f);
         EXPECT_EQ(cardBytes(m), testenv::readFile(data + "line.kvx"));
     }
     {
-        CardModel m;
+        CardDocument m;
         ASSERT_TRUE(ReadCardFile(data + "mixed.kvx", m, &err)) << err.toStdString();
         const std::vector<std::pair<QString, int>> order = {{"Label", 1}, {"Shape", 1}, {"Img", 1}};
         EXPECT_EQ(zlist(m), order);
@@ -663,7 +663,7 @@ TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsThe
     const QString dir = testenv::tempDir() + QStringLiteral("/long");
     QDir().mkpath(dir);
     const QString path = dir + QStringLiteral("/名片.kvx");
-    CardModel m;
+    CardDocument m;
     CardObject* t = place(m, m.Label);
     t->FontName = QStringLiteral("宋体");
     t->FontSize = 9;
@@ -673,7 +673,7 @@ TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsThe
     QString err;
     ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
     const QByteArray saved = testenv::readFile(path);
-    CardModel back;
+    CardDocument back;
     ASSERT_TRUE(ReadCardFile(path, back, &err)) << err.toStdString();
     EXPECT_EQ(back.Label.at(1)->Caption, t->Caption);
 
@@ -717,7 +717,7 @@ TEST(CardFileHostile, EveryTruncationIsAnErrorAndLeavesTheCardAlone)
     ASSERT_GT(whole.size(), 300);
     const QString path = testenv::tempDir() + QStringLiteral("/cut.kvx");
 
-    CardModel m;
+    CardDocument m;
     place(m, m.Shape)->Left = 1234;
     for (int len = 0; len < whole.size(); ++len) {
         SCOPED_TRACE(len);
@@ -738,10 +738,10 @@ TEST(CardFileHostile, EveryTruncationIsAnErrorAndLeavesTheCardAlone)
 
 TEST(CardFileHostile, DamagedDescriptorsLengthsAndValuesAreErrors)
 {
-    const QByteArray empty = cardBytes(CardModel{});
+    const QByteArray empty = cardBytes(CardDocument{});
     QByteArray textCard;
     {
-        CardModel m;
+        CardDocument m;
         CardObject* t = place(m, m.Label);
         t->FontName.clear();
         t->FontSize = 9;
@@ -805,7 +805,7 @@ TEST(CardFileHostile, DamagedDescriptorsLengthsAndValuesAreErrors)
 
 TEST(CardFileIO, MissingFilesAndUnwritablePathsGiveReasons)
 {
-    CardModel m;
+    CardDocument m;
     QString err;
     EXPECT_FALSE(ReadCardFile(testenv::tempDir() + QStringLiteral("/无此文件.kvx"), m, &err));
     EXPECT_EQ(err, QStringLiteral("文件不存在"));

@@ -12,14 +12,13 @@ namespace {
 constexpr quint32 White = 0x00FFFFFF, Black = 0, Red = 0x000000FF, Blue = 0x00FF0000, Green = 0x0000FF00;
 
 // The card at 15 twips per pixel, as the canvas shows it.
-QImage paint(const CardModel& m, bool marks = false)
+QImage paint(const CardDocument& m, const SelectionFeedback* feedback = nullptr)
 {
     QImage img(int(std::lround(m.CardWidth / 15)), int(std::lround(m.CardHeight / 15)), QImage::Format_RGB32);
     img.fill(Qt::magenta);
     QPainter p(&img);
     RenderOptions o;
-    o.selectionMarks = marks;
-    paintCard(p, m, o);
+    paintCard(p, m, o, feedback);
     p.end();
     return img;
 }
@@ -38,22 +37,18 @@ int inkIn(const QImage& img, const QRectF& box, quint32 background)
     return n;
 }
 
-CardObject* block(CardModel& m, float l, float t, float w, float h, quint32 colour)
+CardObject* block(CardDocument& m, float l, float t, float w, float h, quint32 colour)
 {
-    m.DownLeft = l;
-    m.DownTop = t;
-    CardObject* o = CreateColorBlock(m, 0);
+        CardObject* o = CreateColorBlock(m, 0, l, t);
     o->Width = w;
     o->Height = h;
     o->BackColor = colour;
     return o;
 }
 
-CardObject* text(CardModel& m, const QString& caption, float l, float t, float w, float h)
+CardObject* text(CardDocument& m, const QString& caption, float l, float t, float w, float h)
 {
-    m.DownLeft = l;
-    m.DownTop = t;
-    CardObject* o = CreateLabel(m, 0);
+        CardObject* o = CreateLabel(m, 0, l, t);
     o->Caption = caption;
     o->FontName = QStringLiteral("Arial");
     o->FontSize = 20;
@@ -63,11 +58,9 @@ CardObject* text(CardModel& m, const QString& caption, float l, float t, float w
     return o;
 }
 
-CardObject* shape(CardModel& m, int kind, float l, float t, float w, float h)
+CardObject* shape(CardDocument& m, int kind, float l, float t, float w, float h)
 {
-    m.DownLeft = l;
-    m.DownTop = t;
-    CardObject* o = CreateShape(m, 0);
+        CardObject* o = CreateShape(m, 0, l, t);
     o->Shape = qint16(kind);
     o->Width = w;
     o->Height = h;
@@ -77,11 +70,9 @@ CardObject* shape(CardModel& m, int kind, float l, float t, float w, float h)
     return o;
 }
 
-CardObject* line(CardModel& m, int style, int width)
+CardObject* line(CardDocument& m, int style, int width)
 {
-    m.DownLeft = 300;
-    m.DownTop = 1500;
-    CardObject* o = CreateLine(m, 0, 4800, 1500);
+        CardObject* o = CreateLine(m, 0, 300, 1500, 4800, 1500);
     o->BorderStyle = style;
     o->BorderWidth = qint16(width);
     o->BorderColor = Black;
@@ -99,7 +90,7 @@ QImage solidPicture(int w, int h, QColor c)
 
 TEST(Render, EmptyCardIsItsBackColourEverywhere)
 {
-    CardModel m;
+    CardDocument m;
     QImage img = paint(m);
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -113,7 +104,7 @@ TEST(Render, EmptyCardIsItsBackColourEverywhere)
 
 TEST(Render, ColourBlockIsPaintedAtItsPlaceAndClippedToTheCard)
 {
-    CardModel m;
+    CardDocument m;
     block(m, 1500, 750, 600, 450, Black);
     block(m, 4800, 2800, 900, 900, Red); // runs over the card's bottom-right corner
     const QImage img = paint(m);
@@ -129,7 +120,7 @@ TEST(Render, ColourBlockIsPaintedAtItsPlaceAndClippedToTheCard)
 
 TEST(Render, BackgroundPictureSitsAtTheTopLeftAtItsPixelSize)
 {
-    CardModel m;
+    CardDocument m;
     m.CardBackColor = Blue;
     m.CardPicture = solidPicture(20, 10, Qt::red);
     const QImage img = paint(m);
@@ -141,7 +132,7 @@ TEST(Render, BackgroundPictureSitsAtTheTopLeftAtItsPixelSize)
 
 TEST(Render, TransparentTextShowsTheCardAroundItsGlyphsOpaqueTextFillsItsBox)
 {
-    CardModel m;
+    CardDocument m;
     m.CardBackColor = Red;
     const QRectF box(600, 600, 1800, 600);
     CardObject* o = text(m, QStringLiteral("HHHH"), 600, 600, 1800, 600);
@@ -175,7 +166,7 @@ TEST(Render, TextIsClippedToItsBoxAndAlignedWithinIt)
         double minCentre, maxCentre; // where the ink's centre lies, as a fraction of the box width
     };
     for (const Case c : {Case{0, 0.0, 0.3}, Case{2, 0.4, 0.6}, Case{1, 0.7, 1.0}}) {
-        CardModel m;
+        CardDocument m;
         CardObject* o = text(m, QStringLiteral("II"), 600, 600, 3000, 450);
         o->Alignment = c.alignment;
         const QImage img = paint(m);
@@ -197,7 +188,7 @@ TEST(Render, TextIsClippedToItsBoxAndAlignedWithinIt)
 
 TEST(Render, AmpersandAndLineBreaksInACaptionAreShown)
 {
-    CardModel m;
+    CardDocument m;
     CardObject* o = text(m, QStringLiteral("&"), 600, 600, 900, 600);
     EXPECT_GT(inkIn(paint(m), QRectF(600, 600, 900, 600), White), 10) << "a lone & is drawn, not taken as a mnemonic";
 
@@ -212,7 +203,7 @@ TEST(Render, AmpersandAndLineBreaksInACaptionAreShown)
 TEST(Render, ChineseCaptionInSongTiRendersRealGlyphs)
 {
     // Each character in its own label: real glyphs differ, missing-glyph boxes would not.
-    CardModel m;
+    CardDocument m;
     CardObject* a = text(m, QStringLiteral("名"), 300, 300, 600, 600);
     CardObject* b = text(m, QStringLiteral("片"), 1500, 300, 600, 600);
     for (CardObject* o : {a, b}) {
@@ -228,10 +219,8 @@ TEST(Render, ChineseCaptionInSongTiRendersRealGlyphs)
 
 TEST(Render, LogoImageStretchedFillsItsBoxUnstretchedKeepsItsSize)
 {
-    CardModel m;
-    m.DownLeft = 750;
-    m.DownTop = 600;
-    CardObject* o = CreateImage(m, 0);
+    CardDocument m;
+        CardObject* o = CreateImage(m, 0, 750, 600);
     o->Picture = solidPicture(10, 10, Qt::green);
     o->Width = 1500;
     o->Height = 1200;
@@ -271,7 +260,7 @@ TEST(Render, ShapeKindsDrawTheirOutlineInTheBox)
         {5, false, false, true}, // rounded square
     };
     for (const Case& c : cases) {
-        CardModel m;
+        CardDocument m;
         shape(m, c.kind, 600, 600, 900, 600);
         const QImage img = paint(m);
         EXPECT_EQ(at(img, 1050, 900) == Blue, true) << "kind " << c.kind << " centre";
@@ -287,7 +276,7 @@ TEST(Render, ShapeKindsDrawTheirOutlineInTheBox)
 
 TEST(Render, ShapeBorderInsideTheBoxAndTransparentInterior)
 {
-    CardModel m;
+    CardDocument m;
     m.CardBackColor = Red;
     CardObject* o = shape(m, 0, 600, 600, 900, 600);
     o->BackStyle = 0; // interior transparent
@@ -307,7 +296,7 @@ TEST(Render, FillStylesDrawSolidOrHatchedInTheFillColour)
 {
     // Solid fill style paints the interior in FillColor, over the back colour.
     {
-        CardModel m;
+        CardDocument m;
         CardObject* o = shape(m, 0, 600, 600, 1200, 1200);
         o->FillStyle = 0;
         o->FillColor = Green;
@@ -319,7 +308,7 @@ TEST(Render, FillStylesDrawSolidOrHatchedInTheFillColour)
         int dx, dy; // a step along which a hatch line continues
     };
     for (const Case c : {Case{2, 1, 0}, Case{3, 0, 1}, Case{4, 1, -1}, Case{5, 1, 1}}) {
-        CardModel m;
+        CardDocument m;
         CardObject* o = shape(m, 0, 600, 600, 1200, 1200);
         o->FillStyle = qint16(c.style);
         o->FillColor = Black;
@@ -362,7 +351,7 @@ TEST(Render, LineStylesDrawTheirDashPatterns)
         int style, width, onLen, offLen; // 0: no gaps expected
     };
     for (const Case c : {Case{1, 1, 0, 0}, Case{2, 1, 18, 6}, Case{3, 1, 3, 3}, Case{2, 3, 0, 0}, Case{6, 1, 0, 0}}) {
-        CardModel m;
+        CardDocument m;
         line(m, c.style, c.width);
         const QImage img = paint(m);
         const auto [on, off] = runs(img);
@@ -380,7 +369,7 @@ TEST(Render, LineStylesDrawTheirDashPatterns)
     }
     // A wide line is as wide as its BorderWidth in pixels; style 0 draws nothing.
     {
-        CardModel m;
+        CardDocument m;
         line(m, 1, 5);
         const QImage img = paint(m);
         int rows = 0;
@@ -389,7 +378,7 @@ TEST(Render, LineStylesDrawTheirDashPatterns)
         EXPECT_EQ(rows, 5);
     }
     {
-        CardModel m;
+        CardDocument m;
         line(m, 0, 2);
         EXPECT_EQ(inkIn(paint(m), QRectF(0, 0, m.CardWidth, m.CardHeight), White), 0);
     }
@@ -397,7 +386,7 @@ TEST(Render, LineStylesDrawTheirDashPatterns)
 
 TEST(Render, StackingListDecidesWhatIsOnTopAndHiddenObjectsAreNotDrawn)
 {
-    CardModel m;
+    CardDocument m;
     CardObject* red = block(m, 600, 600, 900, 900, Red);
     CardObject* blue = block(m, 1200, 1200, 900, 900, Blue);
     EXPECT_EQ(at(paint(m), 1350, 1350), Blue) << "the later object is on top";
@@ -412,7 +401,7 @@ TEST(Render, StackingListDecidesWhatIsOnTopAndHiddenObjectsAreNotDrawn)
 
     // An object loaded but not in ZList is not part of the card.
     red->Visible = true;
-    ASSERT_EQ(m.ZList.back().Name, QStringLiteral("BoundImg"));
+    ASSERT_EQ(m.ZList.back().Name(), QStringLiteral("BoundImg"));
     ASSERT_EQ(m.ZList.back().Index, red->Index);
     m.ZList.pop_back();
     m.ZCount = 1;
@@ -424,18 +413,19 @@ TEST(Render, StackingListDecidesWhatIsOnTopAndHiddenObjectsAreNotDrawn)
 
 TEST(Render, SelectionMarksOnlyWhenAsked)
 {
-    CardModel m;
+    CardDocument m;
     m.CardBackColor = Red;
     block(m, 1500, 750, 600, 450, Blue);
-    m.GripColor = 0x00FFFF00;
-    m.Grip[0] = GripBox{1500 - 37.5f, 750 - 37.5f, true};
-    EXPECT_EQ(at(paint(m, true), 1500 - 30, 750 - 30), 0x00FFFF00u);
-    EXPECT_EQ(at(paint(m, false), 1500 - 30, 750 - 30), Red);
+    SelectionFeedback marks;
+    marks.gripColor = 0x00FFFF00;
+    marks.grips = {QRectF(1500 - 37.5, 750 - 37.5, 75, 75)};
+    EXPECT_EQ(at(paint(m, &marks), 1500 - 30, 750 - 30), 0x00FFFF00u);
+    EXPECT_EQ(at(paint(m), 1500 - 30, 750 - 30), Red);
 }
 
 TEST(Render, PrintScalePaintsTheSameCardLarger)
 {
-    CardModel m;
+    CardDocument m;
     block(m, 1500, 750, 600, 450, Black);
     // 600 dpi: 600 / 1440 device pixels per twip.
     QImage img(2200, 1300, QImage::Format_RGB32);

@@ -1,31 +1,34 @@
 // Creating card objects: templates, formats for new objects, counters,
 // stacking order and the clamp helpers.
+#include "canvas/placing.h"
 #include "document/creators.h"
+#include "canvas/cardsetup.h"
 
 #include <gtest/gtest.h>
 
 using namespace doc;
+using canvas::PlaceNewObject;
 
 namespace {
-CardObject* createAt(CardModel& m, int kind, float x, float y, float px = 0, float py = 0)
+CardObject* createAt(CardSetup& m, int kind, float x, float y, float px = 0, float py = 0)
 {
-    m.DownLeft = x;
-    m.DownTop = y;
-    return CreateOfKind(m, kind, 0, px, py);
+    m.ed.edit.DownLeft = x;
+    m.ed.edit.DownTop = y;
+    return PlaceNewObject(m.ed, kind, 0, px, py);
 }
 } // namespace
 
 TEST(Creators, TextCaptionsNumberFromTheLabelCounter)
 {
-    CardModel m;
-    CreateLabel(m, 0);
-    EXPECT_EQ(m.Label.at(1)->Caption, QStringLiteral("新标签1"));
-    m.Label.unload(1);
-    CreateLabel(m, 0);
-    EXPECT_EQ(m.Label.at(2)->Caption, QStringLiteral("新标签2"));
-    m.emptyObjects();
-    CreateLabel(m, 0);
-    EXPECT_EQ(m.Label.at(1)->Caption, QStringLiteral("新标签1"));
+    CardSetup m;
+    PlaceNewObject(m.ed, doc::KindLabel, 0, 0, 0);
+    EXPECT_EQ(m.card.Label.at(1)->Caption, QStringLiteral("新标签1"));
+    m.card.Label.unload(1);
+    PlaceNewObject(m.ed, doc::KindLabel, 0, 0, 0);
+    EXPECT_EQ(m.card.Label.at(2)->Caption, QStringLiteral("新标签2"));
+    m.card.emptyObjects();
+    PlaceNewObject(m.ed, doc::KindLabel, 0, 0, 0);
+    EXPECT_EQ(m.card.Label.at(1)->Caption, QStringLiteral("新标签1"));
 }
 
 TEST(Creators, LineSecondEndFollowsThePointerClampedToTheCardHeight)
@@ -36,36 +39,36 @@ TEST(Creators, LineSecondEndFollowsThePointerClampedToTheCardHeight)
         {7000, 1000, 7000, 1000}, // left and right of the card stay as they are
     };
     for (const auto& c : cases) {
-        CardModel m;
+        CardSetup m;
         CardObject* o = createAt(m, KindLine, 500, 300, c.px, c.py);
         ASSERT_NE(o, nullptr);
         EXPECT_FLOAT_EQ(o->X1, 500);
         EXPECT_FLOAT_EQ(o->Y1, 300);
         EXPECT_FLOAT_EQ(o->X2, c.x2);
         EXPECT_FLOAT_EQ(o->Y2, c.y2);
-        EXPECT_EQ(m.EditState, 5);
-        EXPECT_TRUE(m.Grip[0].Visible && m.Grip[1].Visible);
+        EXPECT_EQ(m.ed.edit.EditState, 5);
+        EXPECT_TRUE(m.ed.edit.Grip[0].Visible && m.ed.edit.Grip[1].Visible);
         // The second grip sits on the unclamped pointer.
-        EXPECT_FLOAT_EQ(m.Grip[1].Top, c.py - 0.04f);
+        EXPECT_FLOAT_EQ(m.ed.edit.Grip[1].Top, c.py - 0.04f);
     }
 }
 
 TEST(Creators, EachKindTakesItsTemplateAndTheFormatsForNewObjects)
 {
-    CardModel m;
-    m.DefTextFmt.FontName = QStringLiteral("黑体");
-    m.DefTextFmt.FontSize = 12;
-    m.DefTextFmt.FontBold = -1;
-    m.DefTextFmt.FontItalic = -1;
-    m.DefTextFmt.FontUnderline = -1;
-    m.DefTextFmt.ForeColor = 0x0000FF;
-    m.DefTextFmt.BackStyle = 1;
-    m.DefFillFmt.BackColor = 0x00FF00;
-    m.DefFillFmt.BackStyle = 0;
-    m.DefLineFmt.BorderColor = 0x123456;
-    m.DefLineFmt.BorderWidth = 3;
-    m.DefLineFmt.StyleIndex = 2;
-    m.DefLineFmt.FillStyle = 4;
+    CardSetup m;
+    m.card.DefTextFmt.FontName = QStringLiteral("黑体");
+    m.card.DefTextFmt.FontSize = 12;
+    m.card.DefTextFmt.FontBold = -1;
+    m.card.DefTextFmt.FontItalic = -1;
+    m.card.DefTextFmt.FontUnderline = -1;
+    m.card.DefTextFmt.ForeColor = 0x0000FF;
+    m.card.DefTextFmt.BackStyle = 1;
+    m.card.DefFillFmt.BackColor = 0x00FF00;
+    m.card.DefFillFmt.BackStyle = 0;
+    m.card.DefLineFmt.BorderColor = 0x123456;
+    m.card.DefLineFmt.BorderWidth = 3;
+    m.card.DefLineFmt.StyleIndex = 2;
+    m.card.DefLineFmt.FillStyle = 4;
 
     CardObject* text = createAt(m, KindLabel, 10, 20);
     EXPECT_EQ(text->LinkTimeout, 2);
@@ -85,7 +88,7 @@ TEST(Creators, EachKindTakesItsTemplateAndTheFormatsForNewObjects)
     EXPECT_FALSE(sym->FontItalic || sym->FontUnderline);
     EXPECT_EQ(sym->BackStyle, 0);                // stays transparent
     EXPECT_EQ(sym->ToolTipText, QStringLiteral("特殊符号"));
-    EXPECT_EQ(m.NewFieldFlag, -1);
+    EXPECT_EQ(m.ed.edit.NewFieldFlag, -1);
 
     CardObject* shape = createAt(m, KindShape, 10, 20);
     EXPECT_EQ(shape->Shape, 0);
@@ -117,21 +120,21 @@ TEST(Creators, EachKindTakesItsTemplateAndTheFormatsForNewObjects)
 
 TEST(Creators, ResetKeepsOnlyTheTextBackStyleAndAutoSize)
 {
-    CardModel m;
-    m.DefTextFmt.BackStyle = 1;
-    m.DefAutoSize = -1;
-    m.DefTextFmt.FontName = QStringLiteral("Arial");
-    m.DefTextFmt.FontBold = -1;
-    m.DefFillFmt.BackColor = 0x0000FF;
-    m.DefLineFmt.BorderWidth = 5;
-    m.ResetDefaultFormats();
-    EXPECT_EQ(m.DefTextFmt.BackStyle, 1);
-    EXPECT_EQ(m.DefAutoSize, -1);
-    EXPECT_EQ(m.DefTextFmt.FontName, QStringLiteral("宋体"));
-    EXPECT_EQ(m.DefTextFmt.FontSize, 9);
-    EXPECT_EQ(m.DefTextFmt.FontBold, 0);
-    EXPECT_EQ(m.DefFillFmt.BackColor, 0x00FFFFFFu);
-    EXPECT_EQ(m.DefLineFmt.BorderWidth, 1);
+    CardSetup m;
+    m.card.DefTextFmt.BackStyle = 1;
+    m.card.DefAutoSize = -1;
+    m.card.DefTextFmt.FontName = QStringLiteral("Arial");
+    m.card.DefTextFmt.FontBold = -1;
+    m.card.DefFillFmt.BackColor = 0x0000FF;
+    m.card.DefLineFmt.BorderWidth = 5;
+    m.card.ResetDefaultFormats();
+    EXPECT_EQ(m.card.DefTextFmt.BackStyle, 1);
+    EXPECT_EQ(m.card.DefAutoSize, -1);
+    EXPECT_EQ(m.card.DefTextFmt.FontName, QStringLiteral("宋体"));
+    EXPECT_EQ(m.card.DefTextFmt.FontSize, 9);
+    EXPECT_EQ(m.card.DefTextFmt.FontBold, 0);
+    EXPECT_EQ(m.card.DefFillFmt.BackColor, 0x00FFFFFFu);
+    EXPECT_EQ(m.card.DefLineFmt.BorderWidth, 1);
 
     // An opaque new text takes the fill format's back colour.
     CardObject* text = createAt(m, KindLabel, 0, 0);
@@ -142,28 +145,28 @@ TEST(Creators, ResetKeepsOnlyTheTextBackStyleAndAutoSize)
 
 TEST(Creators, StackingListKeepsTheOrderObjectsCameIn)
 {
-    CardModel m;
+    CardSetup m;
     createAt(m, KindLine, 0, 0, 10, 10);
     createAt(m, KindLabel, 0, 0);
     createAt(m, KindShape, 0, 0);
-    ASSERT_EQ(m.ZCount, 3);
-    EXPECT_EQ(m.ZList[0].Name, QStringLiteral("Lin"));
-    EXPECT_EQ(m.ZList[1].Name, QStringLiteral("Label"));
-    EXPECT_EQ(m.ZList[2].Name, QStringLiteral("Shape"));
+    ASSERT_EQ(m.card.ZCount, 3);
+    EXPECT_EQ(m.card.ZList[0].Name(), QStringLiteral("Lin"));
+    EXPECT_EQ(m.card.ZList[1].Name(), QStringLiteral("Label"));
+    EXPECT_EQ(m.card.ZList[2].Name(), QStringLiteral("Shape"));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(m.ZList[size_t(i)].Index, 1);
-    EXPECT_EQ(m.CurrentCtl, (ObjRef{QStringLiteral("Shape"), 1}));
-    EXPECT_EQ(m.SingleSel, -1);
+        EXPECT_EQ(m.card.ZList[size_t(i)].Index, 1);
+    EXPECT_EQ(m.ed.edit.CurrentCtl, (ObjRef{KindShape, 1}));
+    EXPECT_EQ(m.ed.edit.SingleSel, -1);
 }
 
 TEST(Creators, AFullArrayCreatesNothingAndLeavesTheCard)
 {
-    CardModel m;
+    CardSetup m;
     createAt(m, KindLabel, 0, 0);
-    m.LabelCount = MaxElementIndex;
+    m.card.LabelCount = MaxElementIndex;
     EXPECT_EQ(createAt(m, KindLabel, 0, 0), nullptr);
-    EXPECT_EQ(m.ZCount, 1);
-    EXPECT_EQ(m.CurrentCtl, (ObjRef{QStringLiteral("Label"), 1}));
+    EXPECT_EQ(m.card.ZCount, 1);
+    EXPECT_EQ(m.ed.edit.CurrentCtl, (ObjRef{KindLabel, 1}));
 }
 
 TEST(Creators, ClampLimitsToZeroAndTheMaximum)

@@ -1,6 +1,7 @@
-#include "document/cardmodel.h"
+#include "document/carddocument.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace doc {
 namespace {
@@ -22,18 +23,18 @@ QImage placeholderLogo()
 }
 } // namespace
 
-CardModel::CardModel()
-    : Field(QStringLiteral("Field"), KindField, ControlType::Label),
-      Label(QStringLiteral("Label"), KindLabel, ControlType::Label),
-      Lin(QStringLiteral("Lin"), KindLine, ControlType::Line),
-      Shape(QStringLiteral("Shape"), KindShape, ControlType::Shape),
-      Img(QStringLiteral("Img"), KindImg, ControlType::Image),
-      BoundImg(QStringLiteral("BoundImg"), KindBoundImg, ControlType::Label)
+CardDocument::CardDocument()
+    : Field(KindField, ControlType::Label),
+      Label(KindLabel, ControlType::Label),
+      Lin(KindLine, ControlType::Line),
+      Shape(KindShape, ControlType::Shape),
+      Img(KindImg, ControlType::Image),
+      BoundImg(KindBoundImg, ControlType::Label)
 {
     setUpTemplates();
 }
 
-void CardModel::setUpTemplates()
+void CardDocument::setUpTemplates()
 {
     auto label = [](CardObject& t, const char* caption, float w, float h) {
         t.Caption = QString::fromUtf8(caption);
@@ -82,61 +83,77 @@ void CardModel::setUpTemplates()
     img.Picture = placeholderLogo();
 }
 
-ControlArray* CardModel::array(const QString& name)
+ControlArray* CardDocument::array(int kind)
 {
-    for (ControlArray* a : {&Field, &Label, &Lin, &Shape, &Img, &BoundImg})
-        if (a->name() == name)
-            return a;
-    return nullptr;
+    switch (kind) {
+    case KindField: return &Field;
+    case KindLabel: return &Label;
+    case KindLine: return &Lin;
+    case KindShape: return &Shape;
+    case KindImg: return &Img;
+    case KindBoundImg: return &BoundImg;
+    default: return nullptr;
+    }
 }
 
-const ControlArray* CardModel::array(const QString& name) const
+const ControlArray* CardDocument::array(int kind) const
 {
-    return const_cast<CardModel*>(this)->array(name);
+    return const_cast<CardDocument*>(this)->array(kind);
 }
 
-CardObject* CardModel::object(const ObjRef& ref)
+CardObject* CardDocument::object(const ObjRef& ref)
 {
-    ControlArray* a = array(ref.Name);
+    ControlArray* a = array(ref.Kind);
     return a ? a->at(ref.Index) : nullptr;
 }
 
-const CardObject* CardModel::object(const ObjRef& ref) const
+const CardObject* CardDocument::object(const ObjRef& ref) const
 {
-    return const_cast<CardModel*>(this)->object(ref);
+    return const_cast<CardDocument*>(this)->object(ref);
 }
 
-qint16* CardModel::counter(const QString& n)
+qint16* CardDocument::counter(int kind)
 {
-    if (n == QLatin1String("Field")) return &FieldCount;
-    if (n == QLatin1String("Label")) return &LabelCount;
-    if (n == QLatin1String("Lin")) return &LinCount;
-    if (n == QLatin1String("Shape")) return &ShapeCount;
-    if (n == QLatin1String("Img")) return &ImgCount;
-    if (n == QLatin1String("BoundImg")) return &BoundImgCount;
-    return nullptr;
+    switch (kind) {
+    case KindField: return &FieldCount;
+    case KindLabel: return &LabelCount;
+    case KindLine: return &LinCount;
+    case KindShape: return &ShapeCount;
+    case KindImg: return &ImgCount;
+    case KindBoundImg: return &BoundImgCount;
+    default: return nullptr;
+    }
 }
 
-void CardModel::emptyObjects()
+void CardDocument::emptyObjects()
 {
-    for (ControlArray* a : {&Field, &Label, &Lin, &Shape, &Img, &BoundImg})
-        a->unloadAll();
-    FieldCount = LabelCount = LinCount = ShapeCount = ImgCount = BoundImgCount = 0;
+    for (ObjectKind k : ObjectKinds) {
+        array(k)->unloadAll();
+        *counter(k) = 0;
+    }
     ZList.clear();
     ZCount = 0;
-    UndoOldTop.fill(0);
 }
 
-void CardModel::AddToZList()
+void CardDocument::AddToZList(const ObjRef& ref)
 {
-    if (ZCount < 0 || CurrentCtl.isNull())
+    if (ZCount < 0 || ref.isNull())
         return;
     ZList.resize(size_t(ZCount) + 1);
-    ZList[size_t(ZCount)] = ZEntry{CurrentCtl.Name, qint16(CurrentCtl.Index)};
+    ZList[size_t(ZCount)] = ZEntry{ref.Kind, qint16(ref.Index)};
     ++ZCount;
 }
 
-void CardModel::ResetDefaultFormats()
+bool CardDocument::isListed(const ObjRef& ref) const
+{
+    const int used = std::min<int>(ZCount, int(ZList.size()));
+    for (int i = 0; i < used; ++i)
+        if (ZList[size_t(i)].ref() == ref)
+            return true;
+    return false;
+}
+
+void CardDocument::ResetDefaultFormats()
 {
     DefLineFmt = LineFmt{};
     DefFillFmt = FillFmt{};
@@ -145,19 +162,19 @@ void CardModel::ResetDefaultFormats()
     DefTextFmt.BackStyle = keepBackStyle;
 }
 
-std::vector<CardObject*> CardModel::objectsInZOrder()
+std::vector<CardObject*> CardDocument::objectsInZOrder()
 {
     std::vector<CardObject*> out;
     for (int i = 0; i < ZCount && i < int(ZList.size()); ++i)
-        if (CardObject* o = object(ObjRef{ZList[size_t(i)].Name, ZList[size_t(i)].Index}))
+        if (CardObject* o = object(ZList[size_t(i)].ref()))
             out.push_back(o);
     return out;
 }
 
-std::vector<const CardObject*> CardModel::objectsInZOrder() const
+std::vector<const CardObject*> CardDocument::objectsInZOrder() const
 {
     std::vector<const CardObject*> out;
-    for (CardObject* o : const_cast<CardModel*>(this)->objectsInZOrder())
+    for (CardObject* o : const_cast<CardDocument*>(this)->objectsInZOrder())
         out.push_back(o);
     return out;
 }

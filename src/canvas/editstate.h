@@ -1,0 +1,75 @@
+#pragma once
+// The editing state of the card canvas: the selection, the pointer's state
+// and positions, and the feedback drawn over the card (grips, the SelectBox
+// frame, the multi-selection handles). It is canvas editing's alone: the card
+// file never sees it, and the renderer gets only the feedback, on the canvas.
+#include "document/cardobject.h"
+#include "document/render.h"
+
+#include <QRectF>
+#include <array>
+#include <vector>
+
+namespace canvas {
+
+// EditState: what the pointer is doing on the card.
+enum PointerState : int {
+    StateIdle = 0,
+    StatePlacing = 1,      // a creation tool is pressed on the card
+    StateOnObject = 2,     // pressed on an object
+    StateSizing = 5,       // a grip or a new object's corner follows the pointer
+    StateAtBottomEdge = 9, // the card's bottom edge follows the pointer
+    StateAtRightEdge = 10, // the card's right edge follows the pointer
+    StateMoving = 11,      // the selection follows the pointer
+    StateRubberBand = 13,  // a selection frame is drawn
+};
+
+inline constexpr float GripSize = 75.0f; // twips
+
+// One entry of the multi-selection (and of the object clipboard).
+struct SelEntry {
+    qint16 Copied = 0;  // held for pasting
+    qint16 Grip = 0;    // grip under the pointer when the drag began
+    doc::ObjRef Ctl;
+    float DX1 = 0, DY1 = 0, DX2 = 0, DY2 = 0;
+};
+
+struct GripBox {
+    float Left = 0, Top = 0;  // GripSize x GripSize twips
+    bool Visible = false;
+};
+
+// The dotted frame around the current object (also the drag outline and the rubber band).
+struct SelectBoxState {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = false;
+};
+
+struct EditingState {
+    // Selection.
+    doc::ObjRef CurrentCtl;
+    qint16 SingleSel = 0;
+    qint16 MultiSel = 0;
+    std::vector<SelEntry> SelList;
+    qint16 SelUpper = -1;
+    qint16 ClipFull = 0;
+
+    // Pointer.
+    PointerState EditState = StateIdle, PrevEditState = StateIdle;
+    qint16 CurGrip = 0;
+    float DownLeft = 0, DownTop = 0;
+    qint16 ObjKind = 0;       // kind of the chosen tool or of the current object
+    qint16 NewFieldFlag = 0;  // a symbol was just placed
+    float RefLeft = 0, RefRight = 0, RefTop = 0, RefBottom = 0;
+
+    // Feedback on the card.
+    std::array<GripBox, 8> Grip{};
+    quint32 GripColor = 0;            // fill of every grip, set when they are shown
+    SelectBoxState SelectBox;
+    std::vector<QRectF> SelMarks;     // multi-selection handles, twips
+
+    // The feedback as the renderer draws it.
+    doc::SelectionFeedback feedback() const;
+};
+
+} // namespace canvas

@@ -1,0 +1,12 @@
+#pragma once
+// Placing a new object: the creator of the chosen kind puts it at the
+// creation point (DownLeft, DownTop), and it becomes the current,
+// single-selected object with its grips, the pointer sizing it.
+#include "canvas/cardeditor.h"
+
+namespace canvas {
+// The new object, or nullptr when its kind's array is full or `kind` has
+// no creator (the card and the selection are then left as they were).
+// (x, y) is where a line's second end goes.
+doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, float y);
+} // namespace canvas

@@ -1,0 +1,107 @@
+#pragma once
+// The card document: what a card file stores and what the renderer paints.
+// Its size and background, the six control arrays of card objects with their
+// counters, the stacking list, the formats for new objects and the document
+// state. It knows nothing of the selection, the pointer or the undo history;
+// canvas editing and the undo history keep those beside it.
+#include "document/carditem.h"
+#include "document/cardobject.h"
+
+#include <QImage>
+#include <vector>
+
+namespace doc {
+
+inline constexpr float StandardCardWidth = 5103.0f;   // 90 mm
+inline constexpr float StandardCardHeight = 3061.8f;  // 54 mm
+inline const QString UntitledName = QStringLiteral("新建名片");
+
+struct LineFmt {
+    quint32 BorderColor = 0;
+    qint16 BorderWidth = 1;
+    qint16 StyleIndex = 0;
+    qint16 FillStyle = 1;
+};
+struct FillFmt {
+    qint16 BackStyle = 1;
+    quint32 BackColor = 0x00FFFFFF;
+};
+struct TextFmt {
+    quint32 ForeColor = 0;
+    QString FontName = QStringLiteral("宋体");
+    qint16 FontSize = 9;
+    qint16 FontBold = 0, FontItalic = 0, FontUnderline = 0;
+    qint16 Alignment = 0;
+    qint16 BackStyle = 0;   // not reset by ResetDefaultFormats
+    qint16 BorderStyle = 0;
+};
+
+// One entry of the stacking list: an object by kind and index.
+struct ZEntry {
+    ObjectKind Kind = KindNone;
+    qint16 Index = 0;
+    QString Name() const { return arrayNameOfKind(Kind); }
+    ObjRef ref() const { return ObjRef{Kind, Index}; }
+    bool operator==(const ZEntry&) const = default;
+};
+
+class CardDocument {
+public:
+    CardDocument();
+    CardDocument(const CardDocument&) = default;
+    CardDocument& operator=(const CardDocument&) = default;
+
+    // The six control arrays, by their names.
+    ControlArray Field, Label, Lin, Shape, Img, BoundImg;
+    // The array of an object kind; nullptr for a code that has none (0, 3, ...).
+    ControlArray* array(int kind);
+    const ControlArray* array(int kind) const;
+    CardObject* object(const ObjRef& ref);
+    const CardObject* object(const ObjRef& ref) const;
+
+    // The card canvas picSection(0).
+    float CardWidth = StandardCardWidth;
+    float CardHeight = StandardCardHeight;
+    quint32 CardBackColor = 0x00FFFFFF;
+    QImage CardPicture;
+
+    // Per-kind counters: the highest index loaded since the card was emptied.
+    qint16 FieldCount = 0, LabelCount = 0, LinCount = 0, ShapeCount = 0, ImgCount = 0, BoundImgCount = 0;
+    // The counter of an object kind; nullptr for a code that has none.
+    qint16* counter(int kind);
+
+    // Stacking order, bottom first.
+    std::vector<ZEntry> ZList;
+    qint16 ZCount = 0;
+
+    // Formats for new objects.
+    LineFmt DefLineFmt;
+    FillFmt DefFillFmt;
+    TextFmt DefTextFmt;
+    qint16 DefAutoSize = 0;
+
+    // Document state.
+    bool DocSaved = true;
+    QString CurFileName = UntitledName;
+
+    // Unloads every card object, sets the counters and ZList to 0. Leaves the
+    // card size, background and formats alone.
+    void emptyObjects();
+    // Appends `ref` to ZList (nothing while ZCount is negative or for a null reference).
+    void AddToZList(const ObjRef& ref);
+    // Whether ZList holds an entry for `ref` among its ZCount entries.
+    bool isListed(const ObjRef& ref) const;
+    void ResetDefaultFormats();
+
+    // Card objects in stacking order that are loaded (whatever their visibility).
+    std::vector<CardObject*> objectsInZOrder();
+    std::vector<const CardObject*> objectsInZOrder() const;
+
+private:
+    void setUpTemplates();
+};
+
+float ClampY(float v, float max);
+float ClampX(float v, float max);
+
+} // namespace doc
