@@ -1,6 +1,6 @@
 #include "canvas/selection.h"
 
-#include "format/colors.h"
+#include "platform/colors.h"
 
 #include <cmath>
 
@@ -59,7 +59,7 @@ QPointF gripPoint(const doc::CardObject& o, int k)
 
 void ShowGrips(doc::CardModel& m, int /*section*/)
 {
-    m.GripColor = format::ysqf(m.CardBackColor);
+    m.GripColor = platform::ysqf(m.CardBackColor);
     if (m.hooks)
         m.hooks->UpdateCommandStates();
     const doc::CardObject* o = m.current();
