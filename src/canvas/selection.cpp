@@ -1,6 +1,6 @@
 #include "canvas/selection.h"
 
-#include "format/colors.h"
+#include "platform/colors.h"
 
 #include <cmath>
 
@@ -50,7 +50,7 @@ QPointF gripPoint(const doc::CardObject& o, int k)
 
 void ShowGrips(CardEditor& e, int /*section*/)
 {
-    e.edit.GripColor = format::ysqf(e.card.CardBackColor);
+    e.edit.GripColor = platform::ysqf(e.card.CardBackColor);
     e.commandStates();
     const doc::CardObject* o = e.current();
     if (!o) {

@@ -1,7 +1,7 @@
 #include "designer/bitmapexport.h"
 
 #include "canvas/capture.h"
-#include "designer/dlgss.h"
+#include "ui/dlgss.h"
 #include "platform/appdirs.h"
 #include "platform/prompts.h"
 

@@ -6,7 +6,7 @@
 #include "designer/bitmapexport.h"
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
-#include "designer/twips.h"
+#include "ui/twips.h"
 #include "canvas/undocommands.h"
 #include "platform/appdirs.h"
 #include "platform/prompts.h"
@@ -63,7 +63,7 @@ void frmDesign::cool_MouseMove(int Index)
         return;
     Label2->setText(cool[size_t(Index)]->toolTip());
     Label2->adjustSize();
-    designer::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+    ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
 }
 
 void frmDesign::combo1_Click(int Index)
@@ -88,7 +88,7 @@ void frmDesign::bcwtp_Click()
     if (!r.status.isEmpty()) {
         Label2->setText(r.status);
         Label2->adjustSize();
-        designer::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+        ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "designer/dialog2.h"
 
-#include "designer/coolbutton.h"
-#include "designer/numberbox.h"
-#include "designer/twips.h"
+#include "ui/coolbutton.h"
+#include "ui/numberbox.h"
+#include "ui/twips.h"
 #include "platform/prompts.h"
 #include "platform/units.h"
 
@@ -85,8 +85,8 @@ Dialog2Preview::Dialog2Preview(QWidget* parent) : QWidget(parent) {}
 void Dialog2Preview::setShapeSize(int shape, float widthTw, float heightTw)
 {
     Shape = shape;
-    designer::setTwWidth(this, widthTw);
-    designer::setTwHeight(this, heightTw);
+    ui::setTwWidth(this, widthTw);
+    ui::setTwHeight(this, heightTw);
     update();
 }
 
@@ -118,7 +118,7 @@ void Dialog2SwapIcon::mouseReleaseEvent(QMouseEvent* e)
 
 Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), card_(card)
 {
-    using designer::setTwGeometry;
+    using ui::setTwGeometry;
     setWindowTitle(QStringLiteral("名片规格"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -187,7 +187,7 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), ca
     const char* const buttonTips[2] = {"应用当前规格设置", "关闭该窗口"};
     const float buttonLefts[2] = {930, 3270};
     for (int i = 0; i < 2; ++i) {
-        auto* b = new designer::CoolButton(i, this);
+        auto* b = new ui::CoolButton(i, this);
         b->setText(QString::fromUtf8(buttonCaptions[i]));
         b->setToolTip(QString::fromUtf8(buttonTips[i]));
         setTwGeometry(b, buttonLefts[i], 2340, 1335, 375);
@@ -336,9 +336,9 @@ void Dialog2::Text3_Change(int)
                        + QStringLiteral("CM"));
 }
 
-void Dialog2::Text3_MouseMove(int Index) { numberbox::HiliteTextBox(Text3[Index]); }
+void Dialog2::Text3_MouseMove(int Index) { ui::HiliteTextBox(Text3[Index]); }
 
-void Dialog2::Text3_LostFocus(int Index) { numberbox::UnhiliteTextBox(Text3[Index]); }
+void Dialog2::Text3_LostFocus(int Index) { ui::UnhiliteTextBox(Text3[Index]); }
 
 void Dialog2::cool_Click(int Index)
 {
@@ -389,7 +389,7 @@ bool Dialog2::eventFilter(QObject* watched, QEvent* event)
             code = k->text().at(0).unicode();
         else
             break; // no character: arrows, Delete, Home, ...
-        if (numberbox::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0)
+        if (ui::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0)
             return true;
         break;
     }

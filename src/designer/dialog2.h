@@ -13,7 +13,7 @@
 
 class QGroupBox;
 class QLineEdit;
-namespace designer { class CoolButton; }
+namespace ui { class CoolButton; }
 class QRadioButton;
 
 namespace cardsize {
@@ -65,7 +65,7 @@ public:
     std::array<QLabel*, 18> Label4{};          // 0 "规格：", 1 read-out, 16 width, 17 height captions
     std::array<QLineEdit*, 2> Text3{};         // width, height in 0.1 mm
     Dialog2SwapIcon* Image1 = nullptr;
-    std::array<designer::CoolButton*, 2> cool{}; // OK, Cancel
+    std::array<ui::CoolButton*, 2> cool{}; // OK, Cancel
 
     // True when the card was wider than tall when the dialog opened.
     bool IsLandscape = false;

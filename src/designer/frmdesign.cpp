@@ -5,7 +5,7 @@
 #include "designer/icons.h"
 #include "designer/palettes.h"
 #include "designer/startup.h"
-#include "designer/twips.h"
+#include "ui/twips.h"
 #include "document/recentfiles.h"
 #include "document/undo.h"
 #include "platform/appdirs.h"
@@ -34,13 +34,13 @@
 #include <QToolButton>
 #include <functional>
 
-using designer::CoolButton;
-using designer::PicBox;
-using designer::setTwGeometry;
-using designer::twHeight;
-using designer::twLeft;
-using designer::twTop;
-using designer::twWidth;
+using ui::CoolButton;
+using ui::PicBox;
+using ui::setTwGeometry;
+using ui::twHeight;
+using ui::twLeft;
+using ui::twTop;
+using ui::twWidth;
 
 namespace {
 // Colours of the window (&H00BBGGRR).
@@ -220,9 +220,9 @@ void frmDesign::buildSurface()
     Label2->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->adjustSize();
-    designer::setTwTop(Label2, 60);
-    designer::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
-    designer::setTwHeight(Label2, platform::pxToTwips(Label2->height()));
+    ui::setTwTop(Label2, 60);
+    ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+    ui::setTwHeight(Label2, platform::pxToTwips(Label2->height()));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -274,12 +274,12 @@ void frmDesign::buildToolbar()
     const std::pair<int, float> seps1[] = {{0, 2010}, {1, 3840}, {2, 4860}, {3, 5820}};
     const std::pair<int, float> seps2[] = {{4, 2010}, {5, 3840}, {8, 5610}, {9, 6600}, {10, 7650}};
     for (auto [i, left] : seps1) {
-        auto* s = new designer::ToolBarLine2(Picture13);
+        auto* s = new ui::ToolBarLine2(Picture13);
         setTwGeometry(s, left, 30, 105, 315);
         ToolBarLine21.set(i, s);
     }
     for (auto [i, left] : seps2) {
-        auto* s = new designer::ToolBarLine2(Picture13);
+        auto* s = new ui::ToolBarLine2(Picture13);
         setTwGeometry(s, left, 450, 105, 315);
         ToolBarLine21.set(i, s);
     }
@@ -296,7 +296,7 @@ void frmDesign::buildToolbox()
     caption->HoverColor = caption->GradientColor;
     caption->setEnabled(false);
 
-    Shape3 = new designer::RoundShape(Picture2, BarBack, White);
+    Shape3 = new ui::RoundShape(Picture2, BarBack, White);
     setTwGeometry(Shape3, 90, 420, 615, 4305);
 
     optActionGroup = new QButtonGroup(this);
@@ -319,7 +319,7 @@ void frmDesign::buildToolbox()
     }
 
     for (auto [i, left] : {std::pair<int, float>{7, 0}, std::pair<int, float>{6, 720}}) {
-        auto* s = new designer::ToolBarLine2(Picture2);
+        auto* s = new ui::ToolBarLine2(Picture2);
         setTwGeometry(s, left, 0, 105, 0);
         ToolBarLine21.set(i, s);
     }
@@ -429,7 +429,7 @@ void frmDesign::buildPanels()
     setTwGeometry(categories, 180, 630, 2895, 300);
     combo1.set(2, categories);
     connect(categories, &QComboBox::currentIndexChanged, this, [this] { combo1_Click(2); });
-    File1 = new designer::FileList(Picture10(2));
+    File1 = new ui::FileList(Picture10(2));
     File1->setObjectName(QStringLiteral("File1"));
     setTwGeometry(File1, 180, 930, 2895, 2190);
     button(51, 2, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
@@ -670,51 +670,51 @@ void frmDesign::Form_Resize()
     canvas::CardCanvas* card = picSection(0);
 
     // 1, 2: the rulers.
-    designer::setTwWidth(hRuler, ScaleWidth);
-    designer::setTwTop(hRuler, toolbar);
-    designer::setTwLeft(hRuler, toolbox);
-    designer::setTwHeight(vRuler, ScaleHeight);
-    designer::setTwTop(vRuler, toolbar + 210);
-    designer::setTwLeft(vRuler, toolbox);
+    ui::setTwWidth(hRuler, ScaleWidth);
+    ui::setTwTop(hRuler, toolbar);
+    ui::setTwLeft(hRuler, toolbox);
+    ui::setTwHeight(vRuler, ScaleHeight);
+    ui::setTwTop(vRuler, toolbar + 210);
+    ui::setTwLeft(vRuler, toolbox);
 
     // 3: the card, 225 twips from the rulers.
-    designer::setTwGeometry(card, twLeft(vRuler) + twWidth(vRuler) + 225, twTop(hRuler) + twHeight(hRuler) + 225,
+    ui::setTwGeometry(card, twLeft(vRuler) + twWidth(vRuler) + 225, twTop(hRuler) + twHeight(hRuler) + 225,
                             card_.CardWidth, card_.CardHeight);
 
     // 4: the property panels, hidden and docked at the right edge.
     for (PicBox* panel : Picture10.controls()) {
         panel->hide();
-        designer::setTwHeight(panel, ScaleHeight - twHeight(hRuler) - toolbar);
-        designer::setTwLeft(panel, ScaleWidth - twWidth(panel));
-        designer::setTwTop(panel, ScaleHeight - twHeight(panel) - twHeight(hRuler) - 50);
+        ui::setTwHeight(panel, ScaleHeight - twHeight(hRuler) - toolbar);
+        ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
+        ui::setTwTop(panel, ScaleHeight - twHeight(panel) - twHeight(hRuler) - 50);
     }
 
     // 5: the status bar along the bottom.
-    designer::setTwTop(Pice, ScaleHeight - twHeight(Pice));
-    designer::setTwWidth(Pice, ScaleWidth + 30);
+    ui::setTwTop(Pice, ScaleHeight - twHeight(Pice));
+    ui::setTwWidth(Pice, ScaleWidth + 30);
 
     DrawRulers();
     ShowAllPanels(false);
 
     // 8: the shadow, 100 twips right of and below the card.
     fitCardDecor();
-    designer::setTwLeft(Picture1(11), twLeft(card) + 100);
-    designer::setTwTop(Picture1(11), twTop(card) + 100);
+    ui::setTwLeft(Picture1(11), twLeft(card) + 100);
+    ui::setTwTop(Picture1(11), twTop(card) + 100);
 
     // 9: the work pictures just outside the toolbox's visible part.
     for (int i : {8, 9, 2, 33}) {
-        designer::setTwLeft(Picture1(i), float(int(twWidth(Picture2) + 30)));
-        designer::setTwTop(Picture1(i), 0);
+        ui::setTwLeft(Picture1(i), float(int(twWidth(Picture2) + 30)));
+        ui::setTwTop(Picture1(i), 0);
     }
 
     // 11: the toolbox separators run its full height.
     for (int i : {6, 7}) {
-        designer::setTwHeight(ToolBarLine21(i), twHeight(Picture2));
-        designer::setTwTop(ToolBarLine21(i), 0);
+        ui::setTwHeight(ToolBarLine21(i), twHeight(Picture2));
+        ui::setTwTop(ToolBarLine21(i), 0);
     }
 
     // 12: the status text, centred for its present width.
-    designer::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
+    ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 
     // Stacking of the window's own controls: the bars and the status bar lie
     // over the rulers, the panels over the card.
@@ -732,12 +732,12 @@ void frmDesign::Form_Resize()
 // 10 and the shadow's size: the card-sized companions follow the card.
 void frmDesign::fitCardDecor()
 {
-    designer::setTwWidth(Picture1(11), card_.CardWidth);
-    designer::setTwHeight(Picture1(11), card_.CardHeight);
-    designer::setTwWidth(Picture1(34), card_.CardWidth);
-    designer::setTwHeight(Picture1(34), card_.CardHeight);
-    designer::setTwWidth(Picture1(9), card_.CardWidth);
-    designer::setTwHeight(Picture1(9), card_.CardHeight);
+    ui::setTwWidth(Picture1(11), card_.CardWidth);
+    ui::setTwHeight(Picture1(11), card_.CardHeight);
+    ui::setTwWidth(Picture1(34), card_.CardWidth);
+    ui::setTwHeight(Picture1(34), card_.CardHeight);
+    ui::setTwWidth(Picture1(9), card_.CardWidth);
+    ui::setTwHeight(Picture1(9), card_.CardHeight);
 }
 
 void frmDesign::DrawRulers()
@@ -785,8 +785,8 @@ void frmDesign::cardGeometryChanged()
 {
     if (auto* card = picSection(0)) {
         card->syncToModel();
-        designer::setTwWidth(card, card_.CardWidth);
-        designer::setTwHeight(card, card_.CardHeight);
+        ui::setTwWidth(card, card_.CardWidth);
+        ui::setTwHeight(card, card_.CardHeight);
     }
     fitCardDecor();
 }

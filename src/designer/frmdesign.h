@@ -4,11 +4,11 @@
 // bar and the menus. Controls keep the names and indexes the program has
 // always used (`cool(3)`, `Picture1(13)`); places and sizes are in twips.
 #include "canvas/cardcanvas.h"
-#include "designer/coolbutton.h"
-#include "designer/ctlarray.h"
-#include "designer/dlgss.h"
-#include "designer/filelist.h"
-#include "designer/picbox.h"
+#include "ui/coolbutton.h"
+#include "ui/ctlarray.h"
+#include "ui/dlgss.h"
+#include "ui/filelist.h"
+#include "ui/picbox.h"
 #include "canvas/cardeditor.h"
 #include "document/carddocument.h"
 #include "document/undo.h"
@@ -57,30 +57,30 @@ public:
 
     // ---- Controls ----
     QWidget* Surface = nullptr;        // the window's own client area (BackColor &H00AE9990)
-    designer::PicBox* Picture13 = nullptr; // toolbar, aligned to the top
-    designer::PicBox* Picture2 = nullptr;  // toolbox, aligned to the left
-    designer::PicBox* Pice = nullptr;      // status bar
+    ui::PicBox* Picture13 = nullptr; // toolbar, aligned to the top
+    ui::PicBox* Picture2 = nullptr;  // toolbox, aligned to the left
+    ui::PicBox* Pice = nullptr;      // status bar
     QLabel* Label2 = nullptr;              // status text
-    designer::CtlArray<designer::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
-    designer::CtlArray<designer::PicBox> Picture6;  // 7: hidden holder in the toolbox
-    designer::CtlArray<canvas::CardCanvas> picSection; // 0: the card
-    designer::CtlArray<designer::PicBox> Picture10; // property panels 0..4
-    designer::CtlArray<QLabel> Label5, Label6;      // rulers' pointer arrows (0 horizontal, 1 vertical)
-    std::vector<designer::CoolButton*> cool;        // indexed by command number 0..60
-    designer::CtlArray<QToolButton> optAction;      // toolbox tools, indexed by object kind
+    ui::CtlArray<ui::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
+    ui::CtlArray<ui::PicBox> Picture6;  // 7: hidden holder in the toolbox
+    ui::CtlArray<canvas::CardCanvas> picSection; // 0: the card
+    ui::CtlArray<ui::PicBox> Picture10; // property panels 0..4
+    ui::CtlArray<QLabel> Label5, Label6;      // rulers' pointer arrows (0 horizontal, 1 vertical)
+    std::vector<ui::CoolButton*> cool;        // indexed by command number 0..60
+    ui::CtlArray<QToolButton> optAction;      // toolbox tools, indexed by object kind
     QButtonGroup* optActionGroup = nullptr;
-    designer::CtlArray<designer::ToolBarLine2> ToolBarLine21; // separators 0..10
-    designer::RoundShape* Shape3 = nullptr;
+    ui::CtlArray<ui::ToolBarLine2> ToolBarLine21; // separators 0..10
+    ui::RoundShape* Shape3 = nullptr;
 
     // Controls of the property panels the window itself fills or reads.
     QLineEdit* Text1 = nullptr;
     QComboBox* cboFontSize = nullptr;
-    designer::CtlArray<QComboBox> combo1;           // 1 fonts, 2 logo categories
+    ui::CtlArray<QComboBox> combo1;           // 1 fonts, 2 logo categories
     QCheckBox* Check2 = nullptr;                    // "自动大小"
     QString Text2;                                  // hidden text box of the holder: the last file name chosen
-    designer::FileList* File1 = nullptr;            // logo files
-    designer::CtlArray<designer::PicBox> Picture3;  // colour swatches 0..7
-    designer::CtlArray<designer::PicBox> ColorPicker; // palette boxes 0..3
+    ui::FileList* File1 = nullptr;            // logo files
+    ui::CtlArray<ui::PicBox> Picture3;  // colour swatches 0..7
+    ui::CtlArray<ui::PicBox> ColorPicker; // palette boxes 0..3
 
     QTimer* Timer1 = nullptr; // 1 s: working set
     QTimer* Timer2 = nullptr; // 1 min: presence refresh
@@ -182,7 +182,7 @@ private:
     void buildToolbox();
     void buildPanels();
     void buildMenus();
-    designer::CoolButton* makeCool(int index, QWidget* parent, float left, float top, float width, float height,
+    ui::CoolButton* makeCool(int index, QWidget* parent, float left, float top, float width, float height,
                                    const QString& tip, const QString& caption = QString());
     void alignBars();
     void fitCardDecor();

@@ -13,6 +13,7 @@
 // ReadCardFile does both from a path. A file that fails the checks leaves
 // the card untouched.
 #include "document/carddocument.h"
+#include "platform/units.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +21,7 @@
 namespace doc {
 
 // Limits of what a card file may hold.
-inline constexpr float MaxCardSide = 9999 * 5.67f;   // twips: 999.9 mm
+inline constexpr float MaxCardSide = 9999 * float(platform::TwipsPerTenthMm);   // twips: 999.9 mm
 inline constexpr float MinFontSize = 1.0f;           // points
 inline constexpr float MaxFontSize = 1638.0f;        // points
 inline constexpr int MaxCardItems = MaxElementIndex; // objects per file (16-bit count)

@@ -4,53 +4,6 @@
 #include <cmath>
 
 namespace print {
-namespace {
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-} // namespace
-
-double leadingNumber(const QString& text, bool* found)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && isAsciiDigit(text[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && isAsciiDigit(text[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        if (found)
-            *found = false;
-        return 0.0;
-    }
-    // An exponent counts only when at least one digit follows it.
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        qsizetype j = i + 1;
-        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
-            ++j;
-        if (j < n && isAsciiDigit(text[j])) {
-            while (j < n && isAsciiDigit(text[j]))
-                ++j;
-            i = j;
-        }
-    }
-    if (found)
-        *found = true;
-    // QString::toDouble reads the C format whatever the user's locale; it
-    // reports an overflowing exponent as not ok but still returns +/- inf.
-    return text.mid(start, i - start).toDouble();
-}
 
 double roundHalfEven(double v)
 {

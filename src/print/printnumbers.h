@@ -1,16 +1,9 @@
 #pragma once
-// Number reading, rounding and formatting shared by the print window's
-// layout, summary and calibration.
+// Rounding and formatting shared by the print window's layout, summary
+// and calibration.
 #include <QString>
 
 namespace print {
-
-// The decimal number at the start of a text ("12abc" -> 12, "3.5mm" -> 3.5):
-// blanks before it are skipped, then an optional sign, digits with an
-// optional "." fraction and an optional exponent ("1e3"). A text that does
-// not start with a number gives 0 and *found = false. A number too large
-// for a double gives +/- infinity.
-double leadingNumber(const QString& text, bool* found = nullptr);
 
 // Nearest whole value, halves to the even neighbour (2.5 -> 2, 3.5 -> 4),
 // whatever the floating-point rounding mode.

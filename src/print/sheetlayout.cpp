@@ -1,5 +1,6 @@
 #include "print/sheetlayout.h"
 
+#include "platform/numbers.h"
 #include "print/printnumbers.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace print {
 namespace {
 
 // A gap box's text as a whole number of 0.1 mm (0 without a leading number).
-int readGap(const QString& text) { return roundToIntHalfEven(leadingNumber(text)); }
+int readGap(const QString& text) { return roundToIntHalfEven(platform::leadingNumber(text)); }
 
 // Whole cards across one direction of the paper. The gap is reserved once
 // for each card of the gap-free fit, and 5 mm of the paper is held back.
@@ -56,8 +57,8 @@ SheetLayout js(const PaperSize& paper, const SheetInput& in)
     l.PaperH = paper.PaperH;
 
     // 1. The sheet is the paper at full size.
-    l.SheetHeight = float(double(l.PaperH) * TwipsPerTenthMm);
-    l.SheetWidth = float(double(l.PaperW) * TwipsPerTenthMm);
+    l.SheetHeight = float(double(l.PaperH) * platform::TwipsPerTenthMm);
+    l.SheetWidth = float(double(l.PaperW) * platform::TwipsPerTenthMm);
 
     // 2. How many cards would fit with no gap and no margin.
     l.FitX = gapFreeFit(l.PaperW, in.CardW);
@@ -84,8 +85,8 @@ SheetLayout js(const PaperSize& paper, const SheetInput& in)
 
     // The block's origin in whole twips; the sheet's very corner is never
     // used (0 becomes 1), negative positions stay.
-    l.x0 = roundToIntHalfEven(double(l.OffsetX) * TwipsPerTenthMm);
-    l.y0 = roundToIntHalfEven(double(l.OffsetY) * TwipsPerTenthMm);
+    l.x0 = roundToIntHalfEven(double(l.OffsetX) * platform::TwipsPerTenthMm);
+    l.y0 = roundToIntHalfEven(double(l.OffsetY) * platform::TwipsPerTenthMm);
     if (l.x0 == 0)
         l.x0 = 1;
     if (l.y0 == 0)

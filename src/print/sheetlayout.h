@@ -6,6 +6,7 @@
 //
 // Units: paper, card, gaps, offsets and calibration in 0.1 mm; the sheet and
 // the block origin in twips, 5.67 twips per 0.1 mm.
+#include "platform/units.h"
 #include "print/papertable.h"
 
 #include <QString>
@@ -13,7 +14,6 @@
 
 namespace print {
 
-inline constexpr double TwipsPerTenthMm = 5.67;
 // Held back from the paper in each direction before cards are counted (5 mm).
 inline constexpr double PaperHoldback = 50.0;
 

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "ui/coolbutton.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <cstdlib>
@@ -128,11 +128,12 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
         {0, 4710, u"关 闭(&X)   ", u"关闭该窗口"},
     };
     for (const ButtonDef& d : defs) {
-        auto* b = new QPushButton(QString::fromUtf16(d.caption), this);
+        auto* b = new ui::CoolButton(d.index, this);
+        b->setText(QString::fromUtf16(d.caption));
         b->setGeometry(twipsRect(d.left, 3480, 1305, 375));
         b->setToolTip(QString::fromUtf16(d.tip));
         const int index = d.index;
-        connect(b, &QPushButton::clicked, this, [this, index] { cool_Click(index); });
+        connect(b, &QAbstractButton::clicked, this, [this, index] { cool_Click(index); });
         m_cool[size_t(index)] = b;
     }
 

@@ -10,7 +10,7 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
+namespace ui { class CoolButton; }
 
 class frmTip : public QDialog {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     // cool(0) close (stores the position), cool(1) next, cool(2) previous.
     void cool_Click(int Index);
     void chkLoadTipsAtStartup_Click();
-    QPushButton* cool(int Index) const { return m_cool.at(size_t(Index)); }
+    ui::CoolButton* cool(int Index) const { return m_cool.at(size_t(Index)); }
 
     QStringList TipList; // the tips, TipList[i - 1] is tip i
     int TipLines = 0;    // lines read; where a step back from the first tip lands
@@ -49,5 +49,5 @@ protected:
 
 private:
     void Form_Load();
-    std::array<QPushButton*, 3> m_cool{};
+    std::array<ui::CoolButton*, 3> m_cool{};
 };

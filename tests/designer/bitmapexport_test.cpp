@@ -3,7 +3,7 @@
 
 #include "canvas/capture.h"
 #include "common/testenv.h"
-#include "designer/dlgss.h"
+#include "ui/dlgss.h"
 #include "platform/appdirs.h"
 
 #include <QDir>

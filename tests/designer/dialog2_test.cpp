@@ -2,8 +2,8 @@
 #include "designer/dialog2.h"
 
 #include "common/testenv.h"
-#include "designer/coolbutton.h"
-#include "designer/twips.h"
+#include "ui/coolbutton.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,8 +60,8 @@ struct PreviewSeen {
 
 PreviewSeen preview(const Dialog2& d)
 {
-    return {!d.Shape1->isHidden() && !d.Label1->isHidden(), d.Shape1->Shape, designer::twWidth(d.Shape1),
-            designer::twHeight(d.Shape1)};
+    return {!d.Shape1->isHidden() && !d.Label1->isHidden(), d.Shape1->Shape, ui::twWidth(d.Shape1),
+            ui::twHeight(d.Shape1)};
 }
 
 // OK pressed on a dialog opened on the card leaves the size as it was.
@@ -165,8 +165,8 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("540"));
     EXPECT_EQ(d.Text3[1]->text(), QStringLiteral("900"));
     EXPECT_EQ(checkedOption(d), 0);
-    EXPECT_EQ(designer::twWidth(d.Shape1), 345);
-    EXPECT_EQ(designer::twHeight(d.Shape1), 615);
+    EXPECT_EQ(ui::twWidth(d.Shape1), 345);
+    EXPECT_EQ(ui::twHeight(d.Shape1), 615);
     EXPECT_TRUE(d.IsLandscape);
 
     // The rounded card, chosen by the user, fills in the orientation of the opening.
@@ -175,7 +175,7 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("850"));
     EXPECT_EQ(d.Text3[1]->text(), QStringLiteral("540"));
     EXPECT_EQ(preview(d).shape, 4);
-    EXPECT_EQ(designer::twWidth(d.Shape1), 525);
+    EXPECT_EQ(ui::twWidth(d.Shape1), 525);
     EXPECT_FALSE(d.Text3[0]->isEnabled());
 
     d.Image1_Click();

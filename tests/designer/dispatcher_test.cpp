@@ -280,7 +280,7 @@ TEST(Dispatcher, HoveringAButtonShowsItsTipInTheStatusLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        CoolButton* b = w->cool[size_t(c.button)];
+        ui::CoolButton* b = w->cool[size_t(c.button)];
         QTest::mouseMove(b, QPoint(5, 5));
         QTest::mouseMove(b, QPoint(8, 8));
         EXPECT_EQ(w->Label2->text(), c.tip);

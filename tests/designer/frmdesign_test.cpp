@@ -10,7 +10,7 @@
 #include "designer/dialog2.h"
 #include "designer/palettes.h"
 #include "designer/startup.h"
-#include "designer/twips.h"
+#include "ui/twips.h"
 #include "document/creators.h"
 #include "document/recentfiles.h"
 #include "platform/appdirs.h"
@@ -32,10 +32,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using designer::twHeight;
-using designer::twLeft;
-using designer::twTop;
-using designer::twWidth;
+using ui::twHeight;
+using ui::twLeft;
+using ui::twTop;
+using ui::twWidth;
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "platform/codec.h"
 #include "platform/settings.h"
 #include "tools/frmtip.h"
+#include "ui/coolbutton.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "designer/dlgss.h"
+#include "ui/dlgss.h"
 
 #include "platform/dialogs.h"
 #include "platform/units.h"

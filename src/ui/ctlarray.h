@@ -1,10 +1,10 @@
 #pragma once
-// A control array of the designer window: controls of one name addressed by
+// A control array of a window: controls of one name addressed by
 // index, `Picture1(13)`, `Picture10(i)`. Indexes need not be contiguous.
 #include <map>
 #include <vector>
 
-namespace designer {
+namespace ui {
 
 template <class T>
 class CtlArray {
@@ -36,4 +36,4 @@ private:
     std::map<int, T*> items_;
 };
 
-} // namespace designer
+} // namespace ui

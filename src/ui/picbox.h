@@ -1,11 +1,11 @@
 #pragma once
-// Small controls of the designer window: a picture box (back colour and an
+// Small controls of the windows: a picture box (back colour and an
 // optional picture), the rounded background shape of the toolbox and the
 // toolbar separator.
 #include <QImage>
 #include <QWidget>
 
-namespace designer {
+namespace ui {
 
 class PicBox : public QWidget {
     Q_OBJECT
@@ -57,4 +57,4 @@ private:
     float y1_ = 30, y2_ = 330;
 };
 
-} // namespace designer
+} // namespace ui

@@ -1,11 +1,11 @@
-#include "designer/picbox.h"
+#include "ui/picbox.h"
 
-#include "designer/twips.h"
+#include "ui/twips.h"
 #include "platform/units.h"
 
 #include <QPainter>
 
-namespace designer {
+namespace ui {
 
 PicBox::PicBox(QWidget* parent, quint32 backColor) : QWidget(parent), backColor_(backColor) {}
 
@@ -74,4 +74,4 @@ void ToolBarLine2::paintEvent(QPaintEvent*)
     p.fillRect(QRect(x + 1, top, 2, bottom - top), platform::toQColor(0x00DF996Fu));
 }
 
-} // namespace designer
+} // namespace ui

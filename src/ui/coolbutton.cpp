@@ -1,4 +1,4 @@
-#include "designer/coolbutton.h"
+#include "ui/coolbutton.h"
 
 #include "platform/fonts.h"
 #include "platform/units.h"
@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace designer {
+namespace ui {
 
 CoolButton::CoolButton(int index, QWidget* parent) : QAbstractButton(parent), index_(index)
 {
@@ -85,4 +85,4 @@ void CoolButton::paintEvent(QPaintEvent*)
     }
 }
 
-} // namespace designer
+} // namespace ui

@@ -1,11 +1,11 @@
 #pragma once
 // Places and sizes of the window's controls, kept in twips as the layout
-// computes them and shown at 15 twips per pixel. Every control placed by
-// the designer goes through these helpers, so reading a control back gives
-// the twips it was given, not a rounded pixel value.
+// computes them and shown at 15 twips per pixel. A control placed through
+// these helpers reads back the twips it was given, not a rounded pixel
+// value.
 #include <QWidget>
 
-namespace designer {
+namespace ui {
 
 float twLeft(const QWidget* w);
 float twTop(const QWidget* w);
@@ -21,4 +21,4 @@ void setTwWidth(QWidget* w, float v);
 void setTwHeight(QWidget* w, float v);
 void setTwGeometry(QWidget* w, float left, float top, float width, float height);
 
-} // namespace designer
+} // namespace ui

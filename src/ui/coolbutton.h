@@ -1,9 +1,9 @@
 #pragma once
-// The button control of the designer (lvButtons_H): a flat button with a
+// The button control of the windows (lvButtons_H): a flat button with a
 // vertical gradient, a hover colour, an optional icon and caption.
 #include <QAbstractButton>
 
-namespace designer {
+namespace ui {
 
 class CoolButton : public QAbstractButton {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     bool hover_ = false;
 };
 
-} // namespace designer
+} // namespace ui

@@ -1,8 +1,8 @@
-#include "designer/filelist.h"
+#include "ui/filelist.h"
 
 #include <QDir>
 
-namespace designer {
+namespace ui {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {}
 
@@ -25,4 +25,4 @@ void FileList::Refresh()
     addItems(names);
 }
 
-} // namespace designer
+} // namespace ui

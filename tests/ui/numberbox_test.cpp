@@ -1,13 +1,13 @@
 #include "common/testenv.h"
-#include "designer/numberbox.h"
+#include "ui/numberbox.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
-using numberbox::FilterKeyAscii;
-using numberbox::StepTextValue;
+using ui::FilterKeyAscii;
+using ui::StepTextValue;
 
 TEST(NumberBox, FilterKeyAsciiTable)
 {
@@ -100,10 +100,10 @@ TEST(NumberBox, HighlightColourShowsOnScreen)
         const QImage img = box.grab().toImage();
         return QColor(img.pixel(img.width() - 6, img.height() / 2));
     };
-    numberbox::HiliteTextBox(&box);
+    ui::HiliteTextBox(&box);
     EXPECT_EQ(box.palette().color(QPalette::Base), QColor(255, 224, 192));
     EXPECT_EQ(centre(), QColor(255, 224, 192));
-    numberbox::UnhiliteTextBox(&box);
+    ui::UnhiliteTextBox(&box);
     EXPECT_EQ(box.palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(centre(), QColor(Qt::white));
 }

@@ -2,7 +2,7 @@
 // A file list box: the files of one folder whose names match a pattern.
 #include <QListWidget>
 
-namespace designer {
+namespace ui {
 
 class FileList : public QListWidget {
 public:
@@ -18,4 +18,4 @@ private:
     QString path_;
 };
 
-} // namespace designer
+} // namespace ui

@@ -1,10 +1,10 @@
-#include "designer/twips.h"
+#include "ui/twips.h"
 
 #include "platform/units.h"
 
 #include <QVariant>
 
-namespace designer {
+namespace ui {
 namespace {
 constexpr const char* kLeft = "twLeft";
 constexpr const char* kTop = "twTop";
@@ -67,4 +67,4 @@ void setTwGeometry(QWidget* w, float left, float top, float width, float height)
     apply(w);
 }
 
-} // namespace designer
+} // namespace ui

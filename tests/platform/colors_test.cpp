@@ -1,9 +1,9 @@
-#include "format/colors.h"
+#include "platform/colors.h"
 
 #include <gtest/gtest.h>
 
-using format::SplitIntoBytes;
-using format::ysqf;
+using platform::SplitIntoBytes;
+using platform::ysqf;
 
 TEST(InverseColour, OppositeOfEachByteAndWhiteOutsideTheColourRange)
 {

@@ -1,5 +1,5 @@
 #include "common/testenv.h"
-#include "designer/dlgss.h"
+#include "ui/dlgss.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>

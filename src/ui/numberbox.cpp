@@ -1,0 +1,61 @@
+#include "ui/numberbox.h"
+
+#include "platform/numbers.h"
+#include "platform/units.h"
+
+#include <QChar>
+#include <QLineEdit>
+#include <QPalette>
+#include <cmath>
+#include <limits>
+
+namespace ui {
+namespace {
+// How a number box reads its text.
+constexpr platform::NumberReading BoxReading{.dropAllBlanks = true, .dExponent = true};
+
+// The shortest text of a single-precision number: "99", "12.5".
+QString singleText(float v) { return QString::number(double(v), 'g', 7); }
+
+void setBoxBackColor(QLineEdit* Box, quint32 bgr)
+{
+    if (!Box)
+        return;
+    QPalette pal = Box->palette();
+    pal.setColor(QPalette::Base, platform::toQColor(bgr));
+    Box->setPalette(pal);
+}
+} // namespace
+
+int FilterKeyAscii(int KeyAscii, const QString& Allowed, bool AllowBackspace)
+{
+    QString set = Allowed.toUpper();
+    if (AllowBackspace)
+        set += QChar(char16_t(KeyAsciiBackspace));
+    const QString key = QString(QChar(char16_t(KeyAscii & 0xFFFF))).toUpper();
+    return set.contains(key, Qt::CaseInsensitive) ? KeyAscii : 0;
+}
+
+void StepTextValue(int KeyCode, QLineEdit* Box, float Max, float Min)
+{
+    if (!Box)
+        return;
+    const bool up = KeyCode == vbKeyUp || KeyCode == Qt::Key_Up;
+    const bool down = KeyCode == vbKeyDown || KeyCode == Qt::Key_Down;
+    if (!up && !down)
+        return;
+    const double number = platform::leadingNumber(Box->text(), nullptr, BoxReading);
+    if (!(std::fabs(number) <= double(std::numeric_limits<float>::max())))
+        return; // beyond single precision: the box stays as it is
+    const float value = float(number);
+    if (up && value < Max)
+        Box->setText(singleText(value + 1.0f));
+    else if (down && value > Min)
+        Box->setText(singleText(value - 1.0f));
+}
+
+void HiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, HighlightColor); }
+
+void UnhiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, NormalBoxColor); }
+
+} // namespace ui
