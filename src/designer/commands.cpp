@@ -66,15 +66,6 @@ void frmDesign::cool_MouseMove(int Index)
     ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
 }
 
-void frmDesign::combo1_Click(int Index)
-{
-    if (Index == 2) {
-        const QString category = combo1(2)->currentText();
-        if (!category.isEmpty())
-            File1->setPath(platform::appFile(QStringLiteral("/bzt/") + category));
-    }
-}
-
 void frmDesign::NewFile_Click() { NewCard(); }
 void frmDesign::OpenFile_Click() { OpenCard(); }
 void frmDesign::SaveFile_Click() { SaveCard(false); }
@@ -98,7 +89,7 @@ void frmDesign::MPDX_Click()
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
         // The background swatch shows the card's colour, which a new size keeps.
-        Picture3(3)->setBackColor(card_.CardBackColor);
+        panels_->background->CardSwatch->setBackColor(card_.CardBackColor);
     });
     dialog.exec();
 }

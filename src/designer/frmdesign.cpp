@@ -3,7 +3,7 @@
 #include "canvas/selection.h"
 #include "designer/commandid.h"
 #include "designer/icons.h"
-#include "designer/palettes.h"
+#include "format/panels.h"
 #include "designer/startup.h"
 #include "ui/twips.h"
 #include "document/recentfiles.h"
@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -136,11 +135,12 @@ frmDesign::~frmDesign()
 CoolButton* frmDesign::makeCool(int index, QWidget* parent, float left, float top, float width, float height,
                                 const QString& tip, const QString& caption)
 {
-    auto* b = new CoolButton(index, parent);
-    b->setObjectName(QStringLiteral("cool%1").arg(index));
-    setTwGeometry(b, left, top, width, height);
-    b->setToolTip(tip);
-    b->setText(caption);
+    return registerCool(ui::makeCoolButton(index, parent, left, top, width, height, tip, caption));
+}
+
+CoolButton* frmDesign::registerCool(CoolButton* b)
+{
+    const int index = b->Index();
     b->setIcon(designer::commandIcon(index));
     cool[size_t(index)] = b;
     connect(b, &QAbstractButton::clicked, this, [this, index] { cool_Click(index); });
@@ -202,13 +202,7 @@ void frmDesign::buildSurface()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     setTwGeometry(Picture2, 0, 0, BarThickness, 0);
 
-    for (int i = 0; i < 5; ++i) {
-        auto* panel = new PicBox(surface, BarBack);
-        panel->setObjectName(QStringLiteral("Picture10_%1").arg(i));
-        setTwGeometry(panel, 0, 0, i == 0 ? 3285 : 3315, 9915);
-        panel->hide();
-        Picture10.set(i, panel);
-    }
+    panels_ = std::make_unique<format::PropertyPanels>(surface);
 
     Pice = new PicBox(surface, BarBack);
     Pice->setObjectName(QStringLiteral("Pice"));
@@ -340,119 +334,9 @@ void frmDesign::buildToolbox()
 
 void frmDesign::buildPanels()
 {
-    auto swatch = [this](int i, int panel, float l, float t, quint32 colour, const char* tip, bool enabled) {
-        auto* s = new PicBox(Picture10(panel), colour);
-        s->setObjectName(QStringLiteral("Picture3_%1").arg(i));
-        setTwGeometry(s, l, t, 1515, 255);
-        if (tip)
-            s->setToolTip(QString::fromUtf8(tip));
-        s->setEnabled(enabled);
-        Picture3.set(i, s);
-    };
-    auto palette = [this](int i, int panel, float l, float t, const char* tip) {
-        auto* p = new PicBox(Picture10(panel), White);
-        p->setObjectName(QStringLiteral("ColorPicker%1").arg(i));
-        setTwGeometry(p, l, t, 1875, 1425);
-        if (tip)
-            p->setToolTip(QString::fromUtf8(tip));
-        ColorPicker.set(i, p);
-    };
-    auto button = [this](int i, int panel, float l, float t, float w, float h, const char* caption,
-                         const char* tip) {
-        makeCool(i, Picture10(panel), l, t, w, h, QString::fromUtf8(tip), QString::fromUtf8(caption));
-    };
-
-    // Text panel.
-    PicBox* text = Picture10(0);
-    Text1 = new QLineEdit(text);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setToolTip(QStringLiteral("标签内容"));
-    setTwGeometry(Text1, 150, 510, 3015, 315);
-    button(34, 0, 270, 960, 405, 375, "繁 ", "转换为繁体");
-    button(35, 0, 1065, 960, 405, 375, "简 ", "转换为简体");
-    button(36, 0, 1845, 960, 405, 375, "拼 ", "转为对应拼音");
-    button(37, 0, 2640, 960, 405, 375, "检 ", "检索对应英文或者中文");
-    auto* fonts = new QComboBox(text);
-    fonts->setObjectName(QStringLiteral("combo1_1"));
-    fonts->setEditable(true);
-    fonts->setToolTip(QStringLiteral("设置字体"));
-    setTwGeometry(fonts, 150, 1800, 2865, 300);
-    combo1.set(1, fonts);
-    cboFontSize = new QComboBox(text);
-    cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
-    cboFontSize->setEditable(true);
-    for (int s = 6; s <= 72; ++s)
-        cboFontSize->addItem(QString::number(s));
-    cboFontSize->setCurrentIndex(-1);
-    cboFontSize->setEditText(QStringLiteral("10"));
-    setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
-    button(41, 0, 2160, 2640, 405, 375, "", "增大字号");
-    button(42, 0, 2670, 2640, 405, 375, "", "减小字号");
-    Check2 = new QCheckBox(QStringLiteral("自动大小"), text);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setChecked(true);
-    Check2->setToolTip(QStringLiteral("设置标签是否自动大小"));
-    setTwGeometry(Check2, 270, 3540, 1065, 315);
-    swatch(0, 0, 1200, 4320, 0x00000000, "设置标签文本前景颜色", true);
-    swatch(5, 0, 1200, 4650, White, "设置标签文本背景颜色", false);
-    palette(0, 0, 750, 5070, "选色板");
-    button(56, 0, 90, 7260, 555, 405, "常规  ", "设置标签字形为常规");
-    button(57, 0, 705, 7260, 555, 405, "粗体  ", "设置标签字形为粗体");
-    button(58, 0, 1320, 7260, 555, 405, "斜体  ", "设置标签字形为斜体");
-    button(59, 0, 1935, 7260, 555, 405, "粗斜  ", "设置标签字形为粗斜体");
-    button(60, 0, 2550, 7260, 705, 405, "下划线  膨胀", "设置／取消下划线");
-    auto styled = [this](int i, bool bold, bool italic, bool underline) {
-        cool[size_t(i)]->setFont(platform::cardFont(QStringLiteral("宋体"), 9, bold, italic, underline));
-    };
-    styled(57, true, false, false);
-    styled(58, false, true, false);
-    styled(59, true, true, false);
-    styled(60, false, false, true);
-    button(53, 0, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
-    button(55, 0, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
-
-    // Line and shape panel.
-    swatch(1, 1, 1650, 1170, 0x00000000, "边线色", true);
-    swatch(2, 1, 1650, 1500, White, "填充色", true);
-    palette(3, 1, 720, 1860, "选色板");
-    button(29, 1, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
-    button(30, 1, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
-
-    // Logo panel.
-    auto* categories = new QComboBox(Picture10(2));
-    categories->setObjectName(QStringLiteral("combo1_2"));
-    categories->setToolTip(QStringLiteral("标志分类"));
-    for (const char* c : {"A-电脑科技", "B-电子电器", "C-汽车徽标", "D-银行经融", "E-行政事业", "F-著名商标",
-                          "G-实用徽标", "H-徽标欣赏", "I-彩色图标", "J-医疗卫生", "各行业标志", "标志"})
-        categories->addItem(QString::fromUtf8(c));
-    categories->setCurrentIndex(-1);
-    setTwGeometry(categories, 180, 630, 2895, 300);
-    combo1.set(2, categories);
-    connect(categories, &QComboBox::currentIndexChanged, this, [this] { combo1_Click(2); });
-    File1 = new ui::FileList(Picture10(2));
-    File1->setObjectName(QStringLiteral("File1"));
-    setTwGeometry(File1, 180, 930, 2895, 2190);
-    button(51, 2, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
-    button(52, 2, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
-
-    // Card background panel.
-    button(31, 3, 630, 600, 2025, 375, "背景图库>> 存量 ", "打开背景图库");
-    button(32, 3, 630, 1050, 2025, 375, "自定义>>   ", "把电脑中的图片文件设置为名片背景图");
-    button(33, 3, 630, 1500, 2025, 375, "清除图/色    ", "清除背景图/色");
-    swatch(3, 3, 1560, 2850, White, "设置背景颜色", true);
-    swatch(6, 3, 1560, 3225, White, "设置渐变开始颜色", false);
-    swatch(7, 3, 1560, 3600, White, "设置渐变终止颜色", false);
-    palette(2, 3, 660, 4020, "选色板");
-
-    // Colour-block panel.
-    swatch(4, 4, 1530, 600, White, nullptr, true);
-    palette(1, 4, 660, 990, nullptr);
-
-    // Every palette box starts with palette 1.
-    for (int n = 1; n <= designer::PaletteCount; ++n)
-        Image11[n] = designer::PaletteBitmap(n);
-    for (PicBox* p : ColorPicker.controls())
-        p->setPicture(Image11[1]);
+    // The panels' command buttons are the window's buttons of their numbers.
+    for (CoolButton* b : panels_->buttons())
+        registerCool(b);
 }
 
 void frmDesign::buildMenus()
@@ -606,7 +490,6 @@ void frmDesign::Form_Load()
     if (auto* pointer = optAction(0))
         pointer->setChecked(true);
     editor_.edit.SelectBox.Visible = false;
-    GalleryBackgroundMode = false;
     editor_.edit.SelUpper = -1;
     editor_.edit.EditState = canvas::StateIdle;
     editor_.edit.PrevEditState = editor_.edit.EditState;
@@ -621,24 +504,11 @@ void frmDesign::Form_Load()
 
     doc::InitUndo(card_, undo_);
 
-    if (auto* categories = combo1(2))
-        categories->setCurrentIndex(10);
-    if (auto* fonts = combo1(1)) {
-        fonts->addItems(QFontDatabase::families());
-        fonts->setCurrentIndex(-1);
-    }
-    File1->setPath(platform::appFile(QStringLiteral("/bzt/各行业标志")));
+    panels_->Load();
 
     card_.CurFileName = doc::UntitledName;
     UpdateCaption();
     LoadRecentFiles();
-
-    // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
-    PaletteNo = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"), 1);
-    const auto pal = Image11.find(PaletteNo);
-    if (pal != Image11.end())
-        for (PicBox* p : ColorPicker.controls())
-            p->setPicture(pal->second);
 
     Timer1->start();
     Timer2->start();
@@ -682,7 +552,7 @@ void frmDesign::Form_Resize()
                             card_.CardWidth, card_.CardHeight);
 
     // 4: the property panels, hidden and docked at the right edge.
-    for (PicBox* panel : Picture10.controls()) {
+    for (format::PropertyPanel* panel : panels_->Picture10.controls()) {
         panel->hide();
         ui::setTwHeight(panel, ScaleHeight - twHeight(hRuler) - toolbar);
         ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
@@ -722,7 +592,7 @@ void frmDesign::Form_Resize()
     card->raise();
     hRuler->raise();
     vRuler->raise();
-    for (PicBox* panel : Picture10.controls())
+    for (format::PropertyPanel* panel : panels_->Picture10.controls())
         panel->raise();
     Picture2->raise();
     Picture13->raise();
@@ -747,11 +617,7 @@ void frmDesign::DrawRulers()
     Picture1(14)->update();
 }
 
-void frmDesign::ShowAllPanels(bool visible)
-{
-    for (PicBox* panel : Picture10.controls())
-        panel->setVisible(visible);
-}
+void frmDesign::ShowAllPanels(bool visible) { panels_->ShowAll(visible); }
 
 void frmDesign::gjl_Click()
 {
@@ -791,20 +657,7 @@ void frmDesign::cardGeometryChanged()
     fitCardDecor();
 }
 
-void frmDesign::GetTextFormat()
-{
-    if (!editor_.edit.SingleSel)
-        return;
-    const doc::CardObject* o = editor_.current();
-    if (!o || o->Type != doc::ControlType::Label)
-        return;
-    cboFontSize->setEditText(QString::number(double(o->FontSize)));
-    combo1(1)->setEditText(o->FontName);
-    if (editor_.edit.ObjKind == doc::KindField || editor_.edit.ObjKind == doc::KindLabel) {
-        Text1->setText(o->Caption);
-        Picture3(0)->setBackColor(o->ForeColor);
-    }
-}
+void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(editor_); }
 
 void frmDesign::Form_MouseDown(Qt::MouseButton Button)
 {

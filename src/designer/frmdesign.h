@@ -4,21 +4,21 @@
 // bar and the menus. Controls keep the names and indexes the program has
 // always used (`cool(3)`, `Picture1(13)`); places and sizes are in twips.
 #include "canvas/cardcanvas.h"
-#include "ui/coolbutton.h"
-#include "ui/ctlarray.h"
-#include "ui/dlgss.h"
-#include "ui/filelist.h"
-#include "ui/picbox.h"
 #include "canvas/cardeditor.h"
 #include "document/carddocument.h"
 #include "document/undo.h"
+#include "format/panels.h"
+#include "ui/coolbutton.h"
+#include "ui/ctlarray.h"
+#include "ui/dlgss.h"
+#include "ui/picbox.h"
 
 #include <QMainWindow>
 #include <QToolButton>
 #include <QString>
 #include <array>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,6 +42,9 @@ public:
     explicit frmDesign(QWidget* parent = nullptr);
     ~frmDesign() override;
 
+    // The property panels on the right: text, line and shape, logo, background, colour block.
+    format::PropertyPanels& panels() { return *panels_; }
+
     // The card, its undo history and its editor.
     doc::CardDocument& card() { return card_; }
     const doc::CardDocument& card() const { return card_; }
@@ -51,9 +54,6 @@ public:
     // ---- Window state set by the load ----
     dlgss CDlg;                   // the common dialog object of every open, save and colour dialog
     QString RecentKey;            // "ZJDKFile"
-    int PaletteNo = 1;            // palette bitmap in use, 1..5
-    bool GalleryBackgroundMode = false;
-    std::map<int, QImage> Image11; // the five palette bitmaps 1..5
 
     // ---- Controls ----
     QWidget* Surface = nullptr;        // the window's own client area (BackColor &H00AE9990)
@@ -64,7 +64,6 @@ public:
     ui::CtlArray<ui::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
     ui::CtlArray<ui::PicBox> Picture6;  // 7: hidden holder in the toolbox
     ui::CtlArray<canvas::CardCanvas> picSection; // 0: the card
-    ui::CtlArray<ui::PicBox> Picture10; // property panels 0..4
     ui::CtlArray<QLabel> Label5, Label6;      // rulers' pointer arrows (0 horizontal, 1 vertical)
     std::vector<ui::CoolButton*> cool;        // indexed by command number 0..60
     ui::CtlArray<QToolButton> optAction;      // toolbox tools, indexed by object kind
@@ -72,15 +71,7 @@ public:
     ui::CtlArray<ui::ToolBarLine2> ToolBarLine21; // separators 0..10
     ui::RoundShape* Shape3 = nullptr;
 
-    // Controls of the property panels the window itself fills or reads.
-    QLineEdit* Text1 = nullptr;
-    QComboBox* cboFontSize = nullptr;
-    ui::CtlArray<QComboBox> combo1;           // 1 fonts, 2 logo categories
-    QCheckBox* Check2 = nullptr;                    // "自动大小"
     QString Text2;                                  // hidden text box of the holder: the last file name chosen
-    ui::FileList* File1 = nullptr;            // logo files
-    ui::CtlArray<ui::PicBox> Picture3;  // colour swatches 0..7
-    ui::CtlArray<ui::PicBox> ColorPicker; // palette boxes 0..3
 
     QTimer* Timer1 = nullptr; // 1 s: working set
     QTimer* Timer2 = nullptr; // 1 min: presence refresh
@@ -128,7 +119,6 @@ public:
     // A key pressed on the card: the arrows and Alt+P run their commands
     // through the dispatcher, Delete removes the selected objects.
     void picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
-    void combo1_Click(int Index);
     void NewFile_Click();
     void OpenFile_Click();
     void SaveFile_Click();
@@ -172,6 +162,7 @@ private:
     doc::CardDocument card_;
     doc::UndoHistory undo_;
     canvas::CardEditor editor_{card_, undo_};
+    std::unique_ptr<format::PropertyPanels> panels_;
 
     void buildSurface();
     // The save question for an unsaved card; false when the card stays
@@ -183,7 +174,9 @@ private:
     void buildPanels();
     void buildMenus();
     ui::CoolButton* makeCool(int index, QWidget* parent, float left, float top, float width, float height,
-                                   const QString& tip, const QString& caption = QString());
+                             const QString& tip, const QString& caption = QString());
+    // Puts a button into `cool` with its command's icon and runs its command on a click.
+    ui::CoolButton* registerCool(ui::CoolButton* b);
     void alignBars();
     void fitCardDecor();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "platform/units.h"
+#include "ui/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,6 +84,17 @@ void CoolButton::paintEvent(QPaintEvent*)
         p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
         p.drawText(QRect(QPoint(x, 0) + shift, QSize(capW + 1, height())), Qt::AlignVCenter | Qt::AlignLeft, caption);
     }
+}
+
+CoolButton* makeCoolButton(int index, QWidget* parent, float left, float top, float width, float height,
+                           const QString& tip, const QString& caption)
+{
+    auto* b = new CoolButton(index, parent);
+    b->setObjectName(QStringLiteral("cool%1").arg(index));
+    setTwGeometry(b, left, top, width, height);
+    b->setToolTip(tip);
+    b->setText(caption);
+    return b;
 }
 
 } // namespace ui

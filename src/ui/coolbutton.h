@@ -33,4 +33,8 @@ private:
     bool hover_ = false;
 };
 
+// A button `cool(index)` placed on `parent` in twips, with its tool tip and caption.
+CoolButton* makeCoolButton(int index, QWidget* parent, float left, float top, float width, float height,
+                           const QString& tip, const QString& caption = QString());
+
 } // namespace ui

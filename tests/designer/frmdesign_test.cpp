@@ -8,7 +8,7 @@
 #include "common/testenv.h"
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
-#include "designer/palettes.h"
+#include "format/palettes.h"
 #include "designer/startup.h"
 #include "ui/twips.h"
 #include "document/creators.h"
@@ -102,13 +102,13 @@ TEST(DesignerStartup, LoadLeavesAnEmptyWhiteStandardCard)
     EXPECT_EQ(w.RecentKey, QStringLiteral("ZJDKFile"));
     EXPECT_TRUE(w.optAction(0)->isChecked());
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(w.Picture10(i)->isHidden()) << "panel " << i;
+        EXPECT_TRUE(w.panels().Picture10(i)->isHidden()) << "panel " << i;
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(w.Timer1->interval(), 1000);
     EXPECT_TRUE(w.Timer2->isActive());
-    EXPECT_EQ(w.combo1(2)->currentText(), QStringLiteral("各行业标志"));
-    EXPECT_GT(w.combo1(1)->count(), 0) << "the font list holds the installed fonts";
-    EXPECT_EQ(w.cboFontSize->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(w.panels().combo1(2)->currentText(), QStringLiteral("各行业标志"));
+    EXPECT_GT(w.panels().combo1(1)->count(), 0) << "the font list holds the installed fonts";
+    EXPECT_EQ(w.panels().text->cboFontSize->currentText(), QStringLiteral("10"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("及时提示信息"));
 
     // Nothing to undo, redo or act on yet.
@@ -192,7 +192,7 @@ TEST(DesignerLayout, CardRulersShadowAndPanelsInTwips)
     EXPECT_FLOAT_EQ(twHeight(w->Picture1(14)), sh);
 
     for (int i = 0; i < 5; ++i) {
-        auto* p = w->Picture10(i);
+        auto* p = w->panels().Picture10(i);
         EXPECT_FLOAT_EQ(twWidth(p), i == 0 ? 3285 : 3315);
         EXPECT_FLOAT_EQ(twLeft(p), sw - twWidth(p)) << "panel " << i << " flush right";
         EXPECT_FLOAT_EQ(twHeight(p), sh - 285 - 795);
@@ -241,28 +241,28 @@ TEST(DesignerLayout, ViewTogglesMoveRulersAndCard)
 TEST(DesignerLayout, MenuToggleAndResizeHideTheShownPanel)
 {
     auto w = shownDesigner();
-    w->Picture10(0)->show();
+    w->panels().Picture10(0)->show();
     w->gjl->trigger(); // through the menu item, as the user does
     EXPECT_FALSE(w->gjl->isChecked());
     EXPECT_FALSE(w->Picture13->isVisible());
-    EXPECT_FALSE(w->Picture10(0)->isVisible());
+    EXPECT_FALSE(w->panels().Picture10(0)->isVisible());
 
     w->gjl->trigger();
     EXPECT_TRUE(w->gjl->isChecked());
     EXPECT_TRUE(w->Picture13->isVisible());
 
-    w->Picture10(3)->show();
+    w->panels().Picture10(3)->show();
     w->resize(w->size() + QSize(40, 30));
     QApplication::processEvents();
-    EXPECT_FALSE(w->Picture10(3)->isVisible());
-    EXPECT_FLOAT_EQ(twLeft(w->Picture10(3)), (w->Surface->width()) * 15.0f - 3315);
+    EXPECT_FALSE(w->panels().Picture10(3)->isVisible());
+    EXPECT_FLOAT_EQ(twLeft(w->panels().Picture10(3)), (w->Surface->width()) * 15.0f - 3315);
 }
 
 TEST(DesignerLayout, TinyWindowKeepsSizesItCannotHave)
 {
     auto w = shownDesigner(QSize(40, 30));
     // The panels would get a negative height: they keep their last one.
-    EXPECT_GE(twHeight(w->Picture10(1)), 0);
+    EXPECT_GE(twHeight(w->panels().Picture10(1)), 0);
     EXPECT_FLOAT_EQ(twLeft(w->picSection(0)), 1305);
 }
 
@@ -279,24 +279,24 @@ TEST(DesignerPalettes, ColorNoChoosesThePaletteOfEveryBox)
             setOption("colorNO", QString::fromLatin1(c.stored));
         frmDesign w;
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
-        EXPECT_EQ(w.PaletteNo, c.paletteNo);
-        ASSERT_EQ(w.ColorPicker.count(), 4);
-        for (auto* box : w.ColorPicker.controls())
-            EXPECT_EQ(box->Picture(), designer::PaletteBitmap(c.shown));
+        EXPECT_EQ(w.panels().PaletteNo, c.paletteNo);
+        ASSERT_EQ(w.panels().ColorPicker.count(), 4);
+        for (auto* box : w.panels().ColorPicker.controls())
+            EXPECT_EQ(box->Picture(), format::PaletteBitmap(c.shown));
     }
 }
 
 TEST(DesignerPalettes, FiveDistinctPaletteBitmaps)
 {
     for (int n = 1; n <= 5; ++n) {
-        const QImage img = designer::PaletteBitmap(n);
+        const QImage img = format::PaletteBitmap(n);
         EXPECT_EQ(img.size(), QSize(123, 93)) << n;
         EXPECT_EQ(img.depth(), 24) << n;
         for (int k = 1; k < n; ++k)
-            EXPECT_NE(img, designer::PaletteBitmap(k)) << n << " vs " << k;
+            EXPECT_NE(img, format::PaletteBitmap(k)) << n << " vs " << k;
     }
-    EXPECT_TRUE(designer::PaletteBitmap(0).isNull());
-    EXPECT_TRUE(designer::PaletteBitmap(6).isNull());
+    EXPECT_TRUE(format::PaletteBitmap(0).isNull());
+    EXPECT_TRUE(format::PaletteBitmap(6).isNull());
 }
 
 // ---------------------------------------------------------------- menus
@@ -561,16 +561,16 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     w.editor().edit.ObjKind = doc::KindLabel;
     w.editor().edit.SingleSel = -1;
     w.GetTextFormat();
-    EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
-    EXPECT_EQ(w.cboFontSize->currentText(), QStringLiteral("14.25"));
-    EXPECT_EQ(w.combo1(1)->currentText(), QStringLiteral("黑体"));
-    EXPECT_EQ(w.Picture3(0)->BackColor(), 0x000000FFu);
+    EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
+    EXPECT_EQ(w.panels().text->cboFontSize->currentText(), QStringLiteral("14.25"));
+    EXPECT_EQ(w.panels().combo1(1)->currentText(), QStringLiteral("黑体"));
+    EXPECT_EQ(w.panels().Picture3(0)->BackColor(), 0x000000FFu);
 
     // Without a single selection nothing changes.
     o->Caption = QStringLiteral("别的");
     w.editor().edit.SingleSel = 0;
     w.GetTextFormat();
-    EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
+    EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
 
     // A shape is no text object.
     doc::CardObject* s = canvas::PlaceNewObject(w.editor(), doc::KindShape, 0, 0, 0);
@@ -578,7 +578,7 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     w.editor().edit.SingleSel = -1;
     w.editor().edit.ObjKind = doc::KindShape;
     w.GetTextFormat();
-    EXPECT_EQ(w.Text1->text(), QStringLiteral("张经理"));
+    EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
 }
 
 TEST(DesignerCommands, StatusTipFollowsThePointer)
@@ -639,7 +639,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(11)), 5670.0f);
     EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->card().CardHeight);
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
-    EXPECT_EQ(w->Picture3(3)->BackColor(), 0x00FFCC99u) << "the swatch keeps showing the card's colour";
+    EXPECT_EQ(w->panels().Picture3(3)->BackColor(), 0x00FFCC99u) << "the swatch keeps showing the card's colour";
     EXPECT_FALSE(w->card().DocSaved);
 }
 
@@ -692,7 +692,7 @@ TEST(DesignerMouse, OnlyThePressOnTheWindowBackgroundDeselects)
          Qt::LeftButton, false},
         {"empty spot of a property panel",
          [](frmDesign& w) {
-             auto* p = w.Picture10(1);
+             auto* p = w.panels().Picture10(1);
              p->show();
              return std::pair<QWidget*, QPoint>{p, {10, p->height() - 10}};
          },

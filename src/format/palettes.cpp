@@ -1,10 +1,10 @@
-#include "designer/palettes.h"
+#include "format/palettes.h"
 
 #include <QColor>
 #include <QPainter>
 #include <array>
 
-namespace designer {
+namespace format {
 namespace {
 constexpr int W = 123, H = 93;
 
@@ -74,4 +74,4 @@ QImage PaletteBitmap(int number)
     }
 }
 
-} // namespace designer
+} // namespace format

@@ -4,8 +4,8 @@
 // the colour of the pixel under the pointer.
 #include <QImage>
 
-namespace designer {
+namespace format {
 inline constexpr int PaletteCount = 5;
 // Palette 1..5; a null image for any other number.
 QImage PaletteBitmap(int number);
-} // namespace designer
+} // namespace format
