@@ -12,7 +12,6 @@
 namespace designer {
 namespace {
 
-constexpr qint32 FileDialogFlags = 526340; // explorer style, path must exist, no read-only box
 
 QString trimBlanks(const QString& s)
 {
@@ -55,7 +54,7 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
 
     CDlg.hwnd = owner;
     CDlg.setFilter(QStringLiteral("位图文件 (*.bmp)|*.bmp"));
-    CDlg.Flags = FileDialogFlags;
+    CDlg.Flags = dlgss::FileDialogFlags;
     CDlg.InitDir = platform::cardFolder();
     CDlg.DialogTitle = QStringLiteral("存名片为图片格式文件...");
     if (!CDlg.ShowSave())

@@ -66,10 +66,17 @@ void frmDesign::cool_MouseMove(int Index)
     ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
 }
 
-void frmDesign::NewFile_Click() { NewCard(); }
-void frmDesign::OpenFile_Click() { OpenCard(); }
-void frmDesign::SaveFile_Click() { SaveCard(false); }
-void frmDesign::SaveFileAs_Click() { SaveCard(true); }
+void frmDesign::NewFile_Click() { files_.NewCard(); }
+void frmDesign::OpenFile_Click() { files_.OpenCard(); }
+void frmDesign::SaveFile_Click() { files_.SaveCard(false); }
+void frmDesign::SaveFileAs_Click() { files_.SaveCard(true); }
+
+void frmDesign::mLastFile_Click(int Index)
+{
+    if (Index < 0 || Index >= int(mLastFile.size()) || !mLastFile[size_t(Index)])
+        return;
+    files_.OpenRecentFile(mLastFile[size_t(Index)]->text().mid(3));
+}
 void frmDesign::prnt_Click() { cool_Click(3); }
 
 void frmDesign::bcwtp_Click()

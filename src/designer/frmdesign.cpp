@@ -610,6 +610,42 @@ void frmDesign::fitCardDecor()
     ui::setTwHeight(Picture1(9), card_.CardHeight);
 }
 
+void frmDesign::UpdateCaption()
+{
+    QString caption = AppTitle + QStringLiteral(" - ") + card_.CurFileName;
+    // "[*]" in a file name is text, not the window's modified marker.
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
+}
+
+void frmDesign::ResetPanels()
+{
+    ShowAllPanels(false);
+    if (optAction(0))
+        optAction(0)->setChecked(true);
+    editor_.edit.ObjKind = 0;
+}
+
+void frmDesign::LoadRecentFiles()
+{
+    const QStringList list = doc::recentFiles();
+    for (size_t k = 0; k < mLastFile.size(); ++k) {
+        QAction* item = mLastFile[k];
+        if (!item)
+            continue;
+        if (int(k) < list.size()) {
+            item->setText(QStringLiteral("&") + QString::number(k + 1) + QStringLiteral(" ") + list[int(k)]);
+            item->setVisible(true);
+        } else {
+            item->setVisible(false);
+        }
+    }
+    if (list.isEmpty() && mLastFile[0])
+        mLastFile[0]->setText(QStringLiteral("无历史文件"));
+    if (mnuFileBar1)
+        mnuFileBar1->setVisible(!list.isEmpty());
+}
+
 void frmDesign::DrawRulers()
 {
     // The scales are painted by the rulers themselves for their present length.
@@ -693,7 +729,7 @@ bool frmDesign::unsavedCardMayGo()
     if (answer == platform::vbCancel)
         return false;
     // A save that was cancelled or failed keeps the card and the program.
-    return answer != platform::vbYes || SaveCard(false);
+    return answer != platform::vbYes || files_.SaveCard(false);
 }
 
 void frmDesign::Form_QueryUnload(bool& Cancel)

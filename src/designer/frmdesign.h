@@ -5,6 +5,7 @@
 // always used (`cool(3)`, `Picture1(13)`); places and sizes are in twips.
 #include "canvas/cardcanvas.h"
 #include "canvas/cardeditor.h"
+#include "designer/cardfiles.h"
 #include "document/carddocument.h"
 #include "document/undo.h"
 #include "format/panels.h"
@@ -36,7 +37,7 @@ class QTimer;
 // The window title prefix, "【VelmoraV" & major & "." & minor & "】".
 extern QString AppTitle;
 
-class frmDesign : public QMainWindow, public canvas::EditorHooks {
+class frmDesign : public QMainWindow, public canvas::EditorHooks, public designer::CardFilesHost {
     Q_OBJECT
 public:
     explicit frmDesign(QWidget* parent = nullptr);
@@ -44,6 +45,9 @@ public:
 
     // The property panels on the right: text, line and shape, logo, background, colour block.
     format::PropertyPanels& panels() { return *panels_; }
+
+    // New, open and save of card files.
+    designer::CardFiles& files() { return files_; }
 
     // The card, its undo history and its editor.
     doc::CardDocument& card() { return card_; }
@@ -70,8 +74,6 @@ public:
     QButtonGroup* optActionGroup = nullptr;
     ui::CtlArray<ui::ToolBarLine2> ToolBarLine21; // separators 0..10
     ui::RoundShape* Shape3 = nullptr;
-
-    QString Text2;                                  // hidden text box of the holder: the last file name chosen
 
     QTimer* Timer1 = nullptr; // 1 s: working set
     QTimer* Timer2 = nullptr; // 1 min: presence refresh
@@ -140,20 +142,13 @@ public:
     void CardChanged() override;
     void ShowAllPanels(bool visible);
     void DrawRulers();
-    void ResetPanels();
+    void ResetPanels() override;
     // The card's size or background changed: resize and repaint the card and
     // its shadow.
-    void cardGeometryChanged();
+    void cardGeometryChanged() override;
 
-    // File commands (filecommands.cpp).
-    void NewCard();
-    void OpenCard();
-    bool SaveCard(bool saveAs);
-    void UpdateCaption();
-    void LoadRecentFiles();
-    void ResetCanvas();
-    bool readCardInto(const QString& path);
-    std::optional<QString> cardFileDialog(bool save, const QString& title);
+    void UpdateCaption() override;
+    void LoadRecentFiles() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -163,6 +158,7 @@ private:
     doc::UndoHistory undo_;
     canvas::CardEditor editor_{card_, undo_};
     std::unique_ptr<format::PropertyPanels> panels_;
+    designer::CardFiles files_{editor_, CDlg, this, *this};
 
     void buildSurface();
     // The save question for an unsaved card; false when the card stays

@@ -25,6 +25,9 @@ public:
     void setFilter(const QString& filter);
 
     qint32 Flags = 0;    // option flags of the file and print dialogs
+    // Flags of the card and bitmap file dialogs: explorer style, the path
+    // must exist, no read-only box.
+    static constexpr qint32 FileDialogFlags = 526340;
     QString DialogTitle; // caption of the file dialogs
     QString InitDir;     // folder the file dialogs open in
     // The chosen file of the last confirmed file dialog: the full path (the

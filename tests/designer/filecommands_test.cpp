@@ -63,10 +63,10 @@ QString onlyCaption(const frmDesign& w)
 TEST(FileCommands, SaveOfAnUntouchedNewCardDoesNothingButSaveAsAsks)
 {
     auto w = openDesigner();
-    EXPECT_TRUE(w->SaveCard(false));
+    EXPECT_TRUE(w->files().SaveCard(false));
     EXPECT_TRUE(testenv::dialogs().fileRequests.empty());
 
-    w->SaveCard(true); // cancelled
+    w->files().SaveCard(true); // cancelled
     ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
     const auto& r = testenv::dialogs().fileRequests[0];
     EXPECT_TRUE(r.save);
@@ -89,7 +89,7 @@ TEST(FileCommands, TypedNamesGetTheCardExtension)
         auto w = openDesigner();
         placeText(*w);
         testenv::dialogs().files.push_back(c.typed);
-        EXPECT_TRUE(w->SaveCard(false)) << c.typed.toStdString();
+        EXPECT_TRUE(w->files().SaveCard(false)) << c.typed.toStdString();
         EXPECT_TRUE(QFileInfo::exists(c.saved)) << c.saved.toStdString();
         EXPECT_EQ(w->card().CurFileName, c.saved);
         EXPECT_EQ(w->windowTitle(), Title + " - " + c.saved);
@@ -108,7 +108,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     placeText(*w);
     testenv::dialogs().files.push_back(other);
     testenv::prompts().answer(vbNo);
-    EXPECT_FALSE(w->SaveCard(false));
+    EXPECT_FALSE(w->files().SaveCard(false));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, other + QStringLiteral(" 已经存在.是否覆盖该文件?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
@@ -118,21 +118,21 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
 
     testenv::dialogs().files.push_back(other);
     testenv::prompts().answer(vbYes);
-    EXPECT_TRUE(w->SaveCard(false));
+    EXPECT_TRUE(w->files().SaveCard(false));
     EXPECT_NE(testenv::readFile(other), before);
 
     // Save As to its own name asks nothing and rewrites the file.
     testenv::prompts().asked.clear();
     w->card().Label.at(1)->Caption = QStringLiteral("改了");
     testenv::dialogs().files.push_back(other);
-    EXPECT_TRUE(w->SaveCard(true));
+    EXPECT_TRUE(w->files().SaveCard(true));
     EXPECT_TRUE(testenv::prompts().asked.empty());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("另存名片文件..."));
 
     // A plain save of a filed, changed card: no dialog, no question.
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
     w->card().DocSaved = false;
-    EXPECT_TRUE(w->SaveCard(false));
+    EXPECT_TRUE(w->files().SaveCard(false));
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar);
     EXPECT_TRUE(w->card().DocSaved);
 }
@@ -144,13 +144,13 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     auto w = openDesigner();
     placeText(*w);
     testenv::dialogs().files.push_back(path);
-    ASSERT_TRUE(w->SaveCard(false));
+    ASSERT_TRUE(w->files().SaveCard(false));
     const QByteArray before = testenv::readFile(path);
 
     // A caption the file cannot hold: the save over the card's own file fails.
     w->card().Label.at(1)->Caption = QString(40000, QChar(u'名'));
     w->card().DocSaved = false;
-    EXPECT_FALSE(w->SaveCard(false));
+    EXPECT_FALSE(w->files().SaveCard(false));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("保存时出错！ '") + path + " : "));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("Velmora"));
@@ -163,7 +163,7 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     placeText(*n);
     const QString bad = dir + "/missing/x.kvx";
     testenv::dialogs().files.push_back(bad);
-    EXPECT_FALSE(n->SaveCard(false));
+    EXPECT_FALSE(n->files().SaveCard(false));
     EXPECT_TRUE(testenv::prompts().asked.back().prompt.startsWith(QStringLiteral("保存时出错！ '") + bad + " : "));
     EXPECT_EQ(n->card().CurFileName, QStringLiteral("新建名片"));
     EXPECT_EQ(n->windowTitle(), Title + QStringLiteral(" - 新建名片"));
@@ -176,7 +176,7 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     writeCard(other, QStringLiteral("别的"));
     auto w = openDesigner();
     testenv::dialogs().files.push_back(other);
-    w->OpenCard();
+    w->files().OpenCard();
     placeText(*w);
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
 
@@ -184,7 +184,7 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     w->card().Label.at(2)->Caption = QString(40000, QChar(u'名'));
     testenv::prompts().asked.clear();
     testenv::prompts().answer(vbYes);
-    w->OpenCard();
+    w->files().OpenCard();
     ASSERT_GE(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存当前名片吗?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
@@ -214,7 +214,7 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     placeText(*w);
     // Yes, then the save dialog is cancelled: the card stays.
     testenv::prompts().answer(vbYes);
-    w->NewCard();
+    w->files().NewCard();
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("确认保存更改..."));
@@ -227,7 +227,7 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     w->card().DefTextFmt.FontName = QStringLiteral("Arial");
     w->card().DefTextFmt.BackStyle = 1;
     testenv::prompts().answer(vbNo);
-    w->NewCard();
+    w->files().NewCard();
     EXPECT_EQ(w->card().ZCount, 0);
     EXPECT_EQ(w->card().LabelCount, 0);
     EXPECT_FLOAT_EQ(w->card().CardWidth, 5103.0f);
@@ -253,7 +253,7 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     auto w = openDesigner();
     w->editor().edit.ClipFull = -1;
     testenv::dialogs().files.push_back(path);
-    w->OpenCard();
+    w->files().OpenCard();
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开名片文件..."));
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("张三 经理"));
     EXPECT_EQ(w->card().CurFileName, path);
@@ -270,10 +270,10 @@ TEST(FileCommands, OpenCancelledOrMissingChangesNothing)
     auto w = openDesigner();
     placeText(*w);
     testenv::prompts().answer(vbNo);
-    w->OpenCard(); // dialog cancelled
+    w->files().OpenCard(); // dialog cancelled
     testenv::prompts().answer(vbNo);
     testenv::dialogs().files.push_back(testenv::tempDir() + "/nothere.kvx");
-    w->OpenCard();
+    w->files().OpenCard();
     EXPECT_EQ(w->card().ZCount, 1);
     EXPECT_FALSE(w->card().DocSaved);
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
@@ -291,9 +291,9 @@ TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
     ASSERT_TRUE(testenv::writeFile(bad, testenv::readFile(good).left(60)));
     auto w = openDesigner();
     testenv::dialogs().files.push_back(good);
-    w->OpenCard();
+    w->files().OpenCard();
     testenv::dialogs().files.push_back(bad);
-    w->OpenCard();
+    w->files().OpenCard();
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("打开文件错误 : ")));
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
@@ -310,7 +310,7 @@ TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
     auto w = openDesigner();
     for (const QString& p : {a, b}) {
         testenv::dialogs().files.push_back(p);
-        w->OpenCard();
+        w->files().OpenCard();
     }
     ASSERT_EQ(doc::recentFiles(), (QStringList{b, a}));
     w->mLastFile_Click(1);
@@ -339,7 +339,7 @@ TEST(FileCommands, RecentMenuShowsTheRing)
     for (const QString& p : {plain, amp, dotted}) {
         writeCard(p, QFileInfo(p).baseName());
         testenv::dialogs().files.push_back(p);
-        w->OpenCard();
+        w->files().OpenCard();
     }
     EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + dotted);
     EXPECT_EQ(w->mLastFile[1]->text(), "&2 " + amp);

@@ -827,7 +827,7 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         text->Caption = QStringLiteral("张经理");
         w->card().CurFileName = path;
         w->card().DocSaved = false;
-        ASSERT_TRUE(w->SaveCard(false));
+        ASSERT_TRUE(w->files().SaveCard(false));
         const QByteArray onDisk = testenv::readFile(path);
 
         text->Caption = tooLong;

@@ -1,5 +1,4 @@
-// New, open and save of card files, and reopening from the recent-file list.
-#include "designer/frmdesign.h"
+#include "designer/cardfiles.h"
 
 #include "canvas/selection.h"
 #include "document/cardfile.h"
@@ -7,6 +6,7 @@
 #include "document/undo.h"
 #include "platform/appdirs.h"
 #include "platform/prompts.h"
+#include "ui/dlgss.h"
 
 #include <QFileInfo>
 
@@ -25,11 +25,18 @@ bool cardFileFound(const QString& path)
 
 } // namespace
 
-std::optional<QString> frmDesign::cardFileDialog(bool save, const QString& title)
+namespace designer {
+
+CardFiles::CardFiles(canvas::CardEditor& editor, dlgss& CDlg, QWidget* owner, CardFilesHost& host)
+    : editor_(editor), card_(editor.card), CDlg(CDlg), owner_(owner), host_(host)
 {
-    CDlg.hwnd = this;
+}
+
+std::optional<QString> CardFiles::cardFileDialog(bool save, const QString& title)
+{
+    CDlg.hwnd = owner_;
     CDlg.setFilter(CardFilter);
-    CDlg.Flags = 526340;
+    CDlg.Flags = dlgss::FileDialogFlags;
     CDlg.InitDir = platform::cardFolder();
     CDlg.DialogTitle = title;
     const bool ok = save ? CDlg.ShowSave() : CDlg.ShowOpen();
@@ -38,26 +45,10 @@ std::optional<QString> frmDesign::cardFileDialog(bool save, const QString& title
     return CDlg.FileName;
 }
 
-void frmDesign::UpdateCaption()
-{
-    QString caption = AppTitle + QStringLiteral(" - ") + card_.CurFileName;
-    // "[*]" in a file name is text, not the window's modified marker.
-    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(caption);
-}
-
-void frmDesign::ResetPanels()
-{
-    ShowAllPanels(false);
-    if (optAction(0))
-        optAction(0)->setChecked(true);
-    editor_.edit.ObjKind = 0;
-}
-
-void frmDesign::ResetCanvas()
+void CardFiles::ResetCanvas()
 {
     card_.ResetDefaultFormats();
-    ResetPanels();
+    host_.ResetPanels();
     editor_.edit.CurrentCtl = {};
     card_.CardWidth = doc::StandardCardWidth;
     card_.CardHeight = doc::StandardCardHeight;
@@ -65,58 +56,63 @@ void frmDesign::ResetCanvas()
     card_.CardBackColor = 0x00FFFFFF;
     card_.ZList.clear();
     card_.ZCount = 0;
-    doc::InitUndo(card_, undo_);
+    doc::InitUndo(card_, editor_.undo);
     card_.DocSaved = true;
     editor_.forgetSelection();
     card_.FieldCount = card_.LabelCount = card_.LinCount = 0;
     card_.ShapeCount = card_.ImgCount = card_.BoundImgCount = 0;
-    cardGeometryChanged();
-    UpdateCommandStates();
+    host_.cardGeometryChanged();
+    host_.UpdateCommandStates();
 }
 
-void frmDesign::NewCard()
+void CardFiles::NewCard()
 {
     if (!card_.DocSaved) {
         const int a = MsgBox(QStringLiteral("您想保存改变到当前名片 ") + card_.CurFileName + QStringLiteral("吗?"),
-                             platform::vbYesNo, QStringLiteral("确认保存更改..."), this);
+                             platform::vbYesNo, QStringLiteral("确认保存更改..."), owner_);
         // A save that was cancelled or failed keeps the card.
         if (a == platform::vbYes && !SaveCard(false))
             return;
     }
     card_.emptyObjects();
     card_.CurFileName = doc::UntitledName;
-    UpdateCaption();
+    host_.UpdateCaption();
     ResetCanvas();
 }
 
-bool frmDesign::readCardInto(const QString& path)
+bool CardFiles::readCardInto(const QString& path)
 {
     QString error;
     doc::ObjRef last;
     if (!doc::ReadCardFile(path, card_, &error, &last)) {
-        MsgBox(QStringLiteral("打开文件错误 : ") + error, platform::vbOKOnly, QString(), this);
+        MsgBox(QStringLiteral("打开文件错误 : ") + error, platform::vbOKOnly, QString(), owner_);
         return false;
     }
     editor_.edit.CurrentCtl = last;
     card_.CurFileName = path;
-    doc::InitUndo(card_, undo_);
-    UpdateCaption();
+    doc::InitUndo(card_, editor_.undo);
+    host_.UpdateCaption();
     editor_.forgetSelection();
     card_.DocSaved = true;
-    cardGeometryChanged();
-    ResetPanels();
-    UpdateCommandStates();
+    host_.cardGeometryChanged();
+    host_.ResetPanels();
+    host_.UpdateCommandStates();
     return true;
 }
 
-void frmDesign::OpenCard()
+bool CardFiles::unsavedCardMayBeReplaced()
 {
-    if (!card_.DocSaved) {
-        const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
-                             QStringLiteral("保存名片"), this);
-        if (a == platform::vbYes && !SaveCard(false))
-            return;
-    }
+    if (card_.DocSaved)
+        return true;
+    const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
+                         QStringLiteral("保存名片"), owner_);
+    return a != platform::vbYes || SaveCard(false);
+}
+
+void CardFiles::OpenCard()
+{
+    if (!unsavedCardMayBeReplaced())
+        return;
     const auto chosen = cardFileDialog(false, QStringLiteral("打开名片文件..."));
     if (!chosen)
         return;
@@ -130,29 +126,22 @@ void frmDesign::OpenCard()
         doc::AddRecentFile(path);
     else
         doc::UpdateRecentFiles(k);
-    LoadRecentFiles();
+    host_.LoadRecentFiles();
 }
 
-void frmDesign::mLastFile_Click(int Index)
+void CardFiles::OpenRecentFile(const QString& path)
 {
-    if (Index < 0 || Index >= int(mLastFile.size()) || !mLastFile[size_t(Index)])
+    if (!unsavedCardMayBeReplaced())
         return;
-    if (!card_.DocSaved) {
-        const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
-                             QStringLiteral("保存名片"), this);
-        if (a == platform::vbYes && !SaveCard(false))
-            return;
-    }
-    const QString path = mLastFile[size_t(Index)]->text().mid(3);
     if (!cardFileFound(path)) {
         MsgBox(QStringLiteral("指定的文件不存在,可能已经被用户移除."), platform::vbOKOnly | platform::vbInformation,
-               QStringLiteral("提示!"), this);
+               QStringLiteral("提示!"), owner_);
         return;
     }
     readCardInto(path);
 }
 
-bool frmDesign::SaveCard(bool saveAs)
+bool CardFiles::SaveCard(bool saveAs)
 {
     if (!saveAs && card_.DocSaved)
         return true;
@@ -170,7 +159,7 @@ bool frmDesign::SaveCard(bool saveAs)
         Text2 = name;
         if (name != card_.CurFileName && QFileInfo::exists(name)) {
             const int a = MsgBox(name + QStringLiteral(" 已经存在.是否覆盖该文件?"), platform::vbYesNo,
-                                 QStringLiteral("提示"), this);
+                                 QStringLiteral("提示"), owner_);
             if (a != platform::vbYes)
                 return false;
         }
@@ -183,32 +172,14 @@ bool frmDesign::SaveCard(bool saveAs)
     if (!doc::WriteCardFile(card_, name, &error)) {
         // The name stays with the card only once a file of that name holds it.
         MsgBox(QStringLiteral("保存时出错！ '") + name + QStringLiteral(" : ") + error, platform::vbOKOnly,
-               QStringLiteral("Velmora"), this);
+               QStringLiteral("Velmora"), owner_);
         return false;
     }
     card_.CurFileName = name;
-    UpdateCaption();
+    host_.UpdateCaption();
     card_.DocSaved = true;
-    UpdateCommandStates();
+    host_.UpdateCommandStates();
     return true;
 }
 
-void frmDesign::LoadRecentFiles()
-{
-    const QStringList list = doc::recentFiles();
-    for (size_t k = 0; k < mLastFile.size(); ++k) {
-        QAction* item = mLastFile[k];
-        if (!item)
-            continue;
-        if (int(k) < list.size()) {
-            item->setText(QStringLiteral("&") + QString::number(k + 1) + QStringLiteral(" ") + list[int(k)]);
-            item->setVisible(true);
-        } else {
-            item->setVisible(false);
-        }
-    }
-    if (list.isEmpty() && mLastFile[0])
-        mLastFile[0]->setText(QStringLiteral("无历史文件"));
-    if (mnuFileBar1)
-        mnuFileBar1->setVisible(!list.isEmpty());
-}
+} // namespace designer

@@ -1,0 +1,66 @@
+#pragma once
+// The file commands of the designer: New, Open, Save and Save As of card
+// files and reopening a file of the recent-file list. They ask the user
+// through message boxes and the common dialog object, read and write the
+// card through the card file, and tell the window (CardFilesHost) to show
+// the new state.
+#include "canvas/cardeditor.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+class dlgss;
+
+namespace designer {
+
+// What the file commands ask of the window around them.
+class CardFilesHost {
+public:
+    virtual ~CardFilesHost() = default;
+    // The caption AppTitle & " - " & CurFileName.
+    virtual void UpdateCaption() = 0;
+    // The panels hidden, the pointer tool chosen.
+    virtual void ResetPanels() = 0;
+    // The canvas and its companions follow the card's size.
+    virtual void cardGeometryChanged() = 0;
+    virtual void UpdateCommandStates() = 0;
+    // The recent-file menu shows the list again.
+    virtual void LoadRecentFiles() = 0;
+};
+
+class CardFiles {
+public:
+    CardFiles(canvas::CardEditor& editor, dlgss& CDlg, QWidget* owner, CardFilesHost& host);
+
+    // New: asks to save an unsaved card, then starts an empty standard card.
+    void NewCard();
+    // Open: asks to save an unsaved card, lets the user choose a card file,
+    // reads it and puts it at the top of the recent-file list.
+    void OpenCard();
+    // Reopens a file of the recent-file list (the list stays as it is).
+    void OpenRecentFile(const QString& path);
+    // Save (saveAs False) does nothing while the card is saved; a card
+    // without a file name, and Save As, ask for one. False when the card was
+    // not saved (cancelled, declined, or the write failed and the user was told).
+    bool SaveCard(bool saveAs);
+
+    // The last file name chosen in the save dialog (the holder's hidden text box Text2).
+    QString Text2;
+
+private:
+    // The save question before the card is replaced; false when the card
+    // must stay (Yes, and the save was cancelled or failed).
+    bool unsavedCardMayBeReplaced();
+    void ResetCanvas();
+    bool readCardInto(const QString& path);
+    std::optional<QString> cardFileDialog(bool save, const QString& title);
+
+    canvas::CardEditor& editor_;
+    doc::CardDocument& card_;
+    dlgss& CDlg;
+    QWidget* owner_;
+    CardFilesHost& host_;
+};
+
+} // namespace designer
