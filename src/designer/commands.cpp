@@ -77,7 +77,7 @@ void frmDesign::mLastFile_Click(int Index)
         return;
     files_.OpenRecentFile(mLastFile[size_t(Index)]->text().mid(3));
 }
-void frmDesign::prnt_Click() { cool_Click(3); }
+void frmDesign::prnt_Click() { cool_Click(designer::CmdPrint); }
 
 void frmDesign::bcwtp_Click()
 {
@@ -122,6 +122,7 @@ void frmDesign::rjyl_Click()
 
 void frmDesign::UpdateCommandStates()
 {
+    using namespace designer;
     const bool selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
     const bool multi = editor_.edit.MultiSel != 0;
     const bool clip = editor_.edit.ClipFull != 0;
@@ -139,25 +140,25 @@ void frmDesign::UpdateCommandStates()
     mnuRedo->setEnabled(undo_.CanRedo());
 
     auto set = [this](int i, bool on) { cool[size_t(i)]->setEnabled(on); };
-    set(7, mnuUndo->isEnabled());
-    set(8, mnuRedo->isEnabled());
-    set(9, selection);
-    set(10, selection);
-    set(11, clip);
-    for (int i : {12, 13, 14})
+    set(CmdUndo, mnuUndo->isEnabled());
+    set(CmdRedo, mnuRedo->isEnabled());
+    set(CmdCut, selection);
+    set(CmdCopy, selection);
+    set(CmdPaste, clip);
+    for (int i : {CmdBringToFront, CmdSendToBack, CmdDelete})
         set(i, selection);
-    set(20, kd->menuAction()->isEnabled());
-    set(21, kd->menuAction()->isEnabled());
-    set(22, gd->menuAction()->isEnabled());
-    set(23, gd->menuAction()->isEnabled());
-    for (int i : {24, 25, 26, 27})
+    set(CmdWidthUp, kd->menuAction()->isEnabled());
+    set(CmdWidthDown, kd->menuAction()->isEnabled());
+    set(CmdHeightUp, gd->menuAction()->isEnabled());
+    set(CmdHeightDown, gd->menuAction()->isEnabled());
+    for (int i : {CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft, CmdNudgeRight})
         set(i, selection);
-    for (int i : {28, 38, 39, 40})
+    for (int i : {CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom})
         set(i, dq->menuAction()->isEnabled());
-    set(43, jz->menuAction()->isEnabled());
-    set(44, jz->menuAction()->isEnabled());
-    set(45, multi);
-    set(46, multi);
-    for (int i : {47, 48, 49, 50})
+    set(CmdCenterHorizontal, jz->menuAction()->isEnabled());
+    set(CmdCenterVertical, jz->menuAction()->isEnabled());
+    set(CmdSameWidth, multi);
+    set(CmdSameHeight, multi);
+    for (int i : {CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge})
         set(i, selection);
 }

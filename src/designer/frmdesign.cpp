@@ -234,34 +234,43 @@ void frmDesign::buildSurface()
 
 void frmDesign::buildToolbar()
 {
+    using namespace designer;
     struct B { int index; float left; const char* tip; };
     // Row handles over the disabled background strips.
-    auto* strip1 = makeCool(15, Picture13, 0, 0, 7335, 375, QString());
+    auto* strip1 = makeCool(ui::BtnToolbarStrip1, Picture13, 0, 0, 7335, 375, QString());
     strip1->HoverColor = strip1->GradientColor;
     strip1->setEnabled(false);
-    auto* strip2 = makeCool(18, Picture13, 0, 390, 10185, 375, QString());
+    auto* strip2 = makeCool(ui::BtnToolbarStrip2, Picture13, 0, 390, 10185, 375, QString());
     strip2->HoverColor = strip2->GradientColor;
     strip2->setEnabled(false);
-    for (int h : {16, 19}) {
-        auto* handle = makeCool(h, Picture13, 0, h == 16 ? 0 : 390, 405, 375, QStringLiteral("工具栏"));
+    for (int h : {ui::BtnToolbarHandle1, ui::BtnToolbarHandle2}) {
+        const float top = h == ui::BtnToolbarHandle1 ? 0 : 390;
+        auto* handle = makeCool(h, Picture13, 0, top, 405, 375, QStringLiteral("工具栏"));
         handle->HoverColor = handle->GradientColor;
     }
 
-    const B row1[] = {{0, 300, "新建"},    {1, 710, "打开"},     {2, 1120, "保存"},     {3, 1530, "预览/打印"},
-                      {9, 2130, "剪切"},   {10, 2550, "复制"},   {11, 2970, "粘贴"},    {14, 3390, "删除"},
-                      {7, 3960, "撤消"},   {8, 4380, "重做"},    {12, 4980, "置于顶层"}, {13, 5370, "置于底层"},
-                      {4, 5910, "帮助"},   {5, 6330, "关于"},    {6, 6750, "退出"}};
+    const B row1[] = {
+        {CmdNew, 300, "新建"}, {CmdOpen, 710, "打开"}, {CmdSave, 1120, "保存"},
+        {CmdPrint, 1530, "预览/打印"}, {CmdCut, 2130, "剪切"}, {CmdCopy, 2550, "复制"},
+        {CmdPaste, 2970, "粘贴"}, {CmdDelete, 3390, "删除"}, {CmdUndo, 3960, "撤消"},
+        {CmdRedo, 4380, "重做"}, {CmdBringToFront, 4980, "置于顶层"}, {CmdSendToBack, 5370, "置于底层"},
+        {CmdHelp, 5910, "帮助"}, {CmdAbout, 6330, "关于"}, {CmdExit, 6750, "退出"},
+    };
     for (const B& b : row1)
         makeCool(b.index, Picture13, b.left, 0, 405, 375, QString::fromUtf8(b.tip));
-    auto* pic = makeCool(17, Picture13, 7050, -60, 405, 435, QString());
+    auto* pic = makeCool(ui::BtnToolbarPicture, Picture13, 7050, -60, 405, 435, QString());
     pic->HoverColor = 16744576;
     pic->setIconSize(QSize(24, 24));
 
-    const B row2[] = {{20, 300, "增大宽度"},  {21, 720, "减小宽度"},   {22, 1140, "增大高度"},  {23, 1560, "减小高度"},
-                      {24, 2130, "上移"},      {25, 2550, "下移"},       {26, 2970, "左移"},      {27, 3390, "右移"},
-                      {28, 3930, "左对齐"},    {38, 4335, "右对齐"},     {39, 4725, "顶端对齐"},  {40, 5130, "底端对齐"},
-                      {43, 5730, "水平居中"},  {44, 6120, "垂直居中"},   {45, 6750, "宽度相同"},  {46, 7170, "高度相同"},
-                      {47, 7770, "移到最左边"}, {48, 8160, "移到最右边"}, {49, 8580, "移到最上端"}, {50, 9000, "移到最下端"}};
+    const B row2[] = {
+        {CmdWidthUp, 300, "增大宽度"}, {CmdWidthDown, 720, "减小宽度"}, {CmdHeightUp, 1140, "增大高度"},
+        {CmdHeightDown, 1560, "减小高度"}, {CmdNudgeUp, 2130, "上移"}, {CmdNudgeDown, 2550, "下移"},
+        {CmdNudgeLeft, 2970, "左移"}, {CmdNudgeRight, 3390, "右移"}, {CmdAlignLeft, 3930, "左对齐"},
+        {CmdAlignRight, 4335, "右对齐"}, {CmdAlignTop, 4725, "顶端对齐"}, {CmdAlignBottom, 5130, "底端对齐"},
+        {CmdCenterHorizontal, 5730, "水平居中"}, {CmdCenterVertical, 6120, "垂直居中"}, {CmdSameWidth, 6750, "宽度相同"},
+        {CmdSameHeight, 7170, "高度相同"}, {CmdMoveToLeftEdge, 7770, "移到最左边"}, {CmdMoveToRightEdge, 8160, "移到最右边"},
+        {CmdMoveToTopEdge, 8580, "移到最上端"}, {CmdMoveToBottomEdge, 9000, "移到最下端"},
+    };
     for (const B& b : row2)
         makeCool(b.index, Picture13, b.left, 390, 405, 375, QString::fromUtf8(b.tip));
 
@@ -279,14 +288,17 @@ void frmDesign::buildToolbar()
     }
 
     // Disabled until the selection, clipboard or undo history enables them.
-    for (int i : {7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 28, 38, 39, 40, 43, 44, 45, 46, 47, 48,
-                  49, 50})
+    for (int i : {CmdUndo, CmdRedo, CmdCut, CmdCopy, CmdPaste, CmdBringToFront, CmdSendToBack, CmdDelete,
+                  CmdWidthUp, CmdWidthDown, CmdHeightUp, CmdHeightDown, CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft,
+                  CmdNudgeRight, CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom, CmdCenterHorizontal,
+                  CmdCenterVertical, CmdSameWidth, CmdSameHeight, CmdMoveToLeftEdge, CmdMoveToRightEdge,
+                  CmdMoveToTopEdge, CmdMoveToBottomEdge})
         cool[size_t(i)]->setEnabled(false);
 }
 
 void frmDesign::buildToolbox()
 {
-    auto* caption = makeCool(54, Picture2, 0, 0, 735, 375, QString(), QStringLiteral("部件  "));
+    auto* caption = makeCool(ui::BtnToolboxCaption, Picture2, 0, 0, 735, 375, QString(), QStringLiteral("部件  "));
     caption->HoverColor = caption->GradientColor;
     caption->setEnabled(false);
 

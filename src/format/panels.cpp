@@ -4,6 +4,7 @@
 #include "platform/appdirs.h"
 #include "platform/fonts.h"
 #include "platform/settings.h"
+#include "ui/commandid.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -69,10 +70,10 @@ TextPanel::TextPanel(QWidget* parent) : PropertyPanel(0, 3285, parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setToolTip(QStringLiteral("标签内容"));
     setTwGeometry(Text1, 150, 510, 3015, 315);
-    button(34, 270, 960, 405, 375, "繁 ", "转换为繁体");
-    button(35, 1065, 960, 405, 375, "简 ", "转换为简体");
-    button(36, 1845, 960, 405, 375, "拼 ", "转为对应拼音");
-    button(37, 2640, 960, 405, 375, "检 ", "检索对应英文或者中文");
+    button(ui::CmdToTraditional, 270, 960, 405, 375, "繁 ", "转换为繁体");
+    button(ui::CmdToSimplified, 1065, 960, 405, 375, "简 ", "转换为简体");
+    button(ui::CmdToPinyin, 1845, 960, 405, 375, "拼 ", "转为对应拼音");
+    button(ui::CmdTitleDictionary, 2640, 960, 405, 375, "检 ", "检索对应英文或者中文");
     combo1_1 = new QComboBox(this);
     combo1_1->setObjectName(QStringLiteral("combo1_1"));
     combo1_1->setEditable(true);
@@ -86,8 +87,8 @@ TextPanel::TextPanel(QWidget* parent) : PropertyPanel(0, 3285, parent)
     cboFontSize->setCurrentIndex(-1);
     cboFontSize->setEditText(QStringLiteral("10"));
     setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
-    button(41, 2160, 2640, 405, 375, "", "增大字号");
-    button(42, 2670, 2640, 405, 375, "", "减小字号");
+    button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
+    button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
     Check2 = new QCheckBox(QStringLiteral("自动大小"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setChecked(true);
@@ -99,19 +100,19 @@ TextPanel::TextPanel(QWidget* parent) : PropertyPanel(0, 3285, parent)
     // The style buttons show their own style.
     struct Style { int index; float left, width; const char* caption; const char* tip; bool bold, italic, underline; };
     const Style styles[] = {
-        {56, 90, 555, "常规  ", "设置标签字形为常规", false, false, false},
-        {57, 705, 555, "粗体  ", "设置标签字形为粗体", true, false, false},
-        {58, 1320, 555, "斜体  ", "设置标签字形为斜体", false, true, false},
-        {59, 1935, 555, "粗斜  ", "设置标签字形为粗斜体", true, true, false},
-        {60, 2550, 705, "下划线  膨胀", "设置／取消下划线", false, false, true},
+        {ui::CmdFontRegular, 90, 555, "常规  ", "设置标签字形为常规", false, false, false},
+        {ui::CmdFontBold, 705, 555, "粗体  ", "设置标签字形为粗体", true, false, false},
+        {ui::CmdFontItalic, 1320, 555, "斜体  ", "设置标签字形为斜体", false, true, false},
+        {ui::CmdFontBoldItalic, 1935, 555, "粗斜  ", "设置标签字形为粗斜体", true, true, false},
+        {ui::CmdToggleUnderline, 2550, 705, "下划线  膨胀", "设置／取消下划线", false, false, true},
     };
     for (const Style& s : styles) {
         ui::CoolButton* b = button(s.index, s.left, 7260, s.width, 405, s.caption, s.tip);
         if (s.bold || s.italic || s.underline)
             b->setFont(platform::cardFont(QStringLiteral("宋体"), 9, s.bold, s.italic, s.underline));
     }
-    button(53, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
-    button(55, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
+    button(ui::CmdVerticalText, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
+    button(ui::CmdHorizontalText, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
 }
 
 void TextPanel::LoadFonts()
@@ -142,8 +143,8 @@ LinePanel::LinePanel(QWidget* parent) : PropertyPanel(1, 3315, parent)
     swatch(1, 1650, 1170, Black, "边线色", true);
     swatch(2, 1650, 1500, White, "填充色", true);
     palette(3, 720, 1860, "选色板");
-    button(29, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
-    button(30, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
+    button(ui::CmdLineHorizontal, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
+    button(ui::CmdLineVertical, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
 }
 
 // ---------------------------------------------------------------- logo
@@ -162,8 +163,8 @@ LogoPanel::LogoPanel(QWidget* parent) : PropertyPanel(2, 3315, parent)
     File1 = new ui::FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
     setTwGeometry(File1, 180, 930, 2895, 2190);
-    button(51, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
-    button(52, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
+    button(ui::CmdLogoFromFile, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
+    button(ui::CmdLogoFromCamera, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
 }
 
 void LogoPanel::Load()
@@ -183,9 +184,9 @@ void LogoPanel::combo1_Click()
 
 BackgroundPanel::BackgroundPanel(QWidget* parent) : PropertyPanel(3, 3315, parent)
 {
-    button(31, 630, 600, 2025, 375, "背景图库>> 存量 ", "打开背景图库");
-    button(32, 630, 1050, 2025, 375, "自定义>>   ", "把电脑中的图片文件设置为名片背景图");
-    button(33, 630, 1500, 2025, 375, "清除图/色    ", "清除背景图/色");
+    button(ui::CmdBackgroundGallery, 630, 600, 2025, 375, "背景图库>> 存量 ", "打开背景图库");
+    button(ui::CmdBackgroundPicture, 630, 1050, 2025, 375, "自定义>>   ", "把电脑中的图片文件设置为名片背景图");
+    button(ui::CmdClearBackground, 630, 1500, 2025, 375, "清除图/色    ", "清除背景图/色");
     CardSwatch = swatch(3, 1560, 2850, White, "设置背景颜色", true);
     swatch(6, 1560, 3225, White, "设置渐变开始颜色", false);
     swatch(7, 1560, 3600, White, "设置渐变终止颜色", false);
