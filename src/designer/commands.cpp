@@ -57,6 +57,21 @@ void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers
         cool_Click(command);
 }
 
+void frmDesign::picSection_MouseDown(int, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y)
+{
+    editor_.MouseDown(Button, Shift, X, Y);
+}
+
+void frmDesign::picSection_MouseMove(int, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X, float Y)
+{
+    editor_.MouseMove(Button, Shift, X, Y);
+}
+
+void frmDesign::picSection_MouseUp(int, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y)
+{
+    editor_.MouseUp(Button, Shift, X, Y);
+}
+
 void frmDesign::cool_MouseMove(int Index)
 {
     if (Index < 0 || Index >= int(cool.size()) || !cool[size_t(Index)])

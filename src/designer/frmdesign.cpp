@@ -168,6 +168,13 @@ void frmDesign::buildSurface()
     picSection.set(0, card);
     connect(card, &canvas::CardCanvas::keyDown, this,
             [this](int key, Qt::KeyboardModifiers mods) { picSection_KeyDown(0, key, mods); });
+    using Mods = Qt::KeyboardModifiers;
+    connect(card, &canvas::CardCanvas::mouseDown, this,
+            [this](Qt::MouseButton b, Mods m, float x, float y) { picSection_MouseDown(0, b, m, x, y); });
+    connect(card, &canvas::CardCanvas::mouseMove, this,
+            [this](Qt::MouseButtons b, Mods m, float x, float y) { picSection_MouseMove(0, b, m, x, y); });
+    connect(card, &canvas::CardCanvas::mouseUp, this,
+            [this](Qt::MouseButton b, Mods m, float x, float y) { picSection_MouseUp(0, b, m, x, y); });
 
     auto* overlay = new PicBox(surface, White);
     overlay->setObjectName(QStringLiteral("Picture1_34"));

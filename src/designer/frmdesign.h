@@ -56,44 +56,84 @@ public:
     canvas::CardEditor& editor() { return editor_; }
 
     // ---- Window state set by the load ----
-    dlgss CDlg;                   // the common dialog object of every open, save and colour dialog
-    QString RecentKey;            // "ZJDKFile"
+    dlgss CDlg;        // the common dialog object of every open, save and colour dialog
+    QString RecentKey; // "ZJDKFile"
 
     // ---- Controls ----
     QWidget* Surface = nullptr;        // the window's own client area (BackColor &H00AE9990)
-    ui::PicBox* Picture13 = nullptr; // toolbar, aligned to the top
-    ui::PicBox* Picture2 = nullptr;  // toolbox, aligned to the left
-    ui::PicBox* Pice = nullptr;      // status bar
-    QLabel* Label2 = nullptr;              // status text
+    ui::PicBox* Picture13 = nullptr;   // toolbar, aligned to the top
+    ui::PicBox* Picture2 = nullptr;    // toolbox, aligned to the left
+    ui::PicBox* Pice = nullptr;        // status bar
+    QLabel* Label2 = nullptr;          // status text
     ui::CtlArray<ui::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
-    ui::CtlArray<ui::PicBox> Picture6;  // 7: hidden holder in the toolbox
-    ui::CtlArray<canvas::CardCanvas> picSection; // 0: the card
-    ui::CtlArray<QLabel> Label5, Label6;      // rulers' pointer arrows (0 horizontal, 1 vertical)
-    std::vector<ui::CoolButton*> cool;        // indexed by command number 0..60
-    ui::CtlArray<QToolButton> optAction;      // toolbox tools, indexed by object kind
-    QButtonGroup* optActionGroup = nullptr;
+    ui::CtlArray<canvas::CardCanvas> picSection;  // 0: the card
+    std::vector<ui::CoolButton*> cool;            // indexed by command number 0..60
+    ui::CtlArray<QToolButton> optAction;          // toolbox tools, indexed by object kind
     ui::CtlArray<ui::ToolBarLine2> ToolBarLine21; // separators 0..10
-    ui::RoundShape* Shape3 = nullptr;
 
     QTimer* Timer1 = nullptr; // 1 s: working set
     QTimer* Timer2 = nullptr; // 1 min: presence refresh
 
     // ---- Menus ----
-    QMenu *FileMenu = nullptr, *ReportObjectPopUp = nullptr, *gs = nullptr, *ViewMenu = nullptr, *SZ = nullptr,
-          *HelpMenu = nullptr;
-    QMenu *kd = nullptr, *gd = nullptr, *dq = nullptr, *jz = nullptr, *tycc = nullptr, *xgxz = nullptr;
-    QAction *NewFile = nullptr, *OpenFile = nullptr, *SaveFile = nullptr, *SaveFileAs = nullptr, *bcwtp = nullptr,
-            *prnt = nullptr, *mnuFileBar0 = nullptr, *mnuFileBar1 = nullptr, *ExitProg = nullptr;
-    std::array<QAction*, 9> mLastFile{};
-    QAction *mnuUndo = nullptr, *mnuRedo = nullptr, *CutObj = nullptr, *CopyObj = nullptr, *PasteObj = nullptr,
-            *DelObj = nullptr, *BringFront = nullptr, *SendBack = nullptr;
-    QAction *kdzj = nullptr, *kdjx = nullptr, *gdzj = nullptr, *gdjx = nullptr, *zdq = nullptr, *ydq = nullptr,
-            *dddq = nullptr, *xddq = nullptr, *spjz = nullptr, *czjz = nullptr, *kdxt = nullptr, *gdxt = nullptr,
-            *lzdxt = nullptr;
-    QAction *gjl = nullptr, *gjx = nullptr;
-    QAction* MPDX = nullptr;
-    QAction *rjyl = nullptr, *bzzt = nullptr, *zxsj = nullptr, *CYMM = nullptr, *QQLY = nullptr, *ztxz = nullptr,
-            *mnuAbout = nullptr, *tc = nullptr;
+    QMenu* FileMenu = nullptr;          // [文 件]: file
+    QAction* NewFile = nullptr;
+    QAction* OpenFile = nullptr;
+    QAction* SaveFile = nullptr;
+    QAction* SaveFileAs = nullptr;
+    QAction* bcwtp = nullptr;           // bao cun wei tu pian: save as picture
+    QAction* prnt = nullptr;            // print
+    QAction* mnuFileBar0 = nullptr;     // separators around the recent files
+    std::array<QAction*, 9> mLastFile{}; // the recent files
+    QAction* mnuFileBar1 = nullptr;
+    QAction* ExitProg = nullptr;
+
+    QMenu* ReportObjectPopUp = nullptr; // [编 辑]: edit
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    QAction* CutObj = nullptr;
+    QAction* CopyObj = nullptr;
+    QAction* PasteObj = nullptr;
+    QAction* DelObj = nullptr;
+    QAction* BringFront = nullptr;
+    QAction* SendBack = nullptr;
+
+    QMenu* gs = nullptr;                // ge shi: format
+    QMenu* kd = nullptr;                // kuan du: width
+    QAction* kdzj = nullptr;            // width + (zeng jia)
+    QAction* kdjx = nullptr;            // width - (jian xiao)
+    QMenu* gd = nullptr;                // gao du: height
+    QAction* gdzj = nullptr;            // height +
+    QAction* gdjx = nullptr;            // height -
+    QMenu* dq = nullptr;                // dui qi: align
+    QAction* zdq = nullptr;             // align left (zuo)
+    QAction* ydq = nullptr;             // align right (you)
+    QAction* dddq = nullptr;            // align top (ding duan)
+    QAction* xddq = nullptr;            // align bottom (xia duan)
+    QMenu* jz = nullptr;                // ju zhong: centre
+    QAction* spjz = nullptr;            // centre horizontally (shui ping)
+    QAction* czjz = nullptr;            // centre vertically (chui zhi)
+    QMenu* tycc = nullptr;              // tong yi chi cun: same size
+    QAction* kdxt = nullptr;            // same width
+    QAction* gdxt = nullptr;            // same height
+    QAction* lzdxt = nullptr;           // both the same (liang zhe)
+
+    QMenu* ViewMenu = nullptr;          // [视 图]: view
+    QAction* gjl = nullptr;             // gong ju lan: toolbar
+    QAction* gjx = nullptr;             // gong ju xiang: toolbox
+
+    QMenu* SZ = nullptr;                // she zhi: settings
+    QAction* MPDX = nullptr;            // ming pian da xiao: card size
+
+    QMenu* HelpMenu = nullptr;          // [帮 助]: help
+    QAction* rjyl = nullptr;            // ri ji yue lei: tips of the day
+    QAction* bzzt = nullptr;            // bang zhu zhu ti: help topics
+    QAction* zxsj = nullptr;            // zai xian sheng ji: online update
+    QAction* CYMM = nullptr;            // chuang yi ming pian: sample cards
+    QAction* QQLY = nullptr;            // QQ message
+    QMenu* xgxz = nullptr;              // xiang guan xia zai: downloads
+    QAction* ztxz = nullptr;            // zi ti xia zai: fonts
+    QAction* mnuAbout = nullptr;
+    QAction* tc = nullptr;              // tui chu: exit
 
     // ---- Event handlers ----
     void Form_Load();
@@ -121,6 +161,10 @@ public:
     // A key pressed on the card: the arrows and Alt+P run their commands
     // through the dispatcher, Delete removes the selected objects.
     void picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
+    // The pointer on the card (X, Y in twips): the card editor's.
+    void picSection_MouseDown(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void picSection_MouseMove(int Index, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void picSection_MouseUp(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
     void NewFile_Click();
     void OpenFile_Click();
     void SaveFile_Click();
@@ -154,6 +198,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    ui::CtlArray<ui::PicBox> Picture6;         // 7: hidden holder in the toolbox
+    ui::CtlArray<QLabel> Label5, Label6;       // rulers' pointer arrows (0 horizontal, 1 vertical)
+    QButtonGroup* optActionGroup = nullptr;    // the toolbox tools, one checked
+    ui::RoundShape* Shape3 = nullptr;          // the toolbox's rounded background
+
     doc::CardDocument card_;
     doc::UndoHistory undo_;
     canvas::CardEditor editor_{card_, undo_};
