@@ -1,9 +1,9 @@
 #include "canvas/capture.h"
 
 #include "document/render.h"
+#include "platform/clipboard.h"
 #include "platform/units.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -58,8 +58,7 @@ void CaptureScreenToClipboard(double x1, double y1, double x2, double y2)
     const QImage img = CaptureWindow(nullptr, false, left, top, width, height);
     if (img.isNull())
         return;
-    if (QClipboard* cb = QGuiApplication::clipboard())
-        cb->setImage(img);
+    platform::clipboardService().setImage(img);
 }
 
 } // namespace canvas

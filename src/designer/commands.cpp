@@ -9,6 +9,7 @@
 #include "ui/twips.h"
 #include "canvas/undocommands.h"
 #include "platform/appdirs.h"
+#include "platform/modal.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/units.h"
@@ -113,7 +114,7 @@ void frmDesign::MPDX_Click()
         // The background swatch shows the card's colour, which a new size keeps.
         panels_->background->CardSwatch->setBackColor(card_.CardBackColor);
     });
-    dialog.exec();
+    platform::execModal(dialog);
 }
 
 void frmDesign::bzzt_Click()
@@ -132,7 +133,7 @@ void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
 void frmDesign::rjyl_Click()
 {
     frmTip tip(this);
-    tip.exec();
+    platform::execModal(tip);
 }
 
 void frmDesign::UpdateCommandStates()

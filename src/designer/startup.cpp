@@ -1,6 +1,7 @@
 #include "designer/startup.h"
 
 #include "designer/frmdesign.h"
+#include "platform/modal.h"
 #include "platform/settings.h"
 #include "tools/frmtip.h"
 
@@ -46,7 +47,7 @@ frmDesign* Main()
 
     if (TipsAtStartup()) {
         frmTip tip(w);
-        tip.exec();
+        platform::execModal(tip);
     }
     return w;
 }

@@ -3,6 +3,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
 
 namespace platform {
@@ -25,6 +28,9 @@ QString qtFilter(const QString& pairs)
     return out.join(QLatin1String(";;"));
 }
 
+// Qt's standard dialogs run in their own exec() rather than through
+// execModal: some finish their work there (the page setup dialog hands its
+// choices to the printer only on the way out of exec()).
 class QtDialogs : public DialogService {
 public:
     std::optional<QString> fileDialog(QWidget* owner, const FileDialogRequest& r) override
@@ -46,7 +52,47 @@ public:
         const QColor c = dlg.selectedColor();
         return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
     }
+    std::optional<PrintDialogPages> printDialog(QWidget* owner, const PrintDialogPages& initial) override
+    {
+        QPrinter printer;
+        QPrintDialog dlg(&printer, owner);
+        dlg.setMinMax(initial.minPage, initial.maxPage);
+        if (initial.pageRange) {
+            printer.setFromTo(initial.fromPage, initial.toPage);
+            dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        }
+        printer.setCopyCount(initial.copies);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        PrintDialogPages chosen;
+        chosen.minPage = dlg.minPage();
+        chosen.maxPage = dlg.maxPage();
+        chosen.pageRange = printer.printRange() == QPrinter::PageRange;
+        chosen.fromPage = printer.fromPage();
+        chosen.toPage = printer.toPage();
+        chosen.copies = printer.copyCount();
+        return chosen;
+    }
+    std::optional<QPageLayout> pageSetupDialog(QWidget* owner) override
+    {
+        QPrinter printer;
+        QPageSetupDialog dlg(&printer, owner);
+        if (dlg.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return printer.pageLayout();
+    }
 };
+
+// The next scripted answer; an empty queue cancels.
+template <class T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& queue)
+{
+    if (queue.empty())
+        return std::nullopt;
+    std::optional<T> a = std::move(queue.front());
+    queue.pop_front();
+    return a;
+}
 } // namespace
 
 std::optional<QFont> DialogService::fontDialog(QWidget* owner, const QFont& initial)
@@ -68,34 +114,31 @@ DialogService& dialogService()
 std::optional<QString> ScriptedDialogs::fileDialog(QWidget*, const FileDialogRequest& request)
 {
     fileRequests.push_back(request);
-    if (files.empty() || !files.front()) {
-        if (!files.empty())
-            files.pop_front();
-        return std::nullopt;
-    }
-    const QString path = *files.front();
-    files.pop_front();
-    return path;
+    return nextAnswer(files);
 }
 
 std::optional<quint32> ScriptedDialogs::colorDialog(QWidget*)
 {
     ++colorRequests;
-    if (colors.empty())
-        return std::nullopt;
-    auto a = colors.front();
-    colors.pop_front();
-    return a;
+    return nextAnswer(colors);
 }
 
 std::optional<QFont> ScriptedDialogs::fontDialog(QWidget*, const QFont& initial)
 {
     fontRequests.push_back(initial);
-    if (fonts.empty())
-        return std::nullopt;
-    auto a = fonts.front();
-    fonts.pop_front();
-    return a;
+    return nextAnswer(fonts);
+}
+
+std::optional<PrintDialogPages> ScriptedDialogs::printDialog(QWidget*, const PrintDialogPages& initial)
+{
+    printRequests.push_back(initial);
+    return nextAnswer(prints);
+}
+
+std::optional<QPageLayout> ScriptedDialogs::pageSetupDialog(QWidget*)
+{
+    ++pageSetupRequests;
+    return nextAnswer(pageSetups);
 }
 
 } // namespace platform

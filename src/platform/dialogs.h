@@ -1,7 +1,9 @@
 #pragma once
-// File and colour dialogs. The common dialog object of the designer runs
-// them through this service so tests can script the answers.
+// File, colour, font, print and page setup dialogs. The common dialog
+// object of the designer runs them through this service so tests can script
+// the answers.
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <deque>
 #include <optional>
@@ -18,6 +20,16 @@ struct FileDialogRequest {
     QString initDir;
 };
 
+// The page range and copies the print dialog opens on and gives back.
+struct PrintDialogPages {
+    int minPage = 0;
+    int maxPage = 0;
+    bool pageRange = false; // fromPage..toPage chosen rather than all pages
+    int fromPage = 0;
+    int toPage = 0;
+    int copies = 1;
+};
+
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -27,6 +39,12 @@ public:
     virtual std::optional<quint32> colorDialog(QWidget* owner) = 0;
     // The chosen font, or nothing on cancel. Opens on `initial`.
     virtual std::optional<QFont> fontDialog(QWidget* owner, const QFont& initial);
+    // What the user confirmed, or nothing on cancel. Opens on `initial`
+    // (its from/to only with `pageRange`) for the default printer.
+    virtual std::optional<PrintDialogPages> printDialog(QWidget* owner, const PrintDialogPages& initial) = 0;
+    // The confirmed paper and margins, or nothing on cancel. Opens on the
+    // default printer's page.
+    virtual std::optional<QPageLayout> pageSetupDialog(QWidget* owner) = 0;
 };
 
 void setDialogService(DialogService* service); // nullptr: the real dialogs
@@ -38,12 +56,18 @@ public:
     std::optional<QString> fileDialog(QWidget* owner, const FileDialogRequest& request) override;
     std::optional<quint32> colorDialog(QWidget* owner) override;
     std::optional<QFont> fontDialog(QWidget* owner, const QFont& initial) override;
+    std::optional<PrintDialogPages> printDialog(QWidget* owner, const PrintDialogPages& initial) override;
+    std::optional<QPageLayout> pageSetupDialog(QWidget* owner) override;
     std::deque<std::optional<QString>> files;
     std::deque<std::optional<quint32>> colors;
     std::deque<std::optional<QFont>> fonts;
+    std::deque<std::optional<PrintDialogPages>> prints;
+    std::deque<std::optional<QPageLayout>> pageSetups;
     std::vector<FileDialogRequest> fileRequests;
     int colorRequests = 0;
     std::vector<QFont> fontRequests; // the initial font of each font dialog
+    std::vector<PrintDialogPages> printRequests; // what each print dialog opened on
+    int pageSetupRequests = 0;
 };
 
 } // namespace platform

@@ -7,9 +7,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <cmath>
 #include <limits>
 
@@ -115,35 +112,35 @@ bool dlgss::ShowPrint()
     for (qint32 v : {FromPage, ToPage, MinPage, MaxPage, Copies})
         if (!fitsInt16(v))
             return false;
-    QPrinter printer;
-    QPrintDialog dlg(&printer, hwnd);
-    dlg.setMinMax(MinPage, MaxPage);
-    if (FromPage > 0 && FromPage <= ToPage) {
-        printer.setFromTo(FromPage, ToPage);
-        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    platform::PrintDialogPages initial;
+    initial.minPage = MinPage;
+    initial.maxPage = MaxPage;
+    initial.pageRange = FromPage > 0 && FromPage <= ToPage;
+    if (initial.pageRange) {
+        initial.fromPage = FromPage;
+        initial.toPage = ToPage;
     }
-    printer.setCopyCount(Copies > 0 ? Copies : 1);
-    if (dlg.exec() != QDialog::Accepted)
+    initial.copies = Copies > 0 ? Copies : 1;
+    const std::optional<platform::PrintDialogPages> chosen = platform::dialogService().printDialog(hwnd, initial);
+    if (!chosen)
         return false;
-    Copies = printer.copyCount();
-    if (printer.printRange() == QPrinter::PageRange) {
-        FromPage = printer.fromPage();
-        ToPage = printer.toPage();
+    Copies = chosen->copies;
+    if (chosen->pageRange) {
+        FromPage = chosen->fromPage;
+        ToPage = chosen->toPage;
     }
-    MinPage = dlg.minPage();
-    MaxPage = dlg.maxPage();
+    MinPage = chosen->minPage;
+    MaxPage = chosen->maxPage;
     return true;
 }
 
 bool dlgss::ShowPageSetup()
 {
-    QPrinter printer;
-    QPageSetupDialog dlg(&printer, hwnd);
-    if (dlg.exec() != QDialog::Accepted)
+    const std::optional<QPageLayout> layout = platform::dialogService().pageSetupDialog(hwnd);
+    if (!layout)
         return false;
-    const QPageLayout layout = printer.pageLayout();
-    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
-    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const QRectF paper = layout->fullRect(QPageLayout::Millimeter);
+    const QMarginsF margins = layout->margins(QPageLayout::Millimeter);
     PaperWidth = hundredthsMm(paper.width());
     PaperHeight = hundredthsMm(paper.height());
     MarginLeft = hundredthsMm(margins.left());

@@ -41,6 +41,16 @@ platform::ScriptedDialogs& dialogs()
     static platform::ScriptedDialogs d;
     return d;
 }
+platform::ScriptedModals& modals()
+{
+    static platform::ScriptedModals m;
+    return m;
+}
+platform::ScriptedClipboard& clipboard()
+{
+    static platform::ScriptedClipboard c;
+    return c;
+}
 platform::RecordingShell& shell()
 {
     static platform::RecordingShell s;
@@ -72,6 +82,8 @@ void reset()
 {
     prompts() = platform::ScriptedPrompts{};
     dialogs() = platform::ScriptedDialogs{};
+    modals() = platform::ScriptedModals{};
+    clipboard() = platform::ScriptedClipboard{};
     shell() = platform::RecordingShell{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
 }
@@ -86,6 +98,8 @@ public:
         platform::setAppPath(programDir());
         platform::setPromptService(&prompts());
         platform::setDialogService(&dialogs());
+        platform::setModalService(&modals());
+        platform::setClipboardService(&clipboard());
         platform::setShellService(&shell());
     }
     void TearDown() override

@@ -1,8 +1,11 @@
 #pragma once
 // Test support: every test program runs with a QApplication on the offscreen
 // platform, its settings and program folder in a fresh temporary folder,
-// and scripted message boxes, file/colour dialogs and shell.
+// and scripted message boxes, modal windows, file/colour/print dialogs,
+// clipboard and shell.
+#include "platform/clipboard.h"
 #include "platform/dialogs.h"
+#include "platform/modal.h"
 #include "platform/prompts.h"
 #include "platform/shell.h"
 
@@ -12,6 +15,8 @@
 namespace testenv {
 platform::ScriptedPrompts& prompts();
 platform::ScriptedDialogs& dialogs();
+platform::ScriptedModals& modals(); // unanswered dialogs are rejected
+platform::ScriptedClipboard& clipboard();
 platform::RecordingShell& shell();
 // A fresh temporary folder for this test (removed at exit).
 QString tempDir();

@@ -141,9 +141,7 @@ TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
         testenv::reset();
         setOption("YesNOTops", QString::fromLatin1(stored));
         bool tipSeen = false, designerVisibleUnderTip = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
+        testenv::modals().onNext([&](QDialog&) {
             if (auto* tip = qobject_cast<frmTip*>(QApplication::activeModalWidget())) {
                 tipSeen = true;
                 for (QWidget* top : QApplication::topLevelWidgets())
@@ -152,9 +150,7 @@ TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
                 tip->reject();
             }
         });
-        poll.start();
         frmDesign* w = Main();
-        poll.stop();
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("【VelmoraV1.0】 - 新建名片"));
@@ -618,9 +614,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     auto w = shownDesigner();
     w->card().CardBackColor = 0x00FFCC99;
     bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    testenv::modals().onNext([&](QDialog&) {
         if (auto* d = qobject_cast<Dialog2*>(QApplication::activeModalWidget())) {
             seen = true;
             d->Option1_Click(2);
@@ -629,9 +623,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
             d->cool_Click(0);
         }
     });
-    poll.start();
     w->MPDX->trigger();
-    poll.stop();
     ASSERT_TRUE(seen);
     EXPECT_FLOAT_EQ(w->card().CardWidth, 5670.0f);
     EXPECT_FLOAT_EQ(twWidth(w->picSection(0)), 5670.0f);
@@ -641,6 +633,30 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
     EXPECT_EQ(w->panels().Picture3(3)->BackColor(), 0x00FFCC99u) << "the swatch keeps showing the card's colour";
     EXPECT_FALSE(w->card().DocSaved);
+}
+
+// Each command opens its window modally over the designer; closed without
+// an answer, the card stays as it was.
+TEST(DesignerCommands, ModalWindowsOfTheMenuCommands)
+{
+    struct Case { const char* command; QAction* frmDesign::*action; const char* window; };
+    const Case cases[] = {{"MPDX", &frmDesign::MPDX, "Dialog2"}, {"rjyl", &frmDesign::rjyl, "frmTip"}};
+    for (const Case& c : cases) {
+        testenv::reset();
+        auto w = shownDesigner();
+        const float width = w->card().CardWidth, height = w->card().CardHeight;
+        QWidget* parentSeen = nullptr;
+        testenv::modals().onNext([&](QDialog& d) {
+            EXPECT_EQ(QApplication::activeModalWidget(), &d) << c.command;
+            parentSeen = d.parentWidget();
+        });
+        (w.get()->*c.action)->trigger();
+        EXPECT_EQ(testenv::modals().shown, QStringList{QString::fromLatin1(c.window)}) << c.command;
+        EXPECT_EQ(parentSeen, w.get()) << c.command;
+        EXPECT_FLOAT_EQ(w->card().CardWidth, width) << c.command;
+        EXPECT_FLOAT_EQ(w->card().CardHeight, height) << c.command;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.command << ": closed again";
+    }
 }
 
 TEST(DesignerCommands, SaveAsPictureReportsInTheStatusLine)

@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFont>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <limits>
+#include <ostream>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,6 +222,7 @@ TEST(Dlgss, FontSizeHalvesToEvenAndStyleFlags)
 
 TEST(Dlgss, PrintDialogCarriesPagesAndCopies)
 {
+    RealDialogs real;
     dlgss CDlg;
     CDlg.MinPage = 1;
     CDlg.MaxPage = 10;
@@ -244,25 +248,115 @@ TEST(Dlgss, PrintDialogCarriesPagesAndCopies)
     EXPECT_EQ(CDlg.MaxPage, 10);
     EXPECT_EQ(CDlg.FromPage, 2);
     EXPECT_EQ(CDlg.ToPage, 5);
+}
 
-    // A value beyond 16 bits shows no dialog.
-    CDlg.Copies = 40000;
-    sawDialog = false;
-    whenModal([&](QDialog* d) {
-        sawDialog = true;
-        d->reject();
-    }, 5);
+// The page properties as one comparable value.
+struct Pages {
+    qint32 from, to, min, max, copies;
+    bool operator==(const Pages&) const = default;
+};
+Pages pagesOf(const dlgss& d) { return {d.FromPage, d.ToPage, d.MinPage, d.MaxPage, d.Copies}; }
+void setPages(dlgss& d, const Pages& p)
+{
+    d.FromPage = p.from;
+    d.ToPage = p.to;
+    d.MinPage = p.min;
+    d.MaxPage = p.max;
+    d.Copies = p.copies;
+}
+std::ostream& operator<<(std::ostream& os, const Pages& p)
+{
+    return os << "from " << p.from << " to " << p.to << " min " << p.min << " max " << p.max << " copies " << p.copies;
+}
+
+// What the print dialog opens on; cancelled, it changes no property.
+TEST(Dlgss, PrintDialogOpensOnThePropertiesAndCancelKeepsThem)
+{
+    struct Case {
+        Pages set;
+        bool pageRange;
+        int from, to, copies; // what the dialog opens on
+    };
+    const Case cases[] = {
+        {{2, 5, 1, 10, 3}, true, 2, 5, 3},
+        {{5, 5, 1, 10, 1}, true, 5, 5, 1},
+        {{0, 5, 1, 10, 2}, false, 0, 0, 2},  // no first page: all pages
+        {{6, 5, 1, 10, 2}, false, 0, 0, 2},  // first after last: all pages
+        {{-3, 5, 0, 0, 2}, false, 0, 0, 2},
+        {{2, 5, 1, 10, 0}, true, 2, 5, 1},   // no copies: one
+        {{2, 5, 1, 10, -4}, true, 2, 5, 1},
+        {{0, 0, 0, 0, 32767}, false, 0, 0, 32767},
+    };
+    for (const Case& c : cases) {
+        testenv::dialogs() = platform::ScriptedDialogs{};
+        dlgss CDlg;
+        setPages(CDlg, c.set);
+        EXPECT_FALSE(CDlg.ShowPrint()) << c.set;
+        ASSERT_EQ(testenv::dialogs().printRequests.size(), 1u) << c.set;
+        const platform::PrintDialogPages& opened = testenv::dialogs().printRequests[0];
+        EXPECT_EQ(opened.minPage, c.set.min) << c.set;
+        EXPECT_EQ(opened.maxPage, c.set.max) << c.set;
+        EXPECT_EQ(opened.pageRange, c.pageRange) << c.set;
+        EXPECT_EQ(opened.fromPage, c.from) << c.set;
+        EXPECT_EQ(opened.toPage, c.to) << c.set;
+        EXPECT_EQ(opened.copies, c.copies) << c.set;
+        EXPECT_EQ(pagesOf(CDlg), c.set);
+    }
+}
+
+// A page property beyond 16 bits shows no dialog and changes nothing.
+TEST(Dlgss, PrintDialogRefusesValuesBeyondSixteenBits)
+{
+    const Pages fine{2, 5, 1, 10, 3};
+    std::vector<Pages> refused;
+    for (qint32 bad : {40000, 32768, -32769, std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min()})
+        for (qint32 Pages::*field : {&Pages::from, &Pages::to, &Pages::min, &Pages::max, &Pages::copies}) {
+            Pages p = fine;
+            p.*field = bad;
+            refused.push_back(p);
+        }
+    for (const Pages& p : refused) {
+        dlgss CDlg;
+        setPages(CDlg, p);
+        testenv::dialogs().prints.push_back(platform::PrintDialogPages{});
+        EXPECT_FALSE(CDlg.ShowPrint()) << p;
+        EXPECT_TRUE(testenv::dialogs().printRequests.empty()) << p;
+        EXPECT_EQ(pagesOf(CDlg), p);
+        testenv::dialogs().prints.clear();
+    }
+    // The 16-bit limits themselves are shown.
+    dlgss CDlg;
+    setPages(CDlg, {-32768, 32767, -32768, 32767, 32767});
     EXPECT_FALSE(CDlg.ShowPrint());
-    QElapsedTimer waited; // let the watcher run out before the next test
-    waited.start();
-    while (waited.elapsed() < 400)
-        QApplication::processEvents();
-    EXPECT_FALSE(sawDialog);
-    EXPECT_EQ(CDlg.Copies, 40000);
+    EXPECT_EQ(testenv::dialogs().printRequests.size(), 1u);
+}
+
+// A confirmed dialog gives back copies and the page limits; the first and
+// last page only when a page range was chosen.
+TEST(Dlgss, PrintDialogGivesBackCopiesAndPages)
+{
+    struct Case {
+        platform::PrintDialogPages chosen;
+        Pages expected;
+    };
+    const Pages before{2, 5, 1, 10, 3};
+    const Case cases[] = {
+        {{1, 10, true, 3, 7, 4}, {3, 7, 1, 10, 4}},
+        {{1, 10, false, 9, 9, 2}, {2, 5, 1, 10, 2}}, // all pages: the range stays
+        {{0, 20, true, 1, 1, 1}, {1, 1, 0, 20, 1}},
+    };
+    for (const Case& c : cases) {
+        dlgss CDlg;
+        setPages(CDlg, before);
+        testenv::dialogs().prints.push_back(c.chosen);
+        EXPECT_TRUE(CDlg.ShowPrint()) << c.expected;
+        EXPECT_EQ(pagesOf(CDlg), c.expected);
+    }
 }
 
 TEST(Dlgss, PageSetupGivesPaperAndMargins)
 {
+    RealDialogs real;
     dlgss CDlg;
     whenModal([](QDialog* d) { d->reject(); });
     EXPECT_FALSE(CDlg.ShowPageSetup());
@@ -275,5 +369,38 @@ TEST(Dlgss, PageSetupGivesPaperAndMargins)
     EXPECT_GT(CDlg.PaperHeight, CDlg.PaperWidth);
     EXPECT_GE(CDlg.MarginLeft, 0);
     EXPECT_LT(CDlg.MarginLeft + CDlg.MarginRight, CDlg.PaperWidth);
+}
+// Paper and margins come back in hundredths of a millimetre whatever unit
+// the chosen page is measured in; cancelled, nothing changes.
+TEST(Dlgss, PageSetupInHundredthsOfAMillimetre)
+{
+    struct Case {
+        QPageLayout chosen;
+        qint32 width, height, left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 15.5, 20, 25),
+                     QPageLayout::Millimeter),
+         21000, 14800, 1000, 1550, 2000, 2500},
+        {QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.5, 1, 0.25, 0.75),
+                     QPageLayout::Inch),
+         21590, 27940, 1270, 2540, 635, 1905},
+    };
+    auto& script = testenv::dialogs();
+    for (const Case& c : cases) {
+        dlgss CDlg;
+        script.pageSetups.push_back(c.chosen);
+        ASSERT_TRUE(CDlg.ShowPageSetup());
+        const qint32 got[] = {CDlg.PaperWidth, CDlg.PaperHeight, CDlg.MarginLeft,
+                              CDlg.MarginTop,  CDlg.MarginRight, CDlg.MarginBottom};
+        const qint32 want[] = {c.width, c.height, c.left, c.top, c.right, c.bottom};
+        for (size_t i = 0; i < std::size(want); ++i)
+            EXPECT_EQ(got[i], want[i]) << c.width << " x " << c.height << ", value " << i;
+
+        EXPECT_FALSE(CDlg.ShowPageSetup());
+        EXPECT_EQ(CDlg.PaperWidth, c.width);
+        EXPECT_EQ(CDlg.MarginBottom, c.bottom);
+    }
+    EXPECT_EQ(script.pageSetupRequests, 4);
 }
 } // namespace

@@ -1,0 +1,46 @@
+#include "platform/modal.h"
+
+#include <QDialog>
+
+namespace platform {
+namespace {
+ModalService* g_service = nullptr;
+
+class ExecModal : public ModalService {
+public:
+    int run(QDialog& dialog) override { return dialog.exec(); }
+};
+} // namespace
+
+void setModalService(ModalService* service) { g_service = service; }
+
+ModalService& modalService()
+{
+    static ExecModal real;
+    return g_service ? *g_service : real;
+}
+
+int execModal(QDialog& dialog) { return modalService().run(dialog); }
+
+int ScriptedModals::run(QDialog& dialog)
+{
+    shown << QString::fromLatin1(dialog.metaObject()->className());
+    // Shown as exec() shows it: modal, with no result yet.
+    const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
+    dialog.setResult(0);
+    dialog.show();
+    Handler handler = fallback;
+    if (!handlers.empty()) {
+        handler = std::move(handlers.front());
+        handlers.pop_front();
+    }
+    if (handler)
+        handler(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
+    return dialog.result();
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// The program's own modal windows (the card size dialog, the tips window,
+// ...) run through execModal, so tests can work a dialog's controls while
+// it shows instead of answering it from inside its event loop.
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class QDialog;
+
+namespace platform {
+
+class ModalService {
+public:
+    virtual ~ModalService() = default;
+    // Shows `dialog` modally until it closes and gives its result code.
+    virtual int run(QDialog& dialog) = 0;
+};
+
+// Runs a dialog modally: QDialog::Accepted, Rejected or the code it was
+// closed with.
+int execModal(QDialog& dialog);
+
+void setModalService(ModalService* service); // nullptr: QDialog::exec
+ModalService& modalService();
+
+// For tests: each dialog is shown modally, without an event loop of its
+// own, and handed to the next queued handler (then to `fallback`), which
+// works its controls. A dialog still open afterwards is rejected, as if
+// closed with Esc. Records the class name of every dialog run.
+class ScriptedModals : public ModalService {
+public:
+    using Handler = std::function<void(QDialog&)>;
+    int run(QDialog& dialog) override;
+    void onNext(Handler handler) { handlers.push_back(std::move(handler)); }
+    std::deque<Handler> handlers;
+    Handler fallback; // empty: the dialog is rejected untouched
+    QStringList shown;
+};
+
+} // namespace platform
