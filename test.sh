@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs
-# every test: the unit and window tests under the offscreen platform, with a
-# CUPS PDF printer when run as root, and the real program under Xvfb.
+# Installs what is missing, builds everything with the sanitizers (warnings in
+# the project's own code are errors) and runs every test: the unit and window
+# tests under the offscreen platform, with a CUPS PDF printer when run as
+# root, and the real program under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -15,7 +16,7 @@ compiler=()
 fuzz=OFF
 if command -v clang++ >/dev/null; then compiler=(-DCMAKE_CXX_COMPILER=clang++); fuzz=ON; fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
-  -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}" >/dev/null
+  -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}" >/dev/null
 cmake --build "$BUILD" -j "$jobs"
 
 # A private CUPS with a PDF printer: print tests never reach a real printer.

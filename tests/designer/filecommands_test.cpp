@@ -381,8 +381,9 @@ TEST(FileCommands, ExitQuestionPaths)
         EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("退出时是否保存当前文件 新建名片 ?"));
         EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
         EXPECT_EQ(!w->isVisible(), c.closes);
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(QFileInfo::exists(*c.file), c.written);
+        }
         w->card().DocSaved = true; // let the window go
     }
 }

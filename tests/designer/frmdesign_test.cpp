@@ -438,8 +438,9 @@ TEST(DesignerToolbar, ButtonsSitWhereTheyBelongWithTheirTips)
         EXPECT_FLOAT_EQ(twTop(c), b.top);
         EXPECT_FLOAT_EQ(twWidth(c), b.width);
         EXPECT_FLOAT_EQ(twHeight(c), b.height);
-        if (b.tip)
+        if (b.tip) {
             EXPECT_EQ(c->toolTip(), QString::fromUtf8(b.tip));
+        }
     }
     struct Sep { int index; float left, top; };
     const Sep separators[] = {{0, 2010, 30},  {1, 3840, 30},  {2, 4860, 30},  {3, 5820, 30}, {4, 2010, 450},
@@ -899,8 +900,9 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         w->QueryEndSession(c.mayAsk, cancel);
         EXPECT_EQ(cancel, c.cancels);
         EXPECT_EQ(testenv::prompts().asked.size(), c.answer ? 1u : 0u);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
+        }
         EXPECT_EQ(bool(w->card().DocSaved), c.savedAfter);
         EXPECT_EQ(QFileInfo(path).isFile(), c.file.has_value());
         QFile::remove(path);

@@ -94,8 +94,9 @@ TEST(RecentFiles, BadFirstFileIsBroughtIntoRange)
         const int slot = recentFirstSlot();
         EXPECT_GE(slot, 0) << c.first;
         EXPECT_LE(slot, 8) << c.first;
-        if (c.slot >= 0)
+        if (c.slot >= 0) {
             EXPECT_EQ(slot, c.slot) << c.first;
+        }
         // Every routine finishes and the ring stays usable.
         store(QStringLiteral("File%1").arg(slot), "P");
         store(QStringLiteral("File%1").arg((slot + 1) % 9), "Q");

@@ -267,10 +267,12 @@ TEST(Render, ShapeKindsDrawTheirOutlineInTheBox)
         EXPECT_EQ(at(img, 630, 900) == Blue, c.leftPart) << "kind " << c.kind;
         EXPECT_EQ(at(img, 780, 630) == Blue, c.nearCorner) << "kind " << c.kind;
         EXPECT_EQ(at(img, 1050, 615) == Blue, c.edgeMiddle) << "kind " << c.kind;
-        if (c.kind == 4)
+        if (c.kind == 4) {
             EXPECT_EQ(at(img, 610, 610), White) << "rounded corner";
-        if (c.kind == 0)
+        }
+        if (c.kind == 0) {
             EXPECT_EQ(at(img, 610, 610), Blue) << "square corner";
+        }
     }
 }
 

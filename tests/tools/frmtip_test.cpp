@@ -206,8 +206,9 @@ TEST_F(TipsTest, CheckBoxStoresAtOnce)
         frmTip w;
         EXPECT_EQ(w.chkLoadTipsAtStartup->isChecked(), c.checked) << (c.stored ? c.stored : "none");
         // Ticking while loading counts as a change and is stored.
-        if (c.checked)
+        if (c.checked) {
             EXPECT_EQ(stored(QStringLiteral("YesNOTops")), QStringLiteral("1"));
+        }
     }
     testenv::reset();
     {
