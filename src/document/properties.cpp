@@ -76,7 +76,9 @@ constexpr Prop LogoRead[] = {Left, Top, Width, Height, BorderStyle};
 
 // The logo's picture is in none of these lists: the file records its image
 // bytes, the undo snapshot keeps the picture itself and re-creation puts it
-// back; undoing a move, resize or property edit leaves it alone.
+// back; undoing a move, resize or property edit leaves it alone. After the
+// lists, undoing a property edit and re-creation make a colour block opaque
+// whatever its record holds (undo.cpp).
 //                           write       read        snapshot    undo: moved  resized    properties  re-creation
 constexpr PropUses TextUses{ TextFields, TextFields, TextFields, Position,    Box,       TextUndo,   TextFields};
 constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields, Position,    Box,       TextUndo,   TextFields};
