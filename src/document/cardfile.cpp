@@ -2,6 +2,7 @@
 
 #include "document/creators.h"
 #include "document/picturebytes.h"
+#include "document/properties.h"
 #include "platform/codec.h"
 
 #include <QFile>
@@ -17,66 +18,6 @@
 namespace doc {
 
 // ---------------------------------------------------------------- building
-
-void copyLineFields(const CardObject& o, CardItem& it)
-{
-    it.X1 = o.X1;
-    it.Y1 = o.Y1;
-    it.X2 = o.X2;
-    it.Y2 = o.Y2;
-    it.BorderColor = o.BorderColor;
-    it.BorderStyle = o.BorderStyle;
-    it.BorderWidth = o.BorderWidth;
-}
-
-void copyLabelFields(const CardObject& o, CardItem& it)
-{
-    it.Caption = o.Caption;
-    it.FontName = o.FontName;
-    it.FontSize = o.FontSize;
-    it.FontBold = o.FontBold ? -1 : 0;
-    it.FontItalic = o.FontItalic ? -1 : 0;
-    it.FontUnderline = o.FontUnderline ? -1 : 0;
-    it.BorderStyle = o.BorderStyle;
-    it.Left = o.Left;
-    it.Top = o.Top;
-    it.Width = o.Width;
-    it.Height = o.Height;
-    it.BackStyle = o.BackStyle;
-    it.BackColor = o.BackColor;
-    it.ForeColor = o.ForeColor;
-    it.Alignment = o.Alignment;
-}
-
-namespace {
-
-void fillShape(const CardObject& o, CardItem& it)
-{
-    it.Kind = KindShape;
-    it.ShapeKind = o.Shape;
-    it.Left = o.Left;
-    it.Top = o.Top;
-    it.Width = o.Width;
-    it.Height = o.Height;
-    it.FillStyle = o.FillStyle;
-    it.BorderColor = o.BorderColor;
-    it.BorderStyle = o.BorderStyle;
-    it.BorderWidth = o.BorderWidth;
-    it.BackColor = o.BackColor;
-    it.BackStyle = o.BackStyle;
-}
-
-void fillImage(const CardObject& o, CardItem& it)
-{
-    it.Kind = KindImg;
-    it.Left = o.Left;
-    it.Top = o.Top;
-    it.Width = o.Width;
-    it.Height = o.Height;
-    it.PictureBytes = pictureToBytes(o.Picture);
-}
-
-} // namespace
 
 CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
 {
@@ -98,19 +39,12 @@ CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
         if (int(rec.Items.size()) > MaxCardItems)
             break;
         CardItem it;
+        it.Kind = arr->kind();
         it.Section = 0;
-        switch (arr->type()) {
-        case ControlType::Line:
-            it.Kind = KindLine;
-            copyLineFields(*o, it);
-            break;
-        case ControlType::Shape: fillShape(*o, it); break;
-        case ControlType::Label:
-            it.Kind = arr->kind();
-            copyLabelFields(*o, it);
-            break;
-        case ControlType::Image: fillImage(*o, it); break;
-        }
+        copyToItem(propUses(arr->kind()).FileWrite, *o, it);
+        // The file records a logo's picture as image bytes.
+        if (arr->kind() == KindImg)
+            it.PictureBytes = pictureToBytes(o->Picture);
         rec.Items.push_back(std::move(it));
     }
     rec.Items.back().BackPictureBytes = pictureToBytes(m.CardPicture);
@@ -490,75 +424,35 @@ namespace {
 bool plausibleCoord(float v) { return std::fabs(v) <= MaxCoordinate; }
 bool plausibleSize(float v) { return v >= 0 && v <= MaxCoordinate; }
 
-// Geometry and border values that the object does not accept are not
-// applied: the object keeps its template's setting.
-void setBox(CardObject& o, const CardItem& it)
+// The file reader applies a geometry or border width value only when the
+// object accepts it; otherwise the object keeps its template's setting.
+bool plausible(Prop p, const CardItem& it)
 {
-    if (plausibleCoord(it.Left)) o.Left = it.Left;
-    if (plausibleCoord(it.Top)) o.Top = it.Top;
-    if (plausibleSize(it.Width)) o.Width = it.Width;
-    if (plausibleSize(it.Height)) o.Height = it.Height;
+    switch (p) {
+    case Prop::Left: return plausibleCoord(it.Left);
+    case Prop::Top: return plausibleCoord(it.Top);
+    case Prop::Width: return plausibleSize(it.Width);
+    case Prop::Height: return plausibleSize(it.Height);
+    case Prop::X1: return plausibleCoord(it.X1);
+    case Prop::Y1: return plausibleCoord(it.Y1);
+    case Prop::X2: return plausibleCoord(it.X2);
+    case Prop::Y2: return plausibleCoord(it.Y2);
+    case Prop::BorderWidth: return it.BorderWidth >= 1 && it.BorderWidth <= MaxBorderWidth;
+    default: return true;
+    }
 }
 
-void setBorderWidth(CardObject& o, const CardItem& it)
+void restoreObject(CardObject& o, const CardItem& it)
 {
-    if (it.BorderWidth >= 1 && it.BorderWidth <= MaxBorderWidth)
-        o.BorderWidth = it.BorderWidth;
-}
-
-void restoreLine(CardObject& o, const CardItem& it)
-{
-    if (plausibleCoord(it.X1)) o.X1 = it.X1;
-    if (plausibleCoord(it.Y1)) o.Y1 = it.Y1;
-    if (plausibleCoord(it.X2)) o.X2 = it.X2;
-    if (plausibleCoord(it.Y2)) o.Y2 = it.Y2;
-    o.BorderColor = it.BorderColor;
-    o.BorderStyle = it.BorderStyle;
-    setBorderWidth(o, it);
-}
-
-void restoreShape(CardObject& o, const CardItem& it)
-{
-    setBox(o, it);
-    o.FillStyle = it.FillStyle;
-    o.BorderColor = it.BorderColor;
-    o.BorderStyle = it.BorderStyle;
-    setBorderWidth(o, it);
-    o.BackColor = it.BackColor;
-    o.BackStyle = it.BackStyle;
-    o.Shape = it.ShapeKind;
-}
-
-void restoreText(CardObject& o, const CardItem& it)
-{
-    setBox(o, it);
-    o.BackStyle = it.BackStyle;
-    o.BackColor = it.BackColor;
-    o.ForeColor = it.ForeColor;
-    o.BorderStyle = it.BorderStyle;
-    o.FontName = it.FontName;
-    o.FontSize = it.FontSize;
-    o.FontBold = it.FontBold != 0;
-    o.FontItalic = it.FontItalic != 0;
-    o.FontUnderline = it.FontUnderline != 0;
-    o.Alignment = it.Alignment;
-    o.Caption = it.Caption;
-}
-
-void restoreImage(CardObject& o, const CardItem& it)
-{
-    setBox(o, it);
-    o.BorderStyle = it.BorderStyle;
-    const QImage pic = pictureFromBytes(it.PictureBytes);
-    if (!pic.isNull())
-        o.Picture = pic;
-}
-
-void restoreColorBlock(CardObject& o, const CardItem& it)
-{
-    // Only position, size and colour: font, caption and styles stay the template's.
-    setBox(o, it);
-    o.BackColor = it.BackColor;
+    for (Prop p : propUses(o.Kind).FileRead)
+        if (plausible(p, it))
+            copyFromItem(p, it, o);
+    // A logo's picture: its bytes, when they decode; otherwise the template's placeholder.
+    if (o.Kind == KindImg) {
+        const QImage pic = pictureFromBytes(it.PictureBytes);
+        if (!pic.isNull())
+            o.Picture = pic;
+    }
 }
 
 void applyBackPicture(CardDocument& m, const QByteArray& bytes)
@@ -586,15 +480,7 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
         // Every object goes onto the one card canvas, whatever Section says.
         CardObject* o = loadNextElement(m, it.Kind, 0);
         if (o) {
-            switch (it.Kind) {
-            case KindLine: restoreLine(*o, it); break;
-            case KindShape: restoreShape(*o, it); break;
-            case KindLabel:
-            case KindField: restoreText(*o, it); break;
-            case KindImg: restoreImage(*o, it); break;
-            case KindBoundImg: restoreColorBlock(*o, it); break;
-            default: break;
-            }
+            restoreObject(*o, it);
             o->Visible = true;
             last = ObjRef{o->Kind, o->Index};
         }

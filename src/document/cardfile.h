@@ -32,14 +32,9 @@ inline constexpr qint64 MaxCardFileBytes = qint64(512) * 1024 * 1024;
 inline constexpr float MaxCoordinate = 1.0e6f;       // twips, about 17.6 m
 inline constexpr int MaxBorderWidth = 8192;
 
-// The fields of a line (ends, border) and of a label object (box, font,
-// colours, caption, alignment, border style) as the card file and the undo
-// snapshots record them; the kind is the caller's.
-void copyLineFields(const CardObject& o, CardItem& it);
-void copyLabelFields(const CardObject& o, CardItem& it);
-
 // Fills a card record from the card: the card's size and colour, then one
-// element per visible, loaded object of ZList, bottom first; the card's
+// element per visible, loaded object of ZList, bottom first, holding the
+// properties propUses() lists for writing the object's kind; the card's
 // background picture goes into the last element. `CardItemCount` (if given)
 // receives the number of object elements.
 CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount = nullptr);
@@ -61,8 +56,10 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error);
 
 // Rebuilds the card from a parsed record: empties the card's objects and
 // background picture, sets the card size and colour, loads one object per
-// element of a known kind in file order and appends it to ZList, and
-// applies the background picture. Leaves the document state (DocSaved,
+// element of a known kind in file order, sets the properties propUses()
+// lists for reading its kind (a geometry value or border width the object
+// does not accept is not applied) and appends it to ZList, and applies the
+// background picture. Leaves the document state (DocSaved,
 // CurFileName) alone. Returns the last object rebuilt (null when none), which
 // becomes the current object of the card's editor.
 ObjRef RebuildCard(const CardRec& rec, CardDocument& into);

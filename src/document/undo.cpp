@@ -1,7 +1,7 @@
 #include "document/undo.h"
 
-#include "document/cardfile.h"
 #include "document/picturebytes.h"
+#include "document/properties.h"
 
 #include <algorithm>
 
@@ -71,7 +71,6 @@ void applyRecord(CardDocument& card, UndoObj& rec, int action, bool isUndo)
     CardObject* o = namedObject(card, it);
     if (!o)
         return;
-    const bool line = o->Type == ControlType::Line;
     switch (action) {
     case UndoCreated: {
         // The entry in ZList stays; Redo finds it again. A logo's picture
@@ -81,53 +80,12 @@ void applyRecord(CardDocument& card, UndoObj& rec, int action, bool isUndo)
         card.array(o->Kind)->unload(it.Index);
         break;
     }
-    case UndoMoved:
-        if (line) {
-            o->X1 = it.X1; o->Y1 = it.Y1; o->X2 = it.X2; o->Y2 = it.Y2;
-        } else {
-            o->Left = it.Left; o->Top = it.Top;
-        }
-        break;
-    case UndoResized:
-        if (line) {
-            o->X1 = it.X1; o->Y1 = it.Y1; o->X2 = it.X2; o->Y2 = it.Y2;
-        } else {
-            o->Left = it.Left; o->Top = it.Top; o->Width = it.Width; o->Height = it.Height;
-        }
-        break;
+    case UndoMoved: copyFromItem(propUses(o->Kind).UndoMoved, it, *o); break;
+    case UndoResized: copyFromItem(propUses(o->Kind).UndoResized, it, *o); break;
     case UndoProperties:
-        switch (o->Type) {
-        case ControlType::Line:
-            o->X1 = it.X1; o->Y1 = it.Y1; o->X2 = it.X2; o->Y2 = it.Y2;
-            o->BorderWidth = it.BorderWidth;
-            o->BorderStyle = it.BorderStyle;
-            o->BorderColor = it.BorderColor;
-            break;
-        case ControlType::Shape:
-            o->BorderWidth = it.BorderWidth;
-            o->BorderStyle = it.BorderStyle;
-            o->BorderColor = it.BorderColor;
-            o->BackStyle = it.BackStyle;
-            o->Left = it.Left; o->Top = it.Top; o->Width = it.Width; o->Height = it.Height;
-            o->BackColor = it.BackColor;
-            o->Shape = it.ShapeKind;
-            break;
-        case ControlType::Label:
-            o->Caption = it.Caption;
-            o->FontName = it.FontName;
-            o->FontSize = it.FontSize;
-            o->BackStyle = (o->Kind == KindBoundImg) ? qint16(1) : it.BackStyle;
-            o->BackColor = it.BackColor;
-            o->ForeColor = it.ForeColor;
-            o->FontBold = it.FontBold != 0;
-            o->FontItalic = it.FontItalic != 0;
-            o->FontUnderline = it.FontUnderline != 0;
-            o->Left = it.Left; o->Top = it.Top; o->Width = it.Width; o->Height = it.Height;
-            break;
-        case ControlType::Image:
-            o->Left = it.Left; o->Top = it.Top; o->Width = it.Width; o->Height = it.Height;
-            break;
-        }
+        copyFromItem(propUses(o->Kind).UndoProperties, it, *o);
+        if (o->Kind == KindBoundImg)
+            o->BackStyle = 1; // a colour block stays opaque, whatever the record holds
         break;
     default:
         break;
@@ -209,27 +167,11 @@ bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj,
     // from a file, pasted or re-created carry the template's 50 there).
     it.Kind = o->Kind;
     it.Section = qint16(o->Tag.toInt());
-    switch (o->Type) {
-    case ControlType::Line:
-        copyLineFields(*o, it);
-        break;
-    case ControlType::Shape:
-        it.Left = o->Left; it.Top = o->Top; it.Width = o->Width; it.Height = o->Height;
-        it.BorderWidth = o->BorderWidth;
-        it.BorderStyle = o->BorderStyle;
-        it.BorderColor = o->BorderColor;
-        it.BackStyle = o->BackStyle;
-        it.BackColor = o->BackColor;
-        it.ShapeKind = o->Shape;
-        break;
-    case ControlType::Label:
-        copyLabelFields(*o, it);
-        break;
-    case ControlType::Image:
-        it.Left = o->Left; it.Top = o->Top; it.Width = o->Width; it.Height = o->Height;
-        rec.Picture = o->Picture; // shared, so keeping it costs no copy
-        break;
-    }
+    copyToItem(propUses(o->Kind).Snapshot, *o, it);
+    // A logo's snapshot keeps its picture itself beside the record, not its
+    // bytes: the picture is shared, so keeping it costs no copy.
+    if (o->Kind == KindImg)
+        rec.Picture = o->Picture;
     return true;
 }
 
@@ -241,45 +183,13 @@ ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const QImage& pi
     CardObject* o = arr->load(Item.Index);
     if (!o)
         return {};
-    const QString tag = QString::number(Item.Section);
-    switch (o->Type) {
-    case ControlType::Label:
-        o->Left = Item.Left; o->Top = Item.Top; o->Width = Item.Width; o->Height = Item.Height;
-        o->BorderStyle = Item.BorderStyle;
-        o->BackStyle = (arr->kind() == KindBoundImg) ? qint16(1) : Item.BackStyle;
-        o->BackColor = Item.BackColor;
-        o->FontName = Item.FontName;
-        o->ForeColor = Item.ForeColor;
-        o->FontSize = Item.FontSize;
-        o->FontBold = Item.FontBold != 0;
-        o->FontItalic = Item.FontItalic != 0;
-        o->FontUnderline = Item.FontUnderline != 0;
-        o->Alignment = Item.Alignment;
-        o->Tag = tag;
-        o->Caption = Item.Caption;
-        break;
-    case ControlType::Line:
-        o->X1 = Item.X1; o->Y1 = Item.Y1; o->X2 = Item.X2; o->Y2 = Item.Y2;
-        o->BorderColor = Item.BorderColor;
-        o->BorderStyle = Item.BorderStyle;
-        o->BorderWidth = Item.BorderWidth;
-        o->Tag = tag;
-        break;
-    case ControlType::Shape:
-        o->Left = Item.Left; o->Top = Item.Top; o->Width = Item.Width; o->Height = Item.Height;
-        o->BorderColor = Item.BorderColor;
-        o->BorderStyle = Item.BorderStyle;
-        o->BorderWidth = Item.BorderWidth;
-        o->BackColor = Item.BackColor;
-        o->BackStyle = Item.BackStyle;
-        o->Tag = tag;
-        o->Shape = Item.ShapeKind;
-        break;
-    case ControlType::Image: {
-        o->Left = Item.Left; o->Top = Item.Top; o->Width = Item.Width; o->Height = Item.Height;
-        o->Tag = tag;
-        // The logo gets its own picture back; the template's placeholder
-        // stays only when the record holds none.
+    copyFromItem(propUses(o->Kind).Recreate, Item, *o);
+    o->Tag = QString::number(Item.Section);
+    if (o->Kind == KindBoundImg)
+        o->BackStyle = 1; // a colour block comes back opaque, whatever the record holds
+    // The logo gets its own picture back; the template's placeholder stays
+    // only when the record holds none.
+    if (o->Kind == KindImg) {
         if (!picture.isNull()) {
             o->Picture = picture;
         } else if (!Item.PictureBytes.isEmpty()) {
@@ -287,8 +197,6 @@ ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const QImage& pi
             if (!decoded.isNull())
                 o->Picture = decoded;
         }
-        break;
-    }
     }
     o->Visible = true;
 

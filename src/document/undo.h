@@ -80,11 +80,13 @@ void SaveUndo(CardDocument& card, UndoHistory& h, int Kind, int Action, const st
               MissingObject missing = MissingObject::PassedOver);
 
 // Moves UndoPos one step back (IsUndo) or forward and applies the step's
-// snapshots by its action; UndoPending becomes 0.
+// snapshots by its action (the properties propUses() lists for undoing a
+// move, a resize or a property edit); UndoPending becomes 0.
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo);
 
-// Fills record `Slot` of UndoObjs from the object `Obj` (kind taken from the
-// object's array; a logo's picture is kept with the record). A null reference
+// Fills record `Slot` of UndoObjs from the object `Obj`: the properties
+// propUses() lists for the snapshot of its kind (kind taken from the object's
+// array; a logo's picture is kept with the record). A null reference
 // leaves only the record's Step. False when `Obj` names an object that is not
 // loaded, or `Slot` is out of range.
 bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj, int Slot);

@@ -1,0 +1,115 @@
+#include "document/properties.h"
+
+namespace doc {
+namespace {
+
+template <typename T> void assign(T& to, const T& from) { to = from; }
+// Font flags: a bool on the object, -1 for set in the record.
+void assign(qint16& to, bool from) { to = from ? qint16(-1) : qint16(0); }
+void assign(bool& to, qint16 from) { to = from != 0; }
+
+// Calls f(object field, record field) for property p.
+template <typename Object, typename Item, typename F> void withFields(Prop p, Object& o, Item& it, F&& f)
+{
+    switch (p) {
+    case Prop::Left: return f(o.Left, it.Left);
+    case Prop::Top: return f(o.Top, it.Top);
+    case Prop::Width: return f(o.Width, it.Width);
+    case Prop::Height: return f(o.Height, it.Height);
+    case Prop::X1: return f(o.X1, it.X1);
+    case Prop::Y1: return f(o.Y1, it.Y1);
+    case Prop::X2: return f(o.X2, it.X2);
+    case Prop::Y2: return f(o.Y2, it.Y2);
+    case Prop::Caption: return f(o.Caption, it.Caption);
+    case Prop::FontName: return f(o.FontName, it.FontName);
+    case Prop::FontSize: return f(o.FontSize, it.FontSize);
+    case Prop::FontBold: return f(o.FontBold, it.FontBold);
+    case Prop::FontItalic: return f(o.FontItalic, it.FontItalic);
+    case Prop::FontUnderline: return f(o.FontUnderline, it.FontUnderline);
+    case Prop::ForeColor: return f(o.ForeColor, it.ForeColor);
+    case Prop::Alignment: return f(o.Alignment, it.Alignment);
+    case Prop::BackColor: return f(o.BackColor, it.BackColor);
+    case Prop::BackStyle: return f(o.BackStyle, it.BackStyle);
+    case Prop::BorderStyle: return f(o.BorderStyle, it.BorderStyle);
+    case Prop::BorderWidth: return f(o.BorderWidth, it.BorderWidth);
+    case Prop::BorderColor: return f(o.BorderColor, it.BorderColor);
+    case Prop::FillStyle: return f(o.FillStyle, it.FillStyle);
+    case Prop::Shape: return f(o.Shape, it.ShapeKind);
+    }
+}
+
+// ---------------------------------------------------------------- the table
+
+using enum Prop;
+
+constexpr Prop Position[] = {Left, Top};
+constexpr Prop Box[] = {Left, Top, Width, Height};
+constexpr Prop LineEnds[] = {X1, Y1, X2, Y2};
+
+// A line: its ends and its pen, the same in every use.
+constexpr Prop LineFields[] = {X1, Y1, X2, Y2, BorderColor, BorderStyle, BorderWidth};
+
+constexpr Prop ShapeFile[] = {Shape, Left, Top, Width, Height, FillStyle,
+                              BorderColor, BorderStyle, BorderWidth, BackColor, BackStyle};
+// Undo leaves out the fill style that the file keeps: undoing an edit of a
+// shape does not restore its fill style, and a shape re-created on Redo has
+// its template's.
+constexpr Prop ShapeUndo[] = {Shape, Left, Top, Width, Height,
+                              BorderColor, BorderStyle, BorderWidth, BackColor, BackStyle};
+
+// A special symbol, a text or a colour block (the three label kinds).
+constexpr Prop TextFields[] = {Left, Top, Width, Height, Caption,
+                               FontName, FontSize, FontBold, FontItalic, FontUnderline,
+                               ForeColor, BackColor, BackStyle, Alignment, BorderStyle};
+// Undoing a property edit of a label kind leaves its alignment and border
+// style as they are; re-creation restores them.
+constexpr Prop TextUndo[] = {Left, Top, Width, Height, Caption,
+                             FontName, FontSize, FontBold, FontItalic, FontUnderline,
+                             ForeColor, BackColor, BackStyle};
+// A colour block read from a file takes only its box and back colour: the
+// rest stays the template's, though the file records all the text fields.
+constexpr Prop BlockRead[] = {Left, Top, Width, Height, BackColor};
+
+// A logo read from a file takes the record's border style, which the writer
+// never fills: a logo from a file has border style 0.
+constexpr Prop LogoRead[] = {Left, Top, Width, Height, BorderStyle};
+
+// The logo's picture is in none of these lists: the file records its image
+// bytes, the undo snapshot keeps the picture itself and re-creation puts it
+// back; undoing a move, resize or property edit leaves it alone. After the
+// lists, undoing a property edit and re-creation make a colour block opaque
+// whatever its record holds (undo.cpp).
+//                           write       read        snapshot    undo: moved  resized    properties  re-creation
+constexpr PropUses TextUses{ TextFields, TextFields, TextFields, Position,    Box,       TextUndo,   TextFields};
+constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields, Position,    Box,       TextUndo,   TextFields};
+constexpr PropUses LineUses{ LineFields, LineFields, LineFields, LineEnds,    LineEnds,  LineFields, LineFields};
+constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeUndo,  Position,    Box,       ShapeUndo,  ShapeUndo};
+constexpr PropUses LogoUses{ Box,        LogoRead,   Box,        Position,    Box,       Box,        Box};
+constexpr PropUses NoUses{};
+
+} // namespace
+
+void copyToItem(Prop p, const CardObject& o, CardItem& it)
+{
+    withFields(p, o, it, [](const auto& from, auto& to) { assign(to, from); });
+}
+
+void copyFromItem(Prop p, const CardItem& it, CardObject& o)
+{
+    withFields(p, o, it, [](auto& to, const auto& from) { assign(to, from); });
+}
+
+const PropUses& propUses(int kind)
+{
+    switch (kind) {
+    case KindField:
+    case KindLabel: return TextUses;
+    case KindBoundImg: return BlockUses;
+    case KindLine: return LineUses;
+    case KindShape: return ShapeUses;
+    case KindImg: return LogoUses;
+    default: return NoUses;
+    }
+}
+
+} // namespace doc

@@ -1,0 +1,81 @@
+#pragma once
+// Card object properties and the record uses that carry them.
+//
+// A property (Prop) is a setting of a card object that the record CardItem
+// holds too. copyToItem and copyFromItem move properties between an object
+// and a record; they are the one place that pairs an object field with its
+// record field and converts between the two (a font flag is a bool on the
+// object and 0 / -1 in the record; the object's Shape is the record's
+// ShapeKind).
+//
+// Every use of a record (writing the card file, reading it, the undo
+// snapshot, undoing a move, a resize or a property edit, re-creating an
+// object on Redo) is a list of properties per object kind, and all the
+// lists are in one table, propUses(), so what one use carries and another
+// leaves out is read in one place.
+//
+// Outside the lists, each use handles on its own: the record's kind, index
+// and section and the object's Tag; a logo's picture (image bytes in the
+// file, the QImage itself beside an undo snapshot); colour blocks kept
+// opaque by undo and re-creation; and the file reader's check that drops
+// implausible geometry and border widths.
+#include "document/carditem.h"
+#include "document/cardobject.h"
+
+#include <span>
+
+namespace doc {
+
+enum class Prop : quint8 {
+    Left, Top, Width, Height, // box, twips
+    X1, Y1, X2, Y2,           // line ends, twips
+    Caption,
+    FontName,
+    FontSize,
+    FontBold,
+    FontItalic,
+    FontUnderline,
+    ForeColor,
+    Alignment,
+    BackColor,
+    BackStyle,
+    BorderStyle,
+    BorderWidth,
+    BorderColor,
+    FillStyle,
+    Shape,
+};
+
+using PropList = std::span<const Prop>;
+
+void copyToItem(Prop p, const CardObject& o, CardItem& it);
+void copyFromItem(Prop p, const CardItem& it, CardObject& o);
+
+inline void copyToItem(PropList props, const CardObject& o, CardItem& it)
+{
+    for (Prop p : props)
+        copyToItem(p, o, it);
+}
+
+inline void copyFromItem(PropList props, const CardItem& it, CardObject& o)
+{
+    for (Prop p : props)
+        copyFromItem(p, it, o);
+}
+
+// The properties each use of a record carries for one object kind.
+struct PropUses {
+    PropList FileWrite;      // object -> file record
+    PropList FileRead;       // file record -> object, where the value is plausible
+    PropList Snapshot;       // object -> undo snapshot
+    PropList UndoMoved;      // snapshot -> object, undoing (or redoing) a move
+    PropList UndoResized;    // ... a resize
+    PropList UndoProperties; // ... a property edit
+    PropList Recreate;       // snapshot -> object loaded again on Redo
+};
+
+// The uses of the kind's objects; every list is empty for a code that is not
+// an object kind.
+const PropUses& propUses(int kind);
+
+} // namespace doc
