@@ -17,14 +17,6 @@ QString arrayNameOfKind(int kind)
     }
 }
 
-ObjectKind kindOfArrayName(const QString& name)
-{
-    for (ObjectKind k : ObjectKinds)
-        if (arrayNameOfKind(k) == name)
-            return k;
-    return KindNone;
-}
-
 ControlArray::ControlArray(ObjectKind kind, ControlType type) : kind_(kind), type_(type)
 {
     auto t = std::make_unique<CardObject>();

@@ -31,8 +31,6 @@ bool isObjectKind(int kind);
 // Array name of a kind ("Field", "Label", "Lin", "Shape", "Img", "BoundImg"); empty for others.
 // Names are for display and for undo snapshots only; code compares kinds.
 QString arrayNameOfKind(int kind);
-// Kind code of an array name; KindNone for an unknown name.
-ObjectKind kindOfArrayName(const QString& name);
 
 inline constexpr int MaxElementIndex = 32767; // 16-bit indexes and counters
 
