@@ -83,18 +83,20 @@ void CardDocument::setUpTemplates()
     img.Picture = placeholderLogo();
 }
 
-ControlArray* CardDocument::array(int kind)
+CardDocument::KindSlots CardDocument::slotsOf(int kind)
 {
     switch (kind) {
-    case KindField: return &Field;
-    case KindLabel: return &Label;
-    case KindLine: return &Lin;
-    case KindShape: return &Shape;
-    case KindImg: return &Img;
-    case KindBoundImg: return &BoundImg;
-    default: return nullptr;
+    case KindField: return {&Field, &FieldCount};
+    case KindLabel: return {&Label, &LabelCount};
+    case KindLine: return {&Lin, &LinCount};
+    case KindShape: return {&Shape, &ShapeCount};
+    case KindImg: return {&Img, &ImgCount};
+    case KindBoundImg: return {&BoundImg, &BoundImgCount};
+    default: return {};
     }
 }
+
+ControlArray* CardDocument::array(int kind) { return slotsOf(kind).array; }
 
 const ControlArray* CardDocument::array(int kind) const
 {
@@ -112,18 +114,7 @@ const CardObject* CardDocument::object(const ObjRef& ref) const
     return const_cast<CardDocument*>(this)->object(ref);
 }
 
-qint16* CardDocument::counter(int kind)
-{
-    switch (kind) {
-    case KindField: return &FieldCount;
-    case KindLabel: return &LabelCount;
-    case KindLine: return &LinCount;
-    case KindShape: return &ShapeCount;
-    case KindImg: return &ImgCount;
-    case KindBoundImg: return &BoundImgCount;
-    default: return nullptr;
-    }
-}
+qint16* CardDocument::counter(int kind) { return slotsOf(kind).counter; }
 
 void CardDocument::emptyObjects()
 {

@@ -98,6 +98,12 @@ public:
     std::vector<const CardObject*> objectsInZOrder() const;
 
 private:
+    struct KindSlots {
+        ControlArray* array = nullptr;
+        qint16* counter = nullptr;
+    };
+    // The array and the counter of an object kind; none for other codes.
+    KindSlots slotsOf(int kind);
     void setUpTemplates();
 };
 
