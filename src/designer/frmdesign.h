@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QString>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>

@@ -42,7 +42,6 @@ struct ZEntry {
     qint16 Index = 0;
     QString Name() const { return arrayNameOfKind(Kind); }
     ObjRef ref() const { return ObjRef{Kind, Index}; }
-    bool operator==(const ZEntry&) const = default;
 };
 
 class CardDocument {
