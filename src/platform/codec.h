@@ -1,7 +1,8 @@
 #pragma once
 // Text in the GBK code page: card files, settings values written by older
 // versions, URL escapes. Characters GBK cannot hold fall back to their
-// GB18030 form so that nothing turns into '?'.
+// GB18030 form so that nothing turns into '?'. Reading takes code page 936
+// (0x80 is the euro sign) and GB18030 only for its four-byte sequences.
 #include <QByteArray>
 #include <QString>
 
