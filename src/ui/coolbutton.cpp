@@ -66,12 +66,13 @@ void CoolButton::paintEvent(QPaintEvent*)
         p.drawRect(box);
     }
 
-    // Icon and caption, centred together.
+    // Icon and caption, centred together; the caption's "&" marks its
+    // underlined access key (Alt+letter clicks the button) and is not drawn.
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     const QPixmap pm = icon().isNull() ? QPixmap() : icon().pixmap(iconSize(), devicePixelRatioF(), mode);
     const QString caption = text();
     const QFontMetrics fm(font());
-    const int capW = caption.isEmpty() ? 0 : fm.horizontalAdvance(caption);
+    const int capW = caption.isEmpty() ? 0 : fm.size(Qt::TextShowMnemonic, caption).width();
     const int iconW = pm.isNull() ? 0 : iconSize().width();
     const int gap = (iconW && capW) ? 3 : 0;
     int x = (width() - (iconW + gap + capW)) / 2;
@@ -82,7 +83,8 @@ void CoolButton::paintEvent(QPaintEvent*)
     }
     if (capW) {
         p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
-        p.drawText(QRect(QPoint(x, 0) + shift, QSize(capW + 1, height())), Qt::AlignVCenter | Qt::AlignLeft, caption);
+        p.drawText(QRect(QPoint(x, 0) + shift, QSize(capW + 1, height())), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
+                   caption);
     }
 }
 
