@@ -111,8 +111,8 @@ void frmDesign::MPDX_Click()
     Dialog2 dialog(card_, this);
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
-        // The background swatch shows the card's colour, which a new size keeps.
-        panels_->background->CardSwatch->setBackColor(card_.CardBackColor);
+        // A new size starts the background swatch over at white; the card keeps its colour.
+        panels_->background->CardSwatch->setBackColor(0xFFFFFF);
     });
     platform::execModal(dialog);
 }
