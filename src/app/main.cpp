@@ -1,5 +1,6 @@
 #include "designer/startup.h"
 #include "platform/fonts.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
+    platform::installQtTranslations();
     Main();
     return app.exec();
 }

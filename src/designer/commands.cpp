@@ -6,6 +6,7 @@
 #include "designer/bitmapexport.h"
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
+#include "designer/helpwindow.h"
 #include "ui/twips.h"
 #include "canvas/undocommands.h"
 #include "platform/appdirs.h"
@@ -124,7 +125,7 @@ void frmDesign::bzzt_Click()
         platform::MsgBox(QStringLiteral("找不到帮助文件 ") + help, platform::vbExclamation, QStringLiteral("提示"), this);
         return;
     }
-    platform::ShellOpen(help);
+    designer::OpenHelp(help, this);
 }
 
 void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }

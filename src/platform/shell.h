@@ -16,7 +16,8 @@ bool ShellOpen(const QString& target);
 
 class RecordingShell : public ShellService {
 public:
-    bool open(const QString& target) override { opened << target; return true; }
+    bool open(const QString& target) override { opened << target; return handled; }
     QStringList opened;
+    bool handled = true; // false: as a desktop with no program for the target
 };
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
 #include "designer/frmdesign.h"
+#include "designer/helpwindow.h"
 
 #include "common/testenv.h"
 #include "designer/commandid.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -608,6 +610,22 @@ TEST(DesignerCommands, HelpOpensTheProgramsHelpPage)
     EXPECT_EQ(testenv::shell().opened.size(), 2);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("help.html")));
+}
+
+TEST(DesignerCommands, HelpShowsInTheProgramWhenTheDesktopCannotOpenIt)
+{
+    frmDesign w;
+    testenv::shell().handled = false; // no program on the desktop for the page
+    for (int round = 0; round < 2; ++round) {
+        w.bzzt->trigger();
+        const auto windows = w.findChildren<designer::HelpWindow*>();
+        ASSERT_EQ(windows.size(), 1) << "one help window, shown again";
+        EXPECT_TRUE(windows[0]->isVisible());
+        EXPECT_TRUE(windows[0]->browser()->toPlainText().contains(QStringLiteral("新建、打开和保存")));
+        EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("VelmoraV 帮助"));
+        windows[0]->close();
+    }
+    EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 
 TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
