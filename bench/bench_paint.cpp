@@ -4,7 +4,8 @@
 //   BM_PaintWideLines       32767 lines a file gives border width 8192, read
 //                           through the card reader
 //   BM_PaintBigHatchShapes  100 hatched shapes of 1e6 twips a side
-//   BM_PaintCoveringHatches 32767 hatched, bordered ellipses each covering the card
+//   BM_PaintCoveringHatches 32767 hatched, bordered ellipses and circles each
+//                           filling the card
 //   BM_PaintThickEllipses   32767 small hatched ellipses with the widest border
 //   BM_PaintLongCaptions    32767 labels over the card, each a 4000-character line
 // The hostile cards are painted into an image of the card at screen scale,
@@ -157,35 +158,36 @@ void BM_PaintBigHatchShapes(benchmark::State& state)
 }
 BENCHMARK(BM_PaintBigHatchShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PaintCoveringHatches(benchmark::State& state)
+// The most ellipses a card holds, hatched both ways with the widest border;
+// ellipse i has the box `box(i)`.
+template <typename Box>
+void paintHatchedEllipses(benchmark::State& state, Box box)
 {
     doc::CardDocument card;
     for (int i = 0; i < MostObjects; ++i) {
-        doc::CardObject* o = doc::CreateShape(card, 0, 0, 0);
-        o->Shape = 2;
-        o->Width = card.CardWidth;
-        o->Height = card.CardHeight;
+        const QRectF r = box(card, i);
+        doc::CardObject* o = doc::CreateShape(card, 0, float(r.left()), float(r.top()));
+        o->Shape = qint16(2 + i % 2);
+        o->Width = float(r.width());
+        o->Height = float(r.height());
         o->FillStyle = 7;
         o->BorderStyle = 1;
         o->BorderWidth = 20;
     }
     paintLoop(state, card);
 }
+
+void BM_PaintCoveringHatches(benchmark::State& state)
+{
+    paintHatchedEllipses(state, [](const doc::CardDocument& c, int) { return QRectF(0, 0, c.CardWidth, c.CardHeight); });
+}
 BENCHMARK(BM_PaintCoveringHatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PaintThickEllipses(benchmark::State& state)
 {
-    doc::CardDocument card;
-    for (int i = 0; i < MostObjects; ++i) {
-        doc::CardObject* o = doc::CreateShape(card, 0, float((i * 263) % 4800), float((i * 151) % 2800));
-        o->Shape = qint16(2 + i % 2);
-        o->Width = 400;
-        o->Height = 300;
-        o->FillStyle = 7;
-        o->BorderStyle = 1;
-        o->BorderWidth = 20;
-    }
-    paintLoop(state, card);
+    paintHatchedEllipses(state, [](const doc::CardDocument&, int i) {
+        return QRectF((i * 263) % 4800, (i * 151) % 2800, 400, 300);
+    });
 }
 BENCHMARK(BM_PaintThickEllipses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
