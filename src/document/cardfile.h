@@ -30,7 +30,9 @@ inline constexpr qint64 MaxCardFileBytes = qint64(512) * 1024 * 1024;
 // Geometry a rebuilt object accepts; a value outside is not applied and
 // the object keeps its template's setting.
 inline constexpr float MaxCoordinate = 1.0e6f;       // twips, about 17.6 m
-inline constexpr int MaxBorderWidth = 8192;
+// The widest border or line the line panel offers (1 to 20 pixels); the
+// painter draws nothing wider either.
+inline constexpr int MaxBorderWidth = 20;
 
 // Fills a card record from the card: the card's size and colour, then one
 // element per visible, loaded object of ZList, bottom first, holding the

@@ -1,5 +1,6 @@
 #include "document/render.h"
 
+#include "document/cardfile.h"
 #include "document/textmetrics.h"
 #include "platform/units.h"
 
@@ -8,6 +9,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace doc {
 namespace {
@@ -17,7 +19,9 @@ constexpr double HatchStep = 8 * Px;           // hatch lines every 8 pixels
 
 QColor colour(quint32 bgr) { return platform::toQColor(bgr); }
 
-int penPixels(qint16 borderWidth) { return std::max<int>(1, borderWidth); }
+// A pen never grows past the widest width the line panel offers, whatever
+// the object holds.
+int penPixels(qint16 borderWidth) { return std::clamp<int>(borderWidth, 1, MaxBorderWidth); }
 
 // Border and line styles: 1 solid, 2 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot,
 // 6 inside solid. Dashes are drawn only by one-pixel pens; wider pens are solid.
@@ -32,6 +36,15 @@ QPen stylePen(quint32 bgr, int style, int widthPx, Qt::PenCapStyle solidCap, Qt:
     return pen;
 }
 
+// Whether anything of `box`, grown by `margin` on each side (plus a pixel for
+// smoothed edges), falls inside `visible`: objects wholly outside the card
+// or the clip cost nothing.
+bool shows(const QRectF& box, const QRectF& visible, double margin = 0)
+{
+    const double m = margin + Px;
+    return box.adjusted(-m, -m, m, m).intersects(visible);
+}
+
 // A one-pixel frame just inside a box (label and image BorderStyle 1).
 void paintSingleBorder(QPainter& p, const QRectF& box, const QColor& c)
 {
@@ -43,10 +56,119 @@ void paintSingleBorder(QPainter& p, const QRectF& box, const QColor& c)
     p.restore();
 }
 
-void paintLabel(QPainter& p, const CardObject& o)
+// What painting a caption needs, worked out once and kept between frames:
+// the font and its metrics, where the lines start and, for the alignments
+// that place a line by its width, the widths. An entry holds the values it
+// was made from and serves an object only while the object still has them,
+// so a caption or font edit can never paint stale text.
+class LabelText {
+public:
+    explicit LabelText(const CardObject& o)
+        : caption_(o.Caption), fontName_(o.FontName), fontSize_(o.FontSize), bold_(o.FontBold),
+          italic_(o.FontItalic), underline_(o.FontUnderline), font_(labelFont(o)), fm_(font_)
+    {
+    }
+
+    bool madeFrom(const CardObject& o) const
+    {
+        return fontSize_ == o.FontSize && bold_ == o.FontBold && italic_ == o.FontItalic &&
+               underline_ == o.FontUnderline && same(fontName_, o.FontName) && same(caption_, o.Caption);
+    }
+
+    const QFont& font() const { return font_; }
+    double ascent() const { return fm_.ascent(); }
+    double lineHeight() const { return labelLineHeight(fm_); }
+
+    // Line `i` of the caption (split as labelLines does), or false past the
+    // last. Lines are found as painting first asks for them.
+    bool line(size_t i, QString* text)
+    {
+        while (lines_.size() <= i && next_ >= 0)
+            splitNext();
+        if (i >= lines_.size())
+            return false;
+        *text = QString::fromRawData(caption_.constData() + lines_[i].start, lines_[i].length);
+        return true;
+    }
+    // The advance of line `i` (one `line` has returned), measured on first need.
+    double width(size_t i, const QString& text)
+    {
+        Line& l = lines_[i];
+        if (l.width < 0)
+            l.width = fm_.horizontalAdvance(text);
+        return l.width;
+    }
+
+    unsigned lastFrame = 0;
+
+private:
+    struct Line {
+        qsizetype start, length;
+        double width = -1;
+    };
+
+    // Copies share their text: the same storage is the same text, and the
+    // entry's own copy keeps that storage from being changed in place.
+    static bool same(const QString& a, const QString& b)
+    {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+
+    // The next line ends at CR LF, a lone CR or LF, or the caption's end.
+    void splitNext()
+    {
+        const qsizetype n = caption_.size();
+        qsizetype end = next_;
+        while (end < n && caption_[end] != u'\r' && caption_[end] != u'\n')
+            ++end;
+        lines_.push_back(Line{next_, end - next_});
+        if (end == n)
+            next_ = -1;
+        else
+            next_ = end + (caption_[end] == u'\r' && end + 1 < n && caption_[end + 1] == u'\n' ? 2 : 1);
+    }
+
+    QString caption_, fontName_;
+    float fontSize_;
+    bool bold_, italic_, underline_;
+    QFont font_;
+    QFontMetricsF fm_;
+    std::vector<Line> lines_;
+    qsizetype next_ = 0; // where the next line starts; -1 when all are found
+};
+
+// The captions painted lately, by object. Painting happens on the GUI thread
+// only; paintCard drops the entries of objects it has not painted for a few
+// frames (deleted objects, other cards).
+struct LabelTextCache {
+    std::unordered_map<const CardObject*, LabelText> entries;
+    unsigned frame = 0;
+
+    LabelText& of(const CardObject& o)
+    {
+        auto it = entries.find(&o);
+        if (it == entries.end() || !it->second.madeFrom(o))
+            it = entries.insert_or_assign(&o, LabelText(o)).first;
+        it->second.lastFrame = frame;
+        return it->second;
+    }
+    void endFrame()
+    {
+        std::erase_if(entries, [this](const auto& e) { return frame - e.second.lastFrame > 2; });
+        ++frame;
+    }
+};
+
+LabelTextCache& labelTexts()
+{
+    static LabelTextCache cache;
+    return cache;
+}
+
+void paintLabel(QPainter& p, const CardObject& o, const QRectF& visible)
 {
     const QRectF box(o.Left, o.Top, o.Width, o.Height);
-    if (!(box.width() > 0 && box.height() > 0))
+    if (!(box.width() > 0 && box.height() > 0) || !shows(box, visible))
         return;
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
@@ -62,34 +184,36 @@ void paintLabel(QPainter& p, const CardObject& o)
     p.scale(Px, Px);
     const QRectF inner(box.left() / Px + inset, box.top() / Px + inset, box.width() / Px - 2 * inset,
                        box.height() / Px - 2 * inset);
-    const QFont font = labelFont(o);
-    const QFontMetricsF fm(font);
-    p.setFont(font);
+    LabelText& text = labelTexts().of(o);
+    p.setFont(text.font());
     p.setPen(colour(o.ForeColor));
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const double lineHeight = labelLineHeight(fm);
-    double baseline = inner.top() + fm.ascent();
-    for (const QString& line : labelLines(o.Caption)) {
-        if (!line.isEmpty()) {
-            const double w = fm.horizontalAdvance(line);
+    const double ascent = text.ascent(), lineHeight = text.lineHeight();
+    // Lines more than a line's height above or below what shows are not drawn.
+    const double shownTop = visible.top() / Px - lineHeight, shownBottom = visible.bottom() / Px + lineHeight;
+    const double bottom = std::min(inner.bottom(), shownBottom);
+    double baseline = inner.top() + ascent;
+    QString line;
+    for (size_t i = 0; text.line(i, &line); ++i) {
+        if (!line.isEmpty() && baseline - ascent + lineHeight >= shownTop) {
             double x = inner.left();
             if (o.Alignment == 1)
-                x = inner.right() - w;
+                x = inner.right() - text.width(i, line);
             else if (o.Alignment == 2)
-                x = inner.left() + (inner.width() - w) / 2;
+                x = inner.left() + (inner.width() - text.width(i, line)) / 2;
             p.drawText(QPointF(x, baseline), line);
         }
         baseline += lineHeight;
-        if (baseline - fm.ascent() > inner.bottom())
+        if (baseline - ascent > bottom)
             break;
     }
     p.restore();
 }
 
-void paintImage(QPainter& p, const CardObject& o)
+void paintImage(QPainter& p, const CardObject& o, const QRectF& visible)
 {
     const QRectF box(o.Left, o.Top, o.Width, o.Height);
-    if (!(box.width() > 0 && box.height() > 0))
+    if (!(box.width() > 0 && box.height() > 0) || !shows(box, visible))
         return;
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
@@ -128,7 +252,8 @@ QPainterPath shapePath(int kind, const QRectF& r)
 }
 
 // Hatch lines of fill styles 2..7 over `bounds`, one pixel wide, every 8
-// pixels, aligned to the card's corner so neighbouring shapes match.
+// pixels, aligned to the card's corner so neighbouring shapes match. Only
+// the lines crossing `bounds` are drawn: pass it already cut to what shows.
 void paintHatch(QPainter& p, int fillStyle, const QRectF& bounds, const QColor& c)
 {
     const bool horizontal = fillStyle == 2 || fillStyle == 6;
@@ -156,10 +281,10 @@ void paintHatch(QPainter& p, int fillStyle, const QRectF& bounds, const QColor& 
             p.drawLine(QPointF(k + t, t), QPointF(k + b, b));
 }
 
-void paintShape(QPainter& p, const CardObject& o)
+void paintShape(QPainter& p, const CardObject& o, const QRectF& visible)
 {
     const QRectF r = shapeRect(o);
-    if (!(r.width() > 0 && r.height() > 0))
+    if (!(r.width() > 0 && r.height() > 0) || !shows(r, visible))
         return;
     const bool curved = o.Shape >= 2 && o.Shape <= 5;
     p.save();
@@ -173,7 +298,7 @@ void paintShape(QPainter& p, const CardObject& o)
         p.save();
         p.setClipPath(path, Qt::IntersectClip);
         p.setRenderHint(QPainter::Antialiasing, false);
-        paintHatch(p, o.FillStyle, r, colour(o.FillColor));
+        paintHatch(p, o.FillStyle, r.intersected(visible), colour(o.FillColor));
         p.restore();
     }
     if (o.BorderStyle >= 1 && o.BorderStyle <= 6) {
@@ -196,14 +321,18 @@ void paintShape(QPainter& p, const CardObject& o)
     p.restore();
 }
 
-void paintLine(QPainter& p, const CardObject& o)
+void paintLine(QPainter& p, const CardObject& o, const QRectF& visible)
 {
     if (o.BorderStyle < 1 || o.BorderStyle > 6)
         return;
     const QPointF a(o.X1, o.Y1), b(o.X2, o.Y2);
+    const int w = penPixels(o.BorderWidth);
+    // The round caps reach half the pen past the ends.
+    if (!shows(QRectF(a, b).normalized(), visible, w * Px))
+        return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, a.x() != b.x() && a.y() != b.y());
-    p.setPen(stylePen(o.BorderColor, o.BorderStyle, penPixels(o.BorderWidth), Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(stylePen(o.BorderColor, o.BorderStyle, w, Qt::RoundCap, Qt::RoundJoin));
     if (a == b)
         p.drawPoint(a);
     else
@@ -247,14 +376,22 @@ QRectF shapeRect(const CardObject& o)
 
 double shapeCornerRadius(const QRectF& r) { return std::min(r.width(), r.height()) / 4; }
 
-void paintObject(QPainter& p, const CardObject& o)
+namespace {
+void paintObjectIn(QPainter& p, const CardObject& o, const QRectF& visible)
 {
     switch (o.Type) {
-    case ControlType::Label: paintLabel(p, o); break;
-    case ControlType::Image: paintImage(p, o); break;
-    case ControlType::Shape: paintShape(p, o); break;
-    case ControlType::Line: paintLine(p, o); break;
+    case ControlType::Label: paintLabel(p, o, visible); break;
+    case ControlType::Image: paintImage(p, o, visible); break;
+    case ControlType::Shape: paintShape(p, o, visible); break;
+    case ControlType::Line: paintLine(p, o, visible); break;
     }
+}
+} // namespace
+
+void paintObject(QPainter& p, const CardObject& o)
+{
+    const double far = 2 * MaxCoordinate;
+    paintObjectIn(p, o, p.hasClipping() ? p.clipBoundingRect() : QRectF(-far, -far, 2 * far, 2 * far));
 }
 
 void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, const SelectionFeedback* feedback)
@@ -268,12 +405,14 @@ void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, co
     p.fillRect(card, colour(m.CardBackColor));
     if (!m.CardPicture.isNull())
         p.drawImage(QRectF(0, 0, m.CardPicture.width() * Px, m.CardPicture.height() * Px), m.CardPicture);
+    const QRectF visible = p.clipBoundingRect(); // the card, in twips
     for (const CardObject* o : m.objectsInZOrder())
         if (o->Visible)
-            paintObject(p, *o);
+            paintObjectIn(p, *o, visible);
     if (feedback)
         paintFeedback(p, *feedback);
     p.restore();
+    labelTexts().endFrame();
 }
 
 } // namespace doc

@@ -579,6 +579,38 @@ TEST(CardFileReader, ValuesAnObjectCannotTakeKeepTheTemplateSetting)
     EXPECT_EQ(l->BorderWidth, m.Lin.templ().BorderWidth);
 }
 
+TEST(CardFileReader, BorderWidthsPastTheLinePanelsWidestKeepTheTemplateWidth)
+{
+    // The line panel offers 1 to 20 pixels; a wider border from a file would
+    // only make painting slow.
+    struct Case {
+        qint16 width;
+        bool applied;
+    };
+    for (const Case c : {Case{1, true}, Case{7, true}, Case{20, true}, Case{21, false}, Case{8192, false},
+                         Case{32767, false}}) {
+        CardRec rec;
+        rec.Width = 5103;
+        rec.Height = 3061.8f;
+        CardItem shape;
+        shape.Kind = KindShape;
+        shape.Width = 300;
+        shape.Height = 300;
+        shape.BorderWidth = c.width;
+        CardItem line;
+        line.Kind = KindLine;
+        line.BorderWidth = c.width;
+        rec.Items = {CardItem{}, shape, line};
+        CardRec parsed;
+        ASSERT_TRUE(ParseCardFile(recBytes(rec, 2), &parsed, nullptr));
+        CardDocument m;
+        RebuildCard(parsed, m);
+        ASSERT_TRUE(m.Shape.at(1) && m.Lin.at(1));
+        EXPECT_EQ(m.Shape.at(1)->BorderWidth, c.applied ? c.width : m.Shape.templ().BorderWidth) << c.width;
+        EXPECT_EQ(m.Lin.at(1)->BorderWidth, c.applied ? c.width : m.Lin.templ().BorderWidth) << c.width;
+    }
+}
+
 TEST(CardFileReader, AnEmptyItemsArrayIsAnEmptyCard)
 {
     QByteArray b = header(0, 1).left(32) + hex("00 00");

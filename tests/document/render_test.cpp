@@ -3,6 +3,7 @@
 #include "document/render.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <gtest/gtest.h>
 
 using namespace doc;
@@ -411,6 +412,92 @@ TEST(Render, StackingListDecidesWhatIsOnTopAndHiddenObjectsAreNotDrawn)
     EXPECT_EQ(at(img, 1350, 1350), Blue);
     EXPECT_EQ(at(img, 700, 700), White);
     EXPECT_TRUE(blue->Visible);
+}
+
+TEST(Render, TextFollowsEveryEditOfItsCaptionOrFont)
+{
+    // Each edit after a first paint must show as a fresh card (a copy, whose
+    // objects were never painted) shows it.
+    struct Case {
+        const char* what;
+        void (*edit)(CardObject&);
+    };
+    const Case cases[] = {
+        {"caption", [](CardObject& o) { o.Caption = QStringLiteral("HIH"); }},
+        {"caption changed in place", [](CardObject& o) { o.Caption[1] = u'I'; }},
+        {"second line", [](CardObject& o) { o.Caption += QStringLiteral("\r\nH"); }},
+        {"font name", [](CardObject& o) { o.FontName = QStringLiteral("宋体"); }},
+        {"font size", [](CardObject& o) { o.FontSize = 26; }},
+        {"bold", [](CardObject& o) { o.FontBold = true; }},
+        {"italic", [](CardObject& o) { o.FontItalic = true; }},
+        {"underline", [](CardObject& o) { o.FontUnderline = true; }},
+    };
+    for (const int alignment : {0, 1, 2})
+        for (const Case& c : cases) {
+            CardDocument m;
+            CardObject* o = text(m, QStringLiteral("HHHH"), 600, 600, 2400, 900);
+            o->Alignment = alignment;
+            const QImage before = paint(m);
+            paint(m);
+            c.edit(*o);
+            const QImage after = paint(m);
+            EXPECT_NE(after, before) << c.what << ", alignment " << alignment;
+            EXPECT_EQ(after, paint(CardDocument(m))) << c.what << ", alignment " << alignment;
+        }
+}
+
+TEST(Render, BordersAndLinesAreNeverWiderThanTheWidestPanelWidth)
+{
+    // A width set in memory past the line panel's 20 pixels paints as 20.
+    for (const int width : {20, 8192}) {
+        CardDocument m;
+        line(m, 1, width);
+        QImage img = paint(m);
+        int rows = 0;
+        for (int y = 0; y < img.height(); ++y)
+            rows += bgr(img.pixel(150, y)) == Black;
+        EXPECT_EQ(rows, 20) << width;
+
+        CardDocument s;
+        CardObject* o = shape(s, 0, 600, 600, 1500, 1500);
+        o->BorderStyle = 1;
+        o->BorderWidth = qint16(width);
+        o->BorderColor = Green;
+        img = paint(s);
+        EXPECT_EQ(at(img, 600 + 19 * 15, 1350), Green) << width;
+        EXPECT_EQ(at(img, 600 + 20 * 15, 1350), Blue) << width;
+    }
+}
+
+TEST(Render, PaintingWorkStaysOnTheCard)
+{
+    // The painter's commands, recorded: their size is the work a paint does.
+    auto recorded = [](const CardDocument& m) {
+        QPicture pic;
+        QPainter p(&pic);
+        paintCard(p, m);
+        p.end();
+        return pic.size();
+    };
+    const CardDocument empty;
+    const int emptyCard = recorded(empty);
+
+    // Objects wholly off the card cost nothing.
+    CardDocument off;
+    text(off, QStringLiteral("H"), -3000, 600, 900, 600);
+    CreateImage(off, 0, 6000, 600)->Picture = solidPicture(10, 10, Qt::green);
+    shape(off, 2, 600, 4000, 900, 900)->FillStyle = 7;
+    CardObject* far = line(off, 1, 20);
+    far->Y1 = far->Y2 = -5000;
+    EXPECT_EQ(recorded(off), emptyCard);
+
+    // A hatched shape far bigger than the card draws only the hatch lines that cross the card.
+    for (const int kind : {0, 2}) {
+        CardDocument card, huge;
+        shape(card, kind, 0, 0, card.CardWidth, card.CardHeight)->FillStyle = 7;
+        shape(huge, kind, -5.0e5f, -5.0e5f, 1.0e6f, 1.0e6f)->FillStyle = 7;
+        EXPECT_LT(recorded(huge), 2 * recorded(card)) << "kind " << kind;
+    }
 }
 
 TEST(Render, SelectionMarksOnlyWhenAsked)

@@ -1,0 +1,223 @@
+// What one paint of a card costs.
+//   BM_PaintCanvas/N        one canvas frame of an ordinary card of N objects
+//                           (about half of them texts), selection marks included
+//   BM_PaintWideLines       32767 lines a file gives border width 8192, read
+//                           through the card reader
+//   BM_PaintBigHatchShapes  100 hatched shapes of 1e6 twips a side
+//   BM_PaintCoveringHatches 32767 hatched, bordered ellipses and circles each
+//                           filling the card
+//   BM_PaintThickEllipses   32767 small hatched ellipses with the widest border
+//   BM_PaintLongCaptions    32767 labels over the card, each a 4000-character line
+// The hostile cards are painted into an image of the card at screen scale,
+// as the captures do.
+#include "canvas/cardcanvas.h"
+#include "canvas/selection.h"
+#include "document/cardfile.h"
+#include "document/creators.h"
+#include "document/render.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+constexpr int MostObjects = doc::MaxCardItems;
+
+// An ordinary card: texts, special symbols, lines, shapes, colour blocks and
+// a few small logos spread over the standard card.
+void buildCard(doc::CardDocument& m, int objects)
+{
+    m.CardBackColor = 0x00F4F8FF;
+    QImage logo(64, 64, QImage::Format_RGB32);
+    logo.fill(0x3366CC);
+    for (int i = 0; i < objects; ++i) {
+        const float x = float((i * 263) % 4600);
+        const float y = float((i * 151) % 2700);
+        if (i % 25 == 0) {
+            doc::CardObject* o = doc::CreateImage(m, 0, x, y);
+            o->Picture = logo;
+            o->Width = 900;
+            o->Height = 900;
+            continue;
+        }
+        switch (i % 6) {
+        case 0:
+        case 1: {
+            doc::CardObject* o = doc::CreateLabel(m, 0, x, y);
+            o->Caption = QStringLiteral("张经理 电话 %1").arg(13800000000LL + i);
+            o->FontSize = float(8 + i % 6);
+            o->Alignment = i % 3;
+            o->Width = 2000;
+            o->Height = 300;
+            break;
+        }
+        case 2: {
+            doc::CardObject* o = doc::CreateShape(m, 0, x, y);
+            o->Shape = qint16(i % 6);
+            o->Width = 600;
+            o->Height = 400;
+            o->FillStyle = qint16(i % 8);
+            break;
+        }
+        case 3:
+            doc::CreateLine(m, 0, x, y, x + 900, y + float(i % 3) * 200)->BorderStyle = 1 + i % 5;
+            break;
+        case 4: {
+            doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
+            o->Width = 500;
+            o->Height = 120;
+            o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
+            break;
+        }
+        default:
+            doc::CreateField(m, 0, x, y)->FontSize = 12;
+            break;
+        }
+    }
+}
+
+void BM_PaintCanvas(benchmark::State& state)
+{
+    doc::CardDocument card;
+    buildCard(card, int(state.range(0)));
+    doc::UndoHistory undo;
+    canvas::CardEditor editor(card, undo);
+    editor.edit.CurrentCtl = card.ZList.back().ref();
+    canvas::ShowGrips(editor, 0);
+    canvas::ShowSelectBox(editor);
+    canvas::CardCanvas widget(&editor);
+    QImage frame(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        widget.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(BM_PaintCanvas)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Paints `card` as a capture does, once per iteration.
+void paintLoop(benchmark::State& state, const doc::CardDocument& card)
+{
+    QImage img(int(std::lround(card.CardWidth / 15)), int(std::lround(card.CardHeight / 15)), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&img);
+        doc::paintCard(p, card);
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+// A card of `n` objects made by `fill` from a blank record, written and read
+// back as a file from outside would be.
+template <typename Fill>
+doc::CardDocument readBack(int n, Fill fill)
+{
+    doc::CardRec rec;
+    rec.Width = doc::StandardCardWidth;
+    rec.Height = doc::StandardCardHeight;
+    rec.Items.resize(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i)
+        fill(rec.Items[size_t(i)], i);
+    QByteArray bytes;
+    QString error;
+    doc::CardRec parsed;
+    doc::CardDocument card;
+    if (doc::WriteCardBytes(qint16(n), rec, &bytes, &error) && doc::ParseCardFile(bytes, &parsed, &error))
+        doc::RebuildCard(parsed, card);
+    return card;
+}
+
+void BM_PaintWideLines(benchmark::State& state)
+{
+    const doc::CardDocument card = readBack(MostObjects, [](doc::CardItem& it, int i) {
+        it.Kind = doc::KindLine;
+        it.X1 = float((i * 263) % 5100);
+        it.Y1 = float((i * 151) % 3000);
+        it.X2 = float((i * 97) % 5100);
+        it.Y2 = float((i * 59) % 3000);
+        it.BorderStyle = 1;
+        it.BorderWidth = 8192;
+    });
+    paintLoop(state, card);
+}
+BENCHMARK(BM_PaintWideLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaintBigHatchShapes(benchmark::State& state)
+{
+    doc::CardDocument card;
+    for (int i = 0; i < 100; ++i) {
+        doc::CardObject* o = doc::CreateShape(card, 0, -5.0e5f + float(i), -5.0e5f);
+        o->Shape = qint16(i % 6);
+        o->Width = 1.0e6f;
+        o->Height = 1.0e6f;
+        o->FillStyle = qint16(2 + i % 6);
+    }
+    paintLoop(state, card);
+}
+BENCHMARK(BM_PaintBigHatchShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The most ellipses a card holds, hatched both ways with the widest border;
+// ellipse i has the box `box(i)`.
+template <typename Box>
+void paintHatchedEllipses(benchmark::State& state, Box box)
+{
+    doc::CardDocument card;
+    for (int i = 0; i < MostObjects; ++i) {
+        const QRectF r = box(card, i);
+        doc::CardObject* o = doc::CreateShape(card, 0, float(r.left()), float(r.top()));
+        o->Shape = qint16(2 + i % 2);
+        o->Width = float(r.width());
+        o->Height = float(r.height());
+        o->FillStyle = 7;
+        o->BorderStyle = 1;
+        o->BorderWidth = 20;
+    }
+    paintLoop(state, card);
+}
+
+void BM_PaintCoveringHatches(benchmark::State& state)
+{
+    paintHatchedEllipses(state, [](const doc::CardDocument& c, int) { return QRectF(0, 0, c.CardWidth, c.CardHeight); });
+}
+BENCHMARK(BM_PaintCoveringHatches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaintThickEllipses(benchmark::State& state)
+{
+    paintHatchedEllipses(state, [](const doc::CardDocument&, int i) {
+        return QRectF((i * 263) % 4800, (i * 151) % 2800, 400, 300);
+    });
+}
+BENCHMARK(BM_PaintThickEllipses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaintLongCaptions(benchmark::State& state)
+{
+    doc::CardDocument card;
+    const QString text = QStringLiteral("名片设计").repeated(1000);
+    for (int i = 0; i < MostObjects; ++i) {
+        doc::CardObject* o = doc::CreateLabel(card, 0, 0, float((i * 151) % 2800));
+        o->Caption = QString::number(i) + text; // each caption its own string
+        o->FontSize = 12;
+        o->Alignment = i % 3;
+        o->Width = card.CardWidth;
+        o->Height = 300;
+    }
+    paintLoop(state, card);
+}
+BENCHMARK(BM_PaintLongCaptions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    platform::installFontSubstitutions();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
