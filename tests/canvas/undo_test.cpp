@@ -363,7 +363,7 @@ TEST_F(Undo, LogoComesBackWithItsOwnPicture)
     RedoCommand(m.ed);
     ASSERT_NE(obj(logo), nullptr);
     EXPECT_EQ(obj(logo)->Picture.size(), own.size());
-    EXPECT_EQ(obj(logo)->Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(obj(logo)->Picture.image().pixel(5, 5), own.pixel(5, 5));
     EXPECT_EQ(obj(logo)->Left, 450.0f);
     EXPECT_EQ(obj(logo)->Top, 300.0f);
     EXPECT_EQ(obj(logo)->Width, 900.0f);
@@ -379,14 +379,14 @@ TEST_F(Undo, LogoComesBackWithItsOwnPicture)
     while (m.undo.CanRedo())
         RedoCommand(m.ed);
     ASSERT_NE(obj(logo), nullptr);
-    EXPECT_EQ(obj(logo)->Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(obj(logo)->Picture.image().pixel(5, 5), own.pixel(5, 5));
     EXPECT_EQ(obj(logo)->Left, 1200.0f);
     EXPECT_EQ(zEntries(logo), 1);
 
     // A snapshot taken while the logo has its picture also carries it.
     select(logo);
     SaveUndo(m.ed, 1, 4);
-    EXPECT_EQ(m.undo.UndoObjs.back().Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(m.undo.UndoObjs.back().Picture.image().pixel(5, 5), own.pixel(5, 5));
 }
 
 TEST_F(Undo, RedoPutsTheObjectBackInTheStackingListOnce)
