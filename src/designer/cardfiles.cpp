@@ -97,6 +97,10 @@ bool CardFiles::readCardInto(const QString& path)
     host_.cardGeometryChanged();
     host_.ResetPanels();
     host_.UpdateCommandStates();
+    // Pictures the card keeps as bytes show a placeholder or nothing: say so once.
+    if (const int undecoded = card_.undecodedPictures())
+        MsgBox(QStringLiteral("有 %1 张图片无法显示，已保留原数据。").arg(undecoded),
+               platform::vbOKOnly | platform::vbInformation, QStringLiteral("提示"), owner_);
     return true;
 }
 

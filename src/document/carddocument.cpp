@@ -170,6 +170,14 @@ std::vector<const CardObject*> CardDocument::objectsInZOrder() const
     return out;
 }
 
+int CardDocument::undecodedPictures() const
+{
+    int n = CardPicture.isUndecoded() ? 1 : 0;
+    for (int i : Img.loadedIndexes())
+        n += Img.at(i)->Picture.isUndecoded() ? 1 : 0;
+    return n;
+}
+
 float ClampY(float v, float max)
 {
     if (v < 0)

@@ -62,7 +62,7 @@ public:
     float CardWidth = StandardCardWidth;
     float CardHeight = StandardCardHeight;
     quint32 CardBackColor = 0x00FFFFFF;
-    QImage CardPicture;
+    Picture CardPicture; // the background picture
 
     // Per-kind counters: the highest index loaded since the card was emptied.
     qint16 FieldCount = 0, LabelCount = 0, LinCount = 0, ShapeCount = 0, ImgCount = 0, BoundImgCount = 0;
@@ -91,6 +91,10 @@ public:
     // Whether ZList holds an entry for `ref` among its ZCount entries.
     bool isListed(const ObjRef& ref) const;
     void ResetDefaultFormats();
+
+    // The pictures the card keeps as file bytes because they could not be
+    // decoded: its loaded logos' and its background.
+    int undecodedPictures() const;
 
     // Card objects in stacking order that are loaded (whatever their visibility).
     std::vector<CardObject*> objectsInZOrder();

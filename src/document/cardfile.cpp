@@ -44,10 +44,10 @@ CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
         copyToItem(propUses(arr->kind()).FileWrite, *o, it);
         // The file records a logo's picture as image bytes.
         if (arr->kind() == KindImg)
-            it.PictureBytes = pictureToBytes(o->Picture);
+            it.PictureBytes = pictureFileBytes(o->Picture);
         rec.Items.push_back(std::move(it));
     }
-    rec.Items.back().BackPictureBytes = pictureToBytes(m.CardPicture);
+    rec.Items.back().BackPictureBytes = pictureFileBytes(m.CardPicture);
     if (CardItemCount)
         *CardItemCount = qint16(rec.Items.size() - 1);
     return rec;
@@ -442,26 +442,28 @@ bool plausible(Prop p, const CardItem& it)
     }
 }
 
-void restoreObject(CardObject& o, const CardItem& it)
+void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
 {
     for (Prop p : propUses(o.Kind).FileRead)
         if (plausible(p, it))
             copyFromItem(p, it, o);
-    // A logo's picture: its bytes, when they decode; otherwise the template's placeholder.
-    if (o.Kind == KindImg) {
-        const QImage pic = pictureFromBytes(it.PictureBytes);
-        if (!pic.isNull())
-            o.Picture = pic;
-    }
+    // A logo's picture: its bytes, decoded; bytes that do not decode are
+    // kept and the template's placeholder shows.
+    if (o.Kind == KindImg && !it.PictureBytes.isEmpty())
+        o.Picture = decodePicture(it.PictureBytes, o.Picture.image(), pixelsLeft);
 }
 
-void applyBackPicture(CardDocument& m, const QByteArray& bytes)
+// The card's background: the last element's that has one (the writer puts
+// it into the last element); kept as bytes when they do not decode.
+void applyBackPicture(CardDocument& m, const CardRec& rec, qint64* pixelsLeft)
 {
-    if (bytes.isEmpty())
-        return;
-    const QImage pic = pictureFromBytes(bytes);
-    if (!pic.isNull())
-        m.CardPicture = pic;
+    const size_t first = rec.Items.size() > 1 ? 1 : 0;
+    for (size_t i = rec.Items.size(); i-- > first;) {
+        if (!rec.Items[i].BackPictureBytes.isEmpty()) {
+            m.CardPicture = decodePicture(rec.Items[i].BackPictureBytes, QImage(), pixelsLeft);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -475,21 +477,20 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
     m.CardHeight = rec.Height;
     m.CardBackColor = rec.BackColor[0];
 
+    // Pictures decode in file order, logos then the background, while the card's budget lasts.
+    qint64 pixelsLeft = CardPixelBudget;
     for (size_t i = 1; i < rec.Items.size(); ++i) {
         const CardItem& it = rec.Items[i];
         // Every object goes onto the one card canvas, whatever Section says.
         CardObject* o = loadNextElement(m, it.Kind, 0);
         if (o) {
-            restoreObject(*o, it);
+            restoreObject(*o, it, &pixelsLeft);
             o->Visible = true;
             last = ObjRef{o->Kind, o->Index};
-        }
-        applyBackPicture(m, it.BackPictureBytes);
-        if (o)
             m.AddToZList(last);
+        }
     }
-    if (rec.Items.size() == 1)
-        applyBackPicture(m, rec.Items[0].BackPictureBytes);
+    applyBackPicture(m, rec, &pixelsLeft);
     return last;
 }
 

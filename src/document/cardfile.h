@@ -61,7 +61,9 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error);
 // element of a known kind in file order, sets the properties propUses()
 // lists for reading its kind (a geometry value or border width the object
 // does not accept is not applied) and appends it to ZList, and applies the
-// background picture. Leaves the document state (DocSaved,
+// background picture. Pictures decode within CardPixelBudget for the whole
+// card; one that does not decode keeps its bytes (see doc::Picture), and
+// CardDocument::undecodedPictures() counts them. Leaves the document state (DocSaved,
 // CurFileName) alone. Returns the last object rebuilt (null when none), which
 // becomes the current object of the card's editor.
 ObjRef RebuildCard(const CardRec& rec, CardDocument& into);

@@ -1,7 +1,8 @@
 #pragma once
 // The card file's records. CardItem also serves as the undo snapshot.
+#include "document/picturebytes.h"
+
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <array>
 #include <vector>
@@ -54,7 +55,7 @@ struct UndoStep {
 struct UndoObj {
     qint32 Step = 0;
     CardItem Item;
-    QImage Picture; // a logo's own picture when the snapshot was taken (shared, not copied)
+    doc::Picture Picture; // a logo's own picture when the snapshot was taken (shared, not copied)
 };
 
 } // namespace doc

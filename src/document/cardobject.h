@@ -2,7 +2,8 @@
 // Card objects: plain data painted by the card canvas. Each kind lives in
 // its own control array, whose element 0 is the hidden template every new
 // element is copied from.
-#include <QImage>
+#include "document/picturebytes.h"
+
 #include <QString>
 #include <map>
 #include <memory>
@@ -75,7 +76,7 @@ struct CardObject {
     qint16 Shape = 0;      // 0 rectangle, 1 square, 2 ellipse, 3 circle, 4 rounded rectangle, 5 rounded square
 
     // Image.
-    QImage Picture;
+    doc::Picture Picture; // the kept file bytes of an undecoded logo go with it
     bool Stretch = false;
 
     bool isBox() const { return Type != ControlType::Line; }

@@ -1,13 +1,72 @@
 #pragma once
-// Pictures travel in card files and undo snapshots as the bytes of a
-// picture file: written as a 24-bit BMP, read in any format Qt decodes.
+// Pictures of logos and of the card, and their bytes in card files and undo
+// snapshots: written as a 24-bit BMP, read in any format Qt decodes.
+//
+// A picture read from a card file that cannot be decoded (a WMF or EMF, a
+// damaged or truncated file, one past the card's pixel budget) shows a
+// stand-in on screen and keeps the file's bytes, which the card file writes
+// back unchanged. Giving a Picture an image drops the kept bytes, so they
+// never stand for a picture the user has since replaced.
 #include <QByteArray>
 #include <QImage>
 
 namespace doc {
+
+class Picture {
+public:
+    Picture() = default;
+    // A picture that shows `image` and is written from it. Implicit, so that
+    // assigning an image replaces the whole picture.
+    Picture(QImage image) : image_(std::move(image)) {} // NOLINT(google-explicit-constructor)
+    // A picture that could not be decoded: `shown` on screen, `fileBytes` in files.
+    static Picture undecoded(QImage shown, QByteArray fileBytes);
+
+    const QImage& image() const { return image_; }
+    operator const QImage&() const { return image_; } // NOLINT(google-explicit-constructor)
+    // The file bytes of a picture that could not be decoded; empty otherwise.
+    const QByteArray& undecodedBytes() const { return undecoded_; }
+    bool isUndecoded() const { return !undecoded_.isEmpty(); }
+
+    // The shown image's answers.
+    bool isNull() const { return image_.isNull(); }
+    QSize size() const { return image_.size(); }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    bool operator==(const Picture& other) const = default;
+
+private:
+    QImage image_;
+    QByteArray undecoded_;
+};
+
+// Decoded pixels one card may hold in its pictures, logos and background
+// together (256 MB as 32-bit pixels). The largest card, 999.9 mm square,
+// shows 3779 × 3779 pixels of background (14.3 million); the benchmark's
+// busy card holds 8 logos of 1000 × 1000. Both fit several times over,
+// while a card of picture headers promising more decodes no further.
+inline constexpr qint64 CardPixelBudget = qint64(64) * 1024 * 1024;
+
 // A 24-bit BMP file image of the picture (alpha flattened on white); empty for a null picture.
 QByteArray pictureToBytes(const QImage& picture);
-// Decodes a picture file image, detecting the format from the content, with
-// a bound on the decoded size. A null image when the bytes cannot be decoded.
+// The bytes a card file holds for `picture`: the kept bytes of a picture
+// that was not decoded, otherwise pictureToBytes of its image.
+QByteArray pictureFileBytes(const Picture& picture);
+
+// Decodes a picture file image, detecting the format from the content.
+// Pictures larger than `*pixelsLeft` pixels are not decoded; a decoded
+// picture's pixels are taken off `*pixelsLeft` (a null `pixelsLeft`: one
+// picture's own limits only). A picture that does not
+// decode comes back as Picture::undecoded(shown, bytes); empty bytes give
+// a null picture.
+//
+// Only complete pictures count as decoded: a BMP whose pixel data is
+// shorter than its headers say is refused, and a run-length BMP, whose
+// runs may leave pixels unwritten, is decoded into zeroed memory. Qt's
+// other readers fail on truncated data (PNG, PNM, ICO, XPM) or fill what
+// is missing themselves (JPEG, GIF).
+Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixelsLeft);
+// The decoded picture on its own (one picture's limits, no card budget); a
+// null image when the bytes cannot be decoded.
 QImage pictureFromBytes(const QByteArray& bytes);
 } // namespace doc

@@ -16,9 +16,9 @@
 //
 // Outside the lists, each use handles on its own: the record's kind, index
 // and section and the object's Tag; a logo's picture (image bytes in the
-// file, the QImage itself beside an undo snapshot); colour blocks kept
-// opaque by undo and re-creation; and the file reader's check that drops
-// implausible geometry and border widths.
+// file, the Picture itself, kept file bytes and all, beside an undo
+// snapshot); colour blocks kept opaque by undo and re-creation; and the file
+// reader's check that drops implausible geometry and border widths.
 #include "document/carditem.h"
 #include "document/cardobject.h"
 

@@ -130,7 +130,7 @@ void SaveUndo(CardDocument& card, UndoHistory& h, int Kind, int Action, const st
                 continue; // a creation step never names an object it did not create
             if (int(h.UndoObjs.size()) > MaxUndoRecords)
                 break;
-            h.UndoObjs.push_back(UndoObj{h.UndoPos, CardItem{}, QImage()});
+            h.UndoObjs.push_back(UndoObj{h.UndoPos, CardItem{}, Picture()});
             if (!SnapshotObject(card, h, ref, int(h.UndoObjs.size()) - 1)) {
                 h.UndoObjs.pop_back();
                 if (missing == MissingObject::EndsRecording)
@@ -153,7 +153,7 @@ bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj,
         return false;
     UndoObj& rec = h.UndoObjs[size_t(Slot)];
     rec.Item = CardItem{};
-    rec.Picture = QImage();
+    rec.Picture = {};
     if (Obj.isNull())
         return true;
     const CardObject* o = card.object(Obj);
@@ -169,13 +169,14 @@ bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj,
     it.Section = qint16(o->Tag.toInt());
     copyToItem(propUses(o->Kind).Snapshot, *o, it);
     // A logo's snapshot keeps its picture itself beside the record, not its
-    // bytes: the picture is shared, so keeping it costs no copy.
+    // bytes: the picture (and any file bytes it keeps) is shared, so keeping
+    // it costs no copy.
     if (o->Kind == KindImg)
         rec.Picture = o->Picture;
     return true;
 }
 
-ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const QImage& picture)
+ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const Picture& picture)
 {
     ControlArray* arr = card.array(Item.Kind);
     if (!arr || arr->at(Item.Index))
@@ -190,12 +191,10 @@ ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const QImage& pi
     // The logo gets its own picture back; the template's placeholder stays
     // only when the record holds none.
     if (o->Kind == KindImg) {
-        if (!picture.isNull()) {
+        if (!picture.isNull() || picture.isUndecoded()) {
             o->Picture = picture;
         } else if (!Item.PictureBytes.isEmpty()) {
-            const QImage decoded = pictureFromBytes(Item.PictureBytes);
-            if (!decoded.isNull())
-                o->Picture = decoded;
+            o->Picture = decodePicture(Item.PictureBytes, o->Picture.image(), nullptr);
         }
     }
     o->Visible = true;

@@ -86,17 +86,19 @@ void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo);
 
 // Fills record `Slot` of UndoObjs from the object `Obj`: the properties
 // propUses() lists for the snapshot of its kind (kind taken from the object's
-// array; a logo's picture is kept with the record). A null reference
+// array; a logo's picture, with the bytes it keeps when it was not decoded, is
+// kept with the record). A null reference
 // leaves only the record's Step. False when `Obj` names an object that is not
 // loaded, or `Slot` is out of range.
 bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj, int Slot);
 
 // Loads the object that `Item` describes, unless an object with its kind and
-// Index is loaded, and sets it up from the record. A re-created logo shows
-// `picture` (or the picture in Item.PictureBytes); the placeholder only when
-// neither holds one. The object takes its old place in ZList when its entry is
-// still there, otherwise it is appended once. Returns the object's reference,
-// or a null reference when nothing was loaded.
-ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const QImage& picture = QImage());
+// Index is loaded, and sets it up from the record. A re-created logo gets
+// `picture` (or the picture in Item.PictureBytes, kept as bytes when they do
+// not decode); the placeholder only when neither holds one. The object takes
+// its old place in ZList when its entry is still there, otherwise it is
+// appended once. Returns the object's reference, or a null reference when
+// nothing was loaded.
+ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const Picture& picture = {});
 
 } // namespace doc

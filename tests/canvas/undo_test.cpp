@@ -5,6 +5,7 @@
 #include "document/undo.h"
 #include "canvas/undocommands.h"
 #include "canvas/selection.h"
+#include "common/craftedpictures.h"
 #include "common/testenv.h"
 
 #include <QDir>
@@ -363,7 +364,7 @@ TEST_F(Undo, LogoComesBackWithItsOwnPicture)
     RedoCommand(m.ed);
     ASSERT_NE(obj(logo), nullptr);
     EXPECT_EQ(obj(logo)->Picture.size(), own.size());
-    EXPECT_EQ(obj(logo)->Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(obj(logo)->Picture.image().pixel(5, 5), own.pixel(5, 5));
     EXPECT_EQ(obj(logo)->Left, 450.0f);
     EXPECT_EQ(obj(logo)->Top, 300.0f);
     EXPECT_EQ(obj(logo)->Width, 900.0f);
@@ -379,14 +380,45 @@ TEST_F(Undo, LogoComesBackWithItsOwnPicture)
     while (m.undo.CanRedo())
         RedoCommand(m.ed);
     ASSERT_NE(obj(logo), nullptr);
-    EXPECT_EQ(obj(logo)->Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(obj(logo)->Picture.image().pixel(5, 5), own.pixel(5, 5));
     EXPECT_EQ(obj(logo)->Left, 1200.0f);
     EXPECT_EQ(zEntries(logo), 1);
 
     // A snapshot taken while the logo has its picture also carries it.
     select(logo);
     SaveUndo(m.ed, 1, 4);
-    EXPECT_EQ(m.undo.UndoObjs.back().Picture.pixel(5, 5), own.pixel(5, 5));
+    EXPECT_EQ(m.undo.UndoObjs.back().Picture.image().pixel(5, 5), own.pixel(5, 5));
+}
+
+TEST_F(Undo, ALogoKeepsTheFileBytesOfAPictureThatDidNotDecode)
+{
+    const QByteArray wmf = testenv::wmfFile();
+    m.ed.edit.DownLeft = 450;
+    m.ed.edit.DownTop = 300;
+    ASSERT_NE(PlaceNewObject(m.ed, doc::KindImg, 0, 0, 0), nullptr);
+    const ObjRef logo = m.ed.edit.CurrentCtl;
+    SaveUndo(m.ed, 1, 1);
+    // As the card file reader leaves a WMF logo: the placeholder shows, the bytes are kept.
+    obj(logo)->Picture = Picture::undecoded(obj(logo)->Picture.image(), wmf);
+
+    UndoCommand(m.ed);
+    EXPECT_EQ(obj(logo), nullptr);
+    RedoCommand(m.ed);
+    ASSERT_NE(obj(logo), nullptr);
+    EXPECT_EQ(obj(logo)->Picture.undecodedBytes(), wmf);
+    EXPECT_FALSE(obj(logo)->Picture.isNull());
+    select(logo);
+    SaveUndo(m.ed, 1, 4);
+    EXPECT_EQ(m.undo.UndoObjs.back().Picture.undecodedBytes(), wmf);
+
+    // The file gets the bytes back as they were.
+    const QString path = testenv::tempDir() + QStringLiteral("/wmf.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(m.card, path, &err)) << err.toStdString();
+    CardRec rec;
+    ASSERT_TRUE(ParseCardFile(testenv::readFile(path), &rec, &err)) << err.toStdString();
+    ASSERT_EQ(rec.Items.size(), 2u);
+    EXPECT_EQ(rec.Items[1].PictureBytes, wmf);
 }
 
 TEST_F(Undo, RedoPutsTheObjectBackInTheStackingListOnce)

@@ -4,6 +4,7 @@
 #include "canvas/undocommands.h"
 #include "designer/frmdesign.h"
 
+#include "common/craftedpictures.h"
 #include "common/testenv.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
@@ -263,6 +264,40 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     EXPECT_EQ(doc::recentFiles(), QStringList{path});
     EXPECT_TRUE(w->mLastFile[0]->isVisible());
     EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + path);
+}
+
+TEST(FileCommands, OpenSaysOnceHowManyPicturesCannotBeShown)
+{
+    // Two logos and a background the program cannot decode: a WMF, a BMP
+    // with 2 of its 64 rows, an EMF.
+    const QString path = testenv::tempDir() + "/标志.kvx";
+    {
+        doc::CardDocument m;
+        for (const QByteArray& bytes : {testenv::wmfFile(), testenv::bmpFile(40, 64, 64, 24, 0, 2 * 192)})
+            doc::CreateImage(m, 0, 100, 100)->Picture = doc::Picture::undecoded(QImage(), bytes);
+        doc::CreateImage(m, 0, 900, 100);
+        m.CardPicture = doc::Picture::undecoded(QImage(), testenv::emfFile());
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+    }
+    auto w = openDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    EXPECT_EQ(w->card().CurFileName, path);
+    EXPECT_EQ(w->card().ZCount, 3);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 3 张图片无法显示，已保留原数据。"));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
+
+    // Reopening from the list says it again; a card whose pictures all show says nothing.
+    w->files().OpenRecentFile(path);
+    EXPECT_EQ(testenv::prompts().asked.size(), 2u);
+    const QString plain = testenv::tempDir() + "/plain.kvx";
+    writeCard(plain);
+    testenv::dialogs().files.push_back(plain);
+    w->files().OpenCard();
+    EXPECT_EQ(w->card().CurFileName, plain);
+    EXPECT_EQ(testenv::prompts().asked.size(), 2u);
 }
 
 TEST(FileCommands, OpenCancelledOrMissingChangesNothing)

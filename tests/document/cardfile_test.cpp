@@ -679,12 +679,12 @@ TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
         EXPECT_TRUE(m.Label.at(1)->FontBold);
         EXPECT_EQ(m.Shape.at(1)->Shape, 3);
         EXPECT_EQ(m.Shape.at(1)->FillStyle, 4);
-        const QImage& logo = m.Img.at(1)->Picture;
+        const QImage& logo = m.Img.at(1)->Picture.image();
         ASSERT_EQ(logo.size(), QSize(2, 2));
         EXPECT_EQ(logo.pixel(0, 1), qRgb(255, 0, 0)); // bottom-up rows, BGR triples
         EXPECT_EQ(logo.pixel(1, 1), qRgb(0, 0, 255));
         ASSERT_EQ(m.CardPicture.size(), QSize(1, 1));
-        EXPECT_EQ(m.CardPicture.pixel(0, 0), qRgb(240, 220, 200));
+        EXPECT_EQ(m.CardPicture.image().pixel(0, 0), qRgb(240, 220, 200));
     }
 }
 

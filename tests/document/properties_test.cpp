@@ -39,11 +39,16 @@ bool same(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
+bool same(const Picture& a, const Picture& b)
+{
+    return same(a.image(), b.image()) && a.undecodedBytes() == b.undecodedBytes();
+}
 template <typename T> bool same(const T& a, const T& b) { return a == b; }
 
 std::string describe(const QString& s) { return s.toStdString(); }
 std::string describe(const QByteArray& b) { return std::to_string(b.size()) + " bytes"; }
 std::string describe(const QImage& i) { return std::to_string(i.width()) + "x" + std::to_string(i.height()); }
+std::string describe(const Picture& p) { return describe(p.image()); }
 template <typename T> std::string describe(const T& v)
 {
     static_assert(std::is_arithmetic_v<T>);

@@ -1,0 +1,126 @@
+#include "common/craftedpictures.h"
+
+#include <QtEndian>
+
+namespace testenv {
+namespace {
+
+template <typename T> void put(QByteArray& b, T v)
+{
+    char buf[sizeof(T)];
+    qToLittleEndian<T>(v, buf);
+    b.append(buf, sizeof(T));
+}
+
+} // namespace
+
+QByteArray wmfFile()
+{
+    QByteArray b;
+    put<quint32>(b, 0x9AC6CDD7); // placeable header: key, handle, box, units per inch, reserved, checksum
+    put<quint16>(b, 0);
+    for (qint16 v : {0, 0, 1000, 1000})
+        put<qint16>(b, v);
+    put<quint16>(b, 1440);
+    put<quint32>(b, 0);
+    put<quint16>(b, 0x9AC6 ^ 0xCDD7 ^ 1000 ^ 1000 ^ 1440);
+    put<quint16>(b, 1); // metafile header: in memory, 9 words, version 3
+    put<quint16>(b, 9);
+    put<quint16>(b, 0x0300);
+    put<quint32>(b, 12); // size in words
+    put<quint16>(b, 0);
+    put<quint32>(b, 3);
+    put<quint16>(b, 0);
+    put<quint32>(b, 3); // end record
+    put<quint16>(b, 0);
+    return b;
+}
+
+QByteArray emfFile()
+{
+    QByteArray b;
+    put<quint32>(b, 1); // EMR_HEADER
+    put<quint32>(b, 88);
+    for (int i = 0; i < 8; ++i)
+        put<qint32>(b, i < 4 ? (i < 2 ? 0 : 99) : (i < 6 ? 0 : 2540)); // bounds, frame
+    put<quint32>(b, 0x464D4520); // " EMF"
+    put<quint32>(b, 0x10000);
+    put<quint32>(b, 108);        // bytes
+    put<quint32>(b, 2);          // records
+    put<quint16>(b, 1);          // handles
+    put<quint16>(b, 0);
+    for (int i = 0; i < 3; ++i)  // description, palette
+        put<quint32>(b, 0);
+    for (qint32 v : {1920, 1080, 508, 286})
+        put<qint32>(b, v);
+    put<quint32>(b, 14); // EMR_EOF
+    put<quint32>(b, 20);
+    put<quint32>(b, 0);
+    put<quint32>(b, 16);
+    put<quint32>(b, 20);
+    return b;
+}
+
+QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression, int pixelBytes,
+                   const QByteArray& pixelData)
+{
+    const struct {
+        int infoSize, width, height, bpp, compression, pixelBytes;
+        QByteArray pixels;
+    } s{infoSize, width, height, bpp, compression, pixelBytes, pixelData};
+    const bool core = s.infoSize == 12;
+    const bool masksAfter = s.compression == 3 && s.infoSize < 108;
+    const int colours = s.bpp <= 8 ? 1 << s.bpp : 0;
+    const int paletteBytes = colours * (core ? 3 : 4);
+    const int offset = 14 + s.infoSize + (masksAfter ? 12 : 0) + paletteBytes;
+    const qint64 stride = (qint64(s.width) * s.bpp + 31) / 32 * 4;
+    QByteArray pixels = s.pixels;
+    if (pixels.isEmpty()) {
+        const qint64 n = s.pixelBytes >= 0 ? s.pixelBytes : stride * qAbs(qint64(s.height));
+        pixels.resize(n);
+        for (qint64 i = 0; i < n; ++i)
+            pixels[i] = char((i * 37 + 11) & 0xFF);
+    }
+
+    QByteArray b("BM");
+    put<quint32>(b, quint32(offset + pixels.size()));
+    put<quint32>(b, 0);
+    put<quint32>(b, quint32(offset));
+    QByteArray info;
+    put<quint32>(info, quint32(s.infoSize));
+    if (core) {
+        put<quint16>(info, quint16(s.width));
+        put<quint16>(info, quint16(s.height));
+        put<quint16>(info, 1);
+        put<quint16>(info, quint16(s.bpp));
+    } else {
+        put<qint32>(info, s.width);
+        put<qint32>(info, s.height);
+        put<quint16>(info, 1);
+        put<quint16>(info, quint16(s.bpp));
+        put<quint32>(info, quint32(s.compression));
+        put<quint32>(info, 0);    // image size
+        put<qint32>(info, 2835);  // 72 dpi
+        put<qint32>(info, 2835);
+        put<quint32>(info, 0);    // colours used: all
+        put<quint32>(info, 0);
+        if (s.infoSize >= 108) // masks inside a V4 / V5 header
+            for (quint32 m : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0u})
+                put<quint32>(info, m);
+    }
+    info.append(QByteArray(qMax(0, s.infoSize - int(info.size())), '\0'));
+    info.truncate(s.infoSize);
+    b += info;
+    if (masksAfter)
+        for (quint32 m : {0x00FF0000u, 0x0000FF00u, 0x000000FFu})
+            put<quint32>(b, m);
+    for (int i = 0; i < colours; ++i) {
+        const char grey = char(i * 255 / (colours - 1));
+        b.append(QByteArray(3, grey));
+        if (!core)
+            b.append('\0');
+    }
+    return b + pixels;
+}
+
+} // namespace testenv

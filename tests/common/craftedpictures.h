@@ -1,0 +1,22 @@
+#pragma once
+// Picture files made byte by byte for the tests of pictures in card files:
+// formats Qt has no reader for, and BMPs whose headers promise more pixels
+// than they hold.
+#include <QByteArray>
+
+namespace testenv {
+
+// A placeable WMF that draws nothing (46 bytes).
+QByteArray wmfFile();
+// An EMF of a header and the end record (108 bytes).
+QByteArray emfFile();
+
+// A BMP file: file header, info header of `infoSize` bytes (12 core, 40
+// info, 108 V4, 124 V5), colour masks for `compression` 3, a grey palette
+// for 8 bits and fewer, then `pixelBytes` bytes of a pattern as pixel data
+// (-1: every row), or `pixels` when given (a run-length stream). A negative
+// `height` lays the rows top-down.
+QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression = 0, int pixelBytes = -1,
+                   const QByteArray& pixels = {});
+
+} // namespace testenv

@@ -1,0 +1,204 @@
+// Pictures in card files, through real files on disk: what decodes shows,
+// what does not (other formats, BMPs shorter than their headers, pictures
+// past the card's pixel budget) shows the placeholder and is written back
+// byte for byte.
+#include "document/cardfile.h"
+#include "document/picturebytes.h"
+
+#include "common/craftedpictures.h"
+#include "common/testenv.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+using namespace doc;
+using testenv::bmpFile;
+
+namespace {
+
+CardItem logoItem(const QByteArray& bytes)
+{
+    CardItem it;
+    it.Kind = KindImg;
+    it.Width = 600;
+    it.Height = 600;
+    it.PictureBytes = bytes;
+    return it;
+}
+
+// Writes a card of one logo per entry of `logos` and the background `back` to `path`.
+void writeCard(const QString& path, const std::vector<QByteArray>& logos, const QByteArray& back)
+{
+    CardRec rec;
+    rec.Width = StandardCardWidth;
+    rec.Height = StandardCardHeight;
+    rec.Items = {CardItem{}};
+    for (const QByteArray& b : logos)
+        rec.Items.push_back(logoItem(b));
+    rec.Items.back().BackPictureBytes = back;
+    QByteArray bytes;
+    QString err;
+    ASSERT_TRUE(WriteCardBytes(qint16(rec.Items.size() - 1), rec, &bytes, &err)) << err.toStdString();
+    ASSERT_TRUE(testenv::writeFile(path, bytes));
+}
+
+// Saves `m` to `path` and parses the file again.
+CardRec saveAndParse(const CardDocument& m, const QString& path)
+{
+    QString err;
+    EXPECT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    CardRec rec;
+    EXPECT_TRUE(ParseCardFile(testenv::readFile(path), &rec, &err)) << err.toStdString();
+    return rec;
+}
+
+QByteArray encoded(const QImage& img, const char* format)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buf, format).write(img));
+    return out;
+}
+
+QImage gradient(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 4 % 256, y * 4 % 256, (x ^ y) % 256));
+    return img;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return !a.isNull() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(CardPictures, WhatDoesNotDecodeShowsThePlaceholderAndIsWrittenBackUnchanged)
+{
+    const QByteArray png = encoded(gradient(64, 64), "png");
+    const QByteArray jpeg = encoded(gradient(64, 64), "jpeg");
+    // An 8-bit run-length BMP: one run of four pixels of colour 5, then the end of the bitmap.
+    const QByteArray rle = bmpFile(40, 64, 64, 8, 1, -1, QByteArray::fromHex("0405" "0001"));
+
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        bool decodes;
+    };
+    const std::vector<Row> rows = {
+        {"BMP as this program writes it", pictureToBytes(gradient(5, 3)), true},
+        {"1-bit BMP with a core header", bmpFile(12, 64, 64, 1), true},
+        {"32-bit V5 BMP with colour masks", bmpFile(124, 16, 16, 32, 3), true},
+        {"run-length BMP that ends early", rle, true},
+        {"JPEG missing its last quarter (the decoder fills the rest)", jpeg.left(jpeg.size() * 3 / 4), true},
+        {"WMF", testenv::wmfFile(), false},
+        {"EMF", testenv::emfFile(), false},
+        {"24-bit BMP with 2 of its 64 rows", bmpFile(40, 64, 64, 24, 0, 2 * 192), false},
+        {"8-bit top-down BMP one byte short", bmpFile(40, 64, -64, 8, 0, 64 * 64 - 1), false},
+        {"V5 BMP with colour masks one row short", bmpFile(124, 16, 16, 32, 3, 16 * 4 * 15), false},
+        {"BMP header of 8000 x 8000 with 64 bytes of pixels", bmpFile(40, 8000, 8000, 24, 0, 64), false},
+        {"PNG cut in half", png.left(png.size() / 2), false},
+    };
+    const QByteArray back = bmpFile(40, 300, 200, 24, 0, 1000); // short too
+
+    const QString path = testenv::tempDir() + QStringLiteral("/图片.kvx");
+    std::vector<QByteArray> logos;
+    for (const Row& r : rows)
+        logos.push_back(r.bytes);
+    writeCard(path, logos, back);
+
+    CardDocument m;
+    QString err;
+    ASSERT_TRUE(ReadCardFile(path, m, &err)) << err.toStdString();
+    int undecoded = 1; // the background
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        const CardObject* o = m.Img.at(int(i) + 1);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Picture.isUndecoded(), !rows[i].decodes);
+        if (rows[i].decodes) {
+            EXPECT_FALSE(o->Picture.isNull());
+        } else {
+            ++undecoded;
+            EXPECT_TRUE(samePixels(o->Picture, m.Img.templ().Picture));
+            EXPECT_EQ(o->Picture.undecodedBytes(), rows[i].bytes);
+        }
+    }
+    EXPECT_TRUE(m.CardPicture.isNull());
+    EXPECT_EQ(m.CardPicture.undecodedBytes(), back);
+    EXPECT_EQ(m.undecodedPictures(), undecoded);
+    // The run-length picture's pixels that no run wrote are colour 0, whatever the memory held.
+    const QImage& runs = m.Img.at(4)->Picture.image();
+    EXPECT_EQ(runs.pixel(0, 63), qRgb(5, 5, 5));
+    EXPECT_EQ(runs.pixel(4, 63), qRgb(0, 0, 0));
+    EXPECT_EQ(runs.pixel(30, 0), qRgb(0, 0, 0));
+
+    const CardRec saved = saveAndParse(m, testenv::tempDir() + QStringLiteral("/另存.kvx"));
+    ASSERT_EQ(saved.Items.size(), rows.size() + 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        const QByteArray& bytes = saved.Items[i + 1].PictureBytes;
+        if (rows[i].decodes)
+            EXPECT_TRUE(samePixels(pictureFromBytes(bytes), m.Img.at(int(i) + 1)->Picture));
+        else
+            EXPECT_EQ(bytes, rows[i].bytes);
+    }
+    EXPECT_EQ(saved.Items.back().BackPictureBytes, back);
+}
+
+TEST(CardPictures, ANewPictureReplacesTheKeptBytesACopyKeepsThem)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/wmf.kvx");
+    writeCard(path, {testenv::wmfFile()}, testenv::emfFile());
+    CardDocument m;
+    ASSERT_TRUE(ReadCardFile(path, m, nullptr));
+    ASSERT_EQ(m.undecodedPictures(), 2);
+
+    const CardDocument copy = m;
+    const QImage own = gradient(7, 5);
+    m.Img.at(1)->Picture = own;
+    m.CardPicture = QImage(); // as the card size dialog clears it
+    EXPECT_EQ(m.undecodedPictures(), 0);
+
+    const CardRec saved = saveAndParse(m, testenv::tempDir() + QStringLiteral("/new.kvx"));
+    EXPECT_EQ(saved.Items[1].PictureBytes, pictureToBytes(own));
+    EXPECT_TRUE(saved.Items[1].BackPictureBytes.isEmpty());
+
+    const CardRec kept = saveAndParse(copy, testenv::tempDir() + QStringLiteral("/copy.kvx"));
+    EXPECT_EQ(kept.Items[1].PictureBytes, testenv::wmfFile());
+    EXPECT_EQ(kept.Items[1].BackPictureBytes, testenv::emfFile());
+}
+
+TEST(CardPictures, TheCardsPixelBudgetEndsDecodingInFileOrder)
+{
+    // Five complete 1-bit pictures of 4096 x 4096 (16.8 million pixels each):
+    // four fill the budget exactly, the fifth and the one-pixel background are past it.
+    static_assert(4 * qint64(4096) * 4096 == CardPixelBudget);
+    const QByteArray big = bmpFile(40, 4096, 4096, 1);
+    const QByteArray dot = pictureToBytes(gradient(1, 1));
+    const QString path = testenv::tempDir() + QStringLiteral("/budget.kvx");
+    writeCard(path, {big, big, big, big, big}, dot);
+
+    CardDocument m;
+    ASSERT_TRUE(ReadCardFile(path, m, nullptr));
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(m.Img.at(i)->Picture.isUndecoded());
+        EXPECT_EQ(m.Img.at(i)->Picture.size(), QSize(4096, 4096));
+    }
+    EXPECT_EQ(m.Img.at(5)->Picture.undecodedBytes(), big);
+    EXPECT_EQ(m.CardPicture.undecodedBytes(), dot);
+    EXPECT_EQ(m.undecodedPictures(), 2);
+
+    // The same background on a card of its own decodes.
+    writeCard(path, {}, dot);
+    ASSERT_TRUE(ReadCardFile(path, m, nullptr));
+    EXPECT_EQ(m.CardPicture.size(), QSize(1, 1));
+    EXPECT_EQ(m.undecodedPictures(), 0);
+}
