@@ -46,9 +46,11 @@ CardRec buildRecord(const CardDocument& m, qsizetype* objects, StreamedPictures*
     if (streamed)
         streamed->logo.assign(1, nullptr);
 
-    const int entries = std::min<int>(m.ZCount, int(m.ZList.size()));
-    for (int i = 0; i < entries; ++i) {
-        const ZEntry& z = m.ZList[size_t(i)];
+    // ZCount is 16-bit: past 32767 objects it has wrapped below zero and the
+    // list itself tells how many there are (a card the writer refuses).
+    const size_t entries = m.ZCount < 0 ? m.ZList.size() : std::min<size_t>(size_t(m.ZCount), m.ZList.size());
+    for (size_t i = 0; i < entries; ++i) {
+        const ZEntry& z = m.ZList[i];
         const ControlArray* arr = m.array(z.Kind);
         const CardObject* o = arr ? arr->at(z.Index) : nullptr;
         // Only objects on the card canvas (Tag "0") that are loaded and shown.
