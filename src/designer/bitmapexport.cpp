@@ -6,6 +6,7 @@
 #include "platform/ioerrors.h"
 #include "platform/prompts.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -95,8 +96,17 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
         reportFailure(owner, target, withSystemText(QStringLiteral("无法创建文件"), platform::writeErrorText(file, err)));
         return result;
     }
+    // Encoded first, then written in one call whose failure errno explains.
+    QByteArray bytes;
+    QBuffer encoded(&bytes);
+    encoded.open(QIODevice::WriteOnly);
+    if (!picture.save(&encoded, "BMP")) {
+        file.cancelWriting();
+        reportFailure(owner, target, QStringLiteral("无法生成名片的图片。"));
+        return result;
+    }
     errno = 0;
-    if (!picture.save(&file, "BMP")) {
+    if (file.write(bytes) != bytes.size()) {
         const QString err = platform::writeErrorText(file, errno);
         file.cancelWriting();
         reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), err));

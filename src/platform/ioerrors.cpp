@@ -40,6 +40,8 @@ QString systemErrorText(int err)
 
 QString writeErrorText(const QIODevice& device, int errnoAfterWrite)
 {
+    if (errnoAfterWrite)
+        return systemErrorText(errnoAfterWrite);
     const auto* f = qobject_cast<const QFileDevice*>(&device);
     if (f && f->error() != QFileDevice::NoError) {
         // Qt words the system's reason itself; put the common ones in Chinese.
@@ -49,8 +51,6 @@ QString writeErrorText(const QIODevice& device, int errnoAfterWrite)
                 return QString::fromUtf16(r.text);
         return said;
     }
-    if (errnoAfterWrite)
-        return systemErrorText(errnoAfterWrite);
     return QStringLiteral("写入的字节数不足");
 }
 

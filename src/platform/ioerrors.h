@@ -11,10 +11,10 @@ namespace platform {
 // The reason for the system error number `err` (an errno value).
 QString systemErrorText(int err);
 
-// The reason a write to `device` failed. A file records the system's error
-// for a write that fails outright, but a short write (the disk filled up
-// part way) sets none: then `errnoAfterWrite`, taken right after the
-// write, tells.
+// The reason a write to (or the opening or closing of) `device` failed:
+// `errnoAfterWrite`, taken right after the failed call with errno cleared
+// before it, or else what the device recorded. A short write (the disk
+// filled up part way) records nothing in the device; errno tells.
 QString writeErrorText(const QIODevice& device, int errnoAfterWrite);
 
 } // namespace platform
