@@ -24,13 +24,22 @@ scripts/cups-test-printer.sh start || echo "note: no test printer (not root or c
 trap 'scripts/cups-test-printer.sh stop || true' EXIT
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0
+export ASAN_OPTIONS=detect_leaks=1
 ctest --test-dir "$BUILD" --output-on-failure -j "$jobs"
 
-# Short fuzz run of the card file reader.
+# Short fuzz runs: the card file reader on bytes (inputs up to 3.2 MB, so a
+# file can reach the 32767-object limit), and the whole path of a user's
+# file (read, paint, save, read the saved file again). fontconfig's font
+# cache, made on the first painted text, is the one leak left to suppress.
 if [ -x "$BUILD/fuzz/fuzz_cardfile" ]; then
-  mkdir -p "$BUILD/fuzz/corpus"
-  "$BUILD/fuzz/fuzz_cardfile" -max_total_time=20 -rss_limit_mb=2048 "$BUILD/fuzz/corpus" tests/document/data 2>&1 | tail -3
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
+  for target in cardfile:3200000 cardpath:65536; do
+    name=${target%%:*}
+    mkdir -p "$BUILD/fuzz/corpus-$name"
+    "$BUILD/fuzz/fuzz_$name" -max_total_time=15 -max_len="${target#*:}" -rss_limit_mb=2048 \
+      "$BUILD/fuzz/corpus-$name" tests/document/data 2>&1 | tail -3
+  done
+  unset LSAN_OPTIONS
 fi
 
 # The real program under Xvfb: the window comes up with its title.

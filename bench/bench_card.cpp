@@ -1,18 +1,28 @@
 // A busy card: 200 objects, 8 of them logos of 1000 x 1000 pixels.
 //   BM_SaveAndReadCard   write the card file and read it back into a card
 //   BM_SaveCard, BM_ReadCard  the two halves on their own
-//   BM_DecodeLogos       only decode the 8 logo bitmaps (the floor of reading)
+//   BM_SaveFloor         the least a save must do: encode the 8 logos as BMP into the
+//                        file, write the rest of its bytes, sync and rename
+//   BM_ReadFloor         the least a read must do: read the file's bytes and decode
+//                        the 8 logos into images that all stay alive
 //   BM_PaintCanvasFrame  one paint of the card canvas, selection marks included
+// The file benchmarks run twice: /0 as they come, /1 with the heap trimmed
+// before each step, as the designer's once-a-second trim leaves it between
+// a user's commands.
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
+#include "document/bmpwriter.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
 #include "document/picturebytes.h"
 #include "platform/fonts.h"
+#include "platform/memtrim.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -114,12 +124,52 @@ void BM_SaveAndReadCard(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAndReadCard)->Unit(benchmark::kMillisecond);
 
+// The heap as the designer leaves it between commands, when the benchmark's argument asks for it.
+void trimIfAsked(benchmark::State& state)
+{
+    if (state.range(0) == 0)
+        return;
+    state.PauseTiming();
+    platform::TrimWorkingSet();
+    state.ResumeTiming();
+}
+
+// The busy card's file, its logos and where each logo's bytes lie in it.
+struct BusyFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("busy.kvx"));
+    std::vector<QImage> logos;
+    std::vector<std::pair<qsizetype, qsizetype>> logoAt; // offset, length
+    QByteArray rest;                                     // the file without the logos' bytes
+
+    BusyFile()
+    {
+        QString error;
+        if (!doc::WriteCardFile(busyCard(), path, &error))
+            qFatal("%s", qPrintable(error));
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        qsizetype from = 0;
+        for (int i = 0; i < LogoCount; ++i) {
+            logos.push_back(makeLogo(i));
+            const QByteArray bmp = doc::pictureToBytes(logos.back());
+            const qsizetype at = bytes.indexOf(bmp, from);
+            logoAt.emplace_back(at, bmp.size());
+            rest += bytes.mid(from, at - from);
+            from = at + bmp.size();
+        }
+        rest += bytes.mid(from);
+    }
+};
+
 void BM_SaveCard(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("busy.kvx"));
     const doc::CardDocument& card = busyCard();
     for (auto _ : state) {
+        trimIfAsked(state);
         QString error;
         if (!doc::WriteCardFile(card, path, &error)) {
             state.SkipWithError(error.toUtf8().constData());
@@ -127,40 +177,57 @@ void BM_SaveCard(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_SaveCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFloor(benchmark::State& state)
+{
+    const BusyFile busy;
+    for (auto _ : state) {
+        trimIfAsked(state);
+        QSaveFile f(busy.path);
+        f.open(QIODevice::WriteOnly);
+        f.write(busy.rest);
+        for (const QImage& logo : busy.logos)
+            doc::writeBmp(logo, f);
+        if (!f.commit()) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCard(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("busy.kvx"));
-    QString error;
-    if (!doc::WriteCardFile(busyCard(), path, &error)) {
-        state.SkipWithError(error.toUtf8().constData());
-        return;
-    }
+    const BusyFile busy;
     for (auto _ : state) {
+        trimIfAsked(state);
         doc::CardDocument back;
-        if (!doc::ReadCardFile(path, back, &error)) {
+        QString error;
+        if (!doc::ReadCardFile(busy.path, back, &error)) {
             state.SkipWithError(error.toUtf8().constData());
             break;
         }
         benchmark::DoNotOptimize(back.ZCount);
     }
 }
-BENCHMARK(BM_ReadCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeLogos(benchmark::State& state)
+void BM_ReadFloor(benchmark::State& state)
 {
-    std::vector<QByteArray> files;
-    for (int i = 0; i < LogoCount; ++i)
-        files.push_back(doc::pictureToBytes(makeLogo(i)));
-    for (auto _ : state)
-        for (const QByteArray& bytes : files) {
-            QImage img = doc::pictureFromBytes(bytes);
-            benchmark::DoNotOptimize(img.constBits());
-        }
+    const BusyFile busy;
+    for (auto _ : state) {
+        trimIfAsked(state);
+        QFile f(busy.path);
+        f.open(QIODevice::ReadOnly);
+        const char* bytes = reinterpret_cast<const char*>(f.map(0, f.size()));
+        std::vector<QImage> alive;
+        for (const auto& [at, length] : busy.logoAt)
+            alive.push_back(doc::pictureFromBytes(QByteArray::fromRawData(bytes + at, length)));
+        benchmark::DoNotOptimize(alive.back().constBits());
+    }
 }
-BENCHMARK(BM_DecodeLogos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PaintCanvasFrame(benchmark::State& state)
 {

@@ -3,11 +3,15 @@
 #include "canvas/capture.h"
 #include "ui/dlgss.h"
 #include "platform/appdirs.h"
+#include "platform/ioerrors.h"
 #include "platform/prompts.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace designer {
 namespace {
@@ -86,18 +90,31 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
     // Written beside the target and renamed over it only when complete, so a
     // failed write leaves an existing file as it was.
     QSaveFile file(target);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        reportFailure(owner, target, withSystemText(QStringLiteral("无法创建文件"), file.errorString()));
+        const int err = errno;
+        reportFailure(owner, target, withSystemText(QStringLiteral("无法创建文件"), platform::writeErrorText(file, err)));
         return result;
     }
-    if (!picture.save(&file, "BMP")) {
-        const QString err = file.errorString();
+    // Encoded first, then written in one call whose failure errno explains.
+    QByteArray bytes;
+    QBuffer encoded(&bytes);
+    encoded.open(QIODevice::WriteOnly);
+    if (!picture.save(&encoded, "BMP")) {
+        file.cancelWriting();
+        reportFailure(owner, target, QStringLiteral("无法生成名片的图片。"));
+        return result;
+    }
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const QString err = platform::writeErrorText(file, errno);
         file.cancelWriting();
         reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), err));
         return result;
     }
+    errno = 0;
     if (!file.commit()) {
-        reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), file.errorString()));
+        reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), platform::writeErrorText(file, errno)));
         return result;
     }
 

@@ -16,12 +16,9 @@ namespace {
 const QString CardFilter = QStringLiteral("名片文件 (*.kvx)|*.kvx");
 const QString CardExt = QStringLiteral(".kvx");
 
-// A file the open commands can read: it exists and is a plain file.
-bool cardFileFound(const QString& path)
-{
-    const QFileInfo fi(path);
-    return !path.isEmpty() && fi.exists() && fi.isFile();
-}
+// A path the open commands go on with: something is there. What is not a
+// regular file (a folder, a pipe) the reader refuses with its reason.
+bool cardFileFound(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 } // namespace
 
@@ -84,7 +81,8 @@ bool CardFiles::readCardInto(const QString& path)
 {
     QString error;
     doc::ObjRef last;
-    if (!doc::ReadCardFile(path, card_, &error, &last)) {
+    QStringList notices;
+    if (!doc::ReadCardFile(path, card_, &error, &last, &notices)) {
         MsgBox(QStringLiteral("打开文件错误 : ") + error, platform::vbOKOnly, QString(), owner_);
         return false;
     }
@@ -97,10 +95,13 @@ bool CardFiles::readCardInto(const QString& path)
     host_.cardGeometryChanged();
     host_.ResetPanels();
     host_.UpdateCommandStates();
-    // Pictures the card keeps as bytes show a placeholder or nothing: say so once.
+    // What the reader had to change to open the file, and the pictures the
+    // card keeps as bytes (they show a placeholder or nothing), told once.
     if (const int undecoded = card_.undecodedPictures())
-        MsgBox(QStringLiteral("有 %1 张图片无法显示，已保留原数据。").arg(undecoded),
-               platform::vbOKOnly | platform::vbInformation, QStringLiteral("提示"), owner_);
+        notices << QStringLiteral("有 %1 张图片无法显示，已保留原数据。").arg(undecoded);
+    if (!notices.isEmpty())
+        MsgBox(notices.join(QLatin1Char('\n')), platform::vbOKOnly | platform::vbInformation, QStringLiteral("提示"),
+               owner_);
     return true;
 }
 

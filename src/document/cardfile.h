@@ -4,19 +4,23 @@
 // 16-bit byte length, growable arrays with a dimension descriptor.
 //
 // Writing: BuildCardRecord fills a CardRec from the card, WriteCardBytes
-// serialises it, WriteCardFile does both and replaces the target file only
-// once the whole file is written.
+// serialises it, WriteCardFile does both, streaming the pictures straight
+// from their images into the file, and replaces the target file only once
+// the whole file is written. The size is known before anything is written:
+// a card the reader would refuse is never written.
 //
 // Reading: ParseCardFile checks and decodes the bytes into a CardRec
 // (nothing is allocated before its length has been checked against the
 // bytes that remain), RebuildCard puts the record onto a card, and
-// ReadCardFile does both from a path. A file that fails the checks leaves
-// the card untouched.
+// ReadCardFile does both from a path, reading the file through a mapping.
+// A file that fails the checks leaves the card untouched. What the reader
+// had to change to open a file it lists as notices for the user.
 #include "document/carddocument.h"
 #include "platform/units.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace doc {
 
@@ -38,23 +42,30 @@ inline constexpr int MaxBorderWidth = 20;
 // element per visible, loaded object of ZList, bottom first, holding the
 // properties propUses() lists for writing the object's kind; the card's
 // background picture goes into the last element. `CardItemCount` (if given)
-// receives the number of object elements.
+// receives the number of object elements (at most MaxCardItems: a record
+// with more is one the writer refuses).
 CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount = nullptr);
 
 // The file image of a record: the 16-bit count, then the record. False
-// (with a message) when a string's GBK form is longer than MaxStringBytes.
+// (with a message) when the record holds more than MaxCardItems objects, a
+// string's GBK form is longer than MaxStringBytes or the image would be
+// larger than MaxCardFileBytes.
 bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, QString* error);
 
 // Builds the record from the card and writes it to `path` through a
 // temporary file beside it that replaces the target only when everything
-// was written; on failure the old file stays as it was and `error` holds
-// the reason.
+// was written; on failure (the checks of WriteCardBytes, a target that is
+// not a regular file, a folder that cannot be written, a full disk) the old
+// file stays as it was and `error` holds the reason.
 bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 
 // Decodes a card file image. The leading count is ignored; the number of
 // elements comes from the Items descriptor. False with a message (in
-// Chinese) for a damaged or implausible file.
-bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error);
+// Chinese) for a damaged or implausible file. A number the reader applies
+// is checked where it is applied: NaN or infinity elsewhere is no damage.
+// A card side of 0 or less becomes the standard card's side and adds a
+// notice.
+bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error, QStringList* notices = nullptr);
 
 // Rebuilds the card from a parsed record: empties the card's objects and
 // background picture, sets the card size and colour, loads one object per
@@ -68,9 +79,13 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error);
 // becomes the current object of the card's editor.
 ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
 
-// Reads the card file at `path` into `into`. On failure (the file cannot
-// be read or is damaged) returns false with a message and leaves `into`
-// untouched. `last` (if given) receives RebuildCard's last object.
-bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last = nullptr);
+// Reads the card file at `path` into `into`. On failure (the file is
+// missing, not a regular file, cannot be read, is larger than
+// MaxCardFileBytes or is damaged; the header is checked before the rest is
+// read) returns false with a message and leaves `into` untouched. `last`
+// (if given) receives RebuildCard's last object; `notices` (if given)
+// receives what the user is told once the card is open.
+bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last = nullptr,
+                  QStringList* notices = nullptr);
 
 } // namespace doc

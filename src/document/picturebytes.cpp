@@ -1,9 +1,9 @@
 #include "document/picturebytes.h"
 
+#include "document/bmpwriter.h"
+
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 #include <QtEndian>
 
 #include <algorithm>
@@ -149,25 +149,19 @@ QImage decode(const QByteArray& bytes, qint64* pixelsLeft)
 Picture Picture::undecoded(QImage shown, QByteArray fileBytes)
 {
     Picture p(std::move(shown));
-    p.undecoded_ = std::move(fileBytes);
+    // A copy of the bytes themselves: the card file reader hands out views
+    // into a file mapping that goes once the card is read.
+    p.undecoded_ = QByteArray(fileBytes.constData(), fileBytes.size());
     return p;
 }
 
 QByteArray pictureToBytes(const QImage& picture)
 {
-    if (picture.isNull())
-        return {};
-    QImage rgb(picture.size(), QImage::Format_RGB888);
-    rgb.fill(Qt::white);
-    {
-        QPainter p(&rgb);
-        p.drawImage(0, 0, picture);
-    }
     QByteArray out;
+    out.reserve(qsizetype(bmpSize(picture)));
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
-    QImageWriter w(&buf, "bmp");
-    if (!w.write(rgb))
+    if (!writeBmp(picture, buf))
         return {};
     return out;
 }

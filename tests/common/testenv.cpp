@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace testenv {
 namespace {
 QTemporaryDir* g_root = nullptr;
@@ -77,6 +80,23 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 QString programDir() { return g_root->path() + QStringLiteral("/program"); }
+
+ScratchDisk::ScratchDisk(const char* size, bool readOnly)
+{
+    if (geteuid() != 0)
+        return;
+    const QString dir = tempDir();
+    const QByteArray options = QByteArray("size=") + size;
+    if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                options.constData()) == 0)
+        path_ = dir;
+}
+
+ScratchDisk::~ScratchDisk()
+{
+    if (!path_.isEmpty())
+        ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+}
 
 void reset()
 {

@@ -28,4 +28,19 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Forgets scripted answers and records, and empties the settings file.
 void reset();
+
+// A small tmpfs of `size` bytes ("64k") on a fresh folder while the object
+// lives, so that a full or read-only disk is tested for real. Only root may
+// mount: elsewhere path() is empty and the test skips.
+class ScratchDisk {
+public:
+    explicit ScratchDisk(const char* size, bool readOnly = false);
+    ~ScratchDisk();
+    ScratchDisk(const ScratchDisk&) = delete;
+    ScratchDisk& operator=(const ScratchDisk&) = delete;
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+};
 } // namespace testenv

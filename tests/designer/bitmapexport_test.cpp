@@ -174,3 +174,19 @@ TEST(CardBitmapExport, CancelOrAnEmptyNameWritesNothing)
     EXPECT_TRUE(entries(dir).isEmpty());
     EXPECT_TRUE(entries(platform::appFile(QStringLiteral("/mycard"))).isEmpty());
 }
+
+TEST(CardBitmapExport, AFullDiskGivesTheSystemsReason)
+{
+    testenv::ScratchDisk disk("64k"); // the card's bitmap takes 208 KB
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString target = disk.path() + QStringLiteral("/card.bmp");
+    dlgss CDlg;
+    testenv::dialogs().files.push_back(target);
+    const BitmapExportResult r = designer::SaveCardBitmap(colouredCard(), nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Failed);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt.toStdString(),
+              (QStringLiteral("保存图片时出错！ '") + target + QStringLiteral("' : 写入文件失败（磁盘空间不足）")).toStdString());
+    EXPECT_TRUE(entries(disk.path()).isEmpty());
+}

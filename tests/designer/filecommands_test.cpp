@@ -422,3 +422,43 @@ TEST(FileCommands, ExitQuestionPaths)
         w->card().DocSaved = true; // let the window go
     }
 }
+
+TEST(FileCommands, OpenSaysWhatIsNotACardFileAndTellsOnceWhatItMended)
+{
+    const QString dir = testenv::tempDir();
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    const QString folder = dir + "/folder.kvx";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto w = openDesigner();
+    testenv::dialogs().files.push_back(good);
+    w->files().OpenCard();
+    ASSERT_TRUE(testenv::prompts().asked.empty());
+
+    // A folder: the open and the reopen from the list both say it is no regular file.
+    testenv::dialogs().files.push_back(folder);
+    w->files().OpenCard();
+    w->files().OpenRecentFile(folder);
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    for (const auto& asked : testenv::prompts().asked)
+        EXPECT_EQ(asked.prompt, QStringLiteral("打开文件错误 : 这不是一个普通文件（可能是文件夹），不能作为名片文件打开"));
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+    EXPECT_EQ(w->card().CurFileName, good);
+
+    // A card of width 0 from an earlier version: opened at the standard width, and the user told once.
+    testenv::reset();
+    QByteArray zeroWide = testenv::readFile(good);
+    zeroWide.replace(2, 4, QByteArray(4, '\0'));
+    const QString old = dir + "/old.kvx";
+    ASSERT_TRUE(testenv::writeFile(old, zeroWide));
+    testenv::dialogs().files.push_back(old);
+    w->files().OpenCard();
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+    EXPECT_EQ(w->card().CardWidth, doc::StandardCardWidth);
+    EXPECT_EQ(w->card().CurFileName, old);
+    EXPECT_TRUE(w->card().DocSaved);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("标准名片")));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+}

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace doc;
 
@@ -808,13 +814,12 @@ TEST(CardFileHostile, DamagedDescriptorsLengthsAndValuesAreErrors)
         {"picture with three dimensions", inserted(empty, 42 + 86, 2, hex("03 00 01 00 00 00 00 00 00 00") + "x")},
         {"NaN width", with(empty, 2, hex("00 00 c0 7f"))},
         {"infinite height", with(empty, 8, hex("00 00 80 7f"))},
-        {"zero width", with(empty, 2, hex("00 00 00 00"))},
-        {"negative height", with(empty, 8, hex("cd 5c 3f c5"))},
         {"width of 1000 mm", with(empty, 2, hex("00 c0 5d 47"))}, // 56768
-        {"NaN in an element", with(empty, 42 + 10, hex("00 00 c0 ff"))},
         {"font size 0", with(textCard, fontSize, hex("00 00 00 00"))},
         {"font size 5000", with(textCard, fontSize, hex("00 40 9c 45"))},
         {"negative font size", with(textCard, fontSize, hex("00 00 10 c1"))},
+        {"NaN font size", with(textCard, fontSize, hex("00 00 c0 7f"))},
+        {"infinite font size", with(textCard, fontSize, hex("00 00 80 7f"))},
         {"empty file", QByteArray()},
     };
     for (const Case& c : cases) {
@@ -846,4 +851,235 @@ TEST(CardFileIO, MissingFilesAndUnwritablePathsGiveReasons)
     EXPECT_FALSE(err.isEmpty());
     EXPECT_FALSE(WriteCardFile(m, testenv::tempDir(), &err)); // a folder, not a file
     EXPECT_FALSE(err.isEmpty());
+}
+
+// ---------------------------------------------------------------- what the reader mends
+
+TEST(CardFileReader, NotANumberCountsOnlyWhereTheValueIsApplied)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    CardRec rec;
+    rec.Width = 5103;
+    rec.Height = 3061.8f;
+    CardItem zero; // element 0 is never applied
+    zero.X1 = nan;
+    zero.FontSize = inf;
+    CardItem shape; // a shape has no ends and no font; a non-finite box keeps the template's
+    shape.Kind = KindShape;
+    shape.X1 = nan;
+    shape.Y2 = -inf;
+    shape.FontSize = nan;
+    shape.Left = nan;
+    shape.Top = 20;
+    shape.Width = inf;
+    shape.Height = 30;
+    shape.BorderWidth = 1;
+    CardItem block; // a colour block read from a file takes no font
+    block.Kind = KindBoundImg;
+    block.FontSize = nan;
+    block.Left = 40;
+    CardItem logo;
+    logo.Kind = KindImg;
+    logo.FontSize = inf;
+    logo.X2 = nan;
+    logo.Top = -inf;
+    CardItem unknown;
+    unknown.Kind = 9;
+    unknown.Left = nan;
+    unknown.FontSize = nan;
+    rec.Items = {zero, shape, block, logo, unknown};
+
+    CardRec parsed;
+    QString err;
+    ASSERT_TRUE(ParseCardFile(recBytes(rec, 4), &parsed, &err)) << err.toStdString();
+    CardDocument m;
+    RebuildCard(parsed, m);
+    EXPECT_EQ(m.ZCount, 3);
+    const CardObject* s = m.Shape.at(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Left, m.Shape.templ().Left);
+    EXPECT_EQ(s->Top, 20.0f);
+    EXPECT_EQ(s->Width, m.Shape.templ().Width);
+    EXPECT_EQ(s->Height, 30.0f);
+    ASSERT_NE(m.BoundImg.at(1), nullptr);
+    EXPECT_EQ(m.BoundImg.at(1)->Left, 40.0f);
+    EXPECT_EQ(m.BoundImg.at(1)->FontSize, m.BoundImg.templ().FontSize);
+    ASSERT_NE(m.Img.at(1), nullptr);
+    EXPECT_EQ(m.Img.at(1)->Top, m.Img.templ().Top);
+}
+
+TEST(CardFileReader, ASideOfZeroOrLessOpensAsTheStandardSideWithOneNotice)
+{
+    const struct {
+        float width, height, wantWidth, wantHeight;
+    } cases[] = {
+        {0, 3000, StandardCardWidth, 3000},
+        {4000, -5, 4000, StandardCardHeight},
+        {0, -0.0f, StandardCardWidth, StandardCardHeight},
+        {-1.0e30f, 0, StandardCardWidth, StandardCardHeight},
+        {4000, 3000, 4000, 3000},
+    };
+    const QString path = testenv::tempDir() + QStringLiteral("/旧版.kvx");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        CardRec rec;
+        rec.Width = c.width;
+        rec.Height = c.height;
+        CardItem line;
+        line.Kind = KindLine;
+        line.X2 = 900;
+        line.BorderWidth = 1;
+        rec.Items = {CardItem{}, line};
+        ASSERT_TRUE(testenv::writeFile(path, recBytes(rec, 1)));
+
+        CardDocument m;
+        QString err;
+        QStringList notices;
+        ASSERT_TRUE(ReadCardFile(path, m, &err, nullptr, &notices)) << err.toStdString();
+        EXPECT_EQ(m.CardWidth, c.wantWidth);
+        EXPECT_EQ(m.CardHeight, c.wantHeight);
+        EXPECT_EQ(m.ZCount, 1);
+        const bool mended = c.width != c.wantWidth || c.height != c.wantHeight;
+        ASSERT_EQ(notices.size(), mended ? 1 : 0);
+        if (mended)
+            EXPECT_TRUE(notices[0].contains(QStringLiteral("标准名片"))) << notices[0].toStdString();
+    }
+}
+
+// ---------------------------------------------------------------- what the writer refuses
+
+TEST(CardFileWriter, RefusesACardItsReaderCouldNotOpenAndKeepsTheOldFile)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + QStringLiteral("/名片.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(CardDocument{}, path, &err)) << err.toStdString();
+    const QByteArray saved = testenv::readFile(path);
+
+    const struct {
+        const char* what;
+        void (*make)(CardDocument&);
+        const char* says;
+    } cases[] = {
+        {"32768 objects",
+         [](CardDocument& m) {
+             for (int i = 0; i < MaxCardItems; ++i)
+                 place(m, m.Lin)->BorderWidth = 1;
+             place(m, m.Shape);
+         },
+         "32768 个对象"},
+        // 16000 x 12000 pixels: 576 MB as a 24-bit BMP; refused before anything is encoded.
+        {"a picture past the largest file",
+         [](CardDocument& m) {
+             QImage huge(16000, 12000, QImage::Format_Mono);
+             huge.fill(1);
+             place(m, m.Img)->Picture = huge;
+         },
+         "太大"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardDocument m;
+        c.make(m);
+        EXPECT_FALSE(WriteCardFile(m, path, &err));
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.says))) << err.toStdString();
+        EXPECT_EQ(testenv::readFile(path), saved);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
+    }
+
+    // The most objects a file holds are written and read back.
+    CardDocument m;
+    for (int i = 0; i < MaxCardItems; ++i)
+        place(m, m.Lin)->BorderWidth = 1;
+    ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    CardDocument back;
+    ASSERT_TRUE(ReadCardFile(path, back, &err)) << err.toStdString();
+    EXPECT_EQ(back.ZCount, MaxCardItems);
+}
+
+// ---------------------------------------------------------------- files on disk
+
+TEST(CardFileIO, AHugeFileWithABadHeaderIsRefusedWithoutReadingTheRest)
+{
+    QByteArray head = cardBytes(CardDocument{});
+    patch(head, 2, hex("00 00 c0 7f")); // a width that is not a number
+    const QString path = testenv::tempDir() + QStringLiteral("/大.kvx");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(head), head.size());
+        ASSERT_TRUE(f.resize(511 * 1024 * 1024)); // sparse: no disk space taken
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    CardDocument m;
+    QString err;
+    EXPECT_FALSE(ReadCardFile(path, m, &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("名片尺寸"))) << err.toStdString();
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "KB more at the peak";
+
+    // One byte past the largest card file: refused by its size.
+    QFile f(path);
+    ASSERT_TRUE(f.resize(MaxCardFileBytes + 1));
+    EXPECT_FALSE(ReadCardFile(path, m, &err));
+    EXPECT_EQ(err, QStringLiteral("文件太大，不是名片文件"));
+}
+
+TEST(CardFileIO, FoldersAndPipesAreNotRegularFiles)
+{
+    const QString dir = testenv::tempDir();
+    const QString folder = dir + QStringLiteral("/x.kvx");
+    const QString fifo = dir + QStringLiteral("/y.kvx");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    CardDocument m;
+    QString err;
+    for (const QString& path : {folder, fifo}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(ReadCardFile(path, m, &err)); // a pipe is never opened: no wait for a writer
+        EXPECT_TRUE(err.contains(QStringLiteral("不是一个普通文件"))) << err.toStdString();
+        EXPECT_FALSE(WriteCardFile(m, path, &err));
+        EXPECT_TRUE(err.contains(QStringLiteral("不是一个普通文件"))) << err.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST(CardFileIO, AFolderThatCannotBeWrittenIsNamed)
+{
+    // Root writes into any folder of a writable disk: it gets a read-only disk instead.
+    testenv::ScratchDisk readOnlyDisk("64k", true);
+    QString dir = readOnlyDisk.path();
+    if (geteuid() != 0) {
+        dir = testenv::tempDir();
+        ASSERT_TRUE(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    if (dir.isEmpty())
+        GTEST_SKIP() << "cannot mount a read-only disk";
+    QString err;
+    EXPECT_FALSE(WriteCardFile(CardDocument{}, dir + QStringLiteral("/名片.kvx"), &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("不能写入"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(dir)) << err.toStdString();
+}
+
+TEST(CardFileIO, AFullDiskSaysSoAndKeepsTheOldFile)
+{
+    testenv::ScratchDisk disk("64k");
+    if (disk.path().isEmpty())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString path = disk.path() + QStringLiteral("/名片.kvx");
+    CardDocument m;
+    QString err;
+    ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    const QByteArray saved = testenv::readFile(path);
+
+    QImage logo(200, 200, QImage::Format_RGB32); // 120 KB as a BMP
+    logo.fill(qRgb(10, 20, 30));
+    place(m, m.Img)->Picture = logo;
+    EXPECT_FALSE(WriteCardFile(m, path, &err));
+    EXPECT_EQ(err, QStringLiteral("写入文件失败（磁盘空间不足）"));
+    EXPECT_EQ(testenv::readFile(path), saved);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
 }
