@@ -1,5 +1,6 @@
 #include "canvas/cardcanvas.h"
 
+#include "canvas/hittest.h"
 #include "document/render.h"
 #include "platform/units.h"
 
@@ -12,6 +13,7 @@ namespace canvas {
 CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     syncToModel();
 }
 
@@ -38,19 +40,48 @@ float twipsX(const QMouseEvent* e) { return platform::pxToTwips(e->position().to
 float twipsY(const QMouseEvent* e) { return platform::pxToTwips(e->position().toPoint().y()); }
 } // namespace
 
+bool CardCanvas::toObject(const doc::ObjRef& obj, float& x, float& y) const
+{
+    const doc::CardObject* o = editor_->card.object(obj);
+    if (!o)
+        return false;
+    x -= o->Left;
+    y -= o->Top;
+    return true;
+}
+
 void CardCanvas::mousePressEvent(QMouseEvent* e)
 {
-    emit mouseDown(e->button(), e->modifiers(), twipsX(e), twipsY(e));
+    float x = twipsX(e), y = twipsY(e);
+    if (!captured_)
+        captured_ = eventTargetAt(*editor_, x, y);
+    const doc::ObjRef target = *captured_;
+    if (target.isNull())
+        emit mouseDown(e->button(), e->modifiers(), x, y);
+    else if (toObject(target, x, y))
+        emit objectMouseDown(target, e->button(), e->modifiers(), x, y);
 }
 
 void CardCanvas::mouseMoveEvent(QMouseEvent* e)
 {
-    emit mouseMove(e->buttons(), e->modifiers(), twipsX(e), twipsY(e));
+    float x = twipsX(e), y = twipsY(e);
+    const doc::ObjRef target = captured_ ? *captured_ : eventTargetAt(*editor_, x, y);
+    if (target.isNull())
+        emit mouseMove(e->buttons(), e->modifiers(), x, y);
+    else if (toObject(target, x, y))
+        emit objectMouseMove(target, e->buttons(), e->modifiers(), x, y);
 }
 
 void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
-    emit mouseUp(e->button(), e->modifiers(), twipsX(e), twipsY(e));
+    float x = twipsX(e), y = twipsY(e);
+    const doc::ObjRef target = captured_ ? *captured_ : eventTargetAt(*editor_, x, y);
+    if (e->buttons() == Qt::NoButton)
+        captured_.reset();
+    if (target.isNull())
+        emit mouseUp(e->button(), e->modifiers(), x, y);
+    else if (toObject(target, x, y))
+        emit objectMouseUp(target, e->button(), e->modifiers(), x, y);
 }
 
 } // namespace canvas

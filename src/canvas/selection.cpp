@@ -119,6 +119,54 @@ std::vector<QRectF> selectionHandles(const doc::CardObject& o)
     };
 }
 
+void appendToSelection(EditingState& s, const doc::ObjRef& ref)
+{
+    s.SelUpper = qint16(s.SelUpper + 1);
+    s.SelList.resize(size_t(s.SelUpper) + 1);
+    s.SelList[size_t(s.SelUpper)].Ctl = ref;
+}
+
+void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
+{
+    if (s.SelUpper == -1)
+        appendToSelection(s, s.CurrentCtl);
+    appendToSelection(s, pressed);
+    s.MultiSel = -1;
+}
+
+bool shiftOnly(Qt::KeyboardModifiers shift)
+{
+    return (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+}
+
+void UpdateCursor(CardEditor& e, int /*section*/)
+{
+    EditingState& s = e.edit;
+    int pointer = s.MousePointer;
+    switch (s.EditState) {
+    case StateIdle: pointer = 0; break;
+    case StatePlacing:
+        if (doc::isObjectKind(s.ObjKind))
+            pointer = 99;
+        break;
+    case StateOnObject: pointer = 5; break;
+    case StateSizing:
+        switch (s.CurGrip) {
+        case 0: case 2: pointer = 8; break;
+        case 1: case 3: pointer = 6; break;
+        case 4: case 6: pointer = 7; break;
+        case 5: case 7: pointer = 9; break;
+        default: break;
+        }
+        break;
+    case StateAtBottomEdge: pointer = 7; break;
+    case StateAtRightEdge: pointer = 9; break;
+    default: break;
+    }
+    s.MousePointer = pointer;
+    e.pointerChanged();
+}
+
 void ReHiliteObjects(CardEditor& e, int /*section*/)
 {
     if (!e.edit.MultiSel)

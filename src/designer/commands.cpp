@@ -2,6 +2,7 @@
 // enabling of the Edit and Format commands.
 #include "designer/frmdesign.h"
 
+#include "canvas/resizing.h"
 #include "canvas/selection.h"
 #include "designer/bitmapexport.h"
 #include "designer/commandid.h"
@@ -38,6 +39,8 @@ void frmDesign::cool_Click(int Index)
         return;
     case CmdUndo: mnuUndo_Click(); break;
     case CmdRedo: mnuRedo_Click(); break;
+    case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
+    case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
     default: break;
     }
     // The card takes the keyboard back, so that its keys keep working after a
@@ -73,6 +76,26 @@ void frmDesign::picSection_MouseUp(int, Qt::MouseButton Button, Qt::KeyboardModi
 {
     editor_.MouseUp(Button, Shift, X, Y);
 }
+
+void frmDesign::CardObject_MouseDown(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
+                                     float Y)
+{
+    editor_.ObjectMouseDown(Obj, Button, Shift, X, Y);
+}
+
+void frmDesign::CardObject_MouseMove(doc::ObjRef Obj, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X,
+                                     float Y)
+{
+    editor_.ObjectMouseMove(Obj, Button, Shift, X, Y);
+}
+
+void frmDesign::CardObject_MouseUp(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
+                                   float Y)
+{
+    editor_.ObjectMouseUp(Obj, Button, Shift, X, Y);
+}
+
+void frmDesign::optAction_Click(int Index) { editor_.optAction_Click(Index); }
 
 void frmDesign::cool_MouseMove(int Index)
 {

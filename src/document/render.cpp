@@ -230,6 +230,15 @@ void paintFeedback(QPainter& p, const SelectionFeedback& f)
     const QColor gc = colour(f.gripColor);
     for (const QRectF& g : f.grips)
         p.fillRect(g, gc);
+    // Guides: a dotted line through the middle of each guide's box.
+    for (const SelectionFeedback::Guide& g : f.guides) {
+        p.setPen(QPen(colour(g.color), Px, Qt::DotLine, Qt::FlatCap));
+        const QPointF c = g.box.center();
+        if (g.horizontal)
+            p.drawLine(QPointF(g.box.left(), c.y()), QPointF(g.box.right(), c.y()));
+        else
+            p.drawLine(QPointF(c.x(), g.box.top()), QPointF(c.x(), g.box.bottom()));
+    }
     p.restore();
 }
 

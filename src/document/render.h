@@ -23,6 +23,13 @@ struct SelectionFeedback {
     QRectF frame;              // the dotted SelectBox frame; not drawn when empty
     std::vector<QRectF> grips; // the grips shown, filled with gripColor
     quint32 gripColor = 0;
+    // Guide lines: rows (horizontal) or columns of dots through the middle of their box.
+    struct Guide {
+        QRectF box;
+        quint32 color = 0;
+        bool horizontal = true;
+    };
+    std::vector<Guide> guides;
 };
 
 // Paints the card with the painter's current transform placing its top-left
