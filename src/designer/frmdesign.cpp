@@ -1,5 +1,6 @@
 #include "designer/frmdesign.h"
 
+#include "canvas/rulers.h"
 #include "canvas/selection.h"
 #include "designer/commandid.h"
 #include "designer/icons.h"
@@ -677,9 +678,11 @@ void frmDesign::LoadRecentFiles()
 
 void frmDesign::DrawRulers()
 {
-    // The scales are painted by the rulers themselves for their present length.
-    Picture1(13)->update();
-    Picture1(14)->update();
+    PicBox* h = Picture1(13);
+    PicBox* v = Picture1(14);
+    const double thicknessMm = twHeight(h) / platform::TwipsPerMm;
+    h->setPicture(canvas::DrawRuler(true, h->width(), h->height(), thicknessMm, h->font()));
+    v->setPicture(canvas::DrawRuler(false, v->width(), v->height(), thicknessMm, v->font()));
 }
 
 void frmDesign::ShowAllPanels(bool visible) { panels_->ShowAll(visible); }
