@@ -3,6 +3,7 @@
 #include "designer/frmdesign.h"
 
 #include "canvas/resizing.h"
+#include "document/textmetrics.h"
 #include "canvas/selection.h"
 #include "designer/bitmapexport.h"
 #include "designer/commandid.h"
@@ -15,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/units.h"
+#include "tools/frmabout1.h"
 #include "tools/frmtip.h"
 
 #include <QAction>
@@ -153,6 +155,25 @@ void frmDesign::bzzt_Click()
 
 void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }
 void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
+
+void frmDesign::ShowSymbolPicker()
+{
+    frmAbout1 picker(this);
+    picker.Insert = [this](const QString& symbol) {
+        if (doc::CardObject* o = editor_.current()) {
+            o->Caption = symbol;
+            doc::applyAutoSize(*o);
+        }
+        card_.DocSaved = false;
+    };
+    // The close box leaves the symbol as placed and shows no panel.
+    if (platform::execModal(picker) == QDialog::Rejected)
+        return;
+    if (auto* panel = panels_->Picture10(canvas::PanelText))
+        panel->show();
+    GetTextFormat();
+    CardChanged();
+}
 
 void frmDesign::rjyl_Click()
 {

@@ -199,6 +199,8 @@ public:
     void PointerChanged() override;
     void ToolChanged(int index) override;
     void PopupObjectMenu(bool restack) override;
+    // The insert-symbol window for the symbol just placed.
+    void ShowSymbolPicker() override;
     void FocusCard() override;
     void ShowAllPanels(bool visible);
     void DrawRulers();

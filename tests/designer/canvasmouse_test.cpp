@@ -5,6 +5,7 @@
 
 #include "common/testenv.h"
 #include "document/creators.h"
+#include "tools/frmabout1.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -156,4 +157,28 @@ TEST(CardMouse, StatusLineAndRulerArrowsFollowThePointer)
     EXPECT_EQ(m.w->Label2->text(), QStringLiteral("X:15    Y:10"));
     EXPECT_DOUBLE_EQ(m.w->editor().edit.PointerArrowX, 900 / 56.7 + 8);
     EXPECT_TRUE(m.w->editor().edit.PointerArrowsVisible);
+}
+
+TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
+{
+    Mouse m;
+    testenv::modals().onNext([](QDialog& d) {
+        auto& picker = dynamic_cast<frmAbout1&>(d);
+        picker.Option1_Click(1);
+        picker.cool_Click(0);
+    });
+    QTest::mouseClick(m.w->optAction(doc::KindField), Qt::LeftButton);
+    m.drag(QPoint(40, 30), QPoint(80, 60));
+    ASSERT_EQ(m.w->card().ZCount, 1);
+    const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Caption, QStringLiteral("★"));
+    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("frmAbout1")});
+    EXPECT_TRUE(m.w->panels().Picture10(0)->isVisible());
+    EXPECT_EQ(m.steps(), 1u);
+
+    // A text placed next opens no window.
+    QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);
+    m.drag(QPoint(150, 30), QPoint(200, 60));
+    EXPECT_EQ(testenv::modals().shown.size(), 1);
 }
