@@ -3,6 +3,7 @@
 //   BM_SaveCard, BM_ReadCard  the two halves on their own
 //   BM_DecodeLogos       only decode the 8 logo bitmaps (the floor of reading)
 //   BM_PaintCanvasFrame  one paint of the card canvas, selection marks included
+#include "benchlogo.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/cardfile.h"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr int LogoCount = 8;
 constexpr int ObjectCount = 200;
-
-// A logo with detail in every pixel, so nothing about it is trivially compressible.
-QImage makeLogo(int seed)
-{
-    QImage img(1000, 1000, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            row[x] = qRgb((x * 7 + seed * 31) & 0xFF, (y * 5 + seed * 17) & 0xFF, ((x ^ y) + seed) & 0xFF);
-    }
-    return img;
-}
 
 void buildBusyCard(doc::CardDocument& m)
 {

@@ -2,6 +2,7 @@
 // pointer move, the canvas repainted after it as the window would.
 //   BM_DragOneObject/300, /1000   cards of that many objects (texts,
 //   symbols, shapes, lines, colour blocks and two 1000 x 1000 logos)
+#include "benchlogo.h"
 #include "canvas/cardcanvas.h"
 #include "document/creators.h"
 
@@ -10,24 +11,13 @@
 
 namespace {
 
-QImage bigLogo(int seed)
-{
-    QImage img(1000, 1000, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            row[x] = qRgb((x * 3 + seed) & 0xFF, (y * 7) & 0xFF, (x ^ y) & 0xFF);
-    }
-    return img;
-}
-
 void fillCard(doc::CardDocument& m, int count)
 {
     for (int i = 0; i < count; ++i) {
         const float x = float((i * 263) % 4600), y = float((i * 151) % 2700);
         if (i == count / 3 || i == 2 * count / 3) {
             doc::CardObject* o = doc::CreateImage(m, 0, x, y);
-            o->Picture = bigLogo(i);
+            o->Picture = makeLogo(i);
             o->Width = 900;
             o->Height = 900;
             continue;

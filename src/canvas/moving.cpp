@@ -5,34 +5,32 @@
 
 namespace canvas {
 
+namespace {
+// Pointer minus the object's Left and Top (a line: minus each end).
+void anchors(const doc::CardObject& o, float x, float y, float& dx1, float& dy1, float& dx2, float& dy2)
+{
+    if (o.Type == doc::ControlType::Line) {
+        dx1 = x - o.X1;
+        dy1 = y - o.Y1;
+        dx2 = x - o.X2;
+        dy2 = y - o.Y2;
+    } else {
+        dx1 = x - o.Left;
+        dy1 = y - o.Top;
+    }
+}
+} // namespace
+
 void BeginDrag(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
-    if (const doc::CardObject* o = e.current()) {
-        if (o->Type == doc::ControlType::Line) {
-            s.DownX = x - o->X1;
-            s.DownY = y - o->Y1;
-            s.DownX2 = x - o->X2;
-            s.DownY2 = y - o->Y2;
-        } else {
-            s.DownX = x - o->Left;
-            s.DownY = y - o->Top;
-        }
-    }
+    if (const doc::CardObject* o = e.current())
+        anchors(*o, x, y, s.DownX, s.DownY, s.DownX2, s.DownY2);
     if (!s.MultiSel || s.SelUpper < 0)
         return;
     for (SelEntry& entry : s.SelList) {
-        if (const doc::CardObject* o = e.card.object(entry.Ctl)) {
-            if (o->Type == doc::ControlType::Line) {
-                entry.DX1 = x - o->X1;
-                entry.DY1 = y - o->Y1;
-                entry.DX2 = x - o->X2;
-                entry.DY2 = y - o->Y2;
-            } else {
-                entry.DX1 = x - o->Left;
-                entry.DY1 = y - o->Top;
-            }
-        }
+        if (const doc::CardObject* o = e.card.object(entry.Ctl))
+            anchors(*o, x, y, entry.DX1, entry.DY1, entry.DX2, entry.DY2);
         entry.Grip = s.CurGrip;
     }
 }

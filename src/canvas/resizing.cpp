@@ -22,6 +22,21 @@ bool movesBottom(int g) { return g == 2 || g == 3 || g == 6; }
 
 bool isLine(const doc::CardObject& o) { return o.Type == doc::ControlType::Line; }
 
+// Moves the edges grip `g` controls, the horizontal one first: each callable
+// moves its edge and says whether it could. Returns the grip after the move:
+// the mirrored one of an axis whose edge could not move (the vertical axis
+// decides when both could not).
+template <class Left, class Right, class Top, class Bottom>
+int moveEdges(int g, Left left, Right right, Top top, Bottom bottom)
+{
+    int grip = g;
+    if ((movesLeft(g) && !left()) || (movesRight(g) && !right()))
+        grip = Flips[g].horizontal;
+    if ((movesTop(g) && !top()) || (movesBottom(g) && !bottom()))
+        grip = Flips[g].vertical;
+    return grip;
+}
+
 } // namespace
 
 void DragLineEnd(CardEditor& e, int /*section*/, float x, float y)
@@ -51,34 +66,35 @@ void ResizeByGrip(CardEditor& e, int section, float x, float y)
     doc::CardObject* o = e.current();
     if (o && s.CurGrip >= 0 && s.CurGrip < 8) {
         const float cx = doc::ClampX(x, e.card.CardWidth), cy = doc::ClampY(y, e.card.CardHeight);
-        const int g = s.CurGrip;
         const float L = o->Left, T = o->Top, R = L + o->Width, B = T + o->Height;
-        if (movesLeft(g)) {
-            if (cx < R) {
+        s.CurGrip = qint16(moveEdges(
+            s.CurGrip,
+            [&] {
+                if (!(cx < R))
+                    return false;
                 o->Left = cx;
                 o->Width = R - cx;
-            } else {
-                s.CurGrip = qint16(Flips[g].horizontal);
-            }
-        } else if (movesRight(g)) {
-            if (cx > L)
+                return true;
+            },
+            [&] {
+                if (!(cx > L))
+                    return false;
                 o->Width = cx - L;
-            else
-                s.CurGrip = qint16(Flips[g].horizontal);
-        }
-        if (movesTop(g)) {
-            if (cy < B) {
+                return true;
+            },
+            [&] {
+                if (!(cy < B))
+                    return false;
                 o->Top = cy;
                 o->Height = B - cy;
-            } else {
-                s.CurGrip = qint16(Flips[g].vertical);
-            }
-        } else if (movesBottom(g)) {
-            if (cy > T)
+                return true;
+            },
+            [&] {
+                if (!(cy > T))
+                    return false;
                 o->Height = cy - T;
-            else
-                s.CurGrip = qint16(Flips[g].vertical);
-        }
+                return true;
+            }));
     }
     ShowSelectBox(e);
     s.SingleSel = -1;
@@ -109,32 +125,34 @@ void ResizeSelection(CardEditor& e, float x, float y)
         if (g < 0 || g >= 8)
             continue;
         const float W = o->Width, H = o->Height;
-        if (movesLeft(g)) {
-            if (W - dx > 0) {
+        entry.Grip = qint16(moveEdges(
+            g,
+            [&] {
+                if (!(W - dx > 0))
+                    return false;
                 o->Left += dx;
                 o->Width -= dx;
-            } else {
-                entry.Grip = qint16(Flips[g].horizontal);
-            }
-        } else if (movesRight(g)) {
-            if (W + dx > 0)
+                return true;
+            },
+            [&] {
+                if (!(W + dx > 0))
+                    return false;
                 o->Width += dx;
-            else
-                entry.Grip = qint16(Flips[g].horizontal);
-        }
-        if (movesTop(g)) {
-            if (H - dy > 0) {
+                return true;
+            },
+            [&] {
+                if (!(H - dy > 0))
+                    return false;
                 o->Top += dy;
                 o->Height -= dy;
-            } else {
-                entry.Grip = qint16(Flips[g].vertical);
-            }
-        } else if (movesBottom(g)) {
-            if (H + dy > 0)
+                return true;
+            },
+            [&] {
+                if (!(H + dy > 0))
+                    return false;
                 o->Height += dy;
-            else
-                entry.Grip = qint16(Flips[g].vertical);
-        }
+                return true;
+            }));
     }
     s.DownX = x;
     s.DownY = y;
