@@ -49,10 +49,12 @@ void fillCard(doc::CardDocument& m, int count)
     }
 }
 
-// Repaints are coalesced as the window's update() coalesces them.
+// Repaint requests go to the canvas as the window sends them; the pending
+// paint runs after each pointer move.
 struct Repaint : canvas::EditorHooks {
-    bool dirty = false;
-    void CardChanged() override { dirty = true; }
+    canvas::CardCanvas* widget = nullptr;
+    void CardChanged() override { widget->update(); }
+    void CardAreaChanged() override { widget->areaChanged(); }
 };
 
 void BM_DragOneObject(benchmark::State& state)
@@ -67,8 +69,9 @@ void BM_DragOneObject(benchmark::State& state)
     doc::UndoHistory undo;
     canvas::CardEditor editor(card, undo);
     Repaint hooks;
-    editor.hooks = &hooks;
     canvas::CardCanvas widget(&editor);
+    hooks.widget = &widget;
+    editor.hooks = &hooks;
     widget.show();
     QApplication::processEvents();
 
@@ -81,10 +84,7 @@ void BM_DragOneObject(benchmark::State& state)
         if (x > 4500 || x < 600)
             step = -step;
         editor.MouseMove(Qt::LeftButton, Qt::NoModifier, x, 1400);
-        if (hooks.dirty) {
-            widget.repaint();
-            hooks.dirty = false;
-        }
+        QApplication::processEvents();
     }
     editor.MouseUp(Qt::LeftButton, Qt::NoModifier, x, 1400);
     editor.hooks = nullptr;

@@ -8,10 +8,18 @@
 // events until its release with whoever got it.
 #include "canvas/cardeditor.h"
 
+#include <QPainter>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 namespace canvas {
+// Paints the card and the editor's feedback at 15 twips per pixel, only the
+// objects that touch `region` (pixels) when it is not empty; the painter's
+// clip keeps the rest of the picture.
+void paintCanvas(QPainter& p, const CardEditor& editor, const QRegion& region);
+
 class CardCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +27,11 @@ public:
     CardEditor* editor() const { return editor_; }
     // Sizes the widget to the card (CardWidth x CardHeight twips) and repaints.
     void syncToModel();
+    // Only positions, sizes, visibility or the selection marks changed since
+    // the last paint: repaints where they were and where they are now.
+    void areaChanged();
+    // Where areaChanged repaints, in pixels; nullopt when all must be.
+    std::optional<QRegion> dirtyRegion() const;
 
 signals:
     // A key was pressed while the card has the keyboard focus.
@@ -43,6 +56,15 @@ protected:
 
 private:
     CardEditor* editor_;
+    // What the last paint showed: the paint bounds of every object in
+    // stacking order (empty when hidden), then the marks, in twips.
+    struct Scene {
+        std::vector<doc::ObjRef> objects;
+        std::vector<QRectF> rects;
+        quint32 gripColor = 0;
+    };
+    Scene scene() const;
+    std::optional<Scene> painted_;
     // Who got the press that is not yet released: a null reference for the canvas.
     std::optional<doc::ObjRef> captured_;
     // (x, y) on the card made relative to `obj`'s top-left corner; false when it is gone.

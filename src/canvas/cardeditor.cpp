@@ -61,6 +61,12 @@ void CardEditor::changed()
         hooks->CardChanged();
 }
 
+void CardEditor::moved()
+{
+    if (hooks)
+        hooks->CardAreaChanged();
+}
+
 void CardEditor::commandStates()
 {
     if (hooks)
@@ -441,7 +447,7 @@ void CardEditor::DragSelection(float x, float y)
         const doc::CardObject* o = current();
         MoveSelection(*this, o ? sectionOf(*o) : CardSection, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY);
     }
-    changed();
+    moved();
 }
 
 void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Qt::KeyboardModifiers, float, float)

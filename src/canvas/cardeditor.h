@@ -26,6 +26,9 @@ public:
     virtual void GetTextFormat() {}
     virtual void UpdateCommandStates() {}
     virtual void CardChanged() {} // repaint
+    // Only positions, sizes, visibility or the selection marks changed:
+    // repainting what moved is enough.
+    virtual void CardAreaChanged() { CardChanged(); }
     // Every panel hidden, then panel `index` shown.
     virtual void ShowPanel(int /*index*/) {}
     // The colour-block swatch Picture3(4) takes `colour`.
@@ -66,8 +69,10 @@ public:
     doc::CardObject* current() { return card.object(edit.CurrentCtl); }
     const doc::CardObject* current() const { return card.object(edit.CurrentCtl); }
 
-    // Tell the window: repaint; enable the commands; show the text format.
+    // Tell the window: repaint; repaint what moved; enable the commands;
+    // show the text format.
     void changed();
+    void moved();
     void commandStates();
     void textFormat();
     void pointerChanged();

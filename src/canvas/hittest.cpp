@@ -120,7 +120,7 @@ void DrawMarquee(CardEditor& e, int /*section*/, float x, float y)
     b.Top = y >= s.DownTop ? s.DownTop : y;
     b.Height = y >= s.DownTop ? y - s.DownTop : s.DownTop - y;
     b.Visible = true;
-    e.changed();
+    e.moved();
 }
 
 bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o)

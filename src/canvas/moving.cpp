@@ -61,7 +61,7 @@ void MoveCurrent(CardEditor& e, int /*section*/, float x, float y)
         if (t >= 0 && t + o->Height <= H)
             o->Top = t;
     }
-    e.changed();
+    e.moved();
 }
 
 void MoveSelection(CardEditor& e, int /*section*/, float x, float y)
@@ -88,7 +88,7 @@ void MoveSelection(CardEditor& e, int /*section*/, float x, float y)
         }
     }
     SetRefBox(e);
-    e.changed();
+    e.moved();
 }
 
 } // namespace canvas

@@ -57,7 +57,7 @@ void DragLineEnd(CardEditor& e, int /*section*/, float x, float y)
         s.Grip[size_t(s.CurGrip)].Left = x - 0.04f;
         s.Grip[size_t(s.CurGrip)].Top = cy - 0.04f;
     }
-    e.changed();
+    e.moved();
 }
 
 void ResizeByGrip(CardEditor& e, int section, float x, float y)
@@ -157,7 +157,7 @@ void ResizeSelection(CardEditor& e, float x, float y)
     s.DownX = x;
     s.DownY = y;
     ReHiliteObjects(e, -1);
-    e.changed();
+    e.moved();
 }
 
 void StraightenLine(CardEditor& e, int direction)

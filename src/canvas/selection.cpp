@@ -9,7 +9,7 @@ void HideGrips(CardEditor& e)
 {
     for (GripBox& g : e.edit.Grip)
         g.Visible = false;
-    e.changed();
+    e.moved();
 }
 
 void ClearSelection(CardEditor& e)
@@ -18,7 +18,7 @@ void ClearSelection(CardEditor& e)
         g.Visible = false;
     e.edit.SelMarks.clear();
     e.edit.SelectBox.Visible = false;
-    e.changed();
+    e.moved();
 }
 
 void DeselectAll(CardEditor& e)
@@ -54,7 +54,7 @@ void ShowGrips(CardEditor& e, int /*section*/)
     e.commandStates();
     const doc::CardObject* o = e.current();
     if (!o) {
-        e.changed();
+        e.moved();
         return;
     }
     const int shown = o->Type == doc::ControlType::Line ? 2 : 8;
@@ -65,7 +65,7 @@ void ShowGrips(CardEditor& e, int /*section*/)
         g.Top = float(c.y()) - GripSize / 2;
         g.Visible = true;
     }
-    e.changed();
+    e.moved();
 }
 
 void ShowSelectBox(CardEditor& e)
@@ -78,7 +78,7 @@ void ShowSelectBox(CardEditor& e)
         e.edit.SelectBox.Height = o->Height;
     }
     e.edit.SelectBox.Visible = true;
-    e.changed();
+    e.moved();
 }
 
 void SetRefBox(CardEditor& e)
@@ -177,7 +177,7 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
             for (const QRectF& r : selectionHandles(*o))
                 e.edit.SelMarks.push_back(r);
     SetRefBox(e);
-    e.changed();
+    e.moved();
 }
 
 } // namespace canvas

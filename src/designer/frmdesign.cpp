@@ -715,6 +715,12 @@ void frmDesign::CardChanged()
         card->update();
 }
 
+void frmDesign::CardAreaChanged()
+{
+    if (auto* card = picSection(0))
+        card->areaChanged();
+}
+
 void frmDesign::cardGeometryChanged()
 {
     if (auto* card = picSection(0)) {

@@ -191,6 +191,7 @@ public:
     void GetTextFormat() override;
     void UpdateCommandStates() override;
     void CardChanged() override;
+    void CardAreaChanged() override;
     void ShowPanel(int index) override;
     void SetBlockSwatch(quint32 colour) override;
     bool AutoSizeTicked() const override;

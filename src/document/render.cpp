@@ -254,6 +254,14 @@ QRectF shapeRect(const CardObject& o)
     return r;
 }
 
+QRectF paintBounds(const CardObject& o)
+{
+    const double m = (penPixels(o.BorderWidth) + 2) * Px;
+    const QRectF r = o.Type == ControlType::Line ? QRectF(QPointF(o.X1, o.Y1), QPointF(o.X2, o.Y2)).normalized()
+                                                 : QRectF(o.Left, o.Top, o.Width, o.Height).normalized();
+    return r.adjusted(-m, -m, m, m);
+}
+
 double shapeCornerRadius(const QRectF& r) { return std::min(r.width(), r.height()) / 4; }
 
 void paintObject(QPainter& p, const CardObject& o)
@@ -277,8 +285,14 @@ void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, co
     p.fillRect(card, colour(m.CardBackColor));
     if (!m.CardPicture.isNull())
         p.drawImage(QRectF(0, 0, m.CardPicture.width() * Px, m.CardPicture.height() * Px), m.CardPicture);
+    const auto wanted = [&opts](const CardObject& o) {
+        if (opts.areas.empty())
+            return true;
+        const QRectF b = paintBounds(o);
+        return std::any_of(opts.areas.begin(), opts.areas.end(), [&b](const QRectF& a) { return a.intersects(b); });
+    };
     for (const CardObject* o : m.objectsInZOrder())
-        if (o->Visible)
+        if (o->Visible && wanted(*o))
             paintObject(p, *o);
     if (feedback)
         paintFeedback(p, *feedback);

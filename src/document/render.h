@@ -14,6 +14,9 @@ struct RenderOptions {
     // Device units of the painter per twip: 1/15 on screen (15 twips per
     // pixel); a printer passes its resolution / 1440.
     double scale = 1.0 / 15.0;
+    // Twips rectangles to repaint: an object that paints on none of them is
+    // passed over. Empty: every object.
+    std::vector<QRectF> areas;
 };
 
 // What canvas editing shows over the card, in twips: the canvas passes it,
@@ -42,6 +45,8 @@ void paintCard(QPainter& p, const CardDocument& card, const RenderOptions& opts 
 
 // Paints one card object in twips (the painter already scaled to twips).
 void paintObject(QPainter& p, const CardObject& o);
+// The twips an object may paint on: its box or its ends' box, widened by its pen.
+QRectF paintBounds(const CardObject& o);
 
 // The outline box a shape is drawn in, in twips: squares, circles and
 // rounded squares use the shorter side, centred in the object's box.
