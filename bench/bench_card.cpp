@@ -9,6 +9,7 @@
 // The file benchmarks run twice: /0 as they come, /1 with the heap trimmed
 // before each step, as the designer's once-a-second trim leaves it between
 // a user's commands.
+#include "benchlogo.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/bmpwriter.h"
@@ -31,18 +32,6 @@ namespace {
 
 constexpr int LogoCount = 8;
 constexpr int ObjectCount = 200;
-
-// A logo with detail in every pixel, so nothing about it is trivially compressible.
-QImage makeLogo(int seed)
-{
-    QImage img(1000, 1000, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            row[x] = qRgb((x * 7 + seed * 31) & 0xFF, (y * 5 + seed * 17) & 0xFF, ((x ^ y) + seed) & 0xFF);
-    }
-    return img;
-}
 
 void buildBusyCard(doc::CardDocument& m)
 {
@@ -247,16 +236,3 @@ void BM_PaintCanvasFrame(benchmark::State& state)
 BENCHMARK(BM_PaintCanvasFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    platform::installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

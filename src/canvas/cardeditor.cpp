@@ -1,13 +1,70 @@
 #include "canvas/cardeditor.h"
 
+#include "canvas/hittest.h"
+#include "canvas/moving.h"
+#include "canvas/placing.h"
+#include "canvas/resizing.h"
 #include "canvas/selection.h"
+#include "canvas/undocommands.h"
+#include "document/textmetrics.h"
+#include "platform/units.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace canvas {
+namespace {
+
+constexpr int CardSection = 0;
+
+bool isLabelType(const doc::CardObject& o) { return o.Type == doc::ControlType::Label; }
+
+// The kind the object menu is opened with for an object of its own events.
+int menuKind(const doc::CardObject& o)
+{
+    switch (o.Kind) {
+    case doc::KindLabel: return doc::KindLabel;
+    case doc::KindField: return o.LinkTimeout;
+    case doc::KindImg: return doc::KindImg;
+    case doc::KindBoundImg: return doc::KindBoundImg;
+    default: return doc::KindNone;
+    }
+}
+
+// The panel that shows an object kind.
+int panelOf(int kind)
+{
+    switch (kind) {
+    case doc::KindLabel:
+    case doc::KindField: return PanelText;
+    case doc::KindImg: return PanelLogo;
+    case doc::KindBoundImg: return PanelColorBlock;
+    default: return PanelLine;
+    }
+}
+
+int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
+
+double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
+
+} // namespace
+
+QString pointerStatus(float x, float y)
+{
+    const auto mm = [](float v) { return QString::number(qint64(std::trunc(double(v) / platform::TwipsPerMm))); };
+    return QStringLiteral("X:") + mm(x) + QStringLiteral("    ") + QStringLiteral("Y:") + mm(y);
+}
 
 void CardEditor::changed()
 {
     if (hooks)
         hooks->CardChanged();
+}
+
+void CardEditor::moved()
+{
+    if (hooks)
+        hooks->CardAreaChanged();
 }
 
 void CardEditor::commandStates()
@@ -22,6 +79,18 @@ void CardEditor::textFormat()
         hooks->GetTextFormat();
 }
 
+void CardEditor::pointerChanged()
+{
+    if (hooks)
+        hooks->PointerChanged();
+}
+
+void CardEditor::showPanel(int index)
+{
+    if (hooks)
+        hooks->ShowPanel(index);
+}
+
 void CardEditor::forgetSelection()
 {
     ClearSelection(*this);
@@ -32,11 +101,427 @@ void CardEditor::forgetSelection()
     edit.ClipFull = 0;
 }
 
-// The pointer state machine: placing with a creation tool, selecting,
-// the rubber band, moving and sizing come here with canvas editing.
-void CardEditor::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, float, float) {}
-void CardEditor::MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, float, float) {}
-void CardEditor::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, float, float) {}
+// ---------------------------------------------------------------- tools
+
+void CardEditor::optAction_Click(int Index)
+{
+    if (Index != 0) {
+        edit.ObjKind = qint16(Index);
+        edit.EditState = edit.PrevEditState = StatePlacing;
+        edit.ToolState = 1;
+    } else {
+        edit.EditState = edit.PrevEditState = StateIdle;
+        edit.ToolState = 0;
+    }
+    UpdateCursor(*this, CardSection);
+    if (hooks)
+        hooks->ToolChanged(Index);
+}
+
+// ---------------------------------------------------------------- canvas
+
+void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
+{
+    EditingState& s = edit;
+    s.CurSection = CardSection;
+    s.DownLeft = x;
+    s.DownTop = y;
+    if (button == Qt::RightButton)
+        return;
+    s.ObjMouseDown = -1;
+    switch (s.EditState) {
+    case StatePlacing:
+        s.UndoAfterPlace = -1;
+        break;
+    case StateSizing:
+        // A grip or a group handle: the selection stays and the drag resizes.
+        s.UndoAfterPlace = 0;
+        SaveUndo(*this, doc::UndoKindObjects, doc::UndoResized);
+        if (s.HoverGrip) {
+            s.CurrentCtl = s.EnumCtl;
+            BeginDrag(*this, x, y);
+            s.DownX = s.DownLeft;
+            s.DownY = s.DownTop;
+        }
+        return;
+    case StateOnObject:
+        showPanel(PanelLine);
+        s.EditState = StateMoving;
+        s.SelectBox.Visible = false;
+        break;
+    default:
+        s.EditState = StateRubberBand;
+        break;
+    }
+    DeselectAll(*this);
+    if (s.HoverHit) {
+        if (shiftOnly(shift))
+            shiftAppend(s, s.EnumCtl);
+        s.CurrentCtl = s.EnumCtl;
+        BeginDrag(*this, x, y);
+        if (!s.MultiSel) {
+            s.SingleSel = -1;
+            ShowGrips(*this, CardSection);
+        }
+    } else {
+        s.SelUpper = -1;
+        s.MultiSel = 0;
+    }
+    if (s.SelUpper >= 0)
+        ReHiliteObjects(*this, -1);
+    UpdateCursor(*this, CardSection);
+}
+
+void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, float x, float y)
+{
+    EditingState& s = edit;
+    pointerArrowsTo(rulerMm(x, 8), rulerMm(y, 4));
+    if (!s.ObjMouseDown) {
+        for (size_t k = 0; k < s.Grip.size(); ++k) {
+            const GripBox& g = s.Grip[k];
+            if (g.Visible && s.CurSection == CardSection && g.Left < x && x < g.Left + GripSize && g.Top < y &&
+                y < g.Top + GripSize) {
+                s.CurGrip = qint16(k);
+                s.EditState = StateSizing;
+                UpdateCursor(*this, CardSection);
+                return;
+            }
+        }
+        if (y > card.CardHeight - 0.08f) {
+            if (s.EditState != StateSizing)
+                s.EditState = StateAtBottomEdge;
+        } else if (x > card.CardWidth - 0.08f) {
+            if (s.EditState != StateSizing)
+                s.EditState = StateAtRightEdge;
+        } else {
+            s.EditState = PointerState(s.ToolState);
+        }
+        if (s.EditState != StatePlacing && s.EditState != StateSizing)
+            HoverHitTest(*this, CardSection, x, y);
+    } else if (buttons == Qt::LeftButton) {
+        CanvasMouseAction(CardSection, s.EditState, x, y);
+    } else if (buttons == Qt::RightButton) {
+        return;
+    }
+    UpdateCursor(*this, CardSection);
+    if (hooks)
+        hooks->SetStatus(pointerStatus(x, y));
+}
+
+void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
+{
+    EditingState& s = edit;
+    switch (state) {
+    case StateIdle:
+        s.MousePointer = 0;
+        pointerChanged();
+        break;
+    case StatePlacing: {
+        card.DocSaved = false;
+        ClearSelection(*this);
+        const int kind = s.ObjKind;
+        if (doc::isObjectKind(kind))
+            s.CurGrip = kind == doc::KindLine ? 1 : 2;
+        if (const doc::CardObject* o = PlaceNewObject(*this, kind, section, x, y)) {
+            showPanel(panelOf(kind));
+            if (kind == doc::KindBoundImg && hooks)
+                hooks->SetBlockSwatch(o->BackColor);
+        }
+        break;
+    }
+    case StateSizing:
+        card.DocSaved = false;
+        if (s.SingleSel) {
+            const doc::CardObject* o = current();
+            if (o && o->Type == doc::ControlType::Line)
+                DragLineEnd(*this, section, x, y);
+            else
+                ResizeByGrip(*this, section, x, y);
+        } else if (s.MultiSel) {
+            s.SelectBox.Visible = false;
+            ResizeSelection(*this, x, y);
+        }
+        break;
+    case StateMoving:
+        card.DocSaved = false;
+        if (s.MultiSel)
+            MoveSelection(*this, section, x, y);
+        else
+            MoveCurrent(*this, section, x, y);
+        break;
+    case StateRubberBand:
+        DrawMarquee(*this, section, x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, float)
+{
+    EditingState& s = edit;
+    s.ObjMouseDown = 0;
+    if (button == Qt::RightButton) {
+        int kind = doc::KindNone;
+        if (s.SingleSel)
+            if (const doc::CardObject* o = current())
+                kind = o->Kind;
+        ShowObjectMenu(kind);
+        return;
+    }
+    if (s.SingleSel && s.CurSection == CardSection)
+        ShowGrips(*this, CardSection);
+    switch (s.EditState) {
+    case StateSizing:
+        textFormat();
+        s.NewImgFlag = 0;
+        if (s.NewFieldFlag) {
+            const doc::CardObject* o = current();
+            if (o && o->LinkTimeout == doc::KindField && hooks)
+                hooks->ShowSymbolPicker();
+            s.NewFieldFlag = 0;
+        } else if (s.NewBlockFlag) {
+            s.NewBlockFlag = 0;
+        }
+        if (s.UndoAfterPlace)
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
+        break;
+    case StateRubberBand:
+        if (s.SelectBox.Visible) {
+            s.SelectBox.Visible = false;
+            SelectInMarquee(*this, CardSection);
+            if (s.SelUpper >= 0)
+                ReHiliteObjects(*this, -1);
+        }
+        s.EditState = StateIdle;
+        break;
+    case StateMoving:
+        s.EditState = StateIdle;
+        s.SelectBox.Visible = false;
+        if (s.MultiSel)
+            ReHiliteObjects(*this, -1);
+        break;
+    default:
+        break;
+    }
+    s.DragStarted = 0;
+    UpdateCursor(*this, CardSection);
+    if (s.ToolState != 0)
+        optAction_Click(0);
+    commandStates();
+    if (s.SingleSel) {
+        if (doc::CardObject* o = current()) {
+            if (isLabelType(*o) && hooks && hooks->AutoSizeTicked()) {
+                if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField) {
+                    o->AutoSize = true;
+                    doc::applyAutoSize(*o);
+                }
+                ShowSelectBox(*this);
+                ShowGrips(*this, sectionOf(*o));
+            }
+            ShowGrips(*this, sectionOf(*o));
+        }
+    }
+    if (hooks)
+        hooks->ShowPropPanel();
+    SetRefBox(*this);
+    changed();
+}
+
+void CardEditor::ShowObjectMenu(int kind)
+{
+    EditingState& s = edit;
+    commandStates();
+    const bool restack =
+        (kind == doc::KindLine || kind == doc::KindShape || kind == doc::KindNone) ? s.HoverHit != 0 : true;
+    if (s.MultiSel) {
+        s.SingleSel = 0;
+        ReHiliteObjects(*this, -1);
+    } else if (s.SingleSel) {
+        const doc::CardObject* o = current();
+        ShowGrips(*this, o ? sectionOf(*o) : CardSection);
+    }
+    if (hooks)
+        hooks->PopupObjectMenu(restack);
+    s.ObjMouseDown = 0;
+}
+
+// ---------------------------------------------------------------- objects
+
+void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                 float x, float y)
+{
+    EditingState& s = edit;
+    doc::CardObject* o = card.object(obj);
+    if (!o)
+        return;
+    showPanel(panelOf(o->Kind));
+    if (o->Kind == doc::KindBoundImg && hooks)
+        hooks->SetBlockSwatch(o->BackColor);
+    s.CurSection = sectionOf(*o);
+    s.ObjMouseDown = -1;
+    if (button == Qt::RightButton) {
+        s.CurrentCtl = obj;
+        ShowObjectMenu(menuKind(*o));
+        return;
+    }
+    s.DownLeft = o->Left;
+    s.DownTop = o->Top;
+    if (shiftOnly(shift)) {
+        if (s.SelUpper == -1)
+            HideGrips(*this);
+        shiftAppend(s, obj);
+    }
+    s.CurrentCtl = obj;
+    s.DownX = x;
+    s.DownY = y;
+    ShowSelectBox(*this);
+    if (s.MultiSel) {
+        s.SingleSel = 0;
+        ReHiliteObjects(*this, -1);
+        BeginDrag(*this, s.DownLeft + s.DownX, s.DownTop + s.DownY);
+    } else {
+        s.SingleSel = -1;
+    }
+    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && hooks && hooks->AutoSizeTicked()) {
+        o->AutoSize = true;
+        doc::applyAutoSize(*o);
+    }
+    if (o->Kind == doc::KindField) {
+        s.ObjKind = doc::KindField;
+        textFormat();
+    }
+    changed();
+}
+
+void CardEditor::ObjectMouseMove(const doc::ObjRef& obj, Qt::MouseButtons buttons, Qt::KeyboardModifiers, float x,
+                                 float y)
+{
+    EditingState& s = edit;
+    const doc::CardObject* o = card.object(obj);
+    if (!o)
+        return;
+    if (buttons != Qt::LeftButton) {
+        s.HoverX = int(std::lrint(x));
+        s.HoverY = int(std::lrint(y));
+        ydyd(obj);
+    }
+    DragSelection(x, y);
+    if (o->Kind == doc::KindLabel && hooks)
+        hooks->SetStatus(QString::number(double(o->Top + o->Height)));
+}
+
+void CardEditor::DragSelection(float x, float y)
+{
+    EditingState& s = edit;
+    s.PrevEditState = s.EditState;
+    s.EditState = StateOnObject;
+    s.MousePointer = 5;
+    pointerChanged();
+    if (!s.ObjMouseDown)
+        return;
+    s.EditState = StateMoving;
+    if (s.SingleSel) {
+        if (!s.DragStarted) {
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
+            ClearSelection(*this);
+            s.DragStarted = -1;
+        }
+        s.SelectBox.Left = x - s.DownX + s.DownLeft;
+        s.SelectBox.Top = y - s.DownY + s.DownTop;
+        s.SelectBox.Visible = true;
+        ShowGuides();
+    } else if (s.MultiSel) {
+        if (!s.DragStarted) {
+            // The pressed object moves with the group at the release even
+            // when it is no member: the step holds it too.
+            std::vector<doc::ObjRef> refs = selectionRefs(s);
+            if (std::find(refs.begin(), refs.end(), s.CurrentCtl) == refs.end())
+                refs.push_back(s.CurrentCtl);
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved, refs);
+            s.DragStarted = -1;
+        }
+        s.SelectBox.Left = x - s.DownX + s.DownLeft;
+        s.SelectBox.Top = y - s.DownY + s.DownTop;
+        s.SelMarks.clear();
+        const doc::CardObject* o = current();
+        MoveSelection(*this, o ? sectionOf(*o) : CardSection, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY);
+    }
+    moved();
+}
+
+void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Qt::KeyboardModifiers, float, float)
+{
+    EditingState& s = edit;
+    s.ObjMouseDown = 0;
+    doc::CardObject* o = card.object(obj);
+    if (!o)
+        return;
+    o->Visible = true;
+    // Only a left or middle press placed the outline on the object; the
+    // release of the menu's right press leaves it where it is.
+    if (button != Qt::RightButton) {
+        o->Left = s.SelectBox.Left;
+        o->Top = s.SelectBox.Top;
+    }
+    s.DragStarted = 0;
+    s.CurrentCtl = obj;
+    if (o->Kind == doc::KindLabel || o->Kind == doc::KindField || o->Kind == doc::KindBoundImg)
+        s.ObjKind = o->Kind;
+    UpdateCursor(*this, s.CurSection);
+    if (s.MultiSel) {
+        if (s.EditState == StateMoving || s.EditState == StateSizing)
+            ReHiliteObjects(*this, -1);
+    } else if (s.SingleSel) {
+        if (o->Kind == doc::KindLabel)
+            textFormat();
+        ShowGrips(*this, sectionOf(*o));
+    }
+    card.DocSaved = false;
+    s.EditState = o->Kind == doc::KindField ? s.PrevEditState : StateOnObject;
+    HideGuides();
+    SetRefBox(*this);
+    if (hooks)
+        hooks->FocusCard();
+    changed();
+}
+
+void CardEditor::ShowGuides()
+{
+    EditingState& s = edit;
+    s.GuidesVisible = true;
+    s.GuideLeft = s.SelectBox.Left;
+    s.GuideTop = s.SelectBox.Top + s.SelectBox.Height - 30;
+    s.OutlineArrowsVisible = true;
+    s.OutlineArrowX = rulerMm(s.GuideLeft, 8);
+    s.OutlineArrowY = rulerMm(s.GuideTop, 4);
+    s.PointerArrowsVisible = false;
+    if (hooks)
+        hooks->RulerArrowsChanged();
+}
+
+void CardEditor::HideGuides()
+{
+    edit.GuidesVisible = false;
+    edit.OutlineArrowsVisible = false;
+    if (hooks)
+        hooks->RulerArrowsChanged();
+}
+
+void CardEditor::ydyd(const doc::ObjRef& obj)
+{
+    if (const doc::CardObject* o = card.object(obj))
+        pointerArrowsTo(rulerMm(double(o->Left) + edit.HoverX, 8), rulerMm(double(o->Top) + edit.HoverY, 4));
+}
+
+void CardEditor::pointerArrowsTo(double x, double y)
+{
+    edit.PointerArrowX = x;
+    edit.PointerArrowY = y;
+    edit.PointerArrowsVisible = true;
+    if (hooks)
+        hooks->RulerArrowsChanged();
+}
 
 // Deleting comes with the object clipboard commands.
 void CardEditor::DeleteSelectedCtlObject() {}

@@ -1,17 +1,23 @@
 #pragma once
 // The card editor: canvas editing's side of the card. It owns the editing
 // state, works on the card document and the undo history it is given, and
-// receives the card canvas's pointer events, which drive the pointer state
-// machine (placing, selecting, rubber band, moving, sizing). What the window
-// around it must do in turn (repaint, enable commands, show the text
-// format) goes through EditorHooks.
+// receives the card's pointer events: those of the canvas itself (lines and
+// shapes have none of their own, the canvas finds them) and those of the
+// texts, symbols, logos and colour blocks, which take their own. They drive
+// the pointer state machine (placing, selecting, rubber band, moving,
+// sizing). What the window around it must do in turn (repaint, enable
+// commands, show a panel, pop up a menu) goes through EditorHooks.
 #include "canvas/editstate.h"
 #include "document/carddocument.h"
 #include "document/undo.h"
 
+#include <QString>
 #include <Qt>
 
 namespace canvas {
+
+// Property panels Picture10(index).
+enum PanelIndex : int { PanelText = 0, PanelLine = 1, PanelLogo = 2, PanelBackground = 3, PanelColorBlock = 4 };
 
 // What the editor asks of the window that shows the card.
 class EditorHooks {
@@ -20,6 +26,32 @@ public:
     virtual void GetTextFormat() {}
     virtual void UpdateCommandStates() {}
     virtual void CardChanged() {} // repaint
+    // Only positions, sizes, visibility or the selection marks changed:
+    // repainting what moved is enough.
+    virtual void CardAreaChanged() { CardChanged(); }
+    // Every panel hidden, then panel `index` shown.
+    virtual void ShowPanel(int /*index*/) {}
+    // The colour-block swatch Picture3(4) takes `colour`.
+    virtual void SetBlockSwatch(quint32 /*colour*/) {}
+    // Whether the text panel's "自动大小" is ticked.
+    virtual bool AutoSizeTicked() const { return false; }
+    // The panel of the selection, at the end of a canvas gesture.
+    virtual void ShowPropPanel() {}
+    // The status line's text.
+    virtual void SetStatus(const QString& /*text*/) {}
+    // The ruler arrows moved (EditingState's arrow fields).
+    virtual void RulerArrowsChanged() {}
+    // EditingState::MousePointer changed.
+    virtual void PointerChanged() {}
+    // Tool `index` became the chosen one (the toolbox shows it).
+    virtual void ToolChanged(int /*index*/) {}
+    // Pops up the object menu at the pointer and returns when it closes;
+    // "放置顶层" and "放到下层" are enabled by `restack`.
+    virtual void PopupObjectMenu(bool /*restack*/) {}
+    // The symbol picker for the new symbol, modally.
+    virtual void ShowSymbolPicker() {}
+    // The keyboard focus goes to the card.
+    virtual void FocusCard() {}
 };
 
 class CardEditor {
@@ -37,22 +69,58 @@ public:
     doc::CardObject* current() { return card.object(edit.CurrentCtl); }
     const doc::CardObject* current() const { return card.object(edit.CurrentCtl); }
 
-    // Tell the window: repaint; enable the commands; show the text format.
+    // Tell the window: repaint; repaint what moved; enable the commands;
+    // show the text format.
     void changed();
+    void moved();
     void commandStates();
     void textFormat();
+    void pointerChanged();
+    void showPanel(int index);
 
     // A card just started or read: nothing selected, nothing held for
     // pasting; the current object stays as it is.
     void forgetSelection();
 
+    // The toolbox: tool `Index` chosen (0 the pointer, else the kind to place).
+    void optAction_Click(int Index);
+
     // Pointer events of the card canvas, positions in twips on the card.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x, float y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    // The drag step of the canvas in pointer state `state`.
+    void CanvasMouseAction(int section, int state, float x, float y);
+
+    // Pointer events of a text, symbol, logo or colour block `obj`, positions
+    // in twips from the object's top-left corner.
+    void ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button, Qt::KeyboardModifiers shift, float x,
+                         float y);
+    void ObjectMouseMove(const doc::ObjRef& obj, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x,
+                         float y);
+    void ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Qt::KeyboardModifiers shift, float x,
+                       float y);
+    // The move step those objects share: the dotted outline of a single
+    // object follows the pointer, a group moves live.
+    void DragSelection(float x, float y);
+    // The guides (and their ruler arrows) at the outline's left and 30 twips
+    // above its bottom; HideGuides hides them.
+    void ShowGuides();
+    void HideGuides();
+    // The ruler arrows to the pointer over object `obj` (HoverX, HoverY inside it).
+    void ydyd(const doc::ObjRef& obj);
+
+    // The object menu for `kind` (an object kind or 0).
+    void ShowObjectMenu(int kind);
 
     // Removes the selected objects from the card (no undo step).
     void DeleteSelectedCtlObject();
+
+private:
+    void pointerArrowsTo(double x, double y);
 };
+
+// The status line's pointer read-out: "X:" and "Y:" in whole millimetres.
+QString pointerStatus(float x, float y);
 
 } // namespace canvas

@@ -54,19 +54,48 @@ struct EditingState {
     qint16 SelUpper = -1;
     qint16 ClipFull = 0;
 
+    int CurSection = 0;
+
     // Pointer.
     PointerState EditState = StateIdle, PrevEditState = StateIdle;
+    int ToolState = 0;        // 0 the pointer tool, 1 a creation tool
     qint16 CurGrip = 0;
-    float DownLeft = 0, DownTop = 0;
+    float DownLeft = 0, DownTop = 0;   // the canvas press point, or the pressed object's Left and Top
+    float DownX = 0, DownY = 0, DownX2 = 0, DownY2 = 0; // drag anchors
+    int HoverX = 0, HoverY = 0;        // the pointer inside the object under it
     qint16 ObjKind = 0;       // kind of the chosen tool or of the current object
+    qint16 ObjMouseDown = 0;  // a button went down on the card and is not yet released
+    qint16 DragStarted = 0;   // the first move of a drag has been handled
+    qint16 UndoAfterPlace = 0;
     qint16 NewFieldFlag = 0;  // a symbol was just placed
+    qint16 NewImgFlag = 0, NewBlockFlag = 0;
     float RefLeft = 0, RefRight = 0, RefTop = 0, RefBottom = 0;
+
+    // Results of the hover test.
+    doc::ObjRef EnumCtl;
+    qint16 HoverHit = 0;      // a line or shape body is under the pointer
+    qint16 HoverGrip = 0;     // a handle of the multi-selection is under the pointer
+
+    // The window's mouse pointer: 0 arrow, 5 four-headed, 6 NE-SW, 7 N-S,
+    // 8 NW-SE, 9 W-E, 99 the creation tool's own (by ObjKind).
+    int MousePointer = 0;
 
     // Feedback on the card.
     std::array<GripBox, 8> Grip{};
     quint32 GripColor = 0;            // fill of every grip, set when they are shown
     SelectBoxState SelectBox;
     std::vector<QRectF> SelMarks;     // multi-selection handles, twips
+    // The guide lines that follow a dragged outline: the vertical one at
+    // GuideLeft (Label3(1)), the horizontal one at GuideTop (Label3(0)).
+    bool GuidesVisible = false;
+    float GuideLeft = 0, GuideTop = 0;
+
+    // Ruler arrows, in ruler millimetres: the pointer's (Label6) and the
+    // dragged outline's (Label5), each pair along the top and the left ruler.
+    double PointerArrowX = 0, PointerArrowY = 0;
+    bool PointerArrowsVisible = false;
+    double OutlineArrowX = 0, OutlineArrowY = 0;
+    bool OutlineArrowsVisible = false;
 
     // The feedback as the renderer draws it.
     doc::SelectionFeedback feedback() const;

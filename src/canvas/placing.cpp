@@ -30,6 +30,10 @@ doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, f
         e.textFormat();
     if (o->Kind == doc::KindField)
         s.NewFieldFlag = -1;
+    if (o->Kind == doc::KindImg)
+        s.NewImgFlag = -1;
+    if (o->Kind == doc::KindBoundImg)
+        s.NewBlockFlag = -1;
     s.SingleSel = -1;
     s.EditState = StateSizing;
     e.changed();

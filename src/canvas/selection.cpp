@@ -9,7 +9,7 @@ void HideGrips(CardEditor& e)
 {
     for (GripBox& g : e.edit.Grip)
         g.Visible = false;
-    e.changed();
+    e.moved();
 }
 
 void ClearSelection(CardEditor& e)
@@ -18,7 +18,7 @@ void ClearSelection(CardEditor& e)
         g.Visible = false;
     e.edit.SelMarks.clear();
     e.edit.SelectBox.Visible = false;
-    e.changed();
+    e.moved();
 }
 
 void DeselectAll(CardEditor& e)
@@ -54,7 +54,7 @@ void ShowGrips(CardEditor& e, int /*section*/)
     e.commandStates();
     const doc::CardObject* o = e.current();
     if (!o) {
-        e.changed();
+        e.moved();
         return;
     }
     const int shown = o->Type == doc::ControlType::Line ? 2 : 8;
@@ -65,7 +65,7 @@ void ShowGrips(CardEditor& e, int /*section*/)
         g.Top = float(c.y()) - GripSize / 2;
         g.Visible = true;
     }
-    e.changed();
+    e.moved();
 }
 
 void ShowSelectBox(CardEditor& e)
@@ -78,7 +78,7 @@ void ShowSelectBox(CardEditor& e)
         e.edit.SelectBox.Height = o->Height;
     }
     e.edit.SelectBox.Visible = true;
-    e.changed();
+    e.moved();
 }
 
 void SetRefBox(CardEditor& e)
@@ -119,6 +119,54 @@ std::vector<QRectF> selectionHandles(const doc::CardObject& o)
     };
 }
 
+void appendToSelection(EditingState& s, const doc::ObjRef& ref)
+{
+    s.SelUpper = qint16(s.SelUpper + 1);
+    s.SelList.resize(size_t(s.SelUpper) + 1);
+    s.SelList[size_t(s.SelUpper)].Ctl = ref;
+}
+
+void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
+{
+    if (s.SelUpper == -1)
+        appendToSelection(s, s.CurrentCtl);
+    appendToSelection(s, pressed);
+    s.MultiSel = -1;
+}
+
+bool shiftOnly(Qt::KeyboardModifiers shift)
+{
+    return (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+}
+
+void UpdateCursor(CardEditor& e, int /*section*/)
+{
+    EditingState& s = e.edit;
+    int pointer = s.MousePointer;
+    switch (s.EditState) {
+    case StateIdle: pointer = 0; break;
+    case StatePlacing:
+        if (doc::isObjectKind(s.ObjKind))
+            pointer = 99;
+        break;
+    case StateOnObject: pointer = 5; break;
+    case StateSizing:
+        switch (s.CurGrip) {
+        case 0: case 2: pointer = 8; break;
+        case 1: case 3: pointer = 6; break;
+        case 4: case 6: pointer = 7; break;
+        case 5: case 7: pointer = 9; break;
+        default: break;
+        }
+        break;
+    case StateAtBottomEdge: pointer = 7; break;
+    case StateAtRightEdge: pointer = 9; break;
+    default: break;
+    }
+    s.MousePointer = pointer;
+    e.pointerChanged();
+}
+
 void ReHiliteObjects(CardEditor& e, int /*section*/)
 {
     if (!e.edit.MultiSel)
@@ -129,7 +177,7 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
             for (const QRectF& r : selectionHandles(*o))
                 e.edit.SelMarks.push_back(r);
     SetRefBox(e);
-    e.changed();
+    e.moved();
 }
 
 } // namespace canvas

@@ -32,6 +32,21 @@ void SetRefBox(CardEditor& e);
 // SelList entry whose object still exists, then SetRefBox. Otherwise nothing.
 void ReHiliteObjects(CardEditor& e, int section);
 
+// Extends SelList by one entry for `ref`: SelUpper + 1, the list cut or
+// grown to SelUpper + 1 entries keeping those below (a list restarted from
+// SelUpper -1 keeps its old entry 0 under the new object); a new entry starts
+// cleared.
+void appendToSelection(EditingState& s, const doc::ObjRef& ref);
+// A press with Shift alone on `pressed`: when SelUpper is -1 the current
+// object of before the press becomes entry 0 first; then `pressed` is
+// appended and MultiSel set. Members may repeat.
+void shiftAppend(EditingState& s, const doc::ObjRef& pressed);
+// Whether a press's modifiers are exactly Shift.
+bool shiftOnly(Qt::KeyboardModifiers shift);
+
+// Sets the window's mouse pointer from EditState (and CurGrip while sizing).
+void UpdateCursor(CardEditor& e, int section);
+
 // Centre of grip `k` (grip numbering 0..7) of an object; for a line grips 0
 // and 1 are its ends.
 QPointF gripPoint(const doc::CardObject& o, int k);

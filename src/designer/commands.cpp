@@ -2,6 +2,8 @@
 // enabling of the Edit and Format commands.
 #include "designer/frmdesign.h"
 
+#include "canvas/resizing.h"
+#include "document/textmetrics.h"
 #include "canvas/selection.h"
 #include "designer/bitmapexport.h"
 #include "designer/commandid.h"
@@ -14,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/units.h"
+#include "tools/frmabout1.h"
 #include "tools/frmtip.h"
 
 #include <QAction>
@@ -38,6 +41,8 @@ void frmDesign::cool_Click(int Index)
         return;
     case CmdUndo: mnuUndo_Click(); break;
     case CmdRedo: mnuRedo_Click(); break;
+    case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
+    case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
     default: break;
     }
     // The card takes the keyboard back, so that its keys keep working after a
@@ -73,6 +78,26 @@ void frmDesign::picSection_MouseUp(int, Qt::MouseButton Button, Qt::KeyboardModi
 {
     editor_.MouseUp(Button, Shift, X, Y);
 }
+
+void frmDesign::CardObject_MouseDown(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
+                                     float Y)
+{
+    editor_.ObjectMouseDown(Obj, Button, Shift, X, Y);
+}
+
+void frmDesign::CardObject_MouseMove(doc::ObjRef Obj, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X,
+                                     float Y)
+{
+    editor_.ObjectMouseMove(Obj, Button, Shift, X, Y);
+}
+
+void frmDesign::CardObject_MouseUp(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
+                                   float Y)
+{
+    editor_.ObjectMouseUp(Obj, Button, Shift, X, Y);
+}
+
+void frmDesign::optAction_Click(int Index) { editor_.optAction_Click(Index); }
 
 void frmDesign::cool_MouseMove(int Index)
 {
@@ -130,6 +155,25 @@ void frmDesign::bzzt_Click()
 
 void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }
 void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
+
+void frmDesign::ShowSymbolPicker()
+{
+    frmAbout1 picker(this);
+    picker.Insert = [this](const QString& symbol) {
+        if (doc::CardObject* o = editor_.current()) {
+            o->Caption = symbol;
+            doc::applyAutoSize(*o);
+        }
+        card_.DocSaved = false;
+    };
+    // The close box leaves the symbol as placed and shows no panel.
+    if (platform::execModal(picker) == QDialog::Rejected)
+        return;
+    if (auto* panel = panels_->Picture10(canvas::PanelText))
+        panel->show();
+    GetTextFormat();
+    CardChanged();
+}
 
 void frmDesign::rjyl_Click()
 {

@@ -1,5 +1,6 @@
 #include "designer/frmdesign.h"
 
+#include "canvas/rulers.h"
 #include "canvas/selection.h"
 #include "designer/commandid.h"
 #include "designer/icons.h"
@@ -31,6 +32,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 
 using ui::CoolButton;
@@ -175,6 +177,9 @@ void frmDesign::buildSurface()
             [this](Qt::MouseButtons b, Mods m, float x, float y) { picSection_MouseMove(0, b, m, x, y); });
     connect(card, &canvas::CardCanvas::mouseUp, this,
             [this](Qt::MouseButton b, Mods m, float x, float y) { picSection_MouseUp(0, b, m, x, y); });
+    connect(card, &canvas::CardCanvas::objectMouseDown, this, &frmDesign::CardObject_MouseDown);
+    connect(card, &canvas::CardCanvas::objectMouseMove, this, &frmDesign::CardObject_MouseMove);
+    connect(card, &canvas::CardCanvas::objectMouseUp, this, &frmDesign::CardObject_MouseUp);
 
     auto* overlay = new PicBox(surface, White);
     overlay->setObjectName(QStringLiteral("Picture1_34"));
@@ -193,6 +198,9 @@ void frmDesign::buildSurface()
         const int axis = i == 13 ? 0 : 1;
         for (auto* arr : {&Label6, &Label5}) {
             auto* arrow = new QLabel(axis == 0 ? QStringLiteral("↓") : QStringLiteral("→"), ruler);
+            arrow->setStyleSheet(QStringLiteral("color: #FF0000; background: transparent;"));
+            arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+            arrow->adjustSize();
             arrow->hide();
             arr->set(axis, arrow);
         }
@@ -330,6 +338,9 @@ void frmDesign::buildToolbox()
         optAction.set(t.kind, b);
         optActionGroup->addButton(b, t.kind);
     }
+    // A tool is chosen on the press and chosen again on the click.
+    connect(optActionGroup, &QButtonGroup::idPressed, this, &frmDesign::optAction_Click);
+    connect(optActionGroup, &QButtonGroup::idClicked, this, &frmDesign::optAction_Click);
 
     for (auto [i, left] : {std::pair<int, float>{7, 0}, std::pair<int, float>{6, 720}}) {
         auto* s = new ui::ToolBarLine2(Picture2);
@@ -667,9 +678,11 @@ void frmDesign::LoadRecentFiles()
 
 void frmDesign::DrawRulers()
 {
-    // The scales are painted by the rulers themselves for their present length.
-    Picture1(13)->update();
-    Picture1(14)->update();
+    PicBox* h = Picture1(13);
+    PicBox* v = Picture1(14);
+    const double thicknessMm = twHeight(h) / platform::TwipsPerMm;
+    h->setPicture(canvas::DrawRuler(true, h->width(), h->height(), thicknessMm, h->font()));
+    v->setPicture(canvas::DrawRuler(false, v->width(), v->height(), thicknessMm, v->font()));
 }
 
 void frmDesign::ShowAllPanels(bool visible) { panels_->ShowAll(visible); }
@@ -702,6 +715,12 @@ void frmDesign::CardChanged()
         card->update();
 }
 
+void frmDesign::CardAreaChanged()
+{
+    if (auto* card = picSection(0))
+        card->areaChanged();
+}
+
 void frmDesign::cardGeometryChanged()
 {
     if (auto* card = picSection(0)) {
@@ -713,6 +732,86 @@ void frmDesign::cardGeometryChanged()
 }
 
 void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(editor_); }
+
+void frmDesign::ShowPanel(int index)
+{
+    ShowAllPanels(false);
+    if (auto* panel = panels_->Picture10(index))
+        panel->show();
+}
+
+void frmDesign::SetBlockSwatch(quint32 colour)
+{
+    if (auto* swatch = panels_->Picture3(4))
+        swatch->setBackColor(colour);
+}
+
+bool frmDesign::AutoSizeTicked() const { return panels_->text->Check2->isChecked(); }
+
+void frmDesign::SetStatus(const QString& text)
+{
+    Label2->setText(text);
+    Label2->adjustSize();
+    ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+    ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
+}
+
+void frmDesign::RulerArrowsChanged()
+{
+    // The arrows stand in the rulers' millimetres.
+    const canvas::EditingState& s = editor_.edit;
+    const auto px = [](double mm) { return int(std::lround(mm * platform::TwipsPerMm / platform::TwipsPerPixel)); };
+    const auto place = [&](ui::CtlArray<QLabel>& arrows, bool visible, double x, double y) {
+        if (QLabel* h = arrows(0)) {
+            h->move(px(x), h->y());
+            h->setVisible(visible);
+        }
+        if (QLabel* v = arrows(1)) {
+            v->move(v->x(), px(y));
+            v->setVisible(visible);
+        }
+    };
+    place(Label6, s.PointerArrowsVisible, s.PointerArrowX, s.PointerArrowY);
+    place(Label5, s.OutlineArrowsVisible, s.OutlineArrowX, s.OutlineArrowY);
+}
+
+void frmDesign::PointerChanged()
+{
+    const canvas::EditingState& s = editor_.edit;
+    QCursor cursor(Qt::ArrowCursor);
+    switch (s.MousePointer) {
+    case 5: cursor = QCursor(Qt::SizeAllCursor); break;
+    case 6: cursor = QCursor(Qt::SizeBDiagCursor); break;
+    case 7: cursor = QCursor(Qt::SizeVerCursor); break;
+    case 8: cursor = QCursor(Qt::SizeFDiagCursor); break;
+    case 9: cursor = QCursor(Qt::SizeHorCursor); break;
+    case 99: cursor = QCursor(designer::toolIcon(s.ObjKind).pixmap(24, 24), 0, 0); break;
+    default: break;
+    }
+    if (auto* card = picSection(0))
+        card->setCursor(cursor);
+}
+
+void frmDesign::ToolChanged(int index)
+{
+    if (auto* tool = optAction(index); tool && !tool->isChecked())
+        tool->setChecked(true);
+}
+
+void frmDesign::PopupObjectMenu(bool restack)
+{
+    BringFront->setVisible(true);
+    SendBack->setVisible(true);
+    BringFront->setEnabled(restack);
+    SendBack->setEnabled(restack);
+    ReportObjectPopUp->exec(QCursor::pos());
+}
+
+void frmDesign::FocusCard()
+{
+    if (auto* card = picSection(0); card && card->isVisible())
+        card->setFocus();
+}
 
 void frmDesign::Form_MouseDown(Qt::MouseButton Button)
 {

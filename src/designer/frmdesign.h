@@ -164,6 +164,14 @@ public:
     void picSection_MouseDown(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
     void picSection_MouseMove(int Index, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X, float Y);
     void picSection_MouseUp(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    // The pointer on a text, symbol, logo or colour block (X, Y in twips from
+    // its top-left corner): the card editor's.
+    void CardObject_MouseDown(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void CardObject_MouseMove(doc::ObjRef Obj, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X,
+                              float Y);
+    void CardObject_MouseUp(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    // A toolbox tool chosen (pressed or clicked): the pointer (0) or the kind to place.
+    void optAction_Click(int Index);
     void NewFile_Click();
     void OpenFile_Click();
     void SaveFile_Click();
@@ -183,6 +191,18 @@ public:
     void GetTextFormat() override;
     void UpdateCommandStates() override;
     void CardChanged() override;
+    void CardAreaChanged() override;
+    void ShowPanel(int index) override;
+    void SetBlockSwatch(quint32 colour) override;
+    bool AutoSizeTicked() const override;
+    void SetStatus(const QString& text) override;
+    void RulerArrowsChanged() override;
+    void PointerChanged() override;
+    void ToolChanged(int index) override;
+    void PopupObjectMenu(bool restack) override;
+    // The insert-symbol window for the symbol just placed.
+    void ShowSymbolPicker() override;
+    void FocusCard() override;
     void ShowAllPanels(bool visible);
     void DrawRulers();
     void ResetPanels() override;

@@ -359,6 +359,15 @@ void paintFeedback(QPainter& p, const SelectionFeedback& f)
     const QColor gc = colour(f.gripColor);
     for (const QRectF& g : f.grips)
         p.fillRect(g, gc);
+    // Guides: a dotted line through the middle of each guide's box.
+    for (const SelectionFeedback::Guide& g : f.guides) {
+        p.setPen(QPen(colour(g.color), Px, Qt::DotLine, Qt::FlatCap));
+        const QPointF c = g.box.center();
+        if (g.horizontal)
+            p.drawLine(QPointF(g.box.left(), c.y()), QPointF(g.box.right(), c.y()));
+        else
+            p.drawLine(QPointF(c.x(), g.box.top()), QPointF(c.x(), g.box.bottom()));
+    }
     p.restore();
 }
 
@@ -372,6 +381,14 @@ QRectF shapeRect(const CardObject& o)
         r = QRectF(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
     }
     return r;
+}
+
+QRectF paintBounds(const CardObject& o)
+{
+    const double m = (penPixels(o.BorderWidth) + 2) * Px;
+    const QRectF r = o.Type == ControlType::Line ? QRectF(QPointF(o.X1, o.Y1), QPointF(o.X2, o.Y2)).normalized()
+                                                 : QRectF(o.Left, o.Top, o.Width, o.Height).normalized();
+    return r.adjusted(-m, -m, m, m);
 }
 
 double shapeCornerRadius(const QRectF& r) { return std::min(r.width(), r.height()) / 4; }
@@ -406,8 +423,14 @@ void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, co
     if (!m.CardPicture.isNull())
         p.drawImage(QRectF(0, 0, m.CardPicture.width() * Px, m.CardPicture.height() * Px), m.CardPicture);
     const QRectF visible = p.clipBoundingRect(); // the card, in twips
+    const auto wanted = [&opts](const CardObject& o) {
+        if (opts.areas.empty())
+            return true;
+        const QRectF b = paintBounds(o);
+        return std::any_of(opts.areas.begin(), opts.areas.end(), [&b](const QRectF& a) { return a.intersects(b); });
+    };
     for (const CardObject* o : m.objectsInZOrder())
-        if (o->Visible)
+        if (o->Visible && wanted(*o))
             paintObjectIn(p, *o, visible);
     if (feedback)
         paintFeedback(p, *feedback);

@@ -14,6 +14,9 @@ struct RenderOptions {
     // Device units of the painter per twip: 1/15 on screen (15 twips per
     // pixel); a printer passes its resolution / 1440.
     double scale = 1.0 / 15.0;
+    // Twips rectangles to repaint: an object that paints on none of them is
+    // passed over. Empty: every object.
+    std::vector<QRectF> areas;
 };
 
 // What canvas editing shows over the card, in twips: the canvas passes it,
@@ -23,6 +26,13 @@ struct SelectionFeedback {
     QRectF frame;              // the dotted SelectBox frame; not drawn when empty
     std::vector<QRectF> grips; // the grips shown, filled with gripColor
     quint32 gripColor = 0;
+    // Guide lines: rows (horizontal) or columns of dots through the middle of their box.
+    struct Guide {
+        QRectF box;
+        quint32 color = 0;
+        bool horizontal = true;
+    };
+    std::vector<Guide> guides;
 };
 
 // Paints the card with the painter's current transform placing its top-left
@@ -35,6 +45,8 @@ void paintCard(QPainter& p, const CardDocument& card, const RenderOptions& opts 
 
 // Paints one card object in twips (the painter already scaled to twips).
 void paintObject(QPainter& p, const CardObject& o);
+// The twips an object may paint on: its box or its ends' box, widened by its pen.
+QRectF paintBounds(const CardObject& o);
 
 // The outline box a shape is drawn in, in twips: squares, circles and
 // rounded squares use the shorter side, centred in the object's box.

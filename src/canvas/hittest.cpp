@@ -1,0 +1,182 @@
+#include "canvas/hittest.h"
+
+#include "canvas/selection.h"
+
+#include <cmath>
+#include <utility>
+
+namespace canvas {
+namespace {
+
+bool isMember(const EditingState& s, const doc::ObjRef& ref)
+{
+    for (int k = 0; k <= s.SelUpper && k < int(s.SelList.size()); ++k)
+        if (s.SelList[size_t(k)].Ctl == ref)
+            return true;
+    return false;
+}
+
+bool takesOwnEvents(doc::ObjectKind kind)
+{
+    return kind == doc::KindLabel || kind == doc::KindField || kind == doc::KindImg || kind == doc::KindBoundImg;
+}
+
+} // namespace
+
+bool lineBodyHit(const doc::CardObject& l, float x, float y)
+{
+    const double dx = double(l.X2) - l.X1, dy = double(l.Y2) - l.Y1;
+    const double px = double(x) - l.X1, py = double(y) - l.Y1;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 == 0)
+        return std::hypot(px, py) <= HitTolerance;
+    const double t = (px * dx + py * dy) / len2;
+    if (t < 0 || t > 1)
+        return false;
+    return std::fabs(px * dy - py * dx) / std::sqrt(len2) <= HitTolerance;
+}
+
+bool shapeBodyHit(const doc::CardObject& s, float x, float y)
+{
+    const float L = s.Left, T = s.Top, R = s.Left + s.Width, B = s.Top + s.Height;
+    if (s.BackStyle != 0)
+        return L < x && x < R && T < y && y < B;
+    if (std::fabs(x - L) <= HitTolerance || std::fabs(x - R) <= HitTolerance) {
+        if (T < y && y < B)
+            return true;
+    }
+    if (std::fabs(y - T) <= HitTolerance || std::fabs(y - B) <= HitTolerance)
+        return L < x && x < R;
+    return false;
+}
+
+int handleAt(const doc::CardObject& o, float x, float y)
+{
+    if (o.Type == doc::ControlType::Line) {
+        if (std::fabs(x - o.X1) < 15 && std::fabs(y - o.Y1) < 15)
+            return 0;
+        if (std::fabs(x - o.X2) < 15 && std::fabs(y - o.Y2) < 15)
+            return 1;
+        return -1;
+    }
+    const float L = o.Left, T = o.Top, R = L + o.Width, B = T + o.Height;
+    const float M = L + o.Width / 2, C = T + o.Height / 2;
+    const bool top = T - 30 < y && y < T, bottom = B - 5 < y && y < B + 25, middle = C - 15 < y && y < C + 15;
+    // Only the first column that holds the pointer is looked at.
+    if (L - 30 < x && x < L)
+        return top ? 0 : bottom ? 3 : middle ? 7 : -1;
+    if (R - 5 < x && x < R + 25)
+        return top ? 1 : bottom ? 2 : middle ? 5 : -1;
+    if (M - 15 < x && x < M + 15)
+        return top ? 4 : bottom ? 6 : -1;
+    return -1;
+}
+
+void HoverHitTest(CardEditor& e, int section, float x, float y)
+{
+    EditingState& s = e.edit;
+    s.HoverHit = 0;
+    s.HoverGrip = 0;
+    if (e.card.ZCount <= 0 || s.EditState == StateSizing)
+        return;
+    const QString tag = QString::number(section);
+    doc::ObjRef hit;
+    for (int k = 0; k < e.card.ZCount && k < int(e.card.ZList.size()); ++k) {
+        const doc::ObjRef ref = e.card.ZList[size_t(k)].ref();
+        const doc::CardObject* o = e.card.object(ref);
+        if (!o || !o->Visible || o->Tag != tag)
+            continue;
+        if (o->Type == doc::ControlType::Line && lineBodyHit(*o, x, y)) {
+            s.HoverHit = -1;
+            hit = ref;
+        } else if (o->Type == doc::ControlType::Shape && shapeBodyHit(*o, x, y)) {
+            s.HoverHit = -1;
+            hit = ref;
+        }
+        if (s.MultiSel && isMember(s, ref)) {
+            if (const int g = handleAt(*o, x, y); g >= 0) {
+                s.CurGrip = qint16(g);
+                s.HoverGrip = -1;
+                hit = ref;
+            }
+        }
+    }
+    if (s.HoverHit || s.HoverGrip) {
+        s.EnumCtl = hit;
+        s.PrevEditState = s.EditState;
+        s.EditState = s.HoverHit ? StateOnObject : StateSizing;
+    }
+}
+
+void DrawMarquee(CardEditor& e, int /*section*/, float x, float y)
+{
+    EditingState& s = e.edit;
+    s.DragStarted = -1;
+    s.MultiSel = 0;
+    s.SelUpper = -1;
+    SelectBoxState& b = s.SelectBox;
+    b.Left = x >= s.DownLeft ? s.DownLeft : x;
+    b.Width = x >= s.DownLeft ? x - s.DownLeft : s.DownLeft - x;
+    b.Top = y >= s.DownTop ? s.DownTop : y;
+    b.Height = y >= s.DownTop ? y - s.DownTop : s.DownTop - y;
+    b.Visible = true;
+    e.moved();
+}
+
+bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o)
+{
+    const float BL = band.Left, BR = BL + band.Width, BT = band.Top, BB = BT + band.Height;
+    float minX, maxX, minY, maxY;
+    if (o.Type == doc::ControlType::Line) {
+        minX = std::min(o.X1, o.X2);
+        maxX = minX + std::fabs(o.X1 - o.X2);
+        minY = std::min(o.Y1, o.Y2);
+        maxY = minY + std::fabs(o.Y1 - o.Y2);
+    } else {
+        minX = o.Left;
+        maxX = o.Left + o.Width;
+        minY = o.Top;
+        maxY = o.Top + o.Height;
+    }
+    const bool h = (BL < minX && minX < BR) || (minX < BL && BL < maxX);
+    const bool v = (BT < minY && minY < BB) || (minY < BT && BT < maxY);
+    return h && v;
+}
+
+void SelectInMarquee(CardEditor& e, int section)
+{
+    EditingState& s = e.edit;
+    s.SelUpper = -1;
+    const QString tag = QString::number(section);
+    for (const doc::CardObject* o : std::as_const(e.card).objectsInZOrder()) {
+        if (!o->Visible || o->Tag != tag || !HitTestMarquee(s.SelectBox, *o))
+            continue;
+        s.MultiSel = -1;
+        appendToSelection(s, doc::ObjRef{o->Kind, o->Index});
+    }
+    SetRefBox(e);
+}
+
+float SnapValue(float V)
+{
+    const float step = 1.0f; // the snap setting stays 0, which means one twip
+    const float r = V - std::floor(V / step) * step;
+    return r <= step / 2 ? V - r : V - r + step;
+}
+
+doc::ObjRef eventTargetAt(const CardEditor& e, float x, float y)
+{
+    for (const GripBox& g : e.edit.Grip)
+        if (g.Visible && g.Left < x && x < g.Left + GripSize && g.Top < y && y < g.Top + GripSize)
+            return {};
+    const std::vector<const doc::CardObject*> objects = std::as_const(e.card).objectsInZOrder();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        const doc::CardObject* o = *it;
+        if (o->Visible && takesOwnEvents(o->Kind) && o->Left <= x && x < o->Left + o->Width && o->Top <= y &&
+            y < o->Top + o->Height)
+            return doc::ObjRef{o->Kind, o->Index};
+    }
+    return {};
+}
+
+} // namespace canvas

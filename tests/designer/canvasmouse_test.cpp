@@ -1,0 +1,184 @@
+// The card in the real designer window under real mouse events: placing
+// with the toolbox, selecting, dragging, resizing by a grip and which object
+// gets a press.
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "document/creators.h"
+#include "tools/frmabout1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A shown designer and a pointer on its card, positions in card pixels.
+struct Mouse {
+    std::unique_ptr<frmDesign> w = std::make_unique<frmDesign>();
+    Qt::MouseButtons held;
+    Mouse()
+    {
+        w->show();
+        QApplication::processEvents();
+    }
+    QWidget* card() { return w->picSection(0); }
+    void send(QEvent::Type type, QPoint px, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+    {
+        QMouseEvent e(type, QPointF(px), card()->mapToGlobal(QPointF(px)), button, held, mods);
+        QApplication::sendEvent(card(), &e);
+    }
+    void move(QPoint px, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        send(QEvent::MouseMove, px, Qt::NoButton, mods);
+    }
+    void press(QPoint px, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        held |= b;
+        send(QEvent::MouseButtonPress, px, b, mods);
+    }
+    void release(QPoint px, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        held &= ~b;
+        send(QEvent::MouseButtonRelease, px, b, mods);
+    }
+    // Hover to `from`, press, move through `via` to `to`, release.
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        move(from, mods);
+        press(from, Qt::LeftButton, mods);
+        move((from + to) / 2, mods);
+        move(to, mods);
+        release(to, Qt::LeftButton, mods);
+    }
+    void click(QPoint px, Qt::KeyboardModifiers mods = Qt::NoModifier) { drag(px, px, mods); }
+    doc::CardObject* box(int kind, float l, float t, float width, float height)
+    {
+        doc::CardObject* o = doc::CreateOfKind(w->card(), kind, 0, l, t, 0, 0);
+        o->Width = width;
+        o->Height = height;
+        return o;
+    }
+    doc::ObjRef ref(const doc::CardObject* o) { return doc::ObjRef{o->Kind, o->Index}; }
+    size_t steps() const { return w->undo().UndoSteps.size() - 1; }
+};
+
+} // namespace
+
+TEST(CardMouse, ToolboxToolAndOneDragPlaceEachKind)
+{
+    for (int kind : {1, 2, 4, 5, 6, 7}) {
+        Mouse m;
+        QTest::mouseClick(m.w->optAction(kind), Qt::LeftButton);
+        EXPECT_EQ(m.w->editor().edit.ObjKind, kind);
+        m.drag(QPoint(40, 30), QPoint(120, 90));
+        ASSERT_EQ(m.w->card().ZCount, 1) << kind;
+        const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Kind, kind);
+        if (kind == doc::KindLine) {
+            EXPECT_FLOAT_EQ(o->X2, 1800);
+            EXPECT_FLOAT_EQ(o->Y2, 1350);
+        } else if (o->Type != doc::ControlType::Label || !o->AutoSize) {
+            EXPECT_FLOAT_EQ(o->Left + o->Width, 1800) << kind;
+        }
+        EXPECT_EQ(m.steps(), 1u) << kind;
+        EXPECT_TRUE(m.w->optAction(0)->isChecked()) << kind;
+        EXPECT_EQ(m.w->editor().edit.ToolState, 0);
+    }
+}
+
+TEST(CardMouse, ShiftClicksBuildAGroupThatDragsTogether)
+{
+    Mouse m;
+    doc::CardObject* a = m.box(doc::KindLabel, 600, 600, 900, 300);
+    doc::CardObject* b = m.box(doc::KindImg, 2400, 600, 900, 600);
+    m.click(QPoint(50, 50));
+    m.click(QPoint(170, 50), Qt::ShiftModifier);
+    const canvas::EditingState& s = m.w->editor().edit;
+    EXPECT_TRUE(s.MultiSel);
+    ASSERT_EQ(s.SelUpper, 1);
+    EXPECT_EQ(s.SelList[0].Ctl, m.ref(a));
+    EXPECT_EQ(s.SelList[1].Ctl, m.ref(b));
+
+    const size_t before = m.steps();
+    m.drag(QPoint(170, 50), QPoint(190, 70));
+    EXPECT_FLOAT_EQ(a->Left, 900);
+    EXPECT_FLOAT_EQ(a->Top, 900);
+    EXPECT_FLOAT_EQ(b->Left, 2700);
+    EXPECT_FLOAT_EQ(b->Top, 900);
+    EXPECT_EQ(m.steps(), before + 1);
+}
+
+TEST(CardMouse, GripOverItsOwnColourBlockResizesAndTheBlockGetsPressesElsewhere)
+{
+    Mouse m;
+    doc::CardObject* t = m.box(doc::KindBoundImg, 600, 600, 900, 300);
+    m.click(QPoint(60, 50));
+    ASSERT_TRUE(m.w->editor().edit.SingleSel);
+    // The bottom-right grip is centred on (1500, 900) twips = (100, 60) px;
+    // (99, 59) lies in its inner half, over the block.
+    m.drag(QPoint(99, 59), QPoint(140, 80));
+    EXPECT_FLOAT_EQ(t->Left, 600);
+    EXPECT_FLOAT_EQ(t->Width, 2100 - 600);
+    EXPECT_FLOAT_EQ(t->Height, 1200 - 600);
+    EXPECT_EQ(m.w->undo().UndoSteps.back().Action, doc::UndoResized);
+
+    // Away from the grips the block itself moves (by its outline).
+    m.drag(QPoint(60, 50), QPoint(80, 60));
+    EXPECT_FLOAT_EQ(t->Left, 900);
+    EXPECT_FLOAT_EQ(t->Top, 750);
+    EXPECT_EQ(m.w->undo().UndoSteps.back().Action, doc::UndoMoved);
+}
+
+TEST(CardMouse, TopmostTextOrLogoGetsThePressALineAboveDoesNot)
+{
+    Mouse m;
+    doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 1500, 600);
+    doc::CardObject* logo = m.box(doc::KindImg, 1500, 600, 1500, 600);
+    doc::CardObject* line = doc::CreateLine(m.w->card(), 0, 0, 900, 4500, 900);
+    m.click(QPoint(120, 60)); // text and logo overlap here, the line runs above both
+    EXPECT_EQ(m.w->editor().edit.CurrentCtl, m.ref(logo));
+    m.click(QPoint(60, 60));
+    EXPECT_EQ(m.w->editor().edit.CurrentCtl, m.ref(text));
+    // Outside them the canvas finds the line.
+    m.click(QPoint(250, 60));
+    EXPECT_EQ(m.w->editor().edit.CurrentCtl, m.ref(line));
+    EXPECT_TRUE(m.w->editor().edit.SingleSel);
+}
+
+TEST(CardMouse, StatusLineAndRulerArrowsFollowThePointer)
+{
+    Mouse m;
+    m.move(QPoint(60, 40)); // (900, 600) twips
+    EXPECT_EQ(m.w->Label2->text(), QStringLiteral("X:15    Y:10"));
+    EXPECT_DOUBLE_EQ(m.w->editor().edit.PointerArrowX, 900 / 56.7 + 8);
+    EXPECT_TRUE(m.w->editor().edit.PointerArrowsVisible);
+}
+
+TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
+{
+    Mouse m;
+    testenv::modals().onNext([](QDialog& d) {
+        auto& picker = dynamic_cast<frmAbout1&>(d);
+        picker.Option1_Click(1);
+        picker.cool_Click(0);
+    });
+    QTest::mouseClick(m.w->optAction(doc::KindField), Qt::LeftButton);
+    m.drag(QPoint(40, 30), QPoint(80, 60));
+    ASSERT_EQ(m.w->card().ZCount, 1);
+    const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Caption, QStringLiteral("★"));
+    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("frmAbout1")});
+    EXPECT_TRUE(m.w->panels().Picture10(0)->isVisible());
+    EXPECT_EQ(m.steps(), 1u);
+
+    // A text placed next opens no window.
+    QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);
+    m.drag(QPoint(150, 30), QPoint(200, 60));
+    EXPECT_EQ(testenv::modals().shown.size(), 1);
+}
