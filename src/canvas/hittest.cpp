@@ -39,8 +39,9 @@ bool lineBodyHit(const doc::CardObject& l, float x, float y)
 bool shapeBodyHit(const doc::CardObject& s, float x, float y)
 {
     const float L = s.Left, T = s.Top, R = s.Left + s.Width, B = s.Top + s.Height;
-    if (s.BackStyle != 0)
-        return L < x && x < R && T < y && y < B;
+    // An opaque shape is hit inside; every shape on its drawn outline.
+    if (s.BackStyle != 0 && L < x && x < R && T < y && y < B)
+        return true;
     if (std::fabs(x - L) <= HitTolerance || std::fabs(x - R) <= HitTolerance) {
         if (T < y && y < B)
             return true;

@@ -34,12 +34,13 @@ TEST(HitTest, LineBodyWithinThreePixelsBetweenItsEnds)
     }
 }
 
-TEST(HitTest, ShapeBodyEdgeOfATransparentShapeInsideOfAnOpaqueOne)
+TEST(HitTest, ShapeBodyOnTheOutlineOfEveryShapeAndInsideAnOpaqueOne)
 {
     struct Case { int backStyle; float x, y; bool hit; } cases[] = {
         {0, 1050, 750, false}, {0, 600, 750, true}, {0, 1500, 750, true}, {0, 640, 750, true},
         {0, 660, 750, false},  {0, 1050, 600, true}, {0, 1050, 930, true}, {0, 600, 1000, false},
-        {1, 1050, 750, true},  {1, 600, 750, false}, {1, 1500, 750, false},
+        {1, 1050, 750, true},  {1, 600, 750, true},   {1, 1500, 750, true},  {1, 1520, 750, true},
+        {1, 1560, 750, false}, {1, 1050, 560, true},  {1, 600, 1000, false},
     };
     for (const Case& c : cases) {
         CardSetup m;
