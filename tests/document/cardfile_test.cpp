@@ -942,8 +942,9 @@ TEST(CardFileReader, ASideOfZeroOrLessOpensAsTheStandardSideWithOneNotice)
         EXPECT_EQ(m.ZCount, 1);
         const bool mended = c.width != c.wantWidth || c.height != c.wantHeight;
         ASSERT_EQ(notices.size(), mended ? 1 : 0);
-        if (mended)
+        if (mended) {
             EXPECT_TRUE(notices[0].contains(QStringLiteral("标准名片"))) << notices[0].toStdString();
+        }
     }
 }
 
