@@ -57,7 +57,9 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     colourBox(this, BackColor);
-    setFixedSize(platform::twipsToPx(5940), platform::twipsToPx(2850));
+    // The client area holds every control: the window's nominal 6060 x 3270
+    // outer size would leave the Cancel button below its bottom edge.
+    setFixedSize(platform::twipsToPx(6015), platform::twipsToPx(3195));
 
     auto* frame = new QWidget(this);
     colourBox(frame, BackColor);

@@ -91,3 +91,10 @@ TEST(SymbolWindow, EnterDoubleClickCancel)
         EXPECT_EQ(w.result(), frmAbout1::CancelResult);
     }
 }
+
+TEST(SymbolWindow, EveryButtonIsWhollyInsideTheWindow)
+{
+    frmAbout1 w;
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.cool[0]), static_cast<QAbstractButton*>(w.cool[1])})
+        EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size()))) << b->text().toStdString();
+}
