@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 using ui::setTwGeometry;
 
@@ -227,6 +228,7 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     cboFontSize->setEditText(QStringLiteral("10"));
     setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
     QObject::connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
+    QObject::connect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { sizeByEnter_ = true; });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboFontSize_Typed(); });
     button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
     button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
@@ -330,11 +332,12 @@ void TextPanel::cboFontSize_Click()
 void TextPanel::cboFontSize_Typed()
 {
     QLineEdit* edit = cboFontSize->lineEdit();
-    if (loading_ || !edit->isModified())
-        return;
-    edit->setModified(false);
-    const bool byEnter = edit->hasFocus();
-    SetFontSize(editor(), edit->text());
+    const bool byEnter = std::exchange(sizeByEnter_, false);
+    // A typed size that is one of the list's was applied as a pick already.
+    if (!loading_ && edit->isModified()) {
+        edit->setModified(false);
+        SetFontSize(editor(), edit->text());
+    }
     if (byEnter)
         focusCard();
 }

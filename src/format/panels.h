@@ -100,6 +100,7 @@ public:
 
 private:
     bool loading_ = false;
+    bool sizeByEnter_ = false;
 };
 
 // Picture10(1): the line and shape panel.
