@@ -30,6 +30,19 @@ std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
     return e.edit.SingleSel ? singleTarget(e, t) : multiTargets(e, t);
 }
 
+// The Combo3 lists' edits: the undo step before anything else (also with no
+// target), the format for new objects, then the targets.
+template <class Default, class Write>
+void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
+{
+    saveUndo(e);
+    setDefault();
+    for (doc::CardObject* o : targetsOf(e, t))
+        write(*o);
+    e.card.DocSaved = false;
+    e.changed();
+}
+
 } // namespace
 
 bool takes(Takes t, const doc::CardObject& o)
@@ -233,32 +246,22 @@ void SetShapeKind(canvas::CardEditor& e, int shapeValue)
 
 void SetLineStyle(canvas::CardEditor& e, int listIndex)
 {
-    saveUndo(e);
-    e.card.DefLineFmt.StyleIndex = qint16(listIndex);
-    for (doc::CardObject* o : targetsOf(e, Takes::LinesShapes))
-        o->BorderStyle = listIndex + 1;
-    e.card.DocSaved = false;
-    e.changed();
+    listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.StyleIndex = qint16(listIndex); },
+             [&](doc::CardObject& o) { o.BorderStyle = listIndex + 1; });
 }
 
 void SetLineWidth(canvas::CardEditor& e, int listIndex)
 {
-    saveUndo(e);
-    e.card.DefLineFmt.BorderWidth = qint16(listIndex + 1);
-    for (doc::CardObject* o : targetsOf(e, Takes::LinesShapes))
-        o->BorderWidth = e.card.DefLineFmt.BorderWidth;
-    e.card.DocSaved = false;
-    e.changed();
+    const qint16 width = qint16(listIndex + 1);
+    listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.BorderWidth = width; },
+             [&](doc::CardObject& o) { o.BorderWidth = width; });
 }
 
 void SetFillStyle(canvas::CardEditor& e, int listIndex)
 {
-    saveUndo(e);
-    e.card.DefLineFmt.FillStyle = qint16(listIndex);
-    for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
-        o->FillStyle = qint16(listIndex);
-    e.card.DocSaved = false;
-    e.changed();
+    const qint16 style = qint16(listIndex);
+    listEdit(e, Takes::Shapes, [&] { e.card.DefLineFmt.FillStyle = style; },
+             [&](doc::CardObject& o) { o.FillStyle = style; });
 }
 
 } // namespace format

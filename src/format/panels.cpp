@@ -168,27 +168,32 @@ ShapeSample* PropertyPanel::marker(int index, float left, float top, quint32 col
     return m;
 }
 
+// A 240 x 240 twip picture button, put into `array` at `index`.
+static ClickBox* pictureButton(PropertyPanel* panel, const QString& name, int index, const QImage& picture,
+                               const QString& tip, float left, float top, ui::CtlArray<ClickBox>& array)
+{
+    auto* b = new ClickBox(panel, PanelBack);
+    b->setObjectName(name.arg(index));
+    b->setPicture(picture);
+    b->setToolTip(tip);
+    setTwGeometry(b, left, top, 240, 240);
+    array.set(index, b);
+    return b;
+}
+
 ClickBox* PropertyPanel::moreButton(int index, float left, float top)
 {
-    auto* b = new ClickBox(this, PanelBack);
-    b->setObjectName(QStringLiteral("Image1_%1").arg(index));
-    b->setPicture(doubleArrowPicture());
-    b->setToolTip(QStringLiteral("更多色板"));
-    setTwGeometry(b, left, top, 240, 240);
+    ClickBox* b = pictureButton(this, QStringLiteral("Image1_%1"), index, doubleArrowPicture(),
+                                QStringLiteral("更多色板"), left, top, owner_.Image1);
     b->onClick = [this, index] { owner_.Image1_Click(index); };
-    owner_.Image1.set(index, b);
     return b;
 }
 
 ClickBox* PropertyPanel::pickerButton(int index, float left, float top)
 {
-    auto* b = new ClickBox(this, PanelBack);
-    b->setObjectName(QStringLiteral("Image2_%1").arg(index));
-    b->setPicture(pipettePicture());
-    b->setToolTip(QStringLiteral("屏幕取色器"));
-    setTwGeometry(b, left, top, 240, 240);
+    ClickBox* b = pictureButton(this, QStringLiteral("Image2_%1"), index, pipettePicture(),
+                                QStringLiteral("屏幕取色器"), left, top, owner_.Image2);
     b->onClick = [this, index] { owner_.Image2_Click(index); };
-    owner_.Image2.set(index, b);
     return b;
 }
 

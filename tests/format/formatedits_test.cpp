@@ -43,6 +43,13 @@ struct Card {
         card.DocSaved = true;
     }
     static doc::ObjRef ref(const doc::CardObject* o) { return {o->Kind, o->Index}; }
+    doc::CardObject* ofKind(doc::ObjectKind kind)
+    {
+        for (doc::CardObject* o : {label, block, line, shape})
+            if (o->Kind == kind)
+                return o;
+        return label;
+    }
     void select(Sel s, doc::CardObject* fitting, doc::CardObject* other)
     {
         canvas::EditingState& e = ed.edit;
@@ -116,12 +123,7 @@ TEST(FormatEdits, EachEditOverEverySelection)
                 o->AutoSize = true;
                 o->BackStyle = 1;
             }
-            auto pick = [&](doc::ObjectKind kind) {
-                for (doc::CardObject* o : {k.label, k.block, k.line, k.shape})
-                    if (o->Kind == kind)
-                        return o;
-                return k.label;
-            };
+            auto pick = [&](doc::ObjectKind kind) { return k.ofKind(kind); };
             k.select(s, pick(c.fitting), pick(c.other));
             c.edit(k.ed);
             EXPECT_EQ(k.steps(), c.undoSteps[size_t(s)]);
@@ -227,12 +229,7 @@ TEST(ColorTargets, EveryObjectRowOverEverySelection)
                 SCOPED_TRACE(std::to_string(t.code) + ", source " + std::to_string(int(via)) + ", " + name(s));
                 Card k;
                 k.shape->BackStyle = 0;
-                auto pick = [&](doc::ObjectKind kind) {
-                    for (doc::CardObject* o : {k.label, k.block, k.line, k.shape})
-                        if (o->Kind == kind)
-                            return o;
-                    return k.label;
-                };
+                auto pick = [&](doc::ObjectKind kind) { return k.ofKind(kind); };
                 k.select(s, pick(t.fitting), pick(t.other));
                 format::GradientColors g;
                 const format::ColorEffects fx = format::ApplyColorTarget(k.ed, g, t.code, c, via);
