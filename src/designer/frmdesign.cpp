@@ -714,7 +714,7 @@ void frmDesign::Timer2_Timer() {}
 void frmDesign::CardChanged()
 {
     if (auto* card = picSection(0))
-        card->update();
+        card->cardChanged();
 }
 
 void frmDesign::CardAreaChanged()
