@@ -90,6 +90,9 @@ void CardCanvas::invalidate(const QRegion& region)
 void CardCanvas::paintPasses(QDeadlineTimer deadline)
 {
     const size_t count = painted_ ? painted_->objects.size() : 0;
+    // However long a paint takes (a busy machine, the first use of a font),
+    // a card of a few objects always comes whole.
+    size_t atLeast = MinObjectsPerPaint;
     QPainter p(&image_);
     while (!passes_.empty()) {
         Pass& pass = passes_.front();
@@ -104,7 +107,9 @@ void CardCanvas::paintPasses(QDeadlineTimer deadline)
             doc::paintCardBackground(p, editor_->card, opts);
             pass.started = true;
         }
-        pass.next = doc::paintCardObjects(p, editor_->card, opts, pass.next, deadline, &objectsPainted_);
+        const size_t before = objectsPainted_;
+        pass.next = doc::paintCardObjects(p, editor_->card, opts, pass.next, deadline, &objectsPainted_, atLeast);
+        atLeast -= std::min(atLeast, objectsPainted_ - before);
         unshown_ += pass.region;
         if (pass.next < count)
             return;

@@ -43,6 +43,8 @@ public:
     std::optional<QRegion> dirtyRegion() const;
     // Time a paint spends on painting card objects before it shows what it has.
     static constexpr int SliceMs = 40;
+    // Objects a paint paints whatever the time (each costs a few ms at most).
+    static constexpr size_t MinObjectsPerPaint = 32;
     // Whether the card image holds the whole card as it is now.
     bool complete() const { return passes_.empty(); }
     // How many card objects were painted into the card image so far.

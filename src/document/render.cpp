@@ -456,7 +456,7 @@ void paintCardBackground(QPainter& p, const CardDocument& m, const RenderOptions
 }
 
 size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions& opts, size_t first,
-                        QDeadlineTimer deadline, size_t* painted)
+                        QDeadlineTimer deadline, size_t* painted, size_t atLeast)
 {
     const std::vector<const CardObject*> objects = m.objectsInZOrder();
     const CardPlacement placed(p, m, opts);
@@ -478,7 +478,9 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
         paintObjectIn(p, o, visible, card);
         if (painted)
             ++*painted;
-        if (deadline.hasExpired())
+        if (atLeast > 0)
+            --atLeast;
+        else if (deadline.hasExpired())
             break;
     }
     labelTexts().endFrame();

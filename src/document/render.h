@@ -51,12 +51,12 @@ void paintCard(QPainter& p, const CardDocument& card, const RenderOptions& opts 
 void paintCardBackground(QPainter& p, const CardDocument& card, const RenderOptions& opts = {});
 // Paints the objects of objectsInZOrder() from index `first` on (the visible
 // ones `opts.areas` wants), stopping after the first object at which
-// `deadline` has expired. Returns the index to go on from: the number of
-// objects when all are painted. `painted`, when given, is increased by the
-// number of objects painted.
+// `deadline` has expired, once it has painted `atLeast` objects. Returns the
+// index to go on from: the number of objects when all are painted.
+// `painted`, when given, is increased by the number of objects painted.
 size_t paintCardObjects(QPainter& p, const CardDocument& card, const RenderOptions& opts, size_t first = 0,
                         QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
-                        size_t* painted = nullptr);
+                        size_t* painted = nullptr, size_t atLeast = 0);
 void paintCardFeedback(QPainter& p, const CardDocument& card, const RenderOptions& opts,
                        const SelectionFeedback& feedback);
 
