@@ -9,7 +9,8 @@ class ClipboardService {
 public:
     virtual ~ClipboardService() = default;
     virtual void setImage(const QImage& image) = 0;
-    // The picture on the clipboard; a null image when it holds none.
+    // The picture on the clipboard; a null image when it holds none, or one
+    // larger than 20000 pixels a side or 256 MiB decoded (not decoded then).
     virtual QImage image() const = 0;
 };
 
