@@ -22,7 +22,9 @@ bool sizeWithinLimits(QSize size)
 
 QImage withinLimits(const QImage& picture) { return sizeWithinLimits(picture.size()) ? picture : QImage(); }
 
-QImage decodeWithinLimits(QByteArray bytes)
+} // namespace
+
+QImage decodeClipboardPicture(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -33,6 +35,8 @@ QImage decodeWithinLimits(QByteArray bytes)
         return {};
     return withinLimits(reader.read());
 }
+
+namespace {
 
 class SystemClipboard : public ClipboardService {
 public:
@@ -55,7 +59,7 @@ public:
         for (const QString& format : data->formats()) {
             if (!format.startsWith(QLatin1String("image/")))
                 continue;
-            const QImage picture = decodeWithinLimits(data->data(format));
+            const QImage picture = decodeClipboardPicture(data->data(format));
             if (!picture.isNull())
                 return picture;
         }
