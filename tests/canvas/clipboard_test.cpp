@@ -32,6 +32,13 @@ protected:
         InitUndo(m.card, m.undo);
     }
 
+    // An empty card, nothing selected or held, an empty history.
+    void startOver()
+    {
+        m.card = CardSetup().card;
+        s = EditingState{};
+        InitUndo(m.card, m.undo);
+    }
     void select(const CardObject* o)
     {
         s.CurrentCtl = CardSetup::ref(o);
@@ -163,10 +170,7 @@ TEST_F(Clip, PastePlacesBoxesAtThePressPointOfASingleSelectionAndLinesOneMillime
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CardSetup fresh;
-        m.card = fresh.card;
-        s = EditingState{};
-        InitUndo(m.card, m.undo);
+        startOver();
         CardObject* line = m.line(1000, 500, 2000, 500);
         CardObject* shape = m.box(KindShape, 1000, 800, 500, 500);
         CardObject* logo = m.box(KindImg, 300, 400, 600, 600);
@@ -364,10 +368,7 @@ TEST_F(Clip, DeleteAndRestackTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CardSetup fresh;
-        m.card = fresh.card;
-        s = EditingState{};
-        InitUndo(m.card, m.undo);
+        startOver();
         const std::vector<const CardObject*> abc = {m.box(KindLabel, 100, 100, 500, 300),
                                                     m.box(KindShape, 200, 200, 500, 300),
                                                     m.line(300, 300, 900, 300)};
@@ -500,9 +501,7 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CardSetup fresh;
-        m.card = fresh.card;
-        s = EditingState{};
+        startOver();
         testenv::clipboard().held = c.pictureOnClipboard ? picture : QImage();
         CardObject* l1 = m.box(KindImg, 100, 100, 600, 600);
         CardObject* l2 = m.box(KindImg, 900, 100, 600, 600);
