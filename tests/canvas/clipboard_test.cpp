@@ -138,8 +138,9 @@ TEST_F(Clip, PastedCopiesKeepEveryStoredPropertyOfTheirSource)
         EXPECT_EQ(copy->ToolTipText, src.ToolTipText);
         EXPECT_TRUE(copy->Visible);
         EXPECT_EQ(copy->Tag, QStringLiteral("0"));
-        if (copy->Type == ControlType::Label)
+        if (copy->Type == ControlType::Label) {
             EXPECT_EQ(copy->LinkTimeout, src.Kind);
+        }
     }
     EXPECT_EQ(obj(pasted[0])->BackStyle, 1);               // the opaque text stays opaque
     EXPECT_EQ(obj(pasted[1])->ToolTipText, QStringLiteral("特殊符号"));
@@ -516,8 +517,9 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
         EXPECT_EQ(l1->Picture.image() == picture, c.logoChanges);
         EXPECT_EQ(l2->Picture.image() == picture, c.logoChanges && c.multi);
         EXPECT_EQ(m.card.DocSaved, !c.logoChanges);
-        if (!c.logoChanges)
+        if (!c.logoChanges) {
             EXPECT_EQ(l1->Picture, old);
+        }
         EXPECT_EQ(t->Caption, QStringLiteral("新标签1"));
         EXPECT_EQ(steps(), 0u);
     }
