@@ -53,7 +53,7 @@ void fillCard(doc::CardDocument& m, int count)
 // paint runs after each pointer move.
 struct Repaint : canvas::EditorHooks {
     canvas::CardCanvas* widget = nullptr;
-    void CardChanged() override { widget->update(); }
+    void CardChanged() override { widget->cardChanged(); }
     void CardAreaChanged() override { widget->areaChanged(); }
 };
 

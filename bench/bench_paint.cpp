@@ -9,7 +9,9 @@
 //   BM_PaintThickEllipses   32767 small hatched ellipses with the widest border
 //   BM_PaintLongCaptions    32767 labels over the card, each a 4000-character line
 // The hostile cards are painted into an image of the card at screen scale,
-// as the captures do.
+// as the captures do, and (BM_Canvas...) shown on the card canvas, which
+// paints them a slice at a time: longest_paint_ms is the longest the window
+// waits on one paint, complete_ms the time until the whole card shows.
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/cardfile.h"
@@ -18,6 +20,7 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -91,6 +94,7 @@ void BM_PaintCanvas(benchmark::State& state)
     canvas::CardCanvas widget(&editor);
     QImage frame(widget.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
+        widget.cardChanged(); // all painted anew, not shown from the card image
         widget.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
@@ -129,9 +133,44 @@ doc::CardDocument readBack(int n, Fill fill)
     return card;
 }
 
-void BM_PaintWideLines(benchmark::State& state)
+// The canvas, timing each of its paints.
+struct TimedCanvas : canvas::CardCanvas {
+    using CardCanvas::CardCanvas;
+    qint64 longestNs = 0;
+    void paintEvent(QPaintEvent* e) override
+    {
+        QElapsedTimer t;
+        t.start();
+        CardCanvas::paintEvent(e);
+        longestNs = std::max(longestNs, t.nsecsElapsed());
+    }
+};
+
+// Shows `card` on a canvas and lets the window run until all of it shows.
+void canvasLoop(benchmark::State& state, doc::CardDocument& card)
 {
-    const doc::CardDocument card = readBack(MostObjects, [](doc::CardItem& it, int i) {
+    doc::UndoHistory undo;
+    canvas::CardEditor editor(card, undo);
+    TimedCanvas widget(&editor);
+    widget.show();
+    QApplication::processEvents();
+    qint64 completeNs = 0;
+    for (auto _ : state) {
+        widget.cardChanged();
+        QElapsedTimer t;
+        t.start();
+        while (!widget.complete())
+            QApplication::processEvents();
+        QApplication::processEvents(); // the last part shown
+        completeNs = std::max(completeNs, t.nsecsElapsed());
+    }
+    state.counters["longest_paint_ms"] = double(widget.longestNs) / 1e6;
+    state.counters["complete_ms"] = double(completeNs) / 1e6;
+}
+
+doc::CardDocument wideLines()
+{
+    return readBack(MostObjects, [](doc::CardItem& it, int i) {
         it.Kind = doc::KindLine;
         it.X1 = float((i * 263) % 5100);
         it.Y1 = float((i * 151) % 3000);
@@ -140,11 +179,9 @@ void BM_PaintWideLines(benchmark::State& state)
         it.BorderStyle = 1;
         it.BorderWidth = 8192;
     });
-    paintLoop(state, card);
 }
-BENCHMARK(BM_PaintWideLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PaintBigHatchShapes(benchmark::State& state)
+doc::CardDocument bigHatchShapes()
 {
     doc::CardDocument card;
     for (int i = 0; i < 100; ++i) {
@@ -154,14 +191,13 @@ void BM_PaintBigHatchShapes(benchmark::State& state)
         o->Height = 1.0e6f;
         o->FillStyle = qint16(2 + i % 6);
     }
-    paintLoop(state, card);
+    return card;
 }
-BENCHMARK(BM_PaintBigHatchShapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The most ellipses a card holds, hatched both ways with the widest border;
-// ellipse i has the box `box(i)`.
+// ellipse i has the box `box(card, i)`.
 template <typename Box>
-void paintHatchedEllipses(benchmark::State& state, Box box)
+doc::CardDocument hatchedEllipses(Box box)
 {
     doc::CardDocument card;
     for (int i = 0; i < MostObjects; ++i) {
@@ -174,24 +210,21 @@ void paintHatchedEllipses(benchmark::State& state, Box box)
         o->BorderStyle = 1;
         o->BorderWidth = 20;
     }
-    paintLoop(state, card);
+    return card;
 }
 
-void BM_PaintCoveringHatches(benchmark::State& state)
+doc::CardDocument coveringHatches()
 {
-    paintHatchedEllipses(state, [](const doc::CardDocument& c, int) { return QRectF(0, 0, c.CardWidth, c.CardHeight); });
+    return hatchedEllipses([](const doc::CardDocument& c, int) { return QRectF(0, 0, c.CardWidth, c.CardHeight); });
 }
-BENCHMARK(BM_PaintCoveringHatches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PaintThickEllipses(benchmark::State& state)
+doc::CardDocument thickEllipses()
 {
-    paintHatchedEllipses(state, [](const doc::CardDocument&, int i) {
-        return QRectF((i * 263) % 4800, (i * 151) % 2800, 400, 300);
-    });
+    return hatchedEllipses(
+        [](const doc::CardDocument&, int i) { return QRectF((i * 263) % 4800, (i * 151) % 2800, 400, 300); });
 }
-BENCHMARK(BM_PaintThickEllipses)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PaintLongCaptions(benchmark::State& state)
+doc::CardDocument longCaptions()
 {
     doc::CardDocument card;
     const QString text = QStringLiteral("名片设计").repeated(1000);
@@ -203,8 +236,25 @@ void BM_PaintLongCaptions(benchmark::State& state)
         o->Width = card.CardWidth;
         o->Height = 300;
     }
-    paintLoop(state, card);
+    return card;
 }
-BENCHMARK(BM_PaintLongCaptions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// BM_Paint<name> paints the card as a capture does, BM_Canvas<name> shows it
+// on the canvas.
+#define HOSTILE_CARD(name, make)                                                                                     \
+    void BM_Paint##name(benchmark::State& state) { paintLoop(state, make()); }                                     \
+    BENCHMARK(BM_Paint##name)->Unit(benchmark::kMillisecond)->Iterations(3);                                       \
+    void BM_Canvas##name(benchmark::State& state)                                                                  \
+    {                                                                                                              \
+        doc::CardDocument card = make();                                                                           \
+        canvasLoop(state, card);                                                                                   \
+    }                                                                                                              \
+    BENCHMARK(BM_Canvas##name)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+HOSTILE_CARD(WideLines, wideLines)
+HOSTILE_CARD(BigHatchShapes, bigHatchShapes)
+HOSTILE_CARD(CoveringHatches, coveringHatches)
+HOSTILE_CARD(ThickEllipses, thickEllipses)
+HOSTILE_CARD(LongCaptions, longCaptions)
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QDeadlineTimer>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,12 +19,27 @@ CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), e
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    more_.setSingleShot(true);
+    more_.setInterval(0);
+    connect(&more_, &QTimer::timeout, this, [this] {
+        QRegion region = unshown_;
+        for (const Pass& pass : passes_)
+            region += pass.region;
+        update(region);
+    });
     syncToModel();
 }
 
 void CardCanvas::syncToModel()
 {
     setFixedSize(platform::twipsToPx(editor_->card.CardWidth), platform::twipsToPx(editor_->card.CardHeight));
+    cardChanged();
+}
+
+void CardCanvas::cardChanged()
+{
+    painted_ = scene();
+    invalidate(rect());
     update();
 }
 
@@ -37,21 +54,95 @@ QRect toPixels(const QRectF& r)
 }
 } // namespace
 
-void paintCanvas(QPainter& p, const CardEditor& editor, const QRegion& region)
+namespace {
+// Screen scale, painting the objects that touch `region` (all when empty).
+doc::RenderOptions screenOptions(const QRegion& region)
 {
     doc::RenderOptions opts;
     opts.scale = 1.0 / Px;
     for (const QRect& r : region)
         opts.areas.emplace_back(r.x() * Px, r.y() * Px, r.width() * Px, r.height() * Px);
+    return opts;
+}
+} // namespace
+
+void paintCanvas(QPainter& p, const CardEditor& editor, const QRegion& region)
+{
     const doc::SelectionFeedback feedback = editor.edit.feedback();
-    doc::paintCard(p, editor.card, opts, &feedback);
+    doc::paintCard(p, editor.card, screenOptions(region), &feedback);
+}
+
+void CardCanvas::invalidate(const QRegion& region)
+{
+    const QRegion r = region & rect();
+    if (r.isEmpty())
+        return;
+    // A pass that `r` covers starts again with it. Others go on as they are,
+    // clipped as they began (a changed clip changes antialiased edges): the
+    // new pass comes after them and paints `r` over with the card as it is.
+    std::erase_if(passes_, [&r](const Pass& pass) { return (pass.region - r).isEmpty(); });
+    if (!passes_.empty() && !passes_.back().started)
+        passes_.back().region += r;
+    else
+        passes_.push_back(Pass{r});
+}
+
+void CardCanvas::paintPasses(QDeadlineTimer deadline)
+{
+    const size_t count = painted_ ? painted_->objects.size() : 0;
+    QPainter p(&image_);
+    while (!passes_.empty()) {
+        Pass& pass = passes_.front();
+        // A pass over the whole card paints as paintCard alone does.
+        const bool whole = pass.region == QRegion(rect());
+        const doc::RenderOptions opts = screenOptions(whole ? QRegion() : pass.region);
+        if (whole)
+            p.setClipping(false);
+        else
+            p.setClipRegion(pass.region);
+        if (!pass.started) {
+            doc::paintCardBackground(p, editor_->card, opts);
+            pass.started = true;
+        }
+        pass.next = doc::paintCardObjects(p, editor_->card, opts, pass.next, deadline, &objectsPainted_);
+        unshown_ += pass.region;
+        if (pass.next < count)
+            return;
+        passes_.erase(passes_.begin());
+        if (deadline.hasExpired())
+            return;
+    }
 }
 
 void CardCanvas::paintEvent(QPaintEvent* e)
 {
+    const QDeadlineTimer deadline(SliceMs, Qt::PreciseTimer);
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    if (image_.size() != pixels || image_.devicePixelRatio() != dpr) {
+        image_ = QImage(pixels, QImage::Format_RGB32);
+        image_.setDevicePixelRatio(dpr);
+        passes_.clear();
+        invalidate(rect());
+    }
+    takeChanges();
+    paintPasses(deadline);
+
+    // The card image, through the card's own clip, then the feedback.
     QPainter p(this);
-    paintCanvas(p, *editor_, e->region() == QRegion(rect()) ? QRegion() : e->region());
-    painted_ = scene();
+    const doc::CardDocument& card = editor_->card;
+    const doc::RenderOptions opts = screenOptions(QRegion());
+    p.save();
+    p.scale(opts.scale, opts.scale);
+    p.setClipRect(QRectF(0, 0, card.CardWidth, card.CardHeight), Qt::IntersectClip);
+    p.resetTransform();
+    p.drawImage(QPointF(0, 0), image_);
+    p.restore();
+    doc::paintCardFeedback(p, card, opts, editor_->edit.feedback());
+
+    unshown_ -= e->region();
+    if (!passes_.empty() || !unshown_.isEmpty())
+        more_.start();
 }
 
 CardCanvas::Scene CardCanvas::scene() const
@@ -82,29 +173,45 @@ CardCanvas::Scene CardCanvas::scene() const
     return s;
 }
 
-std::optional<QRegion> CardCanvas::dirtyRegion() const
+CardCanvas::Changes CardCanvas::changes(const std::optional<Scene>& before, const Scene& now)
 {
-    const Scene now = scene();
-    if (!painted_ || painted_->objects != now.objects || painted_->rects.size() != now.rects.size() ||
-        painted_->gripColor != now.gripColor)
-        return std::nullopt;
-    QRegion region;
-    for (size_t i = 0; i < now.rects.size(); ++i) {
-        const QRectF& before = painted_->rects[i];
-        const QRectF& after = now.rects[i];
-        if (before == after)
-            continue;
-        if (!before.isEmpty())
-            region += toPixels(before);
-        if (!after.isEmpty())
-            region += toPixels(after);
-    }
-    return region;
+    if (!before || before->objects != now.objects)
+        return {};
+    const auto changed = [&](size_t from, size_t to) {
+        QRegion region;
+        for (size_t i = from; i < to; ++i) {
+            const QRectF& was = before->rects[i];
+            const QRectF& is = now.rects[i];
+            if (was == is)
+                continue;
+            if (!was.isEmpty())
+                region += toPixels(was);
+            if (!is.isEmpty())
+                region += toPixels(is);
+        }
+        return region;
+    };
+    Changes c;
+    c.objects = changed(0, now.objects.size());
+    if (before->rects.size() == now.rects.size() && before->gripColor == now.gripColor)
+        c.shown = *c.objects + changed(now.objects.size(), now.rects.size());
+    return c;
+}
+
+std::optional<QRegion> CardCanvas::dirtyRegion() const { return changes(painted_, scene()).shown; }
+
+std::optional<QRegion> CardCanvas::takeChanges()
+{
+    Scene now = scene();
+    const Changes c = changes(painted_, now);
+    invalidate(c.objects ? *c.objects : QRegion(rect()));
+    painted_ = std::move(now);
+    return c.shown;
 }
 
 void CardCanvas::areaChanged()
 {
-    if (const std::optional<QRegion> region = dirtyRegion())
+    if (const std::optional<QRegion> region = takeChanges())
         update(*region);
     else
         update();

@@ -2,14 +2,20 @@
 // picSection(0): the card canvas. Paints the card document (background,
 // every visible object in stacking order) and the editor's selection
 // feedback over it at 15 twips per pixel, and passes its pointer and key
-// events on, positions in twips. A pointer event goes to the topmost text,
+// events on, positions in twips. The card is kept painted in an image of its
+// own, which a paint shows with the feedback over it; what changed is
+// painted into the image anew, a slice of time per paint, so that no card
+// holds the window up for long: a card that does not fit in one slice shows
+// its objects coming in over the next paints. A pointer event goes to the topmost text,
 // symbol, logo or colour block under the pointer (positions then from the
 // object's top-left corner), else to the canvas itself; a press keeps all
 // events until its release with whoever got it.
 #include "canvas/cardeditor.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -27,11 +33,20 @@ public:
     CardEditor* editor() const { return editor_; }
     // Sizes the widget to the card (CardWidth x CardHeight twips) and repaints.
     void syncToModel();
+    // Anything of the card may have changed: repaints all of it.
+    void cardChanged();
     // Only positions, sizes, visibility or the selection marks changed since
-    // the last paint: repaints where they were and where they are now.
+    // the last paint: repaints where they were and where they are now; marks
+    // alone are shown over the card image as it is.
     void areaChanged();
     // Where areaChanged repaints, in pixels; nullopt when all must be.
     std::optional<QRegion> dirtyRegion() const;
+    // Time a paint spends on painting card objects before it shows what it has.
+    static constexpr int SliceMs = 40;
+    // Whether the card image holds the whole card as it is now.
+    bool complete() const { return passes_.empty(); }
+    // How many card objects were painted into the card image so far.
+    size_t objectsPainted() const { return objectsPainted_; }
 
 signals:
     // A key was pressed while the card has the keyboard focus.
@@ -64,7 +79,37 @@ private:
         quint32 gripColor = 0;
     };
     Scene scene() const;
+    // What changed from `before` to `now`: the pixels the card image must be
+    // painted anew in (`objects`, nullopt for all) and those the widget must
+    // repaint (`shown`, nullopt for all).
+    struct Changes {
+        std::optional<QRegion> objects, shown;
+    };
+    static Changes changes(const std::optional<Scene>& before, const Scene& now);
+    // The scene the card image was last brought up to.
     std::optional<Scene> painted_;
+    // Takes the changes since painted_ into the card image's work; returns
+    // where the widget must repaint.
+    std::optional<QRegion> takeChanges();
+
+    // The card without the feedback, at the widget's device pixel ratio.
+    QImage image_;
+    // Parts of the card image to paint anew, oldest first: the background,
+    // then the objects in stacking order from `next` on, clipped to `region`.
+    struct Pass {
+        QRegion region;
+        size_t next = 0;
+        bool started = false;
+    };
+    std::vector<Pass> passes_;
+    size_t objectsPainted_ = 0;
+    // Parts of the card image painted anew that no paint has shown yet.
+    QRegion unshown_;
+    QTimer more_; // a zero timer: the next slice after the events that wait
+    void invalidate(const QRegion& region);
+    // Paints passes into the card image, oldest first, until all are done or
+    // `deadline` has expired.
+    void paintPasses(QDeadlineTimer deadline);
     // Who got the press that is not yet released: a null reference for the canvas.
     std::optional<doc::ObjRef> captured_;
     // (x, y) on the card made relative to `obj`'s top-left corner; false when it is gone.

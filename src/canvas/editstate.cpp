@@ -13,8 +13,8 @@ doc::SelectionFeedback EditingState::feedback() const
             f.grips.emplace_back(g.Left, g.Top, GripSize, GripSize);
     f.gripColor = GripColor;
     if (GuidesVisible) {
-        f.guides.push_back({QRectF(0, GuideTop, 7680, 45), 0x00FF0000, true});    // Label3(0)
-        f.guides.push_back({QRectF(GuideLeft, 0, 60, 8040), 0x00C00000, false}); // Label3(1)
+        f.guides.push_back({QRectF(0, GuideTop, 7680, 45), GuideColorH, true});    // Label3(0)
+        f.guides.push_back({QRectF(GuideLeft, 0, 60, 8040), GuideColorV, false}); // Label3(1)
     }
     return f;
 }

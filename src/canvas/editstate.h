@@ -92,6 +92,8 @@ struct EditingState {
     // GuideLeft (Label3(1)), the horizontal one at GuideTop (Label3(0)).
     bool GuidesVisible = false;
     float GuideLeft = 0, GuideTop = 0;
+    // Their colours; a new card colour gives both its inverse.
+    quint32 GuideColorH = 0x00FF0000, GuideColorV = 0x00C00000;
 
     // Ruler arrows, in ruler millimetres: the pointer's (Label6) and the
     // dragged outline's (Label5), each pair along the top and the left ruler.

@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "platform/shell.h"
 #include "platform/units.h"
+#include "print/printcommand.h"
 #include "tools/frmabout1.h"
 #include "tools/frmtip.h"
 
@@ -42,6 +43,13 @@ void frmDesign::cool_Click(int Index)
         // The window may be gone now: nothing more to do.
         tc_Click();
         return;
+    case CmdPrint:
+        // No printer: the question is all, and the card keeps what has the focus.
+        if (!print::PrinterInstalled(this))
+            return;
+        canvas::ClearSelection(editor_);
+        print::ShowPrintWindow(card_, this);
+        break;
     case CmdUndo: mnuUndo_Click(); break;
     case CmdRedo: mnuRedo_Click(); break;
     case CmdCut: CutObj_Click(); break;

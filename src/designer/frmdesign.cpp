@@ -217,7 +217,8 @@ void frmDesign::buildSurface()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     setTwGeometry(Picture2, 0, 0, BarThickness, 0);
 
-    panels_ = std::make_unique<format::PropertyPanels>(surface);
+    panels_ = std::make_unique<format::PropertyPanels>(surface, editor_);
+    panels_->CDlg = &CDlg;
 
     Pice = new PicBox(surface, BarBack);
     Pice->setObjectName(QStringLiteral("Pice"));
@@ -336,6 +337,7 @@ void frmDesign::buildToolbox()
         b->setIconSize(QSize(22, 22));
         setTwGeometry(b, 190, t.top, 405, 405);
         optAction.set(t.kind, b);
+        panels_->showTipsOf(b);
         optActionGroup->addButton(b, t.kind);
     }
     // A tool is chosen on the press and chosen again on the click.
@@ -718,7 +720,7 @@ void frmDesign::Timer2_Timer() {}
 void frmDesign::CardChanged()
 {
     if (auto* card = picSection(0))
-        card->update();
+        card->cardChanged();
 }
 
 void frmDesign::CardAreaChanged()
@@ -737,7 +739,9 @@ void frmDesign::cardGeometryChanged()
     fitCardDecor();
 }
 
-void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(editor_); }
+void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(); }
+
+void frmDesign::ShowPropPanel() { panels_->ShowPropPanel(); }
 
 void frmDesign::ShowPanel(int index)
 {

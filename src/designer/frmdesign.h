@@ -199,6 +199,8 @@ public:
     // Removes the selected objects from the card (no undo step).
     virtual void DeleteSelectedCtlObject() { editor_.DeleteSelectedCtlObject(); }
     void GetTextFormat() override;
+    // The panel of the selection.
+    void ShowPropPanel() override;
     void UpdateCommandStates() override;
     void CardChanged() override;
     void CardAreaChanged() override;

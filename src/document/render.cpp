@@ -251,37 +251,41 @@ QPainterPath shapePath(int kind, const QRectF& r)
     return path;
 }
 
-// Hatch lines of fill styles 2..7 over `bounds`, one pixel wide, every 8
+// Hatch lines of fill styles 2..7 over `frame`, one pixel wide, every 8
 // pixels, aligned to the card's corner so neighbouring shapes match. Only
-// the lines crossing `bounds` are drawn: pass it already cut to what shows.
-void paintHatch(QPainter& p, int fillStyle, const QRectF& bounds, const QColor& c)
+// the lines crossing `shown` (within `frame`) are drawn, each from one side
+// of `frame` to the other, so that a line is the same line whatever shows.
+void paintHatch(QPainter& p, int fillStyle, const QRectF& frame, const QRectF& shown, const QColor& c)
 {
     const bool horizontal = fillStyle == 2 || fillStyle == 6;
     const bool vertical = fillStyle == 3 || fillStyle == 6;
     const bool up = fillStyle == 4 || fillStyle == 7;   // "/"
     const bool down = fillStyle == 5 || fillStyle == 7; // "\"
     p.setPen(QPen(c, Px, Qt::SolidLine, Qt::FlatCap));
-    const double l = std::floor(bounds.left() / HatchStep) * HatchStep;
-    const double t = std::floor(bounds.top() / HatchStep) * HatchStep;
-    const double r = bounds.right() + HatchStep;
-    const double b = bounds.bottom() + HatchStep;
+    const auto grid = [](double v) { return std::floor(v / HatchStep) * HatchStep; };
+    // The ends of every line.
+    const double l = grid(frame.left()), t = grid(frame.top());
+    const double r = frame.right() + HatchStep, b = frame.bottom() + HatchStep;
+    // The lines drawn.
+    const double sl = grid(shown.left()), st = grid(shown.top());
+    const double sr = shown.right() + HatchStep, sb = shown.bottom() + HatchStep;
     if (horizontal)
-        for (double y = t; y < b; y += HatchStep)
+        for (double y = st; y < sb; y += HatchStep)
             p.drawLine(QPointF(l, y + Px / 2), QPointF(r, y + Px / 2));
     if (vertical)
-        for (double x = l; x < r; x += HatchStep)
+        for (double x = sl; x < sr; x += HatchStep)
             p.drawLine(QPointF(x + Px / 2, t), QPointF(x + Px / 2, b));
     // Diagonals x + y = k ("/") and x - y = k ("\").
-    const double span = (r - l) + (b - t);
     if (up)
-        for (double k = l + t; k < l + t + span + HatchStep; k += HatchStep)
+        for (double k = sl + st; k < sr + sb + HatchStep; k += HatchStep)
             p.drawLine(QPointF(k - t, t), QPointF(k - b, b));
     if (down)
-        for (double k = l - b; k < r - t + HatchStep; k += HatchStep)
+        for (double k = sl - sb; k < sr - st + HatchStep; k += HatchStep)
             p.drawLine(QPointF(k + t, t), QPointF(k + b, b));
 }
 
-void paintShape(QPainter& p, const CardObject& o, const QRectF& visible)
+// `visible`: what shows of the card; `card`: the card, where hatch lines end.
+void paintShape(QPainter& p, const CardObject& o, const QRectF& visible, const QRectF& card)
 {
     const QRectF r = shapeRect(o);
     if (!(r.width() > 0 && r.height() > 0) || !shows(r, visible))
@@ -298,7 +302,7 @@ void paintShape(QPainter& p, const CardObject& o, const QRectF& visible)
         p.save();
         p.setClipPath(path, Qt::IntersectClip);
         p.setRenderHint(QPainter::Antialiasing, false);
-        paintHatch(p, o.FillStyle, r.intersected(visible), colour(o.FillColor));
+        paintHatch(p, o.FillStyle, r.intersected(card), r.intersected(visible), colour(o.FillColor));
         p.restore();
     }
     if (o.BorderStyle >= 1 && o.BorderStyle <= 6) {
@@ -394,12 +398,12 @@ QRectF paintBounds(const CardObject& o)
 double shapeCornerRadius(const QRectF& r) { return std::min(r.width(), r.height()) / 4; }
 
 namespace {
-void paintObjectIn(QPainter& p, const CardObject& o, const QRectF& visible)
+void paintObjectIn(QPainter& p, const CardObject& o, const QRectF& visible, const QRectF& card)
 {
     switch (o.Type) {
     case ControlType::Label: paintLabel(p, o, visible); break;
     case ControlType::Image: paintImage(p, o, visible); break;
-    case ControlType::Shape: paintShape(p, o, visible); break;
+    case ControlType::Shape: paintShape(p, o, visible, card); break;
     case ControlType::Line: paintLine(p, o, visible); break;
     }
 }
@@ -408,34 +412,92 @@ void paintObjectIn(QPainter& p, const CardObject& o, const QRectF& visible)
 void paintObject(QPainter& p, const CardObject& o)
 {
     const double far = 2 * MaxCoordinate;
-    paintObjectIn(p, o, p.hasClipping() ? p.clipBoundingRect() : QRectF(-far, -far, 2 * far, 2 * far));
+    const QRectF visible = p.hasClipping() ? p.clipBoundingRect() : QRectF(-far, -far, 2 * far, 2 * far);
+    paintObjectIn(p, o, visible, visible);
 }
 
-void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, const SelectionFeedback* feedback)
+namespace {
+// The painter scaled to twips and clipped to the card for the life of the
+// object; nothing is to be painted when the card or the scale is empty.
+class CardPlacement {
+public:
+    CardPlacement(QPainter& p, const CardDocument& m, const RenderOptions& opts)
+        : p_(p), ok_(m.CardWidth > 0 && m.CardHeight > 0 && opts.scale > 0)
+    {
+        if (!ok_)
+            return;
+        p.save();
+        p.scale(opts.scale, opts.scale);
+        p.setClipRect(QRectF(0, 0, m.CardWidth, m.CardHeight), Qt::IntersectClip);
+    }
+    ~CardPlacement()
+    {
+        if (ok_)
+            p_.restore();
+    }
+    CardPlacement(const CardPlacement&) = delete;
+    CardPlacement& operator=(const CardPlacement&) = delete;
+    explicit operator bool() const { return ok_; }
+
+private:
+    QPainter& p_;
+    bool ok_;
+};
+} // namespace
+
+void paintCardBackground(QPainter& p, const CardDocument& m, const RenderOptions& opts)
 {
-    if (!(m.CardWidth > 0 && m.CardHeight > 0) || !(opts.scale > 0))
+    const CardPlacement placed(p, m, opts);
+    if (!placed)
         return;
-    p.save();
-    p.scale(opts.scale, opts.scale);
-    const QRectF card(0, 0, m.CardWidth, m.CardHeight);
-    p.setClipRect(card, Qt::IntersectClip);
-    p.fillRect(card, colour(m.CardBackColor));
+    p.fillRect(QRectF(0, 0, m.CardWidth, m.CardHeight), colour(m.CardBackColor));
     if (!m.CardPicture.isNull())
         p.drawImage(QRectF(0, 0, m.CardPicture.width() * Px, m.CardPicture.height() * Px), m.CardPicture);
-    const QRectF visible = p.clipBoundingRect(); // the card, in twips
+}
+
+size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions& opts, size_t first,
+                        QDeadlineTimer deadline, size_t* painted)
+{
+    const std::vector<const CardObject*> objects = m.objectsInZOrder();
+    const CardPlacement placed(p, m, opts);
+    if (!placed)
+        return objects.size();
+    const QRectF visible = p.clipBoundingRect(); // what shows of the card, in twips
+    const QRectF card(0, 0, m.CardWidth, m.CardHeight);
     const auto wanted = [&opts](const CardObject& o) {
         if (opts.areas.empty())
             return true;
         const QRectF b = paintBounds(o);
         return std::any_of(opts.areas.begin(), opts.areas.end(), [&b](const QRectF& a) { return a.intersects(b); });
     };
-    for (const CardObject* o : m.objectsInZOrder())
-        if (o->Visible && wanted(*o))
-            paintObjectIn(p, *o, visible);
-    if (feedback)
-        paintFeedback(p, *feedback);
-    p.restore();
+    size_t i = first;
+    while (i < objects.size()) {
+        const CardObject& o = *objects[i++];
+        if (!o.Visible || !wanted(o))
+            continue;
+        paintObjectIn(p, o, visible, card);
+        if (painted)
+            ++*painted;
+        if (deadline.hasExpired())
+            break;
+    }
     labelTexts().endFrame();
+    return i;
+}
+
+void paintCardFeedback(QPainter& p, const CardDocument& m, const RenderOptions& opts,
+                       const SelectionFeedback& feedback)
+{
+    if (const CardPlacement placed(p, m, opts); placed)
+        paintFeedback(p, feedback);
+}
+
+void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, const SelectionFeedback* feedback)
+{
+    paintCardBackground(p, m, opts);
+    paintCardObjects(p, m, opts);
+    if (feedback)
+        paintCardFeedback(p, m, opts, *feedback);
 }
 
 } // namespace doc

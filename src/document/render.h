@@ -4,6 +4,7 @@
 // the screen shows.
 #include "document/carddocument.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
 #include <QRectF>
 #include <vector>
@@ -42,6 +43,22 @@ struct SelectionFeedback {
 // The painter's state is restored on return.
 void paintCard(QPainter& p, const CardDocument& card, const RenderOptions& opts = {},
                const SelectionFeedback* feedback = nullptr);
+
+// paintCard in pieces, for painting a card a slice of time at a time: the
+// background, then the objects in runs, then the feedback paint what
+// paintCard paints. Each places and clips the painter as paintCard does and
+// restores it on return.
+void paintCardBackground(QPainter& p, const CardDocument& card, const RenderOptions& opts = {});
+// Paints the objects of objectsInZOrder() from index `first` on (the visible
+// ones `opts.areas` wants), stopping after the first object at which
+// `deadline` has expired. Returns the index to go on from: the number of
+// objects when all are painted. `painted`, when given, is increased by the
+// number of objects painted.
+size_t paintCardObjects(QPainter& p, const CardDocument& card, const RenderOptions& opts, size_t first = 0,
+                        QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                        size_t* painted = nullptr);
+void paintCardFeedback(QPainter& p, const CardDocument& card, const RenderOptions& opts,
+                       const SelectionFeedback& feedback);
 
 // Paints one card object in twips (the painter already scaled to twips).
 void paintObject(QPainter& p, const CardObject& o);

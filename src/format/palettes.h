@@ -1,11 +1,12 @@
 #pragma once
-// The five palette bitmaps Image11(1..5) of the property panels, drawn by
-// the program: 123 x 93 pixels, 24-bit colour. A click on a palette box takes
-// the colour of the pixel under the pointer.
+// The five palette bitmaps Image11(1..5) of the colour panels: 123 x 93
+// pixels, 24-bit colour, read from the program folder's "palettes" folder
+// (drawn by scripts/gen_palettes.py). A press on a palette box takes the
+// colour of the pixel under the pointer.
 #include <QImage>
 
 namespace format {
 inline constexpr int PaletteCount = 5;
-// Palette 1..5; a null image for any other number.
+// Palette 1..5; a null image for any other number or a missing file.
 QImage PaletteBitmap(int number);
 } // namespace format

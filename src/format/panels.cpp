@@ -1,16 +1,33 @@
 #include "format/panels.h"
 
+#include "canvas/selection.h"
+#include "format/formatedits.h"
+#include "format/frmscreen.h"
 #include "format/palettes.h"
 #include "platform/appdirs.h"
 #include "platform/fonts.h"
+#include "platform/prompts.h"
+#include "platform/screen.h"
 #include "platform/settings.h"
+#include "platform/units.h"
 #include "ui/commandid.h"
+#include "ui/dlgss.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
 
 using ui::setTwGeometry;
 
@@ -19,15 +36,43 @@ namespace {
 constexpr quint32 PanelBack = 0x00FBDBC4;
 constexpr quint32 White = 0x00FFFFFF;
 constexpr quint32 Black = 0x00000000;
+constexpr int PaletteWidth = 123, PaletteHeight = 93;
+
+// Copies a control's tip into the status line at every pointer move.
+class TipFilter : public QObject {
+public:
+    TipFilter(QObject* parent, canvas::CardEditor& e) : QObject(parent), editor_(e) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseMove && editor_.hooks)
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                editor_.hooks->SetStatus(w->toolTip());
+        return false;
+    }
+
+private:
+    canvas::CardEditor& editor_;
+};
 } // namespace
 
 // ---------------------------------------------------------------- panel
 
-PropertyPanel::PropertyPanel(int index, float width, QWidget* parent) : ui::PicBox(parent, PanelBack)
+PropertyPanel::PropertyPanel(int index, float width, QWidget* parent, PropertyPanels& owner)
+    : ui::PicBox(parent, PanelBack), owner_(owner)
 {
     setObjectName(QStringLiteral("Picture10_%1").arg(index));
     setTwGeometry(this, 0, 0, width, 9915);
     hide();
+}
+
+canvas::CardEditor& PropertyPanel::editor() { return owner_.editor; }
+
+void PropertyPanel::focusCard()
+{
+    if (editor().hooks)
+        editor().hooks->FocusCard();
 }
 
 ui::CoolButton* PropertyPanel::button(int index, float left, float top, float width, float height,
@@ -39,64 +84,186 @@ ui::CoolButton* PropertyPanel::button(int index, float left, float top, float wi
     return b;
 }
 
-ui::PicBox* PropertyPanel::swatch(int index, float left, float top, quint32 colour, const char* tip, bool enabled)
+QLabel* PropertyPanel::heading(int index, float top, const char* text)
 {
-    auto* s = new ui::PicBox(this, colour);
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setObjectName(QStringLiteral("Label1_%1").arg(index));
+    l->setAlignment(Qt::AlignCenter);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(0x008A4922));
+    pal.setColor(QPalette::WindowText, platform::toQColor(0x0000FFFF));
+    l->setPalette(pal);
+    setTwGeometry(l, 30, top, 3240, 195);
+    return l;
+}
+
+QLabel* PropertyPanel::label(const char* name, float left, float top, const char* text)
+{
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setObjectName(QString::fromLatin1(name));
+    l->adjustSize();
+    ui::setTwLeft(l, left);
+    ui::setTwTop(l, top);
+    return l;
+}
+
+QRadioButton* PropertyPanel::option(const char* name, float left, float top, float width, float height,
+                                    const char* caption, const char* tip, bool checked, bool enabled)
+{
+    auto* o = new QRadioButton(QString::fromUtf8(caption), this);
+    o->setObjectName(QString::fromLatin1(name));
+    o->setToolTip(QString::fromUtf8(tip));
+    o->setChecked(checked);
+    o->setEnabled(enabled);
+    setTwGeometry(o, left, top, width, height);
+    QObject::connect(o, &QRadioButton::clicked, this, [this] { focusCard(); });
+    return o;
+}
+
+ClickBox* PropertyPanel::swatch(int index, float left, float top, quint32 colour, const char* tip, bool enabled)
+{
+    auto* s = new ClickBox(this, colour);
     s->setObjectName(QStringLiteral("Picture3_%1").arg(index));
     setTwGeometry(s, left, top, 1515, 255);
     if (tip)
         s->setToolTip(QString::fromUtf8(tip));
     s->setEnabled(enabled);
-    swatches_[index] = s;
+    s->setCursor(Qt::PointingHandCursor);
+    s->onClick = [this, index] { owner_.Picture3_Click(index); };
+    owner_.Picture3.set(index, s);
     return s;
 }
 
-ui::PicBox* PropertyPanel::palette(int index, float left, float top, const char* tip)
+PaletteBox* PropertyPanel::palette(int index, float left, float top, const char* tip)
 {
-    auto* p = new ui::PicBox(this, White);
+    auto* p = new PaletteBox(this, White);
     p->setObjectName(QStringLiteral("ColorPicker%1").arg(index));
     setTwGeometry(p, left, top, 1875, 1425);
+    p->resize(PaletteWidth, PaletteHeight); // the box takes its picture's size
     if (tip)
         p->setToolTip(QString::fromUtf8(tip));
-    palettes_[index] = p;
+    p->onPress = [this, index](int x, int y) { owner_.ColorPicker_MouseDown(index, x, y); };
+    owner_.ColorPicker.set(index, p);
     return p;
+}
+
+ui::PicBox* PropertyPanel::strip(int index, float left, float top, float width, const char* tip)
+{
+    auto* s = new ui::PicBox(this, platform::fromQColor(QWidget::palette().color(QPalette::Base)));
+    s->setObjectName(QStringLiteral("ShapeColor_%1").arg(index));
+    setTwGeometry(s, left, top, width, 135);
+    if (tip)
+        s->setToolTip(QString::fromUtf8(tip));
+    owner_.ShapeColor.set(index, s);
+    return s;
+}
+
+ShapeSample* PropertyPanel::marker(int index, float left, float top, quint32 colour)
+{
+    auto* m = new ShapeSample(this, ShapeSample::Oval, colour);
+    m->setObjectName(QStringLiteral("Shape4_%1").arg(index));
+    setTwGeometry(m, left, top, 105, 165);
+    owner_.Shape4.set(index, m);
+    return m;
+}
+
+// A 240 x 240 twip picture button, put into `array` at `index`.
+static ClickBox* pictureButton(PropertyPanel* panel, const QString& name, int index, const QImage& picture,
+                               const QString& tip, float left, float top, ui::CtlArray<ClickBox>& array)
+{
+    auto* b = new ClickBox(panel, PanelBack);
+    b->setObjectName(name.arg(index));
+    b->setPicture(picture);
+    b->setToolTip(tip);
+    setTwGeometry(b, left, top, 240, 240);
+    array.set(index, b);
+    return b;
+}
+
+ClickBox* PropertyPanel::moreButton(int index, float left, float top)
+{
+    ClickBox* b = pictureButton(this, QStringLiteral("Image1_%1"), index, doubleArrowPicture(),
+                                QStringLiteral("更多色板"), left, top, owner_.Image1);
+    b->onClick = [this, index] { owner_.Image1_Click(index); };
+    return b;
+}
+
+ClickBox* PropertyPanel::pickerButton(int index, float left, float top)
+{
+    ClickBox* b = pictureButton(this, QStringLiteral("Image2_%1"), index, pipettePicture(),
+                                QStringLiteral("屏幕取色器"), left, top, owner_.Image2);
+    b->onClick = [this, index] { owner_.Image2_Click(index); };
+    return b;
 }
 
 // ---------------------------------------------------------------- text
 
-TextPanel::TextPanel(QWidget* parent) : PropertyPanel(0, 3285, parent)
+TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 3285, parent, owner)
 {
+    heading(2, 240, "内容");
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setToolTip(QStringLiteral("标签内容"));
     setTwGeometry(Text1, 150, 510, 3015, 315);
+    QObject::connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     button(ui::CmdToTraditional, 270, 960, 405, 375, "繁 ", "转换为繁体");
     button(ui::CmdToSimplified, 1065, 960, 405, 375, "简 ", "转换为简体");
     button(ui::CmdToPinyin, 1845, 960, 405, 375, "拼 ", "转为对应拼音");
     button(ui::CmdTitleDictionary, 2640, 960, 405, 375, "检 ", "检索对应英文或者中文");
+
+    heading(3, 1440, "字体");
     combo1_1 = new QComboBox(this);
     combo1_1->setObjectName(QStringLiteral("combo1_1"));
     combo1_1->setEditable(true);
+    combo1_1->setInsertPolicy(QComboBox::NoInsert);
     combo1_1->setToolTip(QStringLiteral("设置字体"));
     setTwGeometry(combo1_1, 150, 1800, 2865, 300);
+    // Typing a name alone changes nothing; choosing one from the list does.
+    QObject::connect(combo1_1, &QComboBox::activated, this, [this] { combo1_Click(); });
+
+    heading(4, 2280, "字号");
     cboFontSize = new QComboBox(this);
     cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
     cboFontSize->setEditable(true);
+    cboFontSize->setInsertPolicy(QComboBox::NoInsert);
     for (int s = 6; s <= 72; ++s)
         cboFontSize->addItem(QString::number(s));
     cboFontSize->setCurrentIndex(-1);
     cboFontSize->setEditText(QStringLiteral("10"));
     setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
+    QObject::connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
+    QObject::connect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { sizeByEnter_ = true; });
+    QObject::connect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboFontSize_Typed(); });
     button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
     button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
+
+    heading(7, 3210, "特征");
     Check2 = new QCheckBox(QStringLiteral("自动大小"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setChecked(true);
     Check2->setToolTip(QStringLiteral("设置标签是否自动大小"));
     setTwGeometry(Check2, 270, 3540, 1065, 315);
+    QObject::connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+    Check3 = new QCheckBox(QStringLiteral("背景透明"), this);
+    Check3->setObjectName(QStringLiteral("Check3"));
+    Check3->setChecked(true);
+    Check3->setToolTip(QStringLiteral("设置标签透明或者不透明"));
+    setTwGeometry(Check3, 1950, 3540, 1035, 285);
+    QObject::connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
+
+    heading(1, 3990, "颜色");
+    Option2_0 = option("Option2_0", 150, 4305, 675, 285, "文本", "设置标签文本前景颜色", true, true);
     ForeSwatch = swatch(0, 1200, 4320, Black, "设置标签文本前景颜色", true);
+    pickerButton(2, 870, 4470);
+    Option2_1 = option("Option2_1", 150, 4635, 675, 285, "底色", "设置标签文本背景颜色", false, false);
     BackSwatch = swatch(5, 1200, 4650, White, "设置标签文本背景颜色", false);
+    marker(2, 840, 4680, Black);
     palette(0, 750, 5070, "选色板");
+    moreButton(3, 2670, 5640);
+    strip(0, 750, 6570, 1875, "颜色指示器");
+
+    heading(5, 6870, "字形");
     // The style buttons show their own style.
     struct Style { int index; float left, width; const char* caption; const char* tip; bool bold, italic, underline; };
     const Style styles[] = {
@@ -111,46 +278,185 @@ TextPanel::TextPanel(QWidget* parent) : PropertyPanel(0, 3285, parent)
         if (s.bold || s.italic || s.underline)
             b->setFont(platform::cardFont(QStringLiteral("宋体"), 9, s.bold, s.italic, s.underline));
     }
+    heading(6, 7830, "排版方式");
     button(ui::CmdVerticalText, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
     button(ui::CmdHorizontalText, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
+
+    owner.Option2.set(0, Option2_0);
+    owner.Option2.set(1, Option2_1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check2, Option2_0, Option2_1})
+        owner.showTipsOf(w);
 }
 
 void TextPanel::LoadFonts()
 {
+    const QSignalBlocker block(combo1_1);
     combo1_1->addItems(QFontDatabase::families());
     combo1_1->setCurrentIndex(-1);
 }
 
-void TextPanel::GetTextFormat(const canvas::CardEditor& e)
+void TextPanel::GetTextFormat()
 {
+    canvas::CardEditor& e = editor();
     if (!e.edit.SingleSel)
         return;
     const doc::CardObject* o = e.current();
     if (!o || o->Type != doc::ControlType::Label)
         return;
+    // Showing the object is no edit of it.
+    loading_ = true;
     cboFontSize->setEditText(QString::number(double(o->FontSize)));
+    cboFontSize->lineEdit()->setModified(false);
     combo1_1->setEditText(o->FontName);
-    if (e.edit.ObjKind == doc::KindField || e.edit.ObjKind == doc::KindLabel) {
+    if (o->Kind == doc::KindField || o->Kind == doc::KindLabel) {
         Text1->setText(o->Caption);
         ForeSwatch->setBackColor(o->ForeColor);
     }
+    loading_ = false;
+}
+
+void TextPanel::Text1_Change()
+{
+    if (loading_)
+        return;
+    SetCaption(editor(), Text1->text(), Check2->isChecked());
+}
+
+void TextPanel::combo1_Click()
+{
+    SetFontName(editor(), combo1_1->currentText());
+    focusCard();
+}
+
+void TextPanel::cboFontSize_Click()
+{
+    cboFontSize->lineEdit()->setModified(false);
+    SetFontSize(editor(), cboFontSize->currentText());
+}
+
+void TextPanel::cboFontSize_Typed()
+{
+    QLineEdit* edit = cboFontSize->lineEdit();
+    const bool byEnter = std::exchange(sizeByEnter_, false);
+    // A typed size that is one of the list's was applied as a pick already.
+    if (!loading_ && edit->isModified()) {
+        edit->setModified(false);
+        SetFontSize(editor(), edit->text());
+    }
+    if (byEnter)
+        focusCard();
+}
+
+void TextPanel::Check2_Click()
+{
+    SetAutoSize(editor(), Check2->isChecked());
+    focusCard();
+}
+
+void TextPanel::Check3_Click()
+{
+    const bool transparent = Check3->isChecked();
+    if (SetTextBackTransparent(editor(), transparent, BackSwatch->BackColor())) {
+        Option2_1->setEnabled(!transparent);
+        BackSwatch->setEnabled(!transparent);
+    }
+    focusCard();
 }
 
 // ---------------------------------------------------------------- line and shape
 
-LinePanel::LinePanel(QWidget* parent) : PropertyPanel(1, 3315, parent)
+LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 3315, parent, owner)
 {
+    heading(14, 240, "填充方式");
+    Check4 = new QCheckBox(QStringLiteral("内部透明"), this);
+    Check4->setObjectName(QStringLiteral("Check4"));
+    Check4->setToolTip(QStringLiteral("内部透明/不透明"));
+    setTwGeometry(Check4, 990, 480, 1185, 285);
+    QObject::connect(Check4, &QCheckBox::clicked, this, [this] { Check4_Click(); });
+
+    heading(10, 810, "颜色");
+    Option4_0 = option("Option4_0", 180, 1140, 855, 315, "边线色", "边线色", true, true);
     swatch(1, 1650, 1170, Black, "边线色", true);
+    Shape1 = new ShapeSample(this, ShapeSample::Outline, Black);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    setTwGeometry(Shape1, 1350, 1200, 225, 195);
+    pickerButton(3, 1050, 1350);
+    Option4_1 = option("Option4_1", 180, 1440, 855, 315, "填充色", "填充色", false, true);
     swatch(2, 1650, 1500, White, "填充色", true);
+    Shape2 = new ShapeSample(this, ShapeSample::Filled, White);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    setTwGeometry(Shape2, 1350, 1530, 225, 195);
+    marker(3, 1020, 1560, Black);
     palette(3, 720, 1860, "选色板");
+    moreButton(2, 2730, 2430);
+    strip(3, 720, 3390, 1905, "颜色指示器");
+
+    struct List { int index; float headingTop; int headingIndex; const char* heading; float left, top; const char* tip;
+                  std::vector<const char*> items; };
+    std::vector<const char*> widths;
+    static const char* const numbers[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10",
+                                          "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
+    widths.assign(std::begin(numbers), std::end(numbers));
+    const List lists[] = {
+        {0, 3630, 16, "外观形状", 330, 3960, "外观形状", {"长方形", "正方形", "椭圆", "圆", "圆角长方形", "圆角正方形"}},
+        {1, 4440, 15, "线条样式", 330, 4830, "线条样式", {"实线", "虚线", "点线", "点划线", "双点划线"}},
+        {2, 5340, 17, "线条粗细", 330, 5700, "线条粗细", widths},
+        {3, 6210, 0, "填充样式", 270, 6600, "填充样式",
+         {"实线", "透明", "水平直线", "垂直直线", "上斜对角线", "下斜对角线", "十字线", "交叉对角线"}},
+    };
+    for (const List& l : lists) {
+        heading(l.headingIndex, l.headingTop, l.heading);
+        auto* c = new QComboBox(this);
+        c->setObjectName(QStringLiteral("Combo3_%1").arg(l.index));
+        c->setToolTip(QString::fromUtf8(l.tip));
+        for (const char* item : l.items)
+            c->addItem(QString::fromUtf8(item));
+        c->setCurrentIndex(-1);
+        setTwGeometry(c, l.left, l.top, 2565, 300);
+        QObject::connect(c, &QComboBox::activated, this, [this, i = l.index] { Combo3_Click(i); });
+        Combo3[size_t(l.index)] = c;
+    }
+    heading(18, 7110, "放置方式");
     button(ui::CmdLineHorizontal, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
     button(ui::CmdLineVertical, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
+    owner.showTipsOf(Check4);
+}
+
+void LinePanel::Check4_Click()
+{
+    const bool transparent = Check4->isChecked();
+    ClickBox* fillSwatch = owner_.Picture3(2);
+    if (SetShapesTransparent(editor(), transparent, fillSwatch->BackColor())) {
+        Option4_1->setEnabled(!transparent);
+        fillSwatch->setEnabled(!transparent);
+    }
+}
+
+void LinePanel::Combo3_Click(int Index)
+{
+    const int i = Combo3[size_t(Index)]->currentIndex();
+    if (i < 0)
+        return;
+    switch (Index) {
+    case 0: SetShapeKind(editor(), i); break;
+    case 1:
+        Shape1->BorderStyle = 1;
+        Shape1->BorderWidth = 2;
+        Shape1->refresh();
+        SetLineStyle(editor(), i);
+        break;
+    case 2: SetLineWidth(editor(), i); break;
+    case 3: SetFillStyle(editor(), i); break;
+    default: return;
+    }
+    focusCard();
 }
 
 // ---------------------------------------------------------------- logo
 
-LogoPanel::LogoPanel(QWidget* parent) : PropertyPanel(2, 3315, parent)
+LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 3315, parent, owner)
 {
+    heading(22, 240, "图库");
     combo1_2 = new QComboBox(this);
     combo1_2->setObjectName(QStringLiteral("combo1_2"));
     combo1_2->setToolTip(QStringLiteral("标志分类"));
@@ -163,8 +469,29 @@ LogoPanel::LogoPanel(QWidget* parent) : PropertyPanel(2, 3315, parent)
     File1 = new ui::FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
     setTwGeometry(File1, 180, 930, 2895, 2190);
+    heading(23, 3300, "其它来源");
     button(ui::CmdLogoFromFile, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
     button(ui::CmdLogoFromCamera, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
+    heading(24, 4680, "百度搜索");
+    label("Label4_0", 210, 5010, "选择搜索关键字:");
+    combo2 = new QComboBox(this);
+    combo2->setObjectName(QStringLiteral("combo2"));
+    for (const char* k : {"农业", "林业", "牧业", "渔业", "采矿业", "制造业", "电力", "天然气", "水", "供应",
+                          "建筑标志", "交通运输", "仓储", "邮政", "信息传输", "计算机服务", "软件", "餐饮", "金融",
+                          "房地产", "租赁", "商务服务", "技术服务", "水利", "环境", "教育", "卫生", "社会保障",
+                          "社会福利", "文化", "体育", "娱乐", "管理", "社会组织", "医疗"})
+        combo2->addItem(QString::fromUtf8(k));
+    combo2->setCurrentIndex(-1);
+    setTwGeometry(combo2, 210, 5310, 2895, 300);
+    QLabel* hint = label("Label4_2", 210, 5850, "快速加入提示:");
+    QFont f = hint->font();
+    f.setUnderline(true);
+    hint->setFont(f);
+    auto* howTo = new QLabel(QStringLiteral("    右击网页中图片,选择\"复制\",然后点选标志图,按空格键加入使用."), this);
+    howTo->setObjectName(QStringLiteral("Label4_1"));
+    howTo->setWordWrap(true);
+    howTo->setStyleSheet(QStringLiteral("color: #0000FF;"));
+    setTwGeometry(howTo, 300, 6180, 2910, 630);
 }
 
 void LogoPanel::Load()
@@ -178,53 +505,118 @@ void LogoPanel::combo1_Click()
     const QString category = combo1_2->currentText();
     if (!category.isEmpty())
         File1->setPath(platform::appFile(QStringLiteral("/bzt/") + category));
+    focusCard();
 }
 
 // ---------------------------------------------------------------- background
 
-BackgroundPanel::BackgroundPanel(QWidget* parent) : PropertyPanel(3, 3315, parent)
+BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(3, 3315, parent, owner)
 {
+    heading(11, 240, "背景图");
     button(ui::CmdBackgroundGallery, 630, 600, 2025, 375, "背景图库>> 存量 ", "打开背景图库");
     button(ui::CmdBackgroundPicture, 630, 1050, 2025, 375, "自定义>>   ", "把电脑中的图片文件设置为名片背景图");
     button(ui::CmdClearBackground, 630, 1500, 2025, 375, "清除图/色    ", "清除背景图/色");
+    heading(9, 2040, "背景颜色");
+    auto* Picture9 = new ui::PicBox(this, PanelBack);
+    Picture9->setObjectName(QStringLiteral("Picture9"));
+    setTwGeometry(Picture9, 60, 2400, 3195, 285);
+    Option3_0 = new QRadioButton(QStringLiteral("单色"), Picture9);
+    Option3_0->setObjectName(QStringLiteral("Option3_0"));
+    Option3_0->setToolTip(QStringLiteral("背景色为单色"));
+    Option3_0->setChecked(true);
+    setTwGeometry(Option3_0, 150, 0, 1200, 285);
+    Option3_1 = new QRadioButton(QStringLiteral("渐变"), Picture9);
+    Option3_1->setObjectName(QStringLiteral("Option3_1"));
+    Option3_1->setToolTip(QStringLiteral("背景色为渐变色"));
+    setTwGeometry(Option3_1, 1500, 0, 1200, 285);
+
+    Option2_2 = option("Option2_2", 210, 2850, 705, 285, "背景", "设置背景颜色", true, true);
     CardSwatch = swatch(3, 1560, 2850, White, "设置背景颜色", true);
+    pickerButton(0, 1050, 3210);
+    Option2_3 = option("Option2_3", 210, 3225, 675, 285, "开始", "设置渐变开始颜色", false, false);
     swatch(6, 1560, 3225, White, "设置渐变开始颜色", false);
+    marker(0, 990, 3420, White);
+    Option2_4 = option("Option2_4", 210, 3600, 675, 285, "结束", "设置渐变终止颜色", false, false);
     swatch(7, 1560, 3600, White, "设置渐变终止颜色", false);
     palette(2, 660, 4020, "选色板");
+    moreButton(0, 2580, 4590);
+    strip(2, 660, 5580, 1875, "颜色指示器");
+
+    auto* Picture8 = new ui::PicBox(this, PanelBack);
+    Picture8->setObjectName(QStringLiteral("Picture8_0"));
+    setTwGeometry(Picture8, 0, 5880, 3285, 2685);
+    auto* angle = new QLabel(QStringLiteral("渐变角度"), Picture8);
+    angle->setObjectName(QStringLiteral("Label1_12"));
+    angle->setAlignment(Qt::AlignCenter);
+    angle->setStyleSheet(QStringLiteral("background: #22498A; color: #FFFF00;"));
+    setTwGeometry(angle, 30, 0, 3240, 195);
+    HScroll1 = new QScrollBar(Qt::Horizontal, Picture8);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    HScroll1->setRange(0, 359);
+    HScroll1->setSingleStep(1);
+    HScroll1->setPageStep(5);
+    HScroll1->setEnabled(false);
+    setTwGeometry(HScroll1, 150, 2250, 2400, 255);
+    auto* degrees = new QLabel(QStringLiteral("0度"), Picture8);
+    degrees->setObjectName(QStringLiteral("Label4_44"));
+    setTwGeometry(degrees, 2640, 2250, 600, 255);
+
+    owner.Option2.set(2, Option2_2);
+    owner.Option2.set(3, Option2_3);
+    owner.Option2.set(4, Option2_4);
+    for (QWidget* w : std::initializer_list<QWidget*>{Option3_0, Option3_1, Option2_2, Option2_3, Option2_4})
+        owner.showTipsOf(w);
 }
 
 // ---------------------------------------------------------------- colour block
 
-ColorBlockPanel::ColorBlockPanel(QWidget* parent) : PropertyPanel(4, 3315, parent)
+ColorBlockPanel::ColorBlockPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(4, 3315, parent, owner)
 {
+    heading(8, 240, "颜色");
+    label("Label4_13", 180, 630, "色块颜色：");
     swatch(4, 1530, 600, White, nullptr, true);
+    pickerButton(1, 1140, 600);
+    marker(1, 1080, 810, Black);
     palette(1, 660, 990, nullptr);
+    moreButton(1, 2670, 1560);
+    strip(1, 660, 2550, 1875, nullptr);
 }
 
 // ---------------------------------------------------------------- all five
 
-PropertyPanels::PropertyPanels(QWidget* parent)
-    : text(new TextPanel(parent)),
-      line(new LinePanel(parent)),
-      logo(new LogoPanel(parent)),
-      background(new BackgroundPanel(parent)),
-      colorBlock(new ColorBlockPanel(parent))
+PropertyPanels::PropertyPanels(QWidget* parent, canvas::CardEditor& editor) : editor(editor)
 {
-    for (PropertyPanel* p : std::initializer_list<PropertyPanel*>{text, line, logo, background, colorBlock}) {
+    text = new TextPanel(parent, *this);
+    line = new LinePanel(parent, *this);
+    logo = new LogoPanel(parent, *this);
+    background = new BackgroundPanel(parent, *this);
+    colorBlock = new ColorBlockPanel(parent, *this);
+    for (PropertyPanel* p : std::initializer_list<PropertyPanel*>{text, line, logo, background, colorBlock})
         Picture10.set(int(Picture10.count()), p);
-        for (const auto& [i, s] : p->swatches())
-            Picture3.set(i, s);
-        for (const auto& [i, b] : p->palettes())
-            ColorPicker.set(i, b);
-    }
     combo1.set(1, text->combo1_1);
     combo1.set(2, logo->combo1_2);
+    for (auto* arr : {&Picture3, &Image1, &Image2})
+        for (ClickBox* b : arr->controls())
+            showTipsOf(b);
+    for (PaletteBox* p : ColorPicker.controls())
+        showTipsOf(p);
+    for (ui::PicBox* s : ShapeColor.controls())
+        showTipsOf(s);
 
     // Every palette box starts with palette 1.
     for (int n = 1; n <= PaletteCount; ++n)
         Image11[n] = PaletteBitmap(n);
-    for (ui::PicBox* p : ColorPicker.controls())
+    for (PaletteBox* p : ColorPicker.controls())
         p->setPicture(Image11[1]);
+}
+
+PropertyPanels::~PropertyPanels() { delete screen_.data(); }
+
+void PropertyPanels::showTipsOf(QWidget* control)
+{
+    static_cast<void>(control);
+    control->setMouseTracking(true);
+    control->installEventFilter(new TipFilter(control, editor));
 }
 
 void PropertyPanels::Load()
@@ -236,8 +628,8 @@ void PropertyPanels::Load()
     // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
     PaletteNo = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"), 1);
     const auto pal = Image11.find(PaletteNo);
-    if (pal != Image11.end())
-        for (ui::PicBox* p : ColorPicker.controls())
+    if (pal != Image11.end() && !pal->second.isNull())
+        for (PaletteBox* p : ColorPicker.controls())
             p->setPicture(pal->second);
 }
 
@@ -247,12 +639,253 @@ void PropertyPanels::ShowAll(bool visible)
         panel->setVisible(visible);
 }
 
+void PropertyPanels::ShowPropPanel()
+{
+    ShowAll(false);
+    int index = canvas::PanelBackground;
+    if (editor.edit.SingleSel) {
+        const doc::CardObject* o = editor.current();
+        if (!o)
+            return;
+        switch (o->Kind) {
+        case doc::KindLabel:
+        case doc::KindField: index = canvas::PanelText; break;
+        case doc::KindLine:
+        case doc::KindShape: index = canvas::PanelLine; break;
+        case doc::KindImg: index = canvas::PanelLogo; break;
+        case doc::KindBoundImg: index = canvas::PanelColorBlock; break;
+        default: return;
+        }
+    }
+    if (PropertyPanel* p = Picture10(index))
+        p->show();
+}
+
 std::vector<ui::CoolButton*> PropertyPanels::buttons() const
 {
     std::vector<ui::CoolButton*> out;
     for (PropertyPanel* panel : Picture10.controls())
         out.insert(out.end(), panel->buttons().begin(), panel->buttons().end());
     return out;
+}
+
+void PropertyPanels::focusCard()
+{
+    if (editor.hooks)
+        editor.hooks->FocusCard();
+}
+
+void PropertyPanels::showEffects(const ColorEffects& fx)
+{
+    for (const auto& [i, c] : fx.swatches)
+        if (ClickBox* s = Picture3(i))
+            s->setBackColor(c);
+    ShapeSample* Shape1 = line->Shape1;
+    if (fx.borderSampleSolid) {
+        Shape1->BorderStyle = 1;
+        Shape1->BorderWidth = 2;
+    }
+    if (fx.borderSample)
+        Shape1->BorderColor = *fx.borderSample;
+    Shape1->refresh();
+    if (fx.fillSample) {
+        line->Shape2->FillStyle = 1;
+        line->Shape2->BackColor = *fx.fillSample;
+        line->Shape2->refresh();
+    }
+}
+
+// ---------------------------------------------------------------- colour handlers
+
+void PropertyPanels::ColorPicker_MouseDown(int Index, int X, int Y)
+{
+    PaletteBox* box = ColorPicker(Index);
+    if (!box || box->Picture().isNull())
+        return;
+    const QImage& pic = box->Picture();
+    const quint32 c = paletteColour(pic.pixel(std::clamp(X, 0, pic.width() - 1), std::clamp(Y, 0, pic.height() - 1)));
+    if (ui::PicBox* s = ShapeColor(Index))
+        s->setBackColor(c);
+    auto apply = [&](int code) {
+        showEffects(ApplyColorTarget(editor, gradient, code, c, ColorSource::Palette, line->Check4->isChecked()));
+    };
+    switch (Index) {
+    case 0:
+        if (text->Option2_0->isChecked())
+            apply(PickTextColor);
+        if (text->Option2_1->isChecked() && text->Option2_1->isEnabled())
+            apply(PickTextBack);
+        break;
+    case 1: apply(PickBlockColor); break;
+    case 2:
+        if (background->Option2_2->isChecked())
+            apply(PickCardBack);
+        else
+            apply(background->Option2_3->isChecked() ? PickGradStart : PickGradEnd);
+        break;
+    case 3: apply(line->Option4_0->isChecked() ? PickBorderColor : PickFillColor); break;
+    default: return;
+    }
+    editor.card.DocSaved = false;
+    focusCard();
+}
+
+void PropertyPanels::Picture3_Click(int Index)
+{
+    static const int rows[] = {PickTextColor, PickBorderColor, PickFillColor, PickCardBack,
+                               PickBlockColor, PickTextBack, PickGradStart, PickGradEnd};
+    if (Index < 0 || Index > 7)
+        return;
+    if (!CDlg)
+        return;
+    CDlg->hwnd = designer();
+    // A cancelled dialog changes nothing, at every swatch.
+    if (!CDlg->ShowColor())
+        return;
+    const int code = rows[Index];
+    const ColorEffects fx = ApplyColorTarget(editor, gradient, code, CDlg->Color, ColorSource::Swatch);
+    showEffects(fx);
+    if (code == PickBorderColor)
+        line->Option4_0->setChecked(true);
+    else if (code == PickFillColor)
+        line->Option4_1->setChecked(true);
+    else if (code == PickGradStart)
+        background->Option2_3->setChecked(true);
+    else if (code == PickGradEnd)
+        background->Option2_4->setChecked(true);
+    if (fx.objectsChanged || fx.cardChanged || code == PickFillColor)
+        editor.card.DocSaved = false;
+    if (Index <= 5)
+        focusCard();
+}
+
+void PropertyPanels::Image1_Click(int)
+{
+    PaletteNo = PaletteNo + 1 > PaletteCount ? 1 : PaletteNo + 1;
+    const auto pal = Image11.find(PaletteNo);
+    if (pal != Image11.end() && !pal->second.isNull())
+        for (PaletteBox* p : ColorPicker.controls())
+            p->setPicture(pal->second);
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
+                          QString::number(PaletteNo));
+    focusCard();
+}
+
+// ---------------------------------------------------------------- screen colour picker
+
+QWidget* PropertyPanels::designer() const { return text->window(); }
+
+void PropertyPanels::Image2_Click(int Index)
+{
+    if (picking_)
+        return;
+    // The options of the button in turn; with none selected the target stays.
+    switch (Index) {
+    case 0:
+        if (background->Option2_2->isChecked())
+            PickTarget = PickCardBack;
+        else if (background->Option2_3->isChecked())
+            PickTarget = PickGradStart;
+        else if (background->Option2_4->isChecked())
+            PickTarget = PickGradEnd;
+        break;
+    case 1: PickTarget = PickBlockColor; break;
+    case 2:
+        if (text->Option2_0->isChecked())
+            PickTarget = PickTextColor;
+        else if (text->Option2_1->isChecked())
+            PickTarget = PickTextBack;
+        break;
+    case 3:
+        if (line->Option4_0->isChecked())
+            PickTarget = PickBorderColor;
+        else if (line->Option4_1->isChecked())
+            PickTarget = PickFillColor;
+        break;
+    default: return;
+    }
+    // The designer goes down so that the screen under it can be taken; the
+    // grab waits until what it uncovered has been drawn.
+    picking_ = true;
+    QWidget* w = designer();
+    designerState_ = w->windowState();
+    w->showMinimized();
+    QTimer::singleShot(200, w, [this] { StartScreenPick(); });
+}
+
+void PropertyPanels::StartScreenPick()
+{
+    const QImage capture = platform::screenService().grab();
+    if (capture.isNull()) {
+        restoreDesigner();
+        picking_ = false;
+        platform::MsgBox(QStringLiteral("这个桌面不允许程序读取屏幕，无法用屏幕取色器取色。"), platform::vbExclamation,
+                         QStringLiteral("提示"), designer());
+        return;
+    }
+    auto* s = new frmScreen(capture);
+    screen_ = s;
+    s->onPick = [this](quint32 c) { EndScreenPick(c); };
+    s->onCancel = [this] { EndScreenPick(std::nullopt); };
+    if (QScreen* scr = QGuiApplication::primaryScreen())
+        s->setGeometry(scr->geometry());
+    s->showFullScreen();
+    s->activateWindow();
+    s->setFocus();
+}
+
+void PropertyPanels::restoreDesigner()
+{
+    QWidget* w = designer();
+    w->setWindowState(designerState_ & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void PropertyPanels::EndScreenPick(std::optional<quint32> colour)
+{
+    restoreDesigner();
+    if (screen_)
+        screen_->hide();
+    picking_ = false;
+    if (colour) {
+        const quint32 c = *colour;
+        PickedColor = c;
+        // The panel's strip and marker show the colour taken.
+        auto mark = [this, c](int stripIndex, int markerIndex) {
+            if (stripIndex >= 0)
+                if (ui::PicBox* s = ShapeColor(stripIndex))
+                    s->setBackColor(c);
+            if (ShapeSample* m = Shape4(markerIndex)) {
+                m->BackColor = c;
+                m->refresh();
+            }
+        };
+        int code = PickTarget;
+        switch (code) {
+        case PickCardBack:
+        case PickGradStart:
+        case PickGradEnd: mark(2, 0); break;
+        case PickBlockColor: mark(1, 1); break;
+        case PickTextColor: mark(0, 2); break;
+        case PickTextBack: mark(text->Option2_1->isEnabled() ? 0 : -1, 2); break;
+        case PickBorderColor:
+        case PickFillColor: mark(3, 3); break;
+        default: break;
+        }
+        if (code == PickGradStart || code == PickGradEnd)
+            code = background->Option2_3->isChecked() ? PickGradStart : PickGradEnd;
+        const bool blocked = code == PickTextBack && !text->Option2_1->isEnabled();
+        if (isPickTarget(code) && !blocked)
+            showEffects(ApplyColorTarget(editor, gradient, code, c, ColorSource::ScreenPicker,
+                                         line->Check4->isChecked()));
+        if (isPickTarget(code))
+            editor.card.DocSaved = false;
+    }
+    if (screen_)
+        screen_->deleteLater();
+    screen_ = nullptr;
 }
 
 } // namespace format

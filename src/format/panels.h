@@ -1,79 +1,130 @@
 #pragma once
 // The property panels Picture10(0..4) on the right of the designer window:
 // text, line and shape, logo, card background and colour block. Each panel
-// owns its controls and their handlers. Its command buttons are buttons of
-// the window's array `cool`: the window registers them and runs them through
-// its dispatcher. PropertyPanels holds the five panels and the control
-// arrays that run across them (the swatches Picture3, the palette boxes
-// ColorPicker, the combo boxes combo1).
+// owns its controls and their handlers, which work on the card editor's
+// selection through the format edits and the colour targets. Its command
+// buttons are buttons of the window's array `cool`: the window registers
+// them and runs them through its dispatcher. PropertyPanels holds the five
+// panels, the control arrays that run across them (swatches Picture3,
+// palette boxes ColorPicker, strips ShapeColor, markers Shape4, the picture
+// buttons Image1 and Image2, the options Option2, the combo boxes combo1),
+// the colour state they share and the choice of the panel shown.
 #include "canvas/cardeditor.h"
+#include "format/colortargets.h"
+#include "format/frmscreen.h"
+#include "format/panelcontrols.h"
 #include "ui/coolbutton.h"
 #include "ui/ctlarray.h"
 #include "ui/filelist.h"
 #include "ui/picbox.h"
 
 #include <QImage>
+#include <QPointer>
 #include <map>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QScrollBar;
+class dlgss;
 
 namespace format {
+
+class PropertyPanels;
+
 
 class PropertyPanel : public ui::PicBox {
 public:
     // Panel `index` of Picture10, hidden, `width` twips wide.
-    PropertyPanel(int index, float width, QWidget* parent);
+    PropertyPanel(int index, float width, QWidget* parent, PropertyPanels& owner);
     // The panel's command buttons, in the order they were made.
     const std::vector<ui::CoolButton*>& buttons() const { return buttons_; }
-    // Its colour swatches Picture3(i) and palette boxes ColorPicker(i), by index.
-    const std::map<int, ui::PicBox*>& swatches() const { return swatches_; }
-    const std::map<int, ui::PicBox*>& palettes() const { return palettes_; }
 
 protected:
+    PropertyPanels& owner_;
+    canvas::CardEditor& editor();
+    // The keyboard focus goes back to the card.
+    void focusCard();
+
     ui::CoolButton* button(int index, float left, float top, float width, float height, const char* caption,
                            const char* tip);
-    // A colour swatch Picture3(index) and a palette box ColorPicker(index).
-    ui::PicBox* swatch(int index, float left, float top, quint32 colour, const char* tip, bool enabled);
-    ui::PicBox* palette(int index, float left, float top, const char* tip);
+    // A section heading Label1(index): yellow on dark blue, centred.
+    QLabel* heading(int index, float top, const char* text);
+    QLabel* label(const char* name, float left, float top, const char* text);
+    QRadioButton* option(const char* name, float left, float top, float width, float height, const char* caption,
+                         const char* tip, bool checked, bool enabled);
+    // The colour controls that PropertyPanels keeps in its arrays.
+    ClickBox* swatch(int index, float left, float top, quint32 colour, const char* tip, bool enabled);
+    PaletteBox* palette(int index, float left, float top, const char* tip);
+    ui::PicBox* strip(int index, float left, float top, float width, const char* tip);
+    ShapeSample* marker(int index, float left, float top, quint32 colour);
+    ClickBox* moreButton(int index, float left, float top);   // Image1(index) "更多色板"
+    ClickBox* pickerButton(int index, float left, float top); // Image2(index) "屏幕取色器"
 
 private:
     std::vector<ui::CoolButton*> buttons_;
-    std::map<int, ui::PicBox*> swatches_, palettes_;
 };
 
 // Picture10(0): the text and symbol panel.
 class TextPanel : public PropertyPanel {
 public:
-    explicit TextPanel(QWidget* parent);
-    QLineEdit* Text1 = nullptr;        // the text of the label
-    QComboBox* combo1_1 = nullptr;     // fonts
+    TextPanel(QWidget* parent, PropertyPanels& owner);
+    QLineEdit* Text1 = nullptr;         // the text of the label
+    QComboBox* combo1_1 = nullptr;      // fonts
     QComboBox* cboFontSize = nullptr;
-    QCheckBox* Check2 = nullptr;       // "自动大小": auto size
-    ui::PicBox* ForeSwatch = nullptr;  // Picture3(0)
-    ui::PicBox* BackSwatch = nullptr;  // Picture3(5)
+    QCheckBox* Check2 = nullptr;        // "自动大小": auto size
+    QCheckBox* Check3 = nullptr;        // "背景透明": transparent back
+    QRadioButton* Option2_0 = nullptr;  // "文本": the text colour takes the palette
+    QRadioButton* Option2_1 = nullptr;  // "底色": the back colour takes it
+    ClickBox* ForeSwatch = nullptr;     // Picture3(0)
+    ClickBox* BackSwatch = nullptr;     // Picture3(5)
 
     // Fills the font list with the installed fonts, nothing chosen.
     void LoadFonts();
-    // Shows the single selected text or symbol object's size, font, caption
-    // and colour; nothing changes without one.
-    void GetTextFormat(const canvas::CardEditor& e);
+    // Shows the single selected label's size and font, and for a text or a
+    // symbol its caption and colour. Showing them writes nothing to the object.
+    void GetTextFormat();
+
+    // ---- handlers ----
+    void Text1_Change();
+    void combo1_Click();
+    // A size picked from the list applies at once; a typed one on Enter or
+    // when the box loses the focus.
+    void cboFontSize_Click();
+    void cboFontSize_Typed();
+    void Check2_Click();
+    void Check3_Click();
+
+private:
+    bool loading_ = false;
+    bool sizeByEnter_ = false;
 };
 
 // Picture10(1): the line and shape panel.
 class LinePanel : public PropertyPanel {
 public:
-    explicit LinePanel(QWidget* parent);
+    LinePanel(QWidget* parent, PropertyPanels& owner);
+    QCheckBox* Check4 = nullptr;        // "内部透明": transparent interior
+    QRadioButton* Option4_0 = nullptr;  // "边线色": border colour
+    QRadioButton* Option4_1 = nullptr;  // "填充色": fill colour
+    ShapeSample* Shape1 = nullptr;      // border sample
+    ShapeSample* Shape2 = nullptr;      // fill sample
+    std::array<QComboBox*, 4> Combo3{}; // shape kind, line style, line width, fill style
+
+    void Check4_Click();
+    void Combo3_Click(int Index);
 };
 
 // Picture10(2): the logo panel: the logo library by category.
 class LogoPanel : public PropertyPanel {
 public:
-    explicit LogoPanel(QWidget* parent);
+    LogoPanel(QWidget* parent, PropertyPanels& owner);
     QComboBox* combo1_2 = nullptr;     // logo categories
     ui::FileList* File1 = nullptr;     // the category's logo files
+    QComboBox* combo2 = nullptr;       // keywords of the web logo search
 
     // Starts on the category "各行业标志" and its folder.
     void Load();
@@ -84,21 +135,33 @@ public:
 // Picture10(3): the card background panel.
 class BackgroundPanel : public PropertyPanel {
 public:
-    explicit BackgroundPanel(QWidget* parent);
-    ui::PicBox* CardSwatch = nullptr;  // Picture3(3): the card's colour
+    BackgroundPanel(QWidget* parent, PropertyPanels& owner);
+    ClickBox* CardSwatch = nullptr;     // Picture3(3): the card's colour
+    QRadioButton* Option3_0 = nullptr;  // "单色": one colour
+    QRadioButton* Option3_1 = nullptr;  // "渐变": gradient
+    QRadioButton* Option2_2 = nullptr;  // "背景": the card colour takes the palette
+    QRadioButton* Option2_3 = nullptr;  // "开始": the gradient start
+    QRadioButton* Option2_4 = nullptr;  // "结束": the gradient end
+    QScrollBar* HScroll1 = nullptr;     // gradient angle
     bool GalleryBackgroundMode = false; // the gallery chooses a background, not a sample card
 };
 
 // Picture10(4): the colour-block panel.
 class ColorBlockPanel : public PropertyPanel {
 public:
-    explicit ColorBlockPanel(QWidget* parent);
+    ColorBlockPanel(QWidget* parent, PropertyPanels& owner);
 };
 
 class PropertyPanels {
 public:
-    // The five panels as children of `parent`.
-    explicit PropertyPanels(QWidget* parent);
+    // The five panels as children of `parent`, working on `editor`'s card and selection.
+    PropertyPanels(QWidget* parent, canvas::CardEditor& editor);
+    ~PropertyPanels();
+    PropertyPanels(const PropertyPanels&) = delete;
+    PropertyPanels& operator=(const PropertyPanels&) = delete;
+
+    canvas::CardEditor& editor;
+    dlgss* CDlg = nullptr; // the window's common dialog: the colour dialog
 
     TextPanel* text = nullptr;
     LinePanel* line = nullptr;
@@ -107,20 +170,58 @@ public:
     ColorBlockPanel* colorBlock = nullptr;
 
     ui::CtlArray<PropertyPanel> Picture10; // the panels 0..4
-    ui::CtlArray<ui::PicBox> Picture3;     // colour swatches 0..7
-    ui::CtlArray<ui::PicBox> ColorPicker;  // palette boxes 0..3
+    ui::CtlArray<ClickBox> Picture3;       // colour swatches 0..7
+    ui::CtlArray<PaletteBox> ColorPicker;  // palette boxes 0..3
+    ui::CtlArray<ui::PicBox> ShapeColor;   // indicator strips 0..3
+    ui::CtlArray<ShapeSample> Shape4;      // markers 0..3
+    ui::CtlArray<ClickBox> Image1;         // "更多色板" 0..3
+    ui::CtlArray<ClickBox> Image2;         // "屏幕取色器" 0..3
+    ui::CtlArray<QRadioButton> Option2;    // colour targets of the text (0, 1) and background (2..4) panels
     ui::CtlArray<QComboBox> combo1;        // 1 fonts, 2 logo categories
 
     std::map<int, QImage> Image11;         // the five palette bitmaps 1..5
     int PaletteNo = 1;                     // palette bitmap in use
+    GradientColors gradient;
+    int PickTarget = PickNone;             // target of the screen colour picker
+    quint32 PickedColor = 0;
 
     // What the window's load does for the panels: the logo category and its
     // folder, the font list, the gallery's mode, and the palette chosen by
     // "Options"/"colorNO" in every palette box.
     void Load();
     void ShowAll(bool visible);
+    // Every panel hidden, then the one of the selection: the background
+    // panel without a single selection, else the panel of CurrentCtl's kind.
+    void ShowPropPanel();
     // Every panel's command buttons.
     std::vector<ui::CoolButton*> buttons() const;
+    // Copies a control's tip into the status line at every pointer move over
+    // it (an empty line for a control without one).
+    void showTipsOf(QWidget* control);
+
+    // ---- colour handlers ----
+    void ColorPicker_MouseDown(int Index, int X, int Y);
+    void Picture3_Click(int Index);
+    void Image1_Click(int Index);
+    // The screen colour picker of panel button `Index`: the designer goes
+    // down, the screen is frozen in frmScreen and the pick applies there.
+    void Image2_Click(int Index);
+    void StartScreenPick();
+    // The pick window, while a pick runs.
+    frmScreen* screenWindow() const { return screen_; }
+    // Ends a pick: applies `colour` to PickTarget, or nothing when cancelled.
+    void EndScreenPick(std::optional<quint32> colour);
+
+    // Shows what the panels show after a colour target was applied.
+    void showEffects(const ColorEffects& fx);
+
+private:
+    QWidget* designer() const;
+    void focusCard();
+    void restoreDesigner();
+    QPointer<frmScreen> screen_;
+    Qt::WindowStates designerState_ = Qt::WindowNoState;
+    bool picking_ = false;
 };
 
 } // namespace format

@@ -3,7 +3,11 @@
 #include "platform/numbers.h"
 #include "print/printnumbers.h"
 
+#include <QPageSize>
+#include <QSizeF>
 #include <QString>
+
+#include <cmath>
 
 #include <iterator>
 
@@ -33,6 +37,25 @@ PaperSize SetPaperSize(int PaperId, Orientation orientation)
     if (orientation == Orientation::Portrait)
         return {float(w), float(h)};
     return {float(h), float(w)};
+}
+
+int PaperCodeOf(const QPageSize& paper)
+{
+    if (!paper.isValid())
+        return 0;
+    // 256 is the code of a user-defined size, which names no size of its own.
+    const int named = paper.windowsId();
+    if (paper.id() != QPageSize::Custom && named >= 1 && named <= PaperSizeCount && named != 256)
+        return named;
+    const QSizeF mm = paper.size(QPageSize::Millimeter);
+    const double w = mm.width() * 10.0;
+    const double h = mm.height() * 10.0;
+    for (int code = 1; code <= PaperSizeCount; ++code) {
+        const PaperSize s = SetPaperSize(code, Orientation::Portrait);
+        if (s.PaperW > 0 && std::abs(s.PaperW - w) <= 5.0 && std::abs(s.PaperH - h) <= 5.0)
+            return code;
+    }
+    return 0;
 }
 
 } // namespace print

@@ -3,6 +3,8 @@
 // reports). The table's size wins over whatever the driver says.
 #include <array>
 
+class QPageSize;
+
 namespace print {
 
 // "Option2": the two orientation buttons of the print window.
@@ -23,5 +25,10 @@ struct PaperSize {
 // width and height for every entry, rotated formats included. A code
 // outside 1..376, and the reserved codes 48 and 49 ("0.1X0.1"), give 0 x 0.
 PaperSize SetPaperSize(int PaperId, Orientation orientation);
+
+// The paper code of a printer's paper: the Windows code Qt names for a
+// standard size, else the first code whose table size (as listed, within
+// 0.5 mm) is the paper's. 0 when no code has its size.
+int PaperCodeOf(const QPageSize& paper);
 
 } // namespace print

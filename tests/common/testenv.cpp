@@ -60,6 +60,12 @@ platform::RecordingShell& shell()
     return s;
 }
 
+platform::ScriptedScreen& screen()
+{
+    static platform::ScriptedScreen s;
+    return s;
+}
+
 QString tempDir()
 {
     const QString d = g_root->path() + QStringLiteral("/t%1").arg(++g_counter);
@@ -105,6 +111,7 @@ void reset()
     modals() = platform::ScriptedModals{};
     clipboard() = platform::ScriptedClipboard{};
     shell() = platform::RecordingShell{};
+    screen() = platform::ScriptedScreen{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
 }
 
@@ -121,6 +128,7 @@ public:
         platform::setModalService(&modals());
         platform::setClipboardService(&clipboard());
         platform::setShellService(&shell());
+        platform::setScreenService(&screen());
     }
     void TearDown() override
     {

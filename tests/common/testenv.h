@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/modal.h"
 #include "platform/prompts.h"
+#include "platform/screen.h"
 #include "platform/shell.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@ platform::ScriptedDialogs& dialogs();
 platform::ScriptedModals& modals(); // unanswered dialogs are rejected
 platform::ScriptedClipboard& clipboard();
 platform::RecordingShell& shell();
+platform::ScriptedScreen& screen(); // a null picture: the desktop allows no grab
 // A fresh temporary folder for this test (removed at exit).
 QString tempDir();
 // Program folder of the test run: a fresh copy of assets/.

@@ -1,0 +1,141 @@
+#include "format/colortargets.h"
+
+#include "canvas/undocommands.h"
+#include "format/formatedits.h"
+#include "platform/colors.h"
+
+namespace format {
+namespace {
+
+void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
+
+} // namespace
+
+bool isPickTarget(int code)
+{
+    switch (code) {
+    case PickCardBack:
+    case PickGradStart:
+    case PickGradEnd:
+    case PickBlockColor:
+    case PickTextColor:
+    case PickTextBack:
+    case PickBorderColor:
+    case PickFillColor: return true;
+    default: return false;
+    }
+}
+
+quint32 paletteColour(quint32 pixelRgb)
+{
+    const quint32 red = (pixelRgb >> 16) & 0xFF, green = (pixelRgb >> 8) & 0xFF, blue = pixelRgb & 0xFF;
+    return red | (green << 8) | (blue << 16);
+}
+
+ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, int code, quint32 c, ColorSource via,
+                              bool fillHeldBack)
+{
+    ColorEffects fx;
+    doc::CardDocument& card = e.card;
+    c &= 0x00FFFFFF;
+
+    // The card's own rows: no objects, no undo step.
+    switch (code) {
+    case PickCardBack:
+        card.CardPicture = doc::Picture{};
+        card.CardBackColor = c;
+        e.edit.GuideColorH = e.edit.GuideColorV = platform::ysqf(c);
+        fx.swatches[3] = c;
+        fx.cardChanged = true;
+        e.changed();
+        return fx;
+    case PickGradStart:
+    case PickGradEnd:
+        (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
+        fx.swatches[code == PickGradStart ? 6 : 7] = c;
+        fx.cardChanged = true;
+        return fx;
+    default: break;
+    }
+
+    Takes t;
+    switch (code) {
+    case PickTextColor:
+    case PickTextBack: t = Takes::Labels; break;
+    case PickBlockColor: t = Takes::Blocks; break;
+    case PickBorderColor: t = Takes::LinesShapes; break;
+    case PickFillColor: t = Takes::ShapesLabels; break;
+    default: return fx;
+    }
+
+    // The column "always".
+    if (code == PickTextBack) {
+        card.DefFillFmt.BackStyle = 1;
+        card.DefFillFmt.BackColor = c;
+    } else if (code == PickBorderColor) {
+        fx.borderSampleSolid = true;
+        card.DefLineFmt.BorderColor = c;
+    } else if (code == PickFillColor) {
+        fx.fillSample = c;
+        card.DefFillFmt.BackStyle = 1;
+        card.DefFillFmt.BackColor = c;
+    }
+
+    const bool single = e.edit.SingleSel != 0;
+    std::vector<doc::CardObject*> targets = single ? singleTarget(e, t) : multiTargets(e, t);
+    if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
+        targets.clear();
+
+    // The undo step: in a single selection only for a fitting object (the
+    // screen picker records it first whatever the object); in a
+    // multi-selection once before the walk, except the text background
+    // swatch, which records one per fitting entry just before it changes.
+    const bool perEntry = via == ColorSource::Swatch && code == PickTextBack && !single;
+    if (single) {
+        if (!targets.empty() || via == ColorSource::ScreenPicker)
+            saveUndo(e);
+    } else if (e.edit.MultiSel && !perEntry) {
+        saveUndo(e);
+    }
+
+    for (doc::CardObject* o : targets) {
+        if (perEntry)
+            canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties, {doc::ObjRef{o->Kind, o->Index}});
+        switch (code) {
+        case PickTextColor:
+            o->ForeColor = c;
+            card.DefTextFmt.ForeColor = c;
+            if (single)
+                fx.swatches[0] = c;
+            break;
+        case PickTextBack:
+            o->BackStyle = 1;
+            o->BackColor = c;
+            fx.swatches[5] = c;
+            break;
+        case PickBlockColor:
+            o->BackColor = c;
+            fx.swatches[4] = c;
+            break;
+        case PickBorderColor:
+            o->BorderColor = c;
+            if (o->Type == doc::ControlType::Shape && o->BorderStyle == 0)
+                o->BorderStyle = 1;
+            fx.swatches[1] = c;
+            fx.borderSample = c;
+            break;
+        case PickFillColor:
+            o->BackStyle = 1;
+            o->BackColor = c;
+            fx.swatches[2] = c;
+            break;
+        default: break;
+        }
+        fx.objectsChanged = true;
+    }
+    if (fx.objectsChanged)
+        e.changed();
+    return fx;
+}
+
+} // namespace format

@@ -1,0 +1,59 @@
+#pragma once
+// The colour targets: the eight things a chosen colour goes to, by their
+// PickTarget code, and the one table of their effects that the palettes, the
+// swatches and the screen colour picker share. Applying a row changes the
+// card and the selected objects and records the undo step; what the panels
+// show in turn (swatches, samples) comes back in ColorEffects for the panel
+// to show.
+#include "canvas/cardeditor.h"
+
+#include <map>
+#include <optional>
+
+namespace format {
+
+enum PickTarget : int {
+    PickNone = 0,
+    PickCardBack = 11,
+    PickGradStart = 12,
+    PickGradEnd = 13,
+    PickBlockColor = 23,
+    PickTextColor = 31,
+    PickTextBack = 32,
+    PickBorderColor = 41,
+    PickFillColor = 42,
+};
+bool isPickTarget(int code);
+
+// The three ways a colour arrives; they differ in the undo steps, in whether
+// "内部透明" holds the fill back, and in what the panel shows.
+enum class ColorSource { Palette, Swatch, ScreenPicker };
+
+// The gradient colours of the card background, shared by every gradient
+// painter.
+struct GradientColors {
+    quint32 GradColor1 = 0x00FF0000;
+    quint32 GradColor2 = 0x00FFFFFF;
+};
+
+// What the panels show after a row was applied.
+struct ColorEffects {
+    std::map<int, quint32> swatches;        // Picture3(index) takes the colour
+    bool borderSampleSolid = false;         // Shape1: BorderStyle 1, BorderWidth 2
+    std::optional<quint32> borderSample;    // Shape1.BorderColor
+    std::optional<quint32> fillSample;      // Shape2: no pattern, this BackColor
+    bool objectsChanged = false;
+    bool cardChanged = false;               // the card background or the gradient
+};
+
+// Applies row `code` with colour `c` (&H00BBGGRR). `fillHeldBack` is the
+// state of "内部透明": while it is checked a palette or a screen pick leaves
+// the objects' fill alone. DocSaved is the caller's, by its source.
+ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, int code, quint32 c, ColorSource via,
+                              bool fillHeldBack = false);
+
+// A palette pixel (&H00BBGGRR from QImage's RGB): red, green, blue split and
+// put together again.
+quint32 paletteColour(quint32 pixelRgb);
+
+} // namespace format

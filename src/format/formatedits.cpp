@@ -1,0 +1,267 @@
+#include "format/formatedits.h"
+
+#include "canvas/selection.h"
+#include "canvas/undocommands.h"
+#include "document/textmetrics.h"
+
+#include <cmath>
+#include <limits>
+
+namespace format {
+namespace {
+
+void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
+
+int sectionOfCurrent(const canvas::CardEditor& e)
+{
+    const doc::CardObject* o = e.current();
+    return o ? o->Tag.toInt() : 0;
+}
+
+void showGrips(canvas::CardEditor& e) { canvas::ShowGrips(e, sectionOfCurrent(e)); }
+
+// A label's font or caption changed: an auto-sized box fits again.
+void refit(doc::CardObject& o) { doc::applyAutoSize(o); }
+
+// The single target, else the multi targets: the edits that look at MultiSel
+// only when SingleSel is clear.
+std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
+{
+    return e.edit.SingleSel ? singleTarget(e, t) : multiTargets(e, t);
+}
+
+// The Combo3 lists' edits: the undo step before anything else (also with no
+// target), the format for new objects, then the targets.
+template <class Default, class Write>
+void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
+{
+    saveUndo(e);
+    setDefault();
+    for (doc::CardObject* o : targetsOf(e, t))
+        write(*o);
+    e.card.DocSaved = false;
+    e.changed();
+}
+
+} // namespace
+
+bool takes(Takes t, const doc::CardObject& o)
+{
+    const bool label = o.Type == doc::ControlType::Label;
+    const bool line = o.Type == doc::ControlType::Line;
+    const bool shape = o.Type == doc::ControlType::Shape;
+    switch (t) {
+    case Takes::Labels: return label;
+    case Takes::Lines: return line;
+    case Takes::Shapes: return shape;
+    case Takes::LinesShapes: return line || shape;
+    case Takes::Blocks: return label && o.Kind == doc::KindBoundImg;
+    case Takes::ShapesLabels: return shape || label;
+    }
+    return false;
+}
+
+std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t)
+{
+    if (!e.edit.SingleSel)
+        return {};
+    doc::CardObject* o = e.current();
+    if (!o || !takes(t, *o))
+        return {};
+    return {o};
+}
+
+std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t)
+{
+    std::vector<doc::CardObject*> out;
+    if (!e.edit.MultiSel)
+        return out;
+    const int upper = std::min<int>(e.edit.SelUpper, int(e.edit.SelList.size()) - 1);
+    for (int k = 0; k <= upper; ++k)
+        if (doc::CardObject* o = e.card.object(e.edit.SelList[size_t(k)].Ctl); o && takes(t, *o))
+            out.push_back(o);
+    return out;
+}
+
+std::optional<double> parseFontSize(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v <= 0 || std::nearbyint(v) > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return v;
+}
+
+qint16 wholeFontSize(double size) { return qint16(std::nearbyint(size)); }
+
+bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize)
+{
+    const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+    if (t.empty())
+        return false;
+    saveUndo(e);
+    doc::CardObject& o = *t.front();
+    o.Caption = text;
+    if (autoSize)
+        o.AutoSize = true;
+    refit(o);
+    canvas::ShowSelectBox(e);
+    e.card.DocSaved = false;
+    showGrips(e);
+    e.changed();
+    return true;
+}
+
+void SetFontName(canvas::CardEditor& e, const QString& name)
+{
+    if (e.edit.SingleSel) {
+        const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+        if (!t.empty()) {
+            saveUndo(e);
+            t.front()->FontName = name;
+            refit(*t.front());
+            e.card.DefTextFmt.FontName = name;
+            e.card.DocSaved = false;
+        }
+        showGrips(e);
+    }
+    if (e.edit.MultiSel) {
+        saveUndo(e);
+        for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
+            o->FontName = name;
+            refit(*o);
+            e.card.DocSaved = false;
+        }
+    }
+    canvas::ShowSelectBox(e);
+    e.changed();
+}
+
+void SetFontSize(canvas::CardEditor& e, const QString& text)
+{
+    const std::optional<double> size = parseFontSize(text);
+    if (!size)
+        return;
+    e.card.DefTextFmt.FontSize = wholeFontSize(*size);
+    if (e.edit.SingleSel) {
+        const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+        if (t.empty())
+            return;
+        saveUndo(e);
+        t.front()->FontSize = float(*size);
+        refit(*t.front());
+        e.card.DocSaved = false;
+        canvas::ShowSelectBox(e);
+        showGrips(e);
+    } else if (e.edit.MultiSel) {
+        saveUndo(e);
+        for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
+            o->FontSize = float(*size);
+            refit(*o);
+            e.card.DocSaved = false;
+        }
+    }
+    e.changed();
+}
+
+void SetAutoSize(canvas::CardEditor& e, bool on)
+{
+    auto apply = [&](doc::CardObject& o) {
+        o.AutoSize = on;
+        refit(o);
+        e.card.DefAutoSize = on ? -1 : 0;
+        e.card.DocSaved = false;
+    };
+    if (e.edit.SingleSel) {
+        for (doc::CardObject* o : singleTarget(e, Takes::Labels))
+            apply(*o);
+        showGrips(e);
+    }
+    if (e.edit.MultiSel)
+        for (doc::CardObject* o : multiTargets(e, Takes::Labels))
+            apply(*o);
+    canvas::ShowSelectBox(e);
+    e.changed();
+}
+
+bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 backColour)
+{
+    bool took = false;
+    auto apply = [&](doc::CardObject& o) {
+        o.BackStyle = transparent ? 0 : 1;
+        if (!transparent)
+            o.BackColor = backColour;
+        e.card.DefTextFmt.BackStyle = transparent ? 0 : 1;
+        e.card.DocSaved = false;
+        took = true;
+    };
+    if (e.edit.SingleSel) {
+        const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+        if (!t.empty()) {
+            saveUndo(e);
+            apply(*t.front());
+        }
+    }
+    if (e.edit.MultiSel) {
+        saveUndo(e);
+        for (doc::CardObject* o : multiTargets(e, Takes::Labels))
+            apply(*o);
+    }
+    e.changed();
+    return took;
+}
+
+bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
+{
+    bool took = false;
+    for (doc::CardObject* o : targetsOf(e, Takes::Shapes)) {
+        o->BackStyle = qint16(backStyle);
+        if (backStyle == 1)
+            o->BackColor = fillColour;
+        took = true;
+    }
+    return took;
+}
+
+bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillColour)
+{
+    saveUndo(e);
+    const bool took = SetShapeFill(e, transparent ? 0 : 1, fillColour);
+    if (!transparent)
+        e.card.DefFillFmt.BackStyle = 1;
+    e.card.DocSaved = false;
+    e.changed();
+    return took;
+}
+
+void SetShapeKind(canvas::CardEditor& e, int shapeValue)
+{
+    if (e.edit.SingleSel || e.edit.MultiSel)
+        saveUndo(e);
+    for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
+        o->Shape = qint16(shapeValue);
+    e.card.DocSaved = false;
+    e.changed();
+}
+
+void SetLineStyle(canvas::CardEditor& e, int listIndex)
+{
+    listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.StyleIndex = qint16(listIndex); },
+             [&](doc::CardObject& o) { o.BorderStyle = listIndex + 1; });
+}
+
+void SetLineWidth(canvas::CardEditor& e, int listIndex)
+{
+    const qint16 width = qint16(listIndex + 1);
+    listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.BorderWidth = width; },
+             [&](doc::CardObject& o) { o.BorderWidth = width; });
+}
+
+void SetFillStyle(canvas::CardEditor& e, int listIndex)
+{
+    const qint16 style = qint16(listIndex);
+    listEdit(e, Takes::Shapes, [&] { e.card.DefLineFmt.FillStyle = style; },
+             [&](doc::CardObject& o) { o.FillStyle = style; });
+}
+
+} // namespace format

@@ -1,0 +1,76 @@
+#pragma once
+// The installed printers: their names, papers, resolution and unprintable
+// margins, and the desktop's printer set-up. The print window and the print
+// command ask through this service so tests can script the printers; the
+// real service asks the system's print system (CUPS) through Qt.
+//
+// Nothing here changes a printer's own settings: the paper and orientation
+// the user chooses belong to this program's print jobs only.
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+
+class PrinterService {
+public:
+    virtual ~PrinterService() = default;
+    // Every installed printer's name, in the system's order.
+    virtual QStringList printerNames() = 0;
+    // The system's default printer; empty when there is none.
+    virtual QString defaultPrinterName() = 0;
+    // True when the printer exists and is not in an error state, so a job
+    // can be sent to it.
+    virtual bool isAvailable(const QString& name) = 0;
+    // The papers the printer offers, in its own order.
+    virtual std::vector<QPageSize> papers(const QString& name) = 0;
+    // The paper the printer uses when a job names none (invalid when unknown).
+    virtual QPageSize defaultPaper(const QString& name) = 0;
+    // Dots per inch of this program's print jobs on the printer (0 when unknown).
+    virtual int resolution(const QString& name) = 0;
+    // What the printer cannot print on at each edge of the paper in the
+    // orientation, in points.
+    virtual QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
+                                     QPageLayout::Orientation orientation) = 0;
+    // Opens the desktop's printer set-up: the printer settings program when
+    // installed, else the print system's own web page on this machine. True
+    // when something was started.
+    virtual bool openPrinterSetup() = 0;
+};
+
+void setPrinterService(PrinterService* service); // nullptr: the system's printers
+PrinterService& printerService();
+
+// For tests: printers described by hand.
+class ScriptedPrinters : public PrinterService {
+public:
+    struct Printer {
+        QString name;
+        bool available = true;
+        std::vector<QPageSize> papers;
+        QPageSize defaultPaper;
+        int dpi = 600;
+        QMarginsF margins; // points, for portrait; landscape turns them
+    };
+    QStringList printerNames() override;
+    QString defaultPrinterName() override { return defaultName; }
+    bool isAvailable(const QString& name) override;
+    std::vector<QPageSize> papers(const QString& name) override;
+    QPageSize defaultPaper(const QString& name) override;
+    int resolution(const QString& name) override;
+    QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
+                             QPageLayout::Orientation orientation) override;
+    bool openPrinterSetup() override { ++setupsOpened; return true; }
+
+    std::vector<Printer> printers;
+    QString defaultName;
+    int setupsOpened = 0;
+
+private:
+    const Printer* find(const QString& name) const;
+};
+
+} // namespace platform

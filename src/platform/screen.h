@@ -1,0 +1,31 @@
+#pragma once
+// The picture of the whole screen, for the screen colour picker. Tests
+// install a screen of their own.
+#include <QImage>
+
+namespace platform {
+
+class ScreenService {
+public:
+    virtual ~ScreenService() = default;
+    // The primary screen as it shows now, in device pixels; a null image
+    // when the desktop does not let a program read the screen.
+    virtual QImage grab() = 0;
+};
+
+void setScreenService(ScreenService* service); // nullptr: the real screen
+ScreenService& screenService();
+
+// For tests: hands out `picture` and counts the grabs.
+class ScriptedScreen : public ScreenService {
+public:
+    QImage grab() override
+    {
+        ++grabs;
+        return picture;
+    }
+    QImage picture;
+    int grabs = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,138 @@
+#pragma once
+// The print window "预览/打印名片": the sheet of paper at full size in a
+// grey pane with scroll bars, and a side panel with the printer, paper, gap,
+// output and information frames and the print and close buttons. Controls
+// keep the program's names and indexes; places and sizes are in twips.
+//
+// The window lays the sheet out for the chosen printer, paper and
+// orientation (js), shows a card slot where the printer will print each
+// card, and keeps its options in the settings section "Options". What it
+// remembers between openings within one run lives in print::session().
+#include "document/carddocument.h"
+#include "print/preview.h"
+#include "print/printcommand.h"
+
+#include <QDialog>
+#include <QPageSize>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QScrollBar;
+
+namespace ui {
+class CoolButton;
+class PicBox;
+}
+
+namespace print {
+
+// The sheet Picture1(0): the paper at full size with its card slots and the
+// outline of the printable area (Shape1).
+class SheetView : public QWidget {
+    Q_OBJECT
+public:
+    SheetView(QWidget* parent, const QImage& card);
+    std::vector<CardSlot> Image1;   // the card slots
+    QRectF Shape1;                  // printable area, twips
+    bool Shape1Visible = false;
+
+signals:
+    void pressed(); // any mouse button on the sheet or a slot
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QImage card_;
+};
+
+class Form2 : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the window for the card and its pictures (both outlive it).
+    Form2(const doc::CardDocument& card, const CardSnapshots& snapshots, QWidget* parent = nullptr);
+    ~Form2() override;
+
+    // ---- Controls ----
+    ui::PicBox* Picture2_0 = nullptr;          // side panel, docked right
+    ui::PicBox* Picture2_1 = nullptr;          // progress bar (hidden)
+    ui::PicBox* Picture1_2 = nullptr;          // the grey pane
+    SheetView* Picture1_0 = nullptr;           // the sheet
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QComboBox* Combo3 = nullptr;               // focus holder, out of sight
+    std::array<QGroupBox*, 5> Frame1{};        // 0 output, 1 printer, 2 paper, 3 gaps, 4 information
+    std::array<QLabel*, 6> Label1{};           // 0 DPI, 1 paper code, 2/3 gap captions, 4 summary, 5 copies caption
+    QComboBox* combo1_0 = nullptr;             // printers
+    QComboBox* combo2 = nullptr;               // papers (item data: paper code)
+    std::array<QRadioButton*, 2> Option2{};    // 0 portrait "竖向", 1 landscape "横向"
+    std::array<QLabel*, 3> Image2{};           // 0 the orientation icon, 1 landscape, 2 portrait pictures
+    std::array<QLineEdit*, 4> Text1{};         // 2 vertical gap, 3 horizontal gap
+    QLineEdit* Text2 = nullptr;                // copies
+    std::array<QCheckBox*, 6> Check1{};        // "四角线" .. "单张打印"
+    std::array<QRadioButton*, 2> Option1{};    // 0 "文字", 1 "图片"
+    std::array<ui::CoolButton*, 9> cool{};     // 0 calibrate, 1 print, 2 close, 3..8 steppers
+
+    // The sheet printing; runs for the print button when a card fits.
+    std::function<void()> PrintCopies;
+
+    // ---- Procedures and handlers ----
+    void js();                       // layout, summary, preview and viewport
+    void ycframe(bool haha);         // locks the printer, paper and gap controls
+    void TogglePanel();
+    void ListPrinters();
+    void combo1_Click(int Index);
+    bool CheckPrinter(const QString& Name);
+    void ListPapers(const QString& Name);
+    void SelectPaper(int Count);
+    void combo2_Click();
+    void ShowPrintableArea();
+    void Form_Resize();
+    void cool_Click(int Index);
+    void Combo3_KeyDown(int KeyCode);
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void Picture1_MouseDown(int Index);
+    void Option1_Click(int Index);
+    void Option2_Click(int Index);
+    void Check1_Click(int Index);
+    void Text1_Change(int Index);
+    void Text2_Change();
+
+    // The scroll bars as the window works them (Value is the sheet's position).
+    ScrollRange hScroll() const { return hRange_; }
+    ScrollRange vScroll() const { return vRange_; }
+    bool panelShown() const { return panelShown_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void Form_Load();
+    void Form_QueryUnload();
+    QPageLayout::Orientation orientation() const;
+    void setBar(QScrollBar* bar, ScrollRange& range, const ScrollRange& value);
+    void parkFocus();
+
+    const doc::CardDocument& card_;
+    const CardSnapshots& snapshots_;
+    std::vector<QPageSize> papers_;  // the listed papers, by combo2's UserRole + 1
+    ScrollRange hRange_, vRange_;
+    bool panelShown_ = true;
+};
+
+} // namespace print

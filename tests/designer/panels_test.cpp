@@ -1,0 +1,292 @@
+// The property panels in the real designer window: the panel of each
+// selection, loading the text panel without touching the object, typed and
+// picked font sizes, palette presses, swatches whose dialog is cancelled,
+// palette cycling and the screen colour picker with a scripted screen.
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "document/creators.h"
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Window {
+    std::unique_ptr<frmDesign> w = std::make_unique<frmDesign>();
+    Window()
+    {
+        testenv::reset();
+        w->show();
+        QApplication::processEvents();
+    }
+    format::PropertyPanels& p() { return w->panels(); }
+    doc::CardObject* make(int kind, float l = 300, float t = 300)
+    {
+        doc::CardObject* o = kind == doc::KindLine ? doc::CreateOfKind(w->card(), kind, 0, l, t, l + 1500, t)
+                                                   : doc::CreateOfKind(w->card(), kind, 0, l, t, 0, 0);
+        if (o->isBox()) {
+            o->Width = 900;
+            o->Height = 600;
+        }
+        w->card().DocSaved = true;
+        return o;
+    }
+    // A left click on the card at twips (x, y).
+    void clickCard(float x, float y)
+    {
+        QWidget* card = w->picSection(0);
+        const QPoint px(int(x / 15), int(y / 15));
+        for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButton b = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons held = t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent e(t, QPointF(px), card->mapToGlobal(QPointF(px)), b, held, Qt::NoModifier);
+            QApplication::sendEvent(card, &e);
+        }
+    }
+    void click(const doc::CardObject* o)
+    {
+        if (o->isBox())
+            clickCard(o->Left + 200, o->Top + 200);
+        else
+            clickCard((o->X1 + o->X2) / 2, o->Y1);
+    }
+    int shownPanel()
+    {
+        int shown = -1;
+        for (int i = 0; i < 5; ++i)
+            if (p().Picture10(i)->isVisible()) {
+                EXPECT_EQ(shown, -1) << "two panels shown";
+                shown = i;
+            }
+        return shown;
+    }
+    int steps() const { return w->undo().UndoPos; }
+    void selectMulti(std::initializer_list<doc::CardObject*> objs)
+    {
+        canvas::EditingState& s = w->editor().edit;
+        s.SelList.clear();
+        for (doc::CardObject* o : objs)
+            s.SelList.push_back(canvas::SelEntry{0, doc::ObjRef{o->Kind, o->Index}, 0, 0, 0, 0});
+        s.SelUpper = qint16(objs.size() - 1);
+        s.SingleSel = 0;
+        s.MultiSel = -1;
+    }
+};
+
+TEST(PropertyPanels, ThePanelOfEachSelection)
+{
+    struct { int kind; int panel; } cases[] = {
+        {doc::KindLabel, 0}, {doc::KindField, 0}, {doc::KindLine, 1}, {doc::KindShape, 1},
+        {doc::KindImg, 2},   {doc::KindBoundImg, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Window t;
+        // A logo pressed first leaves its kind behind; the symbol still gets the text panel.
+        t.click(t.make(doc::KindImg, 3000, 1500));
+        t.click(t.make(c.kind));
+        EXPECT_EQ(t.shownPanel(), c.panel);
+        t.clickCard(4800, 2800); // bare card
+        EXPECT_EQ(t.shownPanel(), 3);
+    }
+}
+
+TEST(PropertyPanels, SelectingATextWritesNothingToIt)
+{
+    Window t;
+    doc::CardObject* o = t.make(doc::KindLabel);
+    o->FontSize = 10.5f;
+    o->Caption = QStringLiteral("名片");
+    o->ForeColor = 0x0000FF;
+    t.p().text->Check2->setChecked(false);
+    t.click(o);
+    t.w->card().DocSaved = true;
+    const int steps = t.steps();
+    t.w->GetTextFormat();
+    EXPECT_EQ(o->FontSize, 10.5f);
+    EXPECT_EQ(o->Caption, QStringLiteral("名片"));
+    EXPECT_EQ(t.steps(), steps);
+    EXPECT_TRUE(t.w->card().DocSaved);
+    EXPECT_EQ(t.p().text->cboFontSize->currentText(), QStringLiteral("10.5"));
+    EXPECT_EQ(t.p().text->Text1->text(), QStringLiteral("名片"));
+    EXPECT_EQ(t.p().Picture3(0)->BackColor(), 0x0000FFu);
+}
+
+TEST(PropertyPanels, FontSizeTypedAppliesOnEnterPickedAtOnce)
+{
+    Window t;
+    doc::CardObject* a = t.make(doc::KindLabel);
+    doc::CardObject* b = t.make(doc::KindLabel, 2000, 300);
+    t.click(a);
+    QComboBox* box = t.p().text->cboFontSize;
+    const int steps = t.steps();
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("14"));
+    EXPECT_NE(a->FontSize, 14.0f); // nothing applied while typing
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(a->FontSize, 14.0f);
+    EXPECT_EQ(t.steps(), steps + 1);
+    EXPECT_EQ(t.w->focusWidget(), t.w->picSection(0));
+
+    // A size from the list: at once, one step.
+    box->setCurrentIndex(box->findText(QStringLiteral("20")));
+    emit box->activated(box->currentIndex());
+    EXPECT_EQ(a->FontSize, 20.0f);
+    EXPECT_EQ(t.steps(), steps + 2);
+
+    // A multi-selection takes the typed value itself, the new texts the whole number.
+    t.selectMulti({a, b});
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("10.5"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(a->FontSize, 10.5f);
+    EXPECT_EQ(b->FontSize, 10.5f);
+    EXPECT_EQ(t.w->card().DefTextFmt.FontSize, 10);
+    EXPECT_EQ(t.steps(), steps + 3);
+}
+
+TEST(PropertyPanels, PalettePressColoursTheSelectionWithOneUndoStep)
+{
+    Window t;
+    doc::CardObject* o = t.make(doc::KindLabel);
+    t.click(o);
+    format::PaletteBox* pal = t.p().ColorPicker(0);
+    const quint32 want = format::paletteColour(pal->Picture().pixel(60, 40));
+    const int steps = t.steps();
+    QTest::mouseClick(pal, Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+    EXPECT_EQ(o->ForeColor, want);
+    EXPECT_EQ(t.p().ShapeColor(0)->BackColor(), want);
+    EXPECT_EQ(t.steps(), steps + 1);
+    t.w->mnuUndo_Click();
+    EXPECT_EQ(o->ForeColor, 0u);
+}
+
+TEST(PropertyPanels, ACancelledColourDialogChangesNothingAtAnySwatch)
+{
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        Window t;
+        doc::CardObject* text = t.make(doc::KindLabel);
+        doc::CardObject* shape = t.make(doc::KindShape, 2000, 300);
+        shape->BackColor = 0x0000FF;
+        t.selectMulti({text, shape});
+        t.w->card().DocSaved = true;
+        t.p().Picture3(i)->setEnabled(true);
+        const doc::CardDocument before = t.w->card();
+        const int steps = t.steps();
+        const format::GradientColors grad = t.p().gradient;
+        QTest::mouseClick(t.p().Picture3(i), Qt::LeftButton);
+        EXPECT_EQ(testenv::dialogs().colorRequests, 1);
+        EXPECT_EQ(shape->BackColor, 0x0000FFu);
+        EXPECT_EQ(text->ForeColor, before.Label.at(text->Index)->ForeColor);
+        EXPECT_EQ(t.w->card().DefFillFmt.BackColor, before.DefFillFmt.BackColor);
+        EXPECT_EQ(t.w->card().CardBackColor, before.CardBackColor);
+        EXPECT_EQ(t.p().gradient.GradColor1, grad.GradColor1);
+        EXPECT_EQ(t.steps(), steps);
+        EXPECT_TRUE(t.w->card().DocSaved);
+    }
+}
+
+TEST(PropertyPanels, ConfirmedFillSwatchColoursTheShapeAndSelectsItsOption)
+{
+    Window t;
+    doc::CardObject* shape = t.make(doc::KindShape);
+    t.click(shape);
+    testenv::dialogs().colors.push_back(0x00FF00u);
+    QTest::mouseClick(t.p().Picture3(2), Qt::LeftButton);
+    EXPECT_EQ(shape->BackColor, 0x00FF00u);
+    EXPECT_EQ(shape->BackStyle, 1);
+    EXPECT_TRUE(t.p().line->Option4_1->isChecked());
+    EXPECT_EQ(t.p().Picture3(2)->BackColor(), 0x00FF00u);
+    EXPECT_FALSE(t.w->card().DocSaved);
+}
+
+TEST(PropertyPanels, PaletteCyclingAndColorNO)
+{
+    Window t;
+    const QImage first = t.p().ColorPicker(0)->Picture();
+    for (int k = 1; k <= 5; ++k) {
+        QTest::mouseClick(t.p().Image1(k % 4), Qt::LeftButton);
+        for (format::PaletteBox* b : t.p().ColorPicker.controls())
+            EXPECT_EQ(b->Picture(), t.p().Image11[t.p().PaletteNo]);
+    }
+    EXPECT_EQ(t.p().PaletteNo, 1);
+    EXPECT_EQ(t.p().ColorPicker(0)->Picture(), first);
+    EXPECT_EQ(platform::GetSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
+                                   QString()),
+              QStringLiteral("1"));
+    // The next window starts on the stored palette.
+    QTest::mouseClick(t.p().Image1(0), Qt::LeftButton);
+    frmDesign next;
+    EXPECT_EQ(next.panels().PaletteNo, 2);
+    EXPECT_EQ(next.panels().ColorPicker(3)->Picture(), next.panels().Image11[2]);
+}
+
+TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
+{
+    Window t;
+    doc::CardObject* line = t.make(doc::KindLine);
+    t.click(line);
+    QImage screen(200, 100, QImage::Format_RGB32);
+    screen.fill(QColor(10, 20, 30));
+    testenv::screen().picture = screen;
+    const int steps = t.steps();
+    t.w->card().DocSaved = true;
+    // The text colour with a line selected: the line keeps its colour, strip and marker show it.
+    QTest::mouseClick(t.p().Image2(2), Qt::LeftButton);
+    QTRY_VERIFY(t.p().screenWindow() != nullptr);
+    EXPECT_EQ(t.p().PickTarget, format::PickTextColor);
+    QTest::mouseClick(t.p().screenWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(t.p().PickedColor, 0x1E140Au);
+    EXPECT_EQ(t.p().ShapeColor(0)->BackColor(), 0x1E140Au);
+    EXPECT_EQ(t.p().Shape4(2)->BackColor, 0x1E140Au);
+    EXPECT_EQ(line->BorderColor, 0u);
+    EXPECT_EQ(t.steps(), steps + 1);
+    EXPECT_FALSE(t.w->card().DocSaved);
+    EXPECT_FALSE(t.w->isMinimized());
+    EXPECT_FALSE(t.w->isMaximized());
+
+    // The border colour takes it; Esc takes nothing.
+    t.p().line->Option4_0->setChecked(true);
+    QTest::mouseClick(t.p().Image2(3), Qt::LeftButton);
+    QTRY_VERIFY(t.p().screenWindow() != nullptr);
+    QTest::mouseClick(t.p().screenWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(line->BorderColor, 0x1E140Au);
+    t.w->card().DocSaved = true;
+    const int after = t.steps();
+    QTest::mouseClick(t.p().Image2(1), Qt::LeftButton);
+    QTRY_VERIFY(t.p().screenWindow() != nullptr);
+    QTest::keyClick(t.p().screenWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(t.p().screenWindow() == nullptr);
+    EXPECT_TRUE(t.w->card().DocSaved);
+    EXPECT_EQ(t.steps(), after);
+    EXPECT_FALSE(t.w->isMinimized());
+}
+
+TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
+{
+    Window t;
+    t.w->showMaximized();
+    QApplication::processEvents();
+    t.w->card().DocSaved = true;
+    QTest::mouseClick(t.p().Image2(0), Qt::LeftButton);
+    QTRY_COMPARE(testenv::prompts().asked.size(), size_t(1));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(t.p().screenWindow(), nullptr);
+    EXPECT_TRUE(t.w->card().DocSaved);
+    EXPECT_EQ(t.w->card().CardBackColor, 0x00FFFFFFu);
+    EXPECT_TRUE(t.w->isMaximized());
+}
+
+} // namespace

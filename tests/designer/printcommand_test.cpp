@@ -1,0 +1,114 @@
+// The print command of the designer: the printer check, the two pictures of
+// the card and the print window it opens.
+#include "designer/commandid.h"
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "document/creators.h"
+#include "platform/printers.h"
+#include "print/form2.h"
+#include "print/printcommand.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PrintCommandTest : testing::Test {
+    platform::ScriptedPrinters printers;
+    void SetUp() override
+    {
+        testenv::reset();
+        print::session() = print::PrintSession{};
+        platform::setPrinterService(&printers);
+    }
+    void TearDown() override { platform::setPrinterService(nullptr); }
+};
+
+// A text label across the card's left half in black on a light card.
+doc::CardObject* addText(doc::CardDocument& card, int index, bool visible)
+{
+    doc::CardObject* o = card.Label.load(index);
+    o->Caption = QStringLiteral("██████");
+    o->FontSize = 20;
+    o->ForeColor = 0;
+    o->Left = 150;
+    o->Top = 150;
+    o->Width = 2400;
+    o->Height = 900;
+    o->Visible = visible;
+    card.LabelCount = qint16(std::max<int>(card.LabelCount, index));
+    card.AddToZList(doc::ObjRef{doc::KindLabel, qint16(index)});
+    return o;
+}
+
+// Dark pixels in the label's box of a picture at the capture's resolution.
+int darkPixels(const QImage& img)
+{
+    const double s = print::SnapshotDpi / 1440.0;
+    int n = 0;
+    for (int y = int(150 * s); y < int(1050 * s); y += 3)
+        for (int x = int(150 * s); x < int(2550 * s); x += 3)
+            n += qGray(img.pixel(x, y)) < 60 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(PrintCommandTest, NoPrinterAsksAndOpensTheDesktopSetUpOnYes)
+{
+    frmDesign w;
+    for (int answer : {platform::vbNo, platform::vbYes}) {
+        testenv::prompts().answer(answer);
+        w.cool_Click(designer::CmdPrint);
+    }
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("系统没有安装打印机,是否现在添加?"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, platform::vbYesNo | platform::vbQuestion);
+    EXPECT_EQ(printers.setupsOpened, 1);
+    EXPECT_TRUE(testenv::modals().shown.isEmpty());
+}
+
+TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
+{
+    doc::CardDocument card;
+    card.CardBackColor = 0xFFFFC0; // light cyan
+    addText(card, 1, true);
+    doc::CardObject* hidden = addText(card, 2, false);
+    hidden->Left = 2700; // would show right of the first
+
+    const print::CardSnapshots s = print::TakeCardSnapshots(card);
+    EXPECT_EQ(s.Width, 5100);
+    EXPECT_EQ(s.Height, 3060);
+    EXPECT_EQ(s.CardSnapshot.width(), 2125);
+    EXPECT_GT(darkPixels(s.CardSnapshot), 100);
+    EXPECT_EQ(darkPixels(s.CardArtSnapshot), 0);
+    EXPECT_EQ(s.CardArtSnapshot.pixelColor(10, 10), QColor(192, 255, 255)); // the background stays
+    EXPECT_TRUE(card.Label.at(1)->Visible);
+    EXPECT_FALSE(card.Label.at(2)->Visible);
+}
+
+TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
+{
+    platform::ScriptedPrinters::Printer p;
+    p.name = QStringLiteral("Desk");
+    p.papers = {QPageSize(QPageSize::A4)};
+    p.defaultPaper = QPageSize(QPageSize::A4);
+    printers.printers = {p};
+    frmDesign w;
+    int shown = -1;
+    QString printer;
+    testenv::modals().onNext([&](QDialog& d) {
+        auto* f = qobject_cast<print::Form2*>(&d);
+        ASSERT_NE(f, nullptr);
+        shown = print::shownSlots(f->Picture1_0->Image1);
+        printer = f->combo1_0->currentText();
+    });
+    w.cool_Click(designer::CmdPrint);
+    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("print::Form2")});
+    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(printer, QStringLiteral("Desk"));
+    EXPECT_FLOAT_EQ(print::session().CardW, doc::StandardCardWidth / 5.67f);
+}

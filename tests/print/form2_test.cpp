@@ -1,0 +1,469 @@
+// The print window, loaded as the print command loads it: settings restored
+// and stored, printers and papers chosen, the sheet laid out and previewed,
+// the viewport, the keys and the buttons. Scripted printers for the rules;
+// the real CUPS test queue where it runs.
+#include "print/form2.h"
+
+#include "common/testenv.h"
+#include "platform/printers.h"
+#include "platform/settings.h"
+#include "print/papertable.h"
+#include "ui/coolbutton.h"
+#include "ui/picbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace print;
+using platform::ScriptedPrinters;
+
+namespace {
+
+const QString App = platform::RegAppName;
+const QString Options = QStringLiteral("Options");
+const QString PaperTitle = QStringLiteral("打印机纸张设置");
+
+QString option(const QString& key) { return platform::GetSetting(App, Options, key); }
+void setOption(const QString& key, const QString& v) { platform::SaveSetting(App, Options, key, v); }
+
+ScriptedPrinters::Printer printer(const QString& name, std::vector<QPageSize::PageSizeId> ids,
+                                  QPageSize::PageSizeId def)
+{
+    ScriptedPrinters::Printer p;
+    p.name = name;
+    for (auto id : ids)
+        p.papers.emplace_back(id);
+    p.defaultPaper = QPageSize(def);
+    p.margins = QMarginsF(12, 18, 12, 18); // points
+    return p;
+}
+
+// A fresh run: empty settings, no session, the given printers.
+struct PrintWindowTest : testing::Test {
+    ScriptedPrinters printers;
+    doc::CardDocument card;
+    CardSnapshots snaps;
+
+    void SetUp() override
+    {
+        testenv::reset();
+        session() = PrintSession{};
+        printers.printers = {printer(QStringLiteral("Zeta Laser"), {QPageSize::A4, QPageSize::A5, QPageSize::Letter},
+                                     QPageSize::A4),
+                             printer(QStringLiteral("alpha ink"), {QPageSize::Letter, QPageSize::Legal},
+                                     QPageSize::Legal),
+                             printer(QStringLiteral("Mid A4"), {QPageSize::A4, QPageSize::Legal}, QPageSize::Legal)};
+        printers.defaultName = QStringLiteral("Zeta Laser");
+        platform::setPrinterService(&printers);
+        snaps = TakeCardSnapshots(card);
+    }
+    void TearDown() override { platform::setPrinterService(nullptr); }
+
+    std::unique_ptr<Form2> open()
+    {
+        auto w = std::make_unique<Form2>(card, snaps);
+        w->resize(1000, 700);
+        return w;
+    }
+};
+
+QString nameOf(QPageSize::PageSizeId id) { return QPageSize(id).name(); }
+
+int selectedCode(const Form2& w) { return w.combo2->currentData().toInt(); }
+
+} // namespace
+
+TEST_F(PrintWindowTest, FirstOpeningWithNothingStored)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("预览/打印名片"));
+    for (QCheckBox* b : w->Check1)
+        EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+    EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_TRUE(w->Option2[0]->isChecked());
+
+    // The default printer among the sorted names, its default paper, its resolution.
+    QStringList listed;
+    for (int i = 0; i < w->combo1_0->count(); ++i)
+        listed << w->combo1_0->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("alpha ink"), QStringLiteral("Mid A4"), QStringLiteral("Zeta Laser")}));
+    EXPECT_EQ(w->combo1_0->currentText(), QStringLiteral("Zeta Laser"));
+    EXPECT_EQ(selectedCode(*w), 9);
+    EXPECT_EQ(w->Label1[1]->text(), QStringLiteral("纸张类别:(9)"));
+    EXPECT_EQ(w->Label1[0]->text(), QStringLiteral("分辩率:600 × 600 DPI"));
+
+    // The preview's slots are those of the layout library for A4.
+    const SheetLayout& l = session().layout;
+    EXPECT_EQ(l.Cols, 2);
+    EXPECT_EQ(l.Rows, 5);
+    const auto& s = w->Picture1_0->Image1;
+    ASSERT_EQ(shownSlots(s), 10);
+    EXPECT_EQ(s[0].Left, float(l.x0));
+    EXPECT_NEAR(s[9].Left, 765 + 5100 + 170.1, 0.01);
+    EXPECT_NEAR(s[9].Top, 4 * 3060 + 425 + 4 * 170.1, 0.01);
+    EXPECT_NEAR(w->Picture1_0->width(), 11907 / 15.0, 1);
+    // The printable area: the paper less the printer's margins, in twips.
+    EXPECT_EQ(w->Picture1_0->Shape1, QRectF(240, 360, 11900 - 480, 16840 - 720));
+    EXPECT_TRUE(w->Picture1_0->Shape1Visible);
+}
+
+TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
+{
+    struct Case {
+        QString gap, copies, text, picture;
+        QString gapShown, copiesShown;
+        bool pictureMode;
+    };
+    const std::vector<Case> cases = {
+        {"0", "0", "0", "0", "30", "1", false},
+        {"045", "7", "1", "1", "045", "7", true},
+        {"abc", "x", "1", "0", "30", "1", false},
+        {"12", "99", "0", "1", "12", "99", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap.toStdString());
+        testenv::reset();
+        session() = PrintSession{};
+        setOption(QStringLiteral("水平间隔"), c.gap);
+        setOption(QStringLiteral("输出份数"), c.copies);
+        setOption(QStringLiteral("文字方式"), c.text);
+        setOption(QStringLiteral("图片方式"), c.picture);
+        setOption(QStringLiteral("镜像打印"), QStringLiteral("1"));
+        setOption(QStringLiteral("平分线"), QStringLiteral("abc"));
+        auto w = open();
+        EXPECT_EQ(w->Text1[3]->text(), c.gapShown);
+        EXPECT_EQ(w->Text2->text(), c.copiesShown);
+        EXPECT_EQ(w->Option1[1]->isChecked(), c.pictureMode);
+        EXPECT_TRUE(w->Check1[4]->isChecked());
+        EXPECT_FALSE(w->Check1[1]->isChecked());
+        // The layout reads the gap as restored ("045" is 45).
+        EXPECT_EQ(session().layout.GapX, c.gapShown.toInt());
+        if (c.gap == QStringLiteral("045"))
+            EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("45"));
+    }
+
+    // Changes are stored as they happen.
+    auto w = open();
+    w->Text1[2]->setText(QStringLiteral("77"));
+    EXPECT_EQ(option(QStringLiteral("垂直间隔")), QStringLiteral("77"));
+    EXPECT_EQ(session().layout.GapY, 77);
+    w->Text2->setText(QString());
+    EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("0"));
+    w->Option1[0]->setChecked(true);
+    EXPECT_EQ(option(QStringLiteral("文字方式")), QStringLiteral("1"));
+    EXPECT_EQ(option(QStringLiteral("图片方式")), QStringLiteral("0"));
+    w->Check1[0]->setChecked(true);
+    EXPECT_EQ(option(QStringLiteral("四角线")), QStringLiteral("1"));
+}
+
+TEST_F(PrintWindowTest, PrinterChoiceKeepsThePaperWhenOfferedElseTheDefault)
+{
+    auto w = open();
+    w->combo2->setCurrentIndex(w->combo2->findText(nameOf(QPageSize::Letter)));
+    ASSERT_EQ(session().PaperId, 1);
+
+    struct Case { QString printer; int code; };
+    // alpha ink offers Letter: kept. Mid A4 does not: its default Legal (5).
+    for (const Case& c : {Case{QStringLiteral("alpha ink"), 1}, Case{QStringLiteral("Mid A4"), 5}}) {
+        SCOPED_TRACE(c.printer.toStdString());
+        w->combo1_0->setCurrentIndex(w->combo1_0->findText(c.printer));
+        EXPECT_EQ(session().Printer.DeviceName, c.printer);
+        EXPECT_EQ(selectedCode(*w), c.code);
+        EXPECT_EQ(session().PaperId, c.code);
+        EXPECT_EQ(PaperCodeOf(session().Printer.Paper), c.code);
+    }
+    // The paper chosen for a printer is remembered in this program's own
+    // settings and wins over the printer's default next time.
+    w->combo2->setCurrentIndex(w->combo2->findText(QStringLiteral("A4")));
+    EXPECT_EQ(ReadRememberedChoice(QStringLiteral("Mid A4")).paperCode, 9);
+    w.reset();
+    session() = PrintSession{};
+    session().Printer.DeviceName = QStringLiteral("Mid A4");
+    w = open();
+    EXPECT_EQ(selectedCode(*w), 9);
+}
+
+TEST_F(PrintWindowTest, ReopeningInTheSameRunComesBackToPrinterAndPaper)
+{
+    platform::SaveSetting(App, QStringLiteral("alpha ink"), QStringLiteral("left"), QStringLiteral("12.5"));
+    auto w = open();
+    w->combo1_0->setCurrentIndex(w->combo1_0->findText(QStringLiteral("alpha ink")));
+    EXPECT_FLOAT_EQ(session().CalibLeft, 12.5f);
+    w->combo2->setCurrentIndex(w->combo2->findText(nameOf(QPageSize::Letter)));
+    w->close();
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
+    w.reset();
+
+    w = open();
+    EXPECT_EQ(w->combo1_0->currentText(), QStringLiteral("alpha ink"));
+    EXPECT_EQ(selectedCode(*w), 1);
+    EXPECT_FLOAT_EQ(session().CalibLeft, 12.5f);
+    EXPECT_TRUE(session().layout.Summary.contains(QStringLiteral("左校准值:  1.25mm")));
+}
+
+TEST_F(PrintWindowTest, AFailedPrinterCheckKeepsThePrinterBefore)
+{
+    printers.printers[1].available = false; // alpha ink
+    platform::SaveSetting(App, QStringLiteral("alpha ink"), QStringLiteral("left"), QStringLiteral("40"));
+    auto w = open();
+    const int papers = w->combo2->count();
+    w->combo1_0->setCurrentIndex(w->combo1_0->findText(QStringLiteral("alpha ink")));
+
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机alpha ink不可用！请检查是否正确安装了该打印机。"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, PaperTitle);
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, platform::vbInformation);
+    // The printer, its calibration and the list are those of the sheet shown.
+    EXPECT_EQ(session().Printer.DeviceName, QStringLiteral("Zeta Laser"));
+    EXPECT_FLOAT_EQ(session().CalibLeft, 0);
+    EXPECT_EQ(w->combo1_0->currentText(), QStringLiteral("Zeta Laser"));
+    EXPECT_EQ(w->combo2->count(), papers);
+}
+
+TEST_F(PrintWindowTest, PrinterWithoutPapersAndNoPrinterAtAll)
+{
+    // No code has its size.
+    printers.printers[1].papers = {QPageSize(QSizeF(123.4, 56.7), QPageSize::Millimeter)};
+    auto w = open();
+    const SheetLayout before = session().layout;
+    w->combo1_0->setCurrentIndex(w->combo1_0->findText(QStringLiteral("alpha ink")));
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机alpha ink无有效的打印纸张规格！请检查是否正确安装了该打印机."));
+    EXPECT_EQ(w->combo2->count(), 0);
+    EXPECT_EQ(session().layout.PaperW, before.PaperW);
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 10);
+
+    testenv::reset();
+    printers.printers.clear();
+    w = open();
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("没有可用的打印机！"));
+    EXPECT_EQ(w->combo1_0->currentIndex(), -1);
+}
+
+TEST_F(PrintWindowTest, OrientationLaysTheSheetOutAgainForThePrintJob)
+{
+    auto w = open();
+    const float tallW = session().layout.PaperW;
+    const float tallH = session().layout.PaperH;
+    w->Option2[1]->setChecked(true);
+    EXPECT_EQ(session().layout.PaperW, tallH);
+    EXPECT_EQ(session().layout.PaperH, tallW);
+    EXPECT_EQ(session().layout.Cols, 3);
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 9);
+    EXPECT_EQ(session().Printer.Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(ReadRememberedChoice(QStringLiteral("Zeta Laser")).orientation, QPageLayout::Landscape);
+    // Margins turn with the paper.
+    EXPECT_EQ(w->Picture1_0->Shape1, QRectF(360, 240, 16840 - 720, 11900 - 480));
+    EXPECT_EQ(w->Image2[0]->pixmap().size(), w->Image2[1]->pixmap().size());
+    EXPECT_NEAR(w->Picture1_0->width(), 16839 / 15.0, 1);
+}
+
+TEST_F(PrintWindowTest, SteppersKeepTheirRangesButNeverPullTypedValuesBack)
+{
+    auto w = open();
+    struct Case { QLineEdit* box; QString start; int button; QString result; };
+    const std::vector<Case> cases = {
+        {w->Text1[3], "100", 3, "100"}, {w->Text1[3], "99", 3, "100"}, {w->Text1[3], "0", 4, "0"},
+        {w->Text1[3], "1", 4, "0"},     {w->Text1[3], "150", 3, "150"}, {w->Text1[3], "150", 4, "149"},
+        {w->Text1[2], "100", 5, "100"}, {w->Text1[2], "5", 6, "4"},     {w->Text2, "99", 7, "99"},
+        {w->Text2, "1", 8, "1"},        {w->Text2, "0", 7, "1"},        {w->Text2, "0", 8, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start.toStdString() << " cool " << c.button);
+        c.box->setText(c.start);
+        w->cool[size_t(c.button)]->click();
+        EXPECT_EQ(c.box->text(), c.result);
+    }
+    EXPECT_EQ(session().layout.GapX, 149);
+}
+
+TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
+{
+    auto w = open();
+    int printed = 0;
+    w->PrintCopies = [&] { ++printed; };
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    // Typing in a gap box: letters dropped, Enter moves on and prints nothing.
+    w->Text1[3]->setFocus();
+    w->Text1[3]->clear();
+    QTest::keyClicks(w->Text1[3], QStringLiteral("4a5"));
+    EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("45"));
+    QTest::keyClick(w->Text1[3], Qt::Key_Up);
+    EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("46"));
+    QTest::keyClick(w->Text1[3], Qt::Key_Return);
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("46"));
+
+    // Enter in the copies box prints once; a third digit is refused.
+    w->Text2->setFocus();
+    QTest::keyClicks(w->Text2, QStringLiteral("23"));
+    EXPECT_EQ(w->Text2->text().size(), 2);
+    QTest::keyClick(w->Text2, Qt::Key_Return);
+    EXPECT_EQ(printed, 1);
+
+    // A key on the close button closes; it does not print.
+    w->cool[2]->setFocus();
+    QTest::keyClick(w->cool[2], Qt::Key_Space);
+    EXPECT_EQ(printed, 1);
+    EXPECT_FALSE(w->isVisible());
+
+    // Alt+P prints once, wherever the focus is.
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Check1[0]->setFocus();
+    QTest::keyClick(w->Check1[0], Qt::Key_P, Qt::AltModifier);
+    // The button shows itself pressed for a moment, then clicks.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed == 2; }, 2000));
+    QTest::qWait(300);
+    EXPECT_EQ(printed, 2);
+}
+
+TEST_F(PrintWindowTest, NoCardFitsNoSlotAndPrintingRefused)
+{
+    auto w = open();
+    int printed = 0;
+    w->PrintCopies = [&] { ++printed; };
+    w->Text1[3]->setText(QStringLiteral("3000"));
+    EXPECT_EQ(session().layout.CardCount, 0);
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
+    w->cool[1]->click();
+    EXPECT_EQ(printed, 0);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].title, PaperTitle);
+}
+
+TEST_F(PrintWindowTest, YcframeLocksExactlyTheChoiceControls)
+{
+    auto w = open();
+    w->ycframe(false);
+    for (QWidget* locked : std::initializer_list<QWidget*>{w->Frame1[1], w->Frame1[2], w->Frame1[3], w->combo1_0,
+                                                           w->combo2, w->Option2[0], w->cool[0], w->cool[1], w->cool[2],
+                                                           w->cool[6]})
+        EXPECT_FALSE(locked->isEnabled());
+    for (QWidget* free : std::initializer_list<QWidget*>{w->Frame1[0], w->Frame1[4], w->Text2, w->cool[7], w->cool[8],
+                                                         w->Check1[0]})
+        EXPECT_TRUE(free->isEnabled());
+    w->ycframe(true);
+    EXPECT_TRUE(w->cool[1]->isEnabled());
+}
+
+TEST_F(PrintWindowTest, ViewportScrollsToEveryEdgeOfALargeSheet)
+{
+    // A sheet of 863.6 x 1117.6 mm: far beyond 16-bit scroll values.
+    printers.printers[0].papers.emplace_back(QPageSize::AnsiE);
+    auto w = open();
+    w->combo2->setCurrentIndex(w->combo2->findText(QPageSize(QPageSize::AnsiE).name()));
+    ASSERT_EQ(session().PaperId, 26);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const ScrollRange v = w->vScroll();
+    EXPECT_TRUE(!w->VScroll1->isHidden());
+    EXPECT_LT(v.Max, -32768);
+    EXPECT_EQ(w->Picture1_0->y(), 7); // 100 twips
+
+    w->Combo3->setFocus();
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(w->Combo3, Qt::Key_Down);
+    EXPECT_EQ(w->vScroll().Value, v.Max);
+    // The sheet's bottom edge stands 170 + a bar inside the pane's.
+    const float paneH = float(w->Picture1_2->height()) * 15;
+    EXPECT_NEAR(float(w->Picture1_0->y() + w->Picture1_0->height()) * 15, paneH - 425, 30);
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(w->Combo3, Qt::Key_Up);
+    EXPECT_EQ(w->vScroll().Value, 100);
+
+    // A click on the sheet hides the side panel; the next brings it back.
+    QTest::mouseClick(w->Picture1_0, Qt::LeftButton);
+    EXPECT_FALSE(w->panelShown());
+    EXPECT_EQ(w->Picture1_2->width(), w->frameGeometry().width());
+    QTest::mouseClick(w->Picture1_0, Qt::LeftButton);
+    EXPECT_TRUE(w->panelShown());
+}
+
+TEST_F(PrintWindowTest, ASmallSheetIsCentredWithoutBars)
+{
+    auto w = open();
+    w->combo2->setCurrentIndex(w->combo2->findText(nameOf(QPageSize::A5)));
+    w->resize(1900, 1300);
+    w->Form_Resize();
+    const float PW = float(w->frameGeometry().width()) * 15 - 2925;
+    const float PH = float(w->frameGeometry().height()) * 15 - 600;
+    EXPECT_TRUE(w->VScroll1->isHidden());
+    EXPECT_TRUE(w->HScroll1->isHidden());
+    EXPECT_NEAR(float(w->Picture1_0->x()) * 15, (PW - 1480 * 5.67f - 510) / 2, 15);
+    EXPECT_NEAR(float(w->Picture1_0->y()) * 15, (PH - 2100 * 5.67f - 510) / 2, 15);
+}
+
+// ---- the real CUPS test queue ----
+
+TEST(PrintWindowCups, TheTestQueueListsItsPapersAndLaysThemOut)
+{
+    const QString queue = QStringLiteral("VelmoraTestPDF");
+    if (!platform::printerService().printerNames().contains(queue))
+        GTEST_SKIP() << "the CUPS test printer is not running";
+    testenv::reset();
+    session() = PrintSession{};
+    session().Printer.DeviceName = queue;
+    platform::SaveSetting(App, queue, QStringLiteral("left"), QStringLiteral("20"));
+    platform::SaveSetting(App, queue, QStringLiteral("top"), QStringLiteral("-10"));
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    auto w = std::make_unique<Form2>(card, snaps);
+
+    EXPECT_EQ(w->combo1_0->currentText(), queue);
+    EXPECT_TRUE(w->Label1[0]->text().startsWith(QStringLiteral("分辩率:")));
+    EXPECT_GE(w->combo2->findText(QStringLiteral("A4")), 0);
+    for (int i = 0; i < w->combo2->count(); ++i)
+        EXPECT_GT(w->combo2->itemData(i).toInt(), 0) << w->combo2->itemText(i).toStdString();
+    EXPECT_FLOAT_EQ(session().CalibLeft, 20);
+    EXPECT_FLOAT_EQ(session().CalibTop, -10);
+
+    w->combo2->setCurrentIndex(w->combo2->findText(QStringLiteral("A4")));
+    SheetInput in;
+    in.PaperId = 9;
+    in.CardW = card.CardWidth / 5.67f;
+    in.CardH = card.CardHeight / 5.67f;
+    in.GapXText = in.GapYText = QStringLiteral("30");
+    in.CalibLeft = 20;
+    in.CalibTop = -10;
+    const SheetLayout expected = js(in);
+    EXPECT_EQ(w->Picture1_0->Image1[0].Left, float(expected.x0));
+    EXPECT_EQ(w->Picture1_0->Image1[0].Top, float(expected.y0));
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), expected.CardCount);
+
+    w->Option2[1]->setChecked(true);
+    in.orientation = Orientation::Landscape;
+    EXPECT_EQ(session().layout.Cols, js(in).Cols);
+    EXPECT_EQ(session().Printer.Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(session().Printer.DeviceName, queue);
+    // cups-pdf prints the whole page.
+    EXPECT_EQ(w->Picture1_0->Shape1.size(), QSizeF(16840, 11900));
+
+    // Reopened: the same queue and paper, the settings as left.
+    w->Text1[3]->setText(QStringLiteral("55"));
+    w.reset();
+    w = std::make_unique<Form2>(card, snaps);
+    EXPECT_EQ(w->combo1_0->currentText(), queue);
+    EXPECT_EQ(w->combo2->currentText(), QStringLiteral("A4"));
+    EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("55"));
+    // Every opening starts in portrait.
+    EXPECT_TRUE(w->Option2[0]->isChecked());
+}
