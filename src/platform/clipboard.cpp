@@ -49,19 +49,25 @@ public:
     {
         const QClipboard* cb = QGuiApplication::clipboard();
         const QMimeData* data = cb ? cb->mimeData() : nullptr;
-        if (!data || !data->hasImage())
+        if (!data)
             return {};
         // A picture this program put there is already decoded.
-        if (cb->ownsClipboard())
-            return withinLimits(qvariant_cast<QImage>(data->imageData()));
+        if (cb->ownsClipboard()) {
+            if (const QImage own = qvariant_cast<QImage>(data->imageData()); !own.isNull())
+                return withinLimits(own);
+        }
         // Another program's picture is decoded here, under the limits, from
-        // the first image format it offers that decodes.
+        // the first image format it offers that a reader here knows. Its
+        // other formats hold the same picture (some of them scaled down, as
+        // icons are): a picture over the limits is not taken in another form.
         for (const QString& format : data->formats()) {
             if (!format.startsWith(QLatin1String("image/")))
                 continue;
-            const QImage picture = decodeClipboardPicture(data->data(format));
-            if (!picture.isNull())
-                return picture;
+            QByteArray bytes = data->data(format);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            if (QImageReader(&buffer).canRead())
+                return decodeClipboardPicture(bytes);
         }
         return {};
     }
