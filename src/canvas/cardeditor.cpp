@@ -98,7 +98,7 @@ void CardEditor::forgetSelection()
     edit.MultiSel = 0;
     edit.SelUpper = -1;
     edit.SelList.clear();
-    edit.ClipFull = 0;
+    edit.ClipList.clear();
 }
 
 // ---------------------------------------------------------------- tools
@@ -522,8 +522,5 @@ void CardEditor::pointerArrowsTo(double x, double y)
     if (hooks)
         hooks->RulerArrowsChanged();
 }
-
-// Deleting comes with the object clipboard commands.
-void CardEditor::DeleteSelectedCtlObject() {}
 
 } // namespace canvas

@@ -50,6 +50,8 @@ public:
     virtual void PopupObjectMenu(bool /*restack*/) {}
     // The symbol picker for the new symbol, modally.
     virtual void ShowSymbolPicker() {}
+    // Every property panel hidden, the pointer tool chosen.
+    virtual void ResetPanels() {}
     // The keyboard focus goes to the card.
     virtual void FocusCard() {}
 };
@@ -113,7 +115,11 @@ public:
     // The object menu for `kind` (an object kind or 0).
     void ShowObjectMenu(int kind);
 
-    // Removes the selected objects from the card (no undo step).
+    // Removes the selected objects from the card (no undo step): out of
+    // ZList and the selection, and unloaded, except that an object the
+    // object clipboard holds stays loaded, hidden, as a source for Paste.
+    // The pointer state becomes idle; the command states are not updated.
+    // (canvas/stacking.cpp)
     void DeleteSelectedCtlObject();
 
 private:

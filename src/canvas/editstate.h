@@ -26,9 +26,8 @@ enum PointerState : int {
 
 inline constexpr float GripSize = 75.0f; // twips
 
-// One entry of the multi-selection (and of the object clipboard).
+// One entry of the multi-selection.
 struct SelEntry {
-    qint16 Copied = 0;  // held for pasting
     qint16 Grip = 0;    // grip under the pointer when the drag began
     doc::ObjRef Ctl;
     float DX1 = 0, DY1 = 0, DX2 = 0, DY2 = 0;
@@ -52,7 +51,11 @@ struct EditingState {
     qint16 MultiSel = 0;
     std::vector<SelEntry> SelList;
     qint16 SelUpper = -1;
-    qint16 ClipFull = 0;
+
+    // The object clipboard: the objects Copy or Cut took, in the order Paste
+    // copies them. A list of its own, so that no later selection changes what
+    // Paste pastes; cut objects stay loaded (hidden) while it holds them.
+    std::vector<doc::ObjRef> ClipList;
 
     int CurSection = 0;
 

@@ -5,19 +5,13 @@
 namespace canvas {
 namespace {
 
-// The multi-selection is dissolved; entries held for pasting stay so that the
-// object clipboard survives, every other entry is cleared in place (the list
-// keeps its length, so SelUpper still indexes inside it).
+// The multi-selection is dissolved: every entry is cleared in place (the list
+// keeps its length, so SelUpper still indexes inside it). The object
+// clipboard is a list of its own and stays as it is.
 void dissolveMultiSelection(EditingState& s)
 {
-    for (SelEntry& entry : s.SelList) {
-        SelEntry kept;
-        if (entry.Copied) {
-            kept.Copied = entry.Copied;
-            kept.Ctl = entry.Ctl;
-        }
-        entry = kept;
-    }
+    for (SelEntry& entry : s.SelList)
+        entry = SelEntry{};
     if (s.SelList.empty())
         s.SelList.push_back(SelEntry{});
     s.MultiSel = 0;

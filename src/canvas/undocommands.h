@@ -19,8 +19,8 @@ void SaveUndo(CardEditor& e, int Kind, int Action);
 // created); an object that is not loaded is passed over.
 void SaveUndo(CardEditor& e, int Kind, int Action, const std::vector<doc::ObjRef>& objects);
 
-// Dissolves the multi-selection (MultiSel False; SelList entries held for
-// pasting stay, every other entry is cleared in place), moves one step back
+// Dissolves the multi-selection (MultiSel False, every SelList entry cleared
+// in place; the object clipboard stays), moves one step back
 // (IsUndo) or forward in the history and repaints.
 void UndoRedo(CardEditor& e, bool IsUndo);
 

@@ -2,7 +2,10 @@
 // enabling of the Edit and Format commands.
 #include "designer/frmdesign.h"
 
+#include "canvas/clipboardpicture.h"
+#include "canvas/objectclipboard.h"
 #include "canvas/resizing.h"
+#include "canvas/stacking.h"
 #include "document/textmetrics.h"
 #include "canvas/selection.h"
 #include "designer/bitmapexport.h"
@@ -49,6 +52,12 @@ void frmDesign::cool_Click(int Index)
         break;
     case CmdUndo: mnuUndo_Click(); break;
     case CmdRedo: mnuRedo_Click(); break;
+    case CmdCut: CutObj_Click(); break;
+    case CmdCopy: CopyObj_Click(); break;
+    case CmdPaste: PasteObj_Click(); break;
+    case CmdBringToFront: BringFront_Click(); break;
+    case CmdSendToBack: SendBack_Click(); break;
+    case CmdDelete: DelObj_Click(); break;
     case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
     case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
     default: break;
@@ -64,6 +73,11 @@ void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers
     Q_UNUSED(Index);
     // The commands' enabled states are not consulted: each command copes with
     // an empty selection itself.
+    if (KeyCode == Qt::Key_Space) {
+        canvas::ClipboardPictureIntoLogos(editor_);
+        return;
+    }
+    // The key leaves the object clipboard and the command states as they are.
     if (KeyCode == Qt::Key_Delete) {
         DeleteSelectedCtlObject();
         return;
@@ -164,6 +178,36 @@ void frmDesign::bzzt_Click()
 void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }
 void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
 
+void frmDesign::CutObj_Click()
+{
+    canvas::CutObjects(editor_);
+    card_.DocSaved = false;
+}
+
+void frmDesign::CopyObj_Click()
+{
+    canvas::CopyObjects(editor_);
+    card_.DocSaved = false;
+}
+
+void frmDesign::PasteObj_Click()
+{
+    canvas::PasteObjects(editor_);
+    card_.DocSaved = false;
+}
+
+void frmDesign::DelObj_Click()
+{
+    DeleteSelectedCtlObject();
+    canvas::EmptyObjectClipboard(editor_);
+    card_.DocSaved = false;
+    canvas::DeselectAll(editor_);
+    UpdateCommandStates();
+}
+
+void frmDesign::BringFront_Click() { canvas::BringFront(editor_); }
+void frmDesign::SendBack_Click() { canvas::SendBack(editor_); }
+
 void frmDesign::ShowSymbolPicker()
 {
     frmAbout1 picker(this);
@@ -194,7 +238,7 @@ void frmDesign::UpdateCommandStates()
     using namespace designer;
     const bool selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
     const bool multi = editor_.edit.MultiSel != 0;
-    const bool clip = editor_.edit.ClipFull != 0;
+    const bool clip = canvas::ClipFull(editor_.edit, card_);
 
     CutObj->setEnabled(selection);
     CopyObj->setEnabled(selection);

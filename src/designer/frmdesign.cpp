@@ -487,6 +487,12 @@ void frmDesign::buildMenus()
     connect(rjyl, &QAction::triggered, this, &frmDesign::rjyl_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
     connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
+    connect(CutObj, &QAction::triggered, this, &frmDesign::CutObj_Click);
+    connect(CopyObj, &QAction::triggered, this, &frmDesign::CopyObj_Click);
+    connect(PasteObj, &QAction::triggered, this, &frmDesign::PasteObj_Click);
+    connect(DelObj, &QAction::triggered, this, &frmDesign::DelObj_Click);
+    connect(BringFront, &QAction::triggered, this, &frmDesign::BringFront_Click);
+    connect(SendBack, &QAction::triggered, this, &frmDesign::SendBack_Click);
     for (int i = 0; i < 9; ++i)
         connect(mLastFile[size_t(i)], &QAction::triggered, this, [this, i] { mLastFile_Click(i); });
     // The check mark is the handlers' to flip: undo the action's own toggle first.

@@ -158,7 +158,8 @@ public:
     virtual void cool_Click(int Index);
     void cool_MouseMove(int Index);
     // A key pressed on the card: the arrows and Alt+P run their commands
-    // through the dispatcher, Delete removes the selected objects.
+    // through the dispatcher, Delete removes the selected objects, Space puts
+    // the system clipboard's picture into the selected logos.
     void picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     // The pointer on the card (X, Y in twips): the card editor's.
     void picSection_MouseDown(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
@@ -183,6 +184,15 @@ public:
     void rjyl_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
+    // The object clipboard (commands 9, 10, 11).
+    void CutObj_Click();
+    void CopyObj_Click();
+    void PasteObj_Click();
+    // Delete (14): the selected objects go and the object clipboard is emptied.
+    void DelObj_Click();
+    // Bring to front and send to back (12, 13): the current object.
+    void BringFront_Click();
+    void SendBack_Click();
     void mLastFile_Click(int Index);
 
     // ---- Operations ----

@@ -162,6 +162,46 @@ std::vector<CardObject*> CardDocument::objectsInZOrder()
     return out;
 }
 
+bool CardDocument::RemoveFromZList(const ObjRef& ref)
+{
+    const int used = std::min<int>(ZCount, int(ZList.size()));
+    for (int i = 0; i < used; ++i) {
+        if (ZList[size_t(i)].ref() == ref) {
+            ZList.erase(ZList.begin() + i);
+            --ZCount;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CardDocument::PlaceInZList(const ObjRef& ref, const ObjRef& above)
+{
+    if (!isListed(ref) || (!above.isNull() && (above == ref || !isListed(above))))
+        return false;
+    RemoveFromZList(ref);
+    const int used = std::min<int>(ZCount, int(ZList.size()));
+    int at = used;
+    for (int i = 0; i < used && !above.isNull(); ++i) {
+        if (ZList[size_t(i)].ref() == above) {
+            at = i;
+            break;
+        }
+    }
+    ZList.insert(ZList.begin() + at, ZEntry{ref.Kind, qint16(ref.Index)});
+    ++ZCount;
+    return true;
+}
+
+ObjRef CardDocument::entryAbove(const ObjRef& ref) const
+{
+    const int used = std::min<int>(ZCount, int(ZList.size()));
+    for (int i = 0; i < used; ++i)
+        if (ZList[size_t(i)].ref() == ref)
+            return i + 1 < used ? ZList[size_t(i) + 1].ref() : ObjRef{};
+    return {};
+}
+
 std::vector<const CardObject*> CardDocument::objectsInZOrder() const
 {
     std::vector<const CardObject*> out;

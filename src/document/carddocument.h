@@ -90,6 +90,15 @@ public:
     void AddToZList(const ObjRef& ref);
     // Whether ZList holds an entry for `ref` among its ZCount entries.
     bool isListed(const ObjRef& ref) const;
+    // Removes the first entry for `ref`; the entries above it move down one
+    // place and ZCount goes down by one. False (nothing changed) when no
+    // entry names it.
+    bool RemoveFromZList(const ObjRef& ref);
+    // Puts the entry for `ref` just below the entry for `above`, or on top
+    // when `above` is null; false (nothing changed) when either has no entry.
+    bool PlaceInZList(const ObjRef& ref, const ObjRef& above);
+    // The entry just above `ref`'s: null when `ref` is on top or has no entry.
+    ObjRef entryAbove(const ObjRef& ref) const;
     void ResetDefaultFormats();
 
     // The pictures the card keeps as file bytes because they could not be

@@ -1,5 +1,6 @@
 #pragma once
 // The card file's records. CardItem also serves as the undo snapshot.
+#include "document/cardobject.h"
 #include "document/picturebytes.h"
 
 #include <QByteArray>
@@ -56,6 +57,10 @@ struct UndoObj {
     qint32 Step = 0;
     CardItem Item;
     doc::Picture Picture; // a logo's own picture when the snapshot was taken (shared, not copied)
+    // A restacking step's place of the object in ZList: the entry just above
+    // it (null: it was the top one). ZListed is false when it had no entry.
+    bool ZListed = false;
+    ObjRef ZAbove;
 };
 
 } // namespace doc

@@ -79,12 +79,14 @@ constexpr Prop LogoRead[] = {Left, Top, Width, Height, BorderStyle};
 // back; undoing a move, resize or property edit leaves it alone. After the
 // lists, undoing a property edit and re-creation make a colour block opaque
 // whatever its record holds (undo.cpp).
-//                           write       read        snapshot    undo: moved  resized    properties  re-creation
-constexpr PropUses TextUses{ TextFields, TextFields, TextFields, Position,    Box,       TextUndo,   TextFields};
-constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields, Position,    Box,       TextUndo,   TextFields};
-constexpr PropUses LineUses{ LineFields, LineFields, LineFields, LineEnds,    LineEnds,  LineFields, LineFields};
-constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeUndo,  Position,    Box,       ShapeUndo,  ShapeUndo};
-constexpr PropUses LogoUses{ Box,        LogoRead,   Box,        Position,    Box,       Box,        Box};
+// A pasted copy takes everything the file writes of its source (the paste
+// places it afterwards); the logo's picture goes with it outside the lists.
+//                           write       read        snapshot    undo: moved  resized    properties  re-creation paste
+constexpr PropUses TextUses{ TextFields, TextFields, TextFields, Position,    Box,       TextUndo,   TextFields, TextFields};
+constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields, Position,    Box,       TextUndo,   TextFields, TextFields};
+constexpr PropUses LineUses{ LineFields, LineFields, LineFields, LineEnds,    LineEnds,  LineFields, LineFields, LineFields};
+constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeUndo,  Position,    Box,       ShapeUndo,  ShapeUndo,  ShapeFile};
+constexpr PropUses LogoUses{ Box,        LogoRead,   Box,        Position,    Box,       Box,        Box,        Box};
 constexpr PropUses NoUses{};
 
 } // namespace

@@ -10,7 +10,7 @@
 //
 // Every use of a record (writing the card file, reading it, the undo
 // snapshot, undoing a move, a resize or a property edit, re-creating an
-// object on Redo) is a list of properties per object kind, and all the
+// object on Redo, pasting a copy of an object) is a list of properties per object kind, and all the
 // lists are in one table, propUses(), so what one use carries and another
 // leaves out is read in one place.
 //
@@ -72,6 +72,7 @@ struct PropUses {
     PropList UndoResized;    // ... a resize
     PropList UndoProperties; // ... a property edit
     PropList Recreate;       // snapshot -> object loaded again on Redo
+    PropList Paste;          // source -> its pasted copy (before the copy is placed)
 };
 
 // The uses of the kind's objects; every list is empty for a code that is not

@@ -83,9 +83,14 @@ void applyRecord(CardDocument& card, UndoObj& rec, int action, bool isUndo)
     case UndoMoved: copyFromItem(propUses(o->Kind).UndoMoved, it, *o); break;
     case UndoResized: copyFromItem(propUses(o->Kind).UndoResized, it, *o); break;
     case UndoProperties:
+    case UndoRestacked:
         copyFromItem(propUses(o->Kind).UndoProperties, it, *o);
         if (o->Kind == KindBoundImg)
             o->BackStyle = 1; // a colour block stays opaque, whatever the record holds
+        // Back under the object it lay under; when that one has left the
+        // list since, the object stays where it is.
+        if (action == UndoRestacked && rec.ZListed)
+            card.PlaceInZList(ObjRef{o->Kind, it.Index}, rec.ZAbove);
         break;
     default:
         break;
@@ -130,11 +135,17 @@ void SaveUndo(CardDocument& card, UndoHistory& h, int Kind, int Action, const st
                 continue; // a creation step never names an object it did not create
             if (int(h.UndoObjs.size()) > MaxUndoRecords)
                 break;
-            h.UndoObjs.push_back(UndoObj{h.UndoPos, CardItem{}, Picture()});
+            h.UndoObjs.push_back(UndoObj{h.UndoPos, CardItem{}, Picture(), false, ObjRef{}});
             if (!SnapshotObject(card, h, ref, int(h.UndoObjs.size()) - 1)) {
                 h.UndoObjs.pop_back();
                 if (missing == MissingObject::EndsRecording)
                     break; // the step keeps the snapshots taken so far
+                continue;
+            }
+            if (Action == UndoRestacked) {
+                UndoObj& rec = h.UndoObjs.back();
+                rec.ZListed = card.isListed(ref);
+                rec.ZAbove = card.entryAbove(ref);
             }
         }
     }

@@ -31,6 +31,7 @@ enum UndoAction : qint16 {
     UndoMoved = 2,      // before the move
     UndoResized = 3,    // before the resize
     UndoProperties = 4, // before the change
+    UndoRestacked = 5,  // before the change of place in ZList: properties and that place
 };
 
 // Steps and snapshot records the history holds at most (16-bit numbers);

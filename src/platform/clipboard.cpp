@@ -1,11 +1,42 @@
 #include "platform/clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QImageReader>
+#include <QMimeData>
 #include <QGuiApplication>
 
 namespace platform {
 namespace {
 ClipboardService* g_service = nullptr;
+
+// What a clipboard picture may be: another program puts there what it likes.
+constexpr int MaxPictureSide = 20000;
+constexpr int AllocationLimitMiB = 256;
+
+bool sizeWithinLimits(QSize size)
+{
+    return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide
+        && qint64(size.width()) * size.height() * 4 <= qint64(AllocationLimitMiB) * 1024 * 1024;
+}
+
+QImage withinLimits(const QImage& picture) { return sizeWithinLimits(picture.size()) ? picture : QImage(); }
+
+} // namespace
+
+QImage decodeClipboardPicture(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(AllocationLimitMiB);
+    const QSize announced = reader.size();
+    if (announced.isValid() && !sizeWithinLimits(announced))
+        return {};
+    return withinLimits(reader.read());
+}
+
+namespace {
 
 class SystemClipboard : public ClipboardService {
 public:
@@ -17,7 +48,28 @@ public:
     QImage image() const override
     {
         const QClipboard* cb = QGuiApplication::clipboard();
-        return cb ? cb->image() : QImage();
+        const QMimeData* data = cb ? cb->mimeData() : nullptr;
+        if (!data)
+            return {};
+        // A picture this program put there is already decoded.
+        if (cb->ownsClipboard()) {
+            if (const QImage own = qvariant_cast<QImage>(data->imageData()); !own.isNull())
+                return withinLimits(own);
+        }
+        // Another program's picture is decoded here, under the limits, from
+        // the first image format it offers that a reader here knows. Its
+        // other formats hold the same picture (some of them scaled down, as
+        // icons are): a picture over the limits is not taken in another form.
+        for (const QString& format : data->formats()) {
+            if (!format.startsWith(QLatin1String("image/")))
+                continue;
+            QByteArray bytes = data->data(format);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            if (QImageReader(&buffer).canRead())
+                return decodeClipboardPicture(bytes);
+        }
+        return {};
     }
 };
 } // namespace

@@ -57,7 +57,7 @@ protected:
         m.ed.edit.MultiSel = -1;
         m.ed.edit.SelList.clear();
         for (const ObjRef& r : refs)
-            m.ed.edit.SelList.push_back(SelEntry{0, 0, r, 0, 0, 0, 0});
+            m.ed.edit.SelList.push_back(SelEntry{0, r, 0, 0, 0, 0});
         m.ed.edit.SelUpper = qint16(m.ed.edit.SelList.size() - 1);
     }
     void deselectAll()
@@ -645,17 +645,17 @@ TEST_F(Undo, TheObjectClipboardSurvivesUndo)
     const ObjRef a = place(KindLabel, 300, 200);
     const ObjRef b = place(KindShape, 900, 200);
     selectMany({a, b});
-    m.ed.edit.SelList[0].Copied = -1; // held for pasting
+    m.ed.edit.ClipList = {a};
     m.ed.edit.SelList[1].DX1 = 12;
     const qint16 upper = m.ed.edit.SelUpper;
 
     UndoCommand(m.ed);
+    EXPECT_EQ(m.ed.edit.ClipList, std::vector<ObjRef>{a});
     ASSERT_EQ(m.ed.edit.SelList.size(), 2u);
-    EXPECT_EQ(m.ed.edit.SelList[0].Copied, -1);
-    EXPECT_EQ(m.ed.edit.SelList[0].Ctl, a);
-    EXPECT_EQ(m.ed.edit.SelList[1].Copied, 0);
-    EXPECT_TRUE(m.ed.edit.SelList[1].Ctl.isNull());
-    EXPECT_EQ(m.ed.edit.SelList[1].DX1, 0.0f);
+    for (const SelEntry& entry : m.ed.edit.SelList) {
+        EXPECT_TRUE(entry.Ctl.isNull());
+        EXPECT_EQ(entry.DX1, 0.0f);
+    }
     EXPECT_EQ(m.ed.edit.MultiSel, 0);
     EXPECT_EQ(m.ed.edit.SelUpper, upper);
 }

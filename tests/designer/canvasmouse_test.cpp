@@ -1,6 +1,7 @@
 // The card in the real designer window under real mouse events: placing
 // with the toolbox, selecting, dragging, resizing by a grip and which object
 // gets a press.
+#include "designer/cardmouse.h"
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
@@ -14,59 +15,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
-
-// A shown designer and a pointer on its card, positions in card pixels.
-struct Mouse {
-    std::unique_ptr<frmDesign> w = std::make_unique<frmDesign>();
-    Qt::MouseButtons held;
-    Mouse()
-    {
-        w->show();
-        QApplication::processEvents();
-    }
-    QWidget* card() { return w->picSection(0); }
-    void send(QEvent::Type type, QPoint px, Qt::MouseButton button, Qt::KeyboardModifiers mods)
-    {
-        QMouseEvent e(type, QPointF(px), card()->mapToGlobal(QPointF(px)), button, held, mods);
-        QApplication::sendEvent(card(), &e);
-    }
-    void move(QPoint px, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        send(QEvent::MouseMove, px, Qt::NoButton, mods);
-    }
-    void press(QPoint px, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        held |= b;
-        send(QEvent::MouseButtonPress, px, b, mods);
-    }
-    void release(QPoint px, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        held &= ~b;
-        send(QEvent::MouseButtonRelease, px, b, mods);
-    }
-    // Hover to `from`, press, move through `via` to `to`, release.
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        move(from, mods);
-        press(from, Qt::LeftButton, mods);
-        move((from + to) / 2, mods);
-        move(to, mods);
-        release(to, Qt::LeftButton, mods);
-    }
-    void click(QPoint px, Qt::KeyboardModifiers mods = Qt::NoModifier) { drag(px, px, mods); }
-    doc::CardObject* box(int kind, float l, float t, float width, float height)
-    {
-        doc::CardObject* o = doc::CreateOfKind(w->card(), kind, 0, l, t, 0, 0);
-        o->Width = width;
-        o->Height = height;
-        return o;
-    }
-    doc::ObjRef ref(const doc::CardObject* o) { return doc::ObjRef{o->Kind, o->Index}; }
-    size_t steps() const { return w->undo().UndoSteps.size() - 1; }
-};
-
-} // namespace
 
 TEST(CardMouse, ToolboxToolAndOneDragPlaceEachKind)
 {

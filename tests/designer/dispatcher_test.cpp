@@ -250,15 +250,6 @@ TEST(Dispatcher, CardKeysRunTheirCommands)
     EXPECT_FALSE(w->cool[CmdNudgeLeft]->isEnabled());
 }
 
-TEST(Dispatcher, DeleteWithoutObjectDeletionDoesNothing)
-{
-    auto w = activeDesigner();
-    placeText(*w);
-    card(*w)->setFocus();
-    QTest::keyClick(card(*w), Qt::Key_Delete);
-    EXPECT_EQ(objectCount(*w), 1);
-}
-
 TEST(Dispatcher, F1OnTheCardOpensTheHelpPage)
 {
     auto w = activeDesigner();

@@ -252,7 +252,7 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     writeCard(path, QStringLiteral("张三 经理"));
 
     auto w = openDesigner();
-    w->editor().edit.ClipFull = -1;
+    w->editor().edit.ClipList = {doc::ObjRef{doc::KindLabel, 1}};
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开名片文件..."));
@@ -260,7 +260,7 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     EXPECT_EQ(w->card().CurFileName, path);
     EXPECT_EQ(w->windowTitle(), Title + " - " + path);
     EXPECT_TRUE(w->card().DocSaved);
-    EXPECT_EQ(w->editor().edit.ClipFull, 0);
+    EXPECT_TRUE(w->editor().edit.ClipList.empty());
     EXPECT_EQ(doc::recentFiles(), QStringList{path});
     EXPECT_TRUE(w->mLastFile[0]->isVisible());
     EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + path);

@@ -494,6 +494,8 @@ TEST(DesignerToolbar, ButtonsSitWhereTheyBelongWithTheirTips)
 TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
 {
     frmDesign w;
+    const doc::CardObject* held = doc::CreateLabel(w.card(), 0, 100, 100);
+    ASSERT_TRUE(held);
     struct Case { const char* what; qint16 single, multi, clip; bool steps; };
     const Case cases[] = {{"nothing", 0, 0, 0, false}, {"one object", -1, 0, 0, false},
                           {"multi-selection", 0, -1, 0, false}, {"clipboard only", 0, 0, -1, true}};
@@ -501,7 +503,9 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
         SCOPED_TRACE(c.what);
         w.editor().edit.SingleSel = c.single;
         w.editor().edit.MultiSel = c.multi;
-        w.editor().edit.ClipFull = c.clip;
+        w.editor().edit.ClipList.clear();
+        if (c.clip)
+            w.editor().edit.ClipList.push_back(doc::ObjRef{held->Kind, held->Index});
         w.undo().UndoSteps.resize(c.steps ? 3 : 1);
         w.undo().UndoPos = c.steps ? 1 : 0;
         w.UpdateCommandStates();

@@ -62,7 +62,7 @@ struct Card {
         case Sel::SingleOther: e.SingleSel = -1; e.CurrentCtl = ref(other); break;
         case Sel::Multi:
             for (doc::CardObject* o : {label, block, line, shape})
-                e.SelList.push_back(canvas::SelEntry{0, 0, ref(o), 0, 0, 0, 0});
+                e.SelList.push_back(canvas::SelEntry{0, ref(o), 0, 0, 0, 0});
             e.SelUpper = 3;
             e.MultiSel = -1;
             e.CurrentCtl = ref(label);

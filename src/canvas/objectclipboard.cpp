@@ -1,0 +1,139 @@
+#include "canvas/objectclipboard.h"
+
+#include "canvas/hittest.h"
+#include "canvas/selection.h"
+#include "canvas/undocommands.h"
+#include "document/creators.h"
+#include "document/properties.h"
+
+#include <algorithm>
+
+namespace canvas {
+namespace {
+
+// The loaded objects of the selection, each once, in selection order.
+std::vector<doc::ObjRef> selectedObjects(const CardEditor& e)
+{
+    std::vector<doc::ObjRef> out;
+    for (const doc::ObjRef& ref : selectionRefs(e.edit))
+        if (e.card.object(ref) && std::find(out.begin(), out.end(), ref) == out.end())
+            out.push_back(ref);
+    return out;
+}
+
+bool holds(const EditingState& s, const doc::ObjRef& ref)
+{
+    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
+}
+
+// A new object of the source's kind with the source's properties, placed by
+// the paste's rules; nullptr when the kind's array is full.
+doc::CardObject* pasteCopy(CardEditor& e, const doc::CardObject& src)
+{
+    const EditingState& s = e.edit;
+    doc::CardObject* o = doc::loadNextElement(e.card, src.Kind, s.CurSection);
+    if (!o)
+        return nullptr;
+    doc::CardItem carried;
+    const doc::PropList props = doc::propUses(src.Kind).Paste;
+    doc::copyToItem(props, src, carried);
+    doc::copyFromItem(props, carried, *o);
+    o->AutoSize = src.AutoSize;
+    o->ToolTipText = src.ToolTipText;
+    if (src.Kind == doc::KindImg)
+        o->Picture = src.Picture; // shared, not copied
+    if (o->Type == doc::ControlType::Label)
+        o->LinkTimeout = src.Kind;
+
+    if (o->Type == doc::ControlType::Line) {
+        o->X1 = src.X1 + PastedLineOffset;
+        o->Y1 = src.Y1 + PastedLineOffset;
+        o->X2 = src.X2 + PastedLineOffset;
+        o->Y2 = src.Y2 + PastedLineOffset;
+    } else if (s.SingleSel) {
+        o->Left = s.DownLeft;
+        o->Top = s.DownTop;
+    } else {
+        o->Left = SnapValue(src.Left + 0.1f);
+        o->Top = SnapValue(src.Top + 0.1f);
+    }
+    o->Visible = true;
+    e.card.AddToZList(doc::ObjRef{o->Kind, o->Index});
+    return o;
+}
+
+} // namespace
+
+bool ClipFull(const EditingState& s, const doc::CardDocument& card)
+{
+    return std::any_of(s.ClipList.begin(), s.ClipList.end(),
+                       [&](const doc::ObjRef& ref) { return card.object(ref) != nullptr; });
+}
+
+void CopyObjects(CardEditor& e)
+{
+    e.edit.ObjMouseDown = 0;
+    if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty())
+        e.edit.ClipList = std::move(taken);
+    DeselectAll(e);
+}
+
+void CutObjects(CardEditor& e)
+{
+    e.edit.ObjMouseDown = 0;
+    ClearSelection(e);
+    if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty()) {
+        for (const doc::ObjRef& ref : taken)
+            e.card.object(ref)->Visible = false;
+        e.edit.ClipList = std::move(taken);
+        if (e.hooks)
+            e.hooks->ResetPanels();
+    }
+    DeselectAll(e);
+    e.changed();
+}
+
+std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
+{
+    ClearSelection(e);
+    std::vector<doc::ObjRef> pasted;
+    // A copy of a copy's source: the list may not change while it is read.
+    const std::vector<doc::ObjRef> sources = e.edit.ClipList;
+    for (const doc::ObjRef& ref : sources) {
+        const doc::CardObject* src = e.card.object(ref);
+        if (!src)
+            continue; // gone since it was copied (an undo of its creation)
+        if (const doc::CardObject* o = pasteCopy(e, *src)) {
+            pasted.push_back(doc::ObjRef{o->Kind, o->Index});
+            e.edit.CurrentCtl = pasted.back();
+        }
+    }
+    // The step holds exactly the new objects, so undoing it removes them
+    // and nothing that was there before.
+    if (!pasted.empty())
+        SaveUndo(e, doc::UndoKindObjects, doc::UndoCreated, pasted);
+    PurgeHiddenObjects(e);
+    e.changed();
+    return pasted;
+}
+
+void PurgeHiddenObjects(CardEditor& e)
+{
+    // Every loaded object, listed in ZList or not (a deleted one is not).
+    for (doc::ObjectKind kind : doc::ObjectKinds) {
+        doc::ControlArray* arr = e.card.array(kind);
+        for (int index : arr->loadedIndexes()) {
+            const doc::CardObject* o = arr->at(index);
+            if (!o->Visible && !o->Tag.isEmpty() && !holds(e.edit, doc::ObjRef{kind, index}))
+                arr->unload(index);
+        }
+    }
+}
+
+void EmptyObjectClipboard(CardEditor& e)
+{
+    e.edit.ClipList.clear();
+    PurgeHiddenObjects(e);
+}
+
+} // namespace canvas

@@ -1,0 +1,84 @@
+#include "canvas/stacking.h"
+
+#include "canvas/objectclipboard.h"
+#include "canvas/selection.h"
+#include "canvas/undocommands.h"
+
+#include <algorithm>
+
+namespace canvas {
+namespace {
+
+void restack(CardEditor& e, bool toFront)
+{
+    const doc::ObjRef ref = e.edit.CurrentCtl;
+    if (!e.card.object(ref) || !e.card.isListed(ref))
+        return;
+    SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked, {ref});
+    if (toFront) {
+        e.card.PlaceInZList(ref, doc::ObjRef{});
+    } else {
+        const doc::ZEntry bottom = e.card.ZList.front();
+        if (bottom.ref() != ref)
+            e.card.PlaceInZList(ref, bottom.ref());
+    }
+    e.card.DocSaved = false;
+    e.changed();
+}
+
+bool heldForPaste(const EditingState& s, const doc::ObjRef& ref)
+{
+    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
+}
+
+// Takes `ref` off the card: out of ZList, hidden, and unloaded unless the
+// object clipboard holds it (then it stays, hidden, as a source for Paste).
+void removeObject(CardEditor& e, const doc::ObjRef& ref)
+{
+    doc::CardObject* o = e.card.object(ref);
+    if (!o)
+        return;
+    e.card.RemoveFromZList(ref);
+    o->Visible = false;
+    if (!heldForPaste(e.edit, ref))
+        e.card.array(ref.Kind)->unload(ref.Index);
+}
+
+} // namespace
+
+void BringFront(CardEditor& e) { restack(e, true); }
+
+void SendBack(CardEditor& e) { restack(e, false); }
+
+void CardEditor::DeleteSelectedCtlObject()
+{
+    EditingState& s = edit;
+    std::vector<doc::ObjRef> gone;
+    if (s.MultiSel) {
+        for (const SelEntry& entry : s.SelList)
+            gone.push_back(entry.Ctl);
+        s.MultiSel = 0;
+    } else if (s.SingleSel && current()) {
+        gone.push_back(s.CurrentCtl);
+        s.SingleSel = 0;
+    }
+    if (!gone.empty()) {
+        // The handles, the grips and the dotted frame go with the objects.
+        ClearSelection(*this);
+        for (const doc::ObjRef& ref : gone)
+            removeObject(*this, ref);
+        // The deleted objects leave the selection.
+        s.SelList.clear();
+        s.SelUpper = -1;
+        if (std::find(gone.begin(), gone.end(), s.CurrentCtl) != gone.end())
+            s.CurrentCtl = {};
+        if (hooks)
+            hooks->ResetPanels();
+    }
+    card.DocSaved = false;
+    s.ObjMouseDown = 0;
+    s.EditState = StateIdle;
+    changed();
+}
+
+} // namespace canvas

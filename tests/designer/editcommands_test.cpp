@@ -1,0 +1,249 @@
+// Copy, cut, paste, delete and the stacking order in the real designer
+// window: through the menu shortcuts, the toolbar buttons and the card's
+// keys, with the Edit and Format commands enabled as the selection, the
+// object clipboard and the undo position say.
+#include "designer/cardmouse.h"
+#include "designer/commandid.h"
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace designer;
+
+namespace {
+
+// The designer active, so that its menu shortcuts reach it.
+struct ActiveMouse : Mouse {
+    ActiveMouse()
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void shortcut(Qt::Key key) { QTest::keyClick(w.get(), key, Qt::ControlModifier); }
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(card(), key, mods); }
+    void button(int command) { QTest::mouseClick(w->cool[size_t(command)], Qt::LeftButton); }
+    std::vector<doc::ObjRef> z() const
+    {
+        std::vector<doc::ObjRef> out;
+        for (int i = 0; i < w->card().ZCount; ++i)
+            out.push_back(w->card().ZList[size_t(i)].ref());
+        return out;
+    }
+    int visibleObjects() const
+    {
+        int n = 0;
+        for (const doc::CardObject* o : w->card().objectsInZOrder())
+            n += o->Visible;
+        return n;
+    }
+};
+
+// What the enabling should show.
+struct Want {
+    bool selection, multi, paste;
+};
+
+void expectEnabling(frmDesign& w, const Want& want, bool firstCallDone = true)
+{
+    EXPECT_EQ(w.CutObj->isEnabled(), want.selection);
+    EXPECT_EQ(w.CopyObj->isEnabled(), want.selection);
+    EXPECT_EQ(w.DelObj->isEnabled(), want.selection);
+    EXPECT_EQ(w.kd->menuAction()->isEnabled(), want.selection);
+    EXPECT_EQ(w.gd->menuAction()->isEnabled(), want.selection);
+    EXPECT_EQ(w.jz->menuAction()->isEnabled(), want.selection);
+    for (int i : {CmdCut, CmdCopy, CmdBringToFront, CmdSendToBack, CmdDelete, CmdWidthUp, CmdWidthDown, CmdHeightUp,
+                  CmdHeightDown, CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft, CmdNudgeRight, CmdCenterHorizontal,
+                  CmdCenterVertical, CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge})
+        EXPECT_EQ(w.cool[size_t(i)]->isEnabled(), want.selection) << "cool(" << i << ")";
+    EXPECT_EQ(w.PasteObj->isEnabled(), want.paste);
+    EXPECT_EQ(w.cool[CmdPaste]->isEnabled(), want.paste);
+    EXPECT_EQ(w.tycc->menuAction()->isEnabled(), want.multi);
+    EXPECT_EQ(w.cool[CmdSameWidth]->isEnabled(), want.multi);
+    EXPECT_EQ(w.cool[CmdSameHeight]->isEnabled(), want.multi);
+    EXPECT_EQ(w.dq->menuAction()->isEnabled(), firstCallDone);
+    for (int i : {CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom})
+        EXPECT_EQ(w.cool[size_t(i)]->isEnabled(), firstCallDone) << "cool(" << i << ")";
+    EXPECT_EQ(w.mnuUndo->isEnabled(), firstCallDone && w.undo().CanUndo());
+    EXPECT_EQ(w.cool[CmdUndo]->isEnabled(), w.mnuUndo->isEnabled());
+    EXPECT_EQ(w.mnuRedo->isEnabled(), firstCallDone && w.undo().CanRedo());
+    EXPECT_EQ(w.cool[CmdRedo]->isEnabled(), w.mnuRedo->isEnabled());
+}
+
+const QPoint EmptySpot(20, 150);
+const QPoint OnText(50, 50);  // the text at (600, 600) twips, 900 x 300
+const QPoint OnLogo(170, 50); // the logo at (2400, 600), 900 x 600
+
+} // namespace
+
+TEST(EditCommands, EnablingFollowsRealSelectionsClipboardAndUndo)
+{
+    ActiveMouse m;
+    const doc::ObjRef text = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));
+    m.box(doc::KindImg, 2400, 600, 900, 600);
+    {
+        SCOPED_TRACE("start-up: nothing enabled, Align neither");
+        expectEnabling(*m.w, {false, false, false}, false);
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Want want;
+    };
+    const Step steps[] = {
+        {"a click on the empty card", [&] { m.click(EmptySpot); }, {false, false, false}},
+        {"a click on the text", [&] { m.click(OnText); }, {true, false, false}},
+        {"a rubber band over both", [&] { m.drag(QPoint(30, 30), QPoint(230, 90)); }, {true, true, false}},
+        {"Ctrl+C", [&] { m.shortcut(Qt::Key_C); }, {false, false, true}},
+        {"Ctrl+V, then a click on the empty card", [&] { m.shortcut(Qt::Key_V); m.click(EmptySpot); },
+         {false, false, true}},
+        {"the undo button", [&] { m.button(CmdUndo); }, {false, false, true}},
+        {"a click on the text, then the Delete button", [&] { m.click(OnText); m.button(CmdDelete); },
+         {false, false, false}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        expectEnabling(*m.w, s.want);
+    }
+    EXPECT_EQ(m.w->card().object(text), nullptr);
+    EXPECT_EQ(m.visibleObjects(), 1);
+}
+
+TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
+{
+    ActiveMouse m;
+    doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
+    text->Caption = QStringLiteral("王五");
+    text->BackStyle = 1;
+    m.click(OnText);
+    m.shortcut(Qt::Key_C);
+    m.w->card().DocSaved = true;
+    // Pressing the logo spot of the empty card records where boxes go.
+    m.click(EmptySpot);
+    m.shortcut(Qt::Key_V);
+    ASSERT_EQ(m.w->card().LabelCount, 2);
+    const doc::CardObject* copy = m.w->card().Label.at(2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Caption, QStringLiteral("王五"));
+    EXPECT_EQ(copy->BackStyle, 1);
+    EXPECT_FLOAT_EQ(copy->Left, 600); // nothing selected: on its source
+    EXPECT_FALSE(m.w->card().DocSaved);
+    EXPECT_EQ(m.z().back(), (doc::ObjRef{doc::KindLabel, 2}));
+
+    // Undo removes the copy and only it.
+    m.click(EmptySpot);
+    m.shortcut(Qt::Key_Z);
+    EXPECT_EQ(m.w->card().Label.at(2), nullptr);
+    EXPECT_NE(m.w->card().Label.at(1), nullptr);
+}
+
+TEST(EditCommands, CutHidesAndPasteBringsBackThroughTheButtons)
+{
+    ActiveMouse m;
+    m.box(doc::KindLabel, 600, 600, 900, 300);
+    m.click(OnText);
+    m.button(CmdCut);
+    EXPECT_EQ(m.visibleObjects(), 0);
+    EXPECT_TRUE(m.w->cool[CmdPaste]->isEnabled());
+    m.button(CmdPaste);
+    m.button(CmdPaste);
+    EXPECT_EQ(m.visibleObjects(), 2);
+    EXPECT_EQ(m.w->card().LabelCount, 3);
+}
+
+TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
+{
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Delete key" : "Delete command");
+        ActiveMouse m;
+        const doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
+        const doc::ObjRef ref = m.ref(text);
+        m.click(OnText);
+        m.shortcut(Qt::Key_C);
+        m.click(OnText);
+        if (byKey)
+            m.key(Qt::Key_Delete);
+        else
+            m.button(CmdDelete);
+        EXPECT_TRUE(m.z().empty());
+        EXPECT_EQ(m.visibleObjects(), 0);
+        EXPECT_FALSE(m.w->editor().edit.SingleSel);
+        EXPECT_EQ(m.w->PasteObj->isEnabled(), byKey);
+        // The key leaves the other states as they were: Cut is still on.
+        EXPECT_EQ(m.w->CutObj->isEnabled(), byKey);
+        m.shortcut(Qt::Key_V);
+        EXPECT_EQ(m.visibleObjects(), byKey ? 1 : 0);
+        // The held original stays loaded while the clipboard holds it.
+        EXPECT_EQ(m.w->card().object(ref) != nullptr, byKey);
+    }
+}
+
+TEST(EditCommands, DeleteKeyOnAGroupRemovesItAndItsMarks)
+{
+    ActiveMouse m;
+    m.box(doc::KindLabel, 600, 600, 900, 300);
+    m.box(doc::KindImg, 2400, 600, 900, 600);
+    m.click(OnText);
+    m.click(OnLogo, Qt::ShiftModifier);
+    ASSERT_TRUE(m.w->editor().edit.MultiSel);
+    m.key(Qt::Key_Delete);
+    const canvas::EditingState& s = m.w->editor().edit;
+    EXPECT_TRUE(m.z().empty());
+    EXPECT_FALSE(s.MultiSel);
+    EXPECT_FALSE(s.SelectBox.Visible);
+    EXPECT_TRUE(s.SelMarks.empty());
+    EXPECT_EQ(s.SelUpper, -1);
+    // A shift-click afterwards starts a new group of its own.
+    doc::CardObject* next = m.box(doc::KindShape, 1200, 1800, 900, 600);
+    m.click(QPoint(100, 140));
+    EXPECT_EQ(s.CurrentCtl, m.ref(next));
+}
+
+TEST(EditCommands, FrontAndBackButtonsRestackAndUndoPutsItBack)
+{
+    ActiveMouse m;
+    const doc::ObjRef a = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));
+    const doc::ObjRef b = m.ref(m.box(doc::KindImg, 2400, 600, 900, 600));
+    const doc::ObjRef c = m.ref(m.box(doc::KindShape, 3600, 1800, 900, 600));
+    m.click(OnText);
+    m.button(CmdBringToFront);
+    EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{b, c, a}));
+    EXPECT_FALSE(m.w->card().DocSaved);
+    m.button(CmdSendToBack);
+    EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{a, b, c}));
+    m.click(OnLogo);
+    m.button(CmdBringToFront);
+    EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{a, c, b}));
+    m.click(EmptySpot);
+    m.button(CmdUndo);
+    EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{a, b, c}));
+}
+
+TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
+{
+    ActiveMouse m;
+    doc::CardObject* logo = m.box(doc::KindImg, 2400, 600, 900, 600);
+    doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    testenv::clipboard().held = picture;
+
+    m.click(OnText);
+    m.w->card().DocSaved = true;
+    m.key(Qt::Key_Space);
+    EXPECT_TRUE(m.w->card().DocSaved);
+
+    m.click(OnLogo);
+    m.w->card().DocSaved = true;
+    const size_t steps = m.steps();
+    m.key(Qt::Key_Space);
+    EXPECT_EQ(logo->Picture.image(), picture);
+    EXPECT_FALSE(m.w->card().DocSaved);
+    EXPECT_EQ(m.steps(), steps);
+    EXPECT_EQ(text->Caption, QStringLiteral("新标签1"));
+}
