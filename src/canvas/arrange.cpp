@@ -32,8 +32,15 @@ void shiftLine(CardObject& o, Axis axis, double d)
     }
 }
 
-double lineLow(const CardObject& o, Axis axis) { return axis == Axis::X ? std::min(o.X1, o.X2) : std::min(o.Y1, o.Y2); }
-double lineHigh(const CardObject& o, Axis axis) { return axis == Axis::X ? std::max(o.X1, o.X2) : std::max(o.Y1, o.Y2); }
+// A line's smaller and larger end coordinate along `axis`.
+double lineLow(const CardObject& o, Axis axis)
+{
+    return axis == Axis::X ? std::min(o.X1, o.X2) : std::min(o.Y1, o.Y2);
+}
+double lineHigh(const CardObject& o, Axis axis)
+{
+    return axis == Axis::X ? std::max(o.X1, o.X2) : std::max(o.Y1, o.Y2);
+}
 
 // How a command treats the two parts of the selection.
 struct Parts {

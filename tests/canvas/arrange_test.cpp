@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -119,6 +120,27 @@ void run(CardEditor& e, int command)
     }
 }
 
+// One command on one object of the fixture, selected alone.
+struct AloneCase {
+    int kind;
+    Geo before;
+    int command;
+    Geo after;
+};
+
+// Puts the fixture's object of `c.kind` at `c.before`, selects it alone, runs
+// the command `presses` times and checks that the object ends at `c.after`.
+CardObject* runAlone(Card& m, const AloneCase& c, int presses = 1)
+{
+    CardObject* o = m.of(c.kind);
+    setGeo(*o, c.before);
+    m.select(o);
+    for (int i = 0; i < presses; ++i)
+        run(m.ed, c.command);
+    expectGeo(*o, c.after);
+    return o;
+}
+
 constexpr int AllArrangeCommands[] = {CmdWidthUp,          CmdWidthDown,       CmdHeightUp,       CmdHeightDown,
                                       CmdNudgeUp,          CmdNudgeDown,       CmdNudgeLeft,      CmdNudgeRight,
                                       CmdAlignLeft,        CmdAlignRight,      CmdAlignTop,       CmdAlignBottom,
@@ -149,42 +171,35 @@ TEST(Arrange, SizeStepsAndNudgesOnASingleObject)
     // One or more presses of one command on one object: its geometry before
     // and after, the undo steps, and whether the card counts as changed.
     struct Case {
-        int kind;
-        Geo before;
-        int command, presses;
-        Geo after;
+        AloneCase one;
+        int presses;
         bool changed;
     } cases[] = {
-        {KindLabel, {600, 600, 900, 300}, CmdWidthUp, 1, {600, 600, 928.35f, 300}, true},
-        {KindLabel, {600, 600, 15, 300}, CmdWidthDown, 1, {600, 600, 15, 300}, true},
-        {KindLabel, {600, 600, 30, 300}, CmdWidthDown, 1, {600, 600, 1.65f, 300}, true},
-        {KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, 1, {600, 600, 28.35f, 300}, true},
-        {KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, 2, {600, 600, 28.35f, 300}, true},
-        {KindShape, {2400, 600, 900, 300}, CmdHeightUp, 1, {2400, 600, 900, 328.35f}, true},
-        {KindShape, {2400, 600, 900, 30}, CmdHeightDown, 1, {2400, 600, 900, 1.65f}, true},
-        {KindShape, {2400, 600, 900, 28.35f}, CmdHeightDown, 1, {2400, 600, 900, 28.35f}, true},
-        {KindImg, {0, 1500, 600, 600}, CmdNudgeLeft, 1, {-28.35f, 1500, 600, 600}, true},
-        {KindImg, {600, 1500, 600, 600}, CmdNudgeRight, 1, {628.35f, 1500, 600, 600}, true},
-        {KindImg, {600, 0, 600, 600}, CmdNudgeUp, 1, {600, -28.35f, 600, 600}, true},
+        {{KindLabel, {600, 600, 900, 300}, CmdWidthUp, {600, 600, 928.35f, 300}}, 1, true},
+        {{KindLabel, {600, 600, 15, 300}, CmdWidthDown, {600, 600, 15, 300}}, 1, true},
+        {{KindLabel, {600, 600, 30, 300}, CmdWidthDown, {600, 600, 1.65f, 300}}, 1, true},
+        {{KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, {600, 600, 28.35f, 300}}, 1, true},
+        {{KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, {600, 600, 28.35f, 300}}, 2, true},
+        {{KindShape, {2400, 600, 900, 300}, CmdHeightUp, {2400, 600, 900, 328.35f}}, 1, true},
+        {{KindShape, {2400, 600, 900, 30}, CmdHeightDown, {2400, 600, 900, 1.65f}}, 1, true},
+        {{KindShape, {2400, 600, 900, 28.35f}, CmdHeightDown, {2400, 600, 900, 28.35f}}, 1, true},
+        {{KindImg, {0, 1500, 600, 600}, CmdNudgeLeft, {-28.35f, 1500, 600, 600}}, 1, true},
+        {{KindImg, {600, 1500, 600, 600}, CmdNudgeRight, {628.35f, 1500, 600, 600}}, 1, true},
+        {{KindImg, {600, 0, 600, 600}, CmdNudgeUp, {600, -28.35f, 600, 600}}, 1, true},
         // Four presses: 113.4 twips (2 mm), as four single-precision steps add up.
-        {KindLabel, {600, 600, 900, 300}, CmdNudgeDown, 4, {600, 713.39990234375f, 900, 300}, true},
-        {KindLine, {100, 100, 200, 300}, CmdNudgeDown, 1, {100, 128.35f, 200, 328.35f}, true},
-        {KindLine, {100, 100, 200, 300}, CmdNudgeUp, 1, {100, 71.65f, 200, 271.65f}, true},
-        {KindLine, {100, 100, 200, 300}, CmdNudgeLeft, 1, {71.65f, 100, 171.65f, 300}, true},
-        {KindLine, {100, 100, 200, 300}, CmdNudgeRight, 1, {128.35f, 100, 228.35f, 300}, true},
+        {{KindLabel, {600, 600, 900, 300}, CmdNudgeDown, {600, 713.39990234375f, 900, 300}}, 4, true},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeDown, {100, 128.35f, 200, 328.35f}}, 1, true},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeUp, {100, 71.65f, 200, 271.65f}}, 1, true},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeLeft, {71.65f, 100, 171.65f, 300}}, 1, true},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeRight, {128.35f, 100, 228.35f, 300}}, 1, true},
         // A size step on a line records its step and changes nothing.
-        {KindLine, {100, 100, 200, 300}, CmdHeightUp, 1, {100, 100, 200, 300}, false},
-        {KindLine, {100, 100, 200, 300}, CmdWidthDown, 1, {100, 100, 200, 300}, false},
+        {{KindLine, {100, 100, 200, 300}, CmdHeightUp, {100, 100, 200, 300}}, 1, false},
+        {{KindLine, {100, 100, 200, 300}, CmdWidthDown, {100, 100, 200, 300}}, 1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", command " << c.command << " x" << c.presses);
+        SCOPED_TRACE(testing::Message() << "kind " << c.one.kind << ", command " << c.one.command << " x" << c.presses);
         Card m;
-        CardObject* o = m.of(c.kind);
-        setGeo(*o, c.before);
-        m.select(o);
-        for (int i = 0; i < c.presses; ++i)
-            SizeStepCommand(m.ed, c.command);
-        expectGeo(*o, c.after);
+        const CardObject* o = runAlone(m, c.one, c.presses);
         EXPECT_EQ(m.steps(), size_t(c.presses));
         EXPECT_EQ(m.card.DocSaved, !c.changed);
         if (!c.changed)
@@ -317,12 +332,7 @@ TEST(Arrange, AlignmentNeedsAMultiSelection)
 TEST(Arrange, CentringOnTheCard)
 {
     // Card 5103 x 3061.8 twips; one object selected alone.
-    struct Case {
-        int kind;
-        Geo before;
-        int command;
-        Geo after;
-    } cases[] = {
+    const AloneCase cases[] = {
         {KindLabel, {100, 100, 1000, 300}, CmdCenterHorizontal, {2051.5f, 100, 1000, 300}},
         {KindLine, {1000, 200, 1600, 800}, CmdCenterHorizontal, {2251.5f, 200, 2851.5f, 800}},
         {KindLine, {1600, 800, 1000, 200}, CmdCenterHorizontal, {2851.5f, 800, 2251.5f, 200}},
@@ -333,19 +343,18 @@ TEST(Arrange, CentringOnTheCard)
         // Already centred: it stays, the step and the change are still recorded.
         {KindImg, {100, 1030.9f, 600, 1000}, CmdCenterVertical, {100, 1030.9f, 600, 1000}},
     };
-    for (const Case& c : cases) {
+    for (const AloneCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", command " << c.command);
         Card m;
-        CardObject* o = m.of(c.kind);
-        setGeo(*o, c.before);
-        m.select(o);
-        const EditingState before = m.ed.edit;
-        CenterCommand(m.ed, c.command);
-        expectGeo(*o, c.after);
+        runAlone(m, c);
         EXPECT_EQ(m.steps(), 1u);
         EXPECT_FALSE(m.card.DocSaved);
         // The reference box keeps the bounds from before the move.
-        expectRefBoxOf(m, before.RefLeft, before.RefTop, before.RefRight, before.RefBottom);
+        const Geo& b = c.before;
+        if (c.kind == KindLine)
+            expectRefBoxOf(m, std::min(b.a, b.c), std::min(b.b, b.d), std::max(b.a, b.c), std::max(b.b, b.d));
+        else
+            expectRefBoxOf(m, b.a, b.b, b.a + b.c, b.b + b.d);
     }
 }
 
@@ -445,12 +454,7 @@ TEST(Arrange, MovesToTheCardsEdges)
 
 TEST(Arrange, MovesToTheEdgesKeepLinesWholeAndClampNothing)
 {
-    struct Case {
-        int kind;
-        Geo before;
-        int command;
-        Geo after;
-    } cases[] = {
+    const AloneCase cases[] = {
         {KindLine, {-900, 100, -300, 400}, CmdMoveToLeftEdge, {0, 100, 600, 400}},
         {KindLine, {1500, 100, 1500, 900}, CmdMoveToLeftEdge, {0, 100, 0, 900}},
         {KindLine, {1500, 100, 1500, 900}, CmdMoveToRightEdge, {5046.3f, 100, 5046.3f, 900}},
@@ -459,14 +463,10 @@ TEST(Arrange, MovesToTheEdgesKeepLinesWholeAndClampNothing)
         // Already there: nothing moves, the step and the change are recorded.
         {KindLabel, {0, 800, 900, 300}, CmdMoveToLeftEdge, {0, 800, 900, 300}},
     };
-    for (const Case& c : cases) {
+    for (const AloneCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", command " << c.command);
         Card m;
-        CardObject* o = m.of(c.kind);
-        setGeo(*o, c.before);
-        m.select(o);
-        MoveToEdgeCommand(m.ed, c.command);
-        expectGeo(*o, c.after);
+        runAlone(m, c);
         EXPECT_FALSE(m.card.DocSaved);
     }
 }
