@@ -266,6 +266,23 @@ TEST(Arrange, AMemberListedTwiceIsSteppedOnce)
     expectGeo(*m.shape, {2428.35f, 600, 928.35f, 300});
 }
 
+TEST(Arrange, WithBothSelectionsEachPartRecordsItsOwnObjects)
+{
+    // The current text selected alone while a group of the shape and the line
+    // is also active: two steps, and the group's step holds the group.
+    Card m;
+    m.group(m.text, {m.shape, m.line});
+    m.ed.edit.SingleSel = -1;
+    SizeStepCommand(m.ed, CmdNudgeRight);
+    expectGeo(*m.text, {628.35f, 600, 900, 300});
+    expectGeo(*m.shape, {2428.35f, 600, 900, 300});
+    expectGeo(*m.line, {128.35f, 100, 228.35f, 300});
+    EXPECT_EQ(m.steps(), 2u);
+    UndoCommand(m.ed);
+    expectGeo(*m.shape, {2400, 600, 900, 300});
+    expectGeo(*m.line, {100, 100, 200, 300});
+}
+
 TEST(Arrange, MultiSelectionOfLinesOnlyRecordsASizeStepAndStaysSaved)
 {
     Card m;
