@@ -2,6 +2,7 @@
 // enabling of the Edit and Format commands.
 #include "designer/frmdesign.h"
 
+#include "canvas/arrange.h"
 #include "canvas/clipboardpicture.h"
 #include "canvas/objectclipboard.h"
 #include "canvas/resizing.h"
@@ -58,6 +59,18 @@ void frmDesign::cool_Click(int Index)
     case CmdBringToFront: BringFront_Click(); break;
     case CmdSendToBack: SendBack_Click(); break;
     case CmdDelete: DelObj_Click(); break;
+    case CmdWidthUp: case CmdWidthDown: case CmdHeightUp: case CmdHeightDown:
+    case CmdNudgeUp: case CmdNudgeDown: case CmdNudgeLeft: case CmdNudgeRight:
+        canvas::SizeStepCommand(editor_, Index);
+        break;
+    case CmdAlignLeft: case CmdAlignRight: case CmdAlignTop: case CmdAlignBottom:
+        canvas::AlignCommand(editor_, Index);
+        break;
+    case CmdCenterHorizontal: case CmdCenterVertical: canvas::CenterCommand(editor_, Index); break;
+    case CmdSameWidth: case CmdSameHeight: canvas::SameSizeCommand(editor_, Index); break;
+    case CmdMoveToLeftEdge: case CmdMoveToRightEdge: case CmdMoveToTopEdge: case CmdMoveToBottomEdge:
+        canvas::MoveToEdgeCommand(editor_, Index);
+        break;
     case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
     case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
     default: break;

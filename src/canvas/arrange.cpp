@@ -1,0 +1,214 @@
+#include "canvas/arrange.h"
+
+#include "canvas/selection.h"
+#include "canvas/undocommands.h"
+#include "ui/commandid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace canvas {
+namespace {
+
+using doc::CardObject;
+using enum ui::CommandId;
+
+bool isLine(const CardObject& o) { return o.Type == doc::ControlType::Line; }
+
+float single(double v) { return float(v); }
+
+enum class Axis { X, Y };
+
+// Both ends of a line moved by `d` along `axis`.
+void shiftLine(CardObject& o, Axis axis, double d)
+{
+    if (axis == Axis::X) {
+        o.X1 = single(o.X1 + d);
+        o.X2 = single(o.X2 + d);
+    } else {
+        o.Y1 = single(o.Y1 + d);
+        o.Y2 = single(o.Y2 + d);
+    }
+}
+
+// A line's smaller and larger end coordinate along `axis`.
+double lineLow(const CardObject& o, Axis axis)
+{
+    return axis == Axis::X ? std::min(o.X1, o.X2) : std::min(o.Y1, o.Y2);
+}
+double lineHigh(const CardObject& o, Axis axis)
+{
+    return axis == Axis::X ? std::max(o.X1, o.X2) : std::max(o.Y1, o.Y2);
+}
+
+// How a command treats the two parts of the selection.
+struct Parts {
+    bool single = true;     // the single part runs while SingleSel
+    bool singleUndo = true; // it records an undo step first
+    bool multiUndo = true;  // the multi part records one first
+};
+
+// Runs `rule` on the current object (single part) and on every member of the
+// multi-selection (multi part), with the undo steps `parts` names. `rule`
+// changes one object and says whether the command applies to it; each object
+// it applies to clears DocSaved, and the single object then shows its frame
+// and grips. Ends with the multi-selection's handles redrawn.
+template <class Rule>
+void arrange(CardEditor& e, const Parts& parts, Rule rule)
+{
+    EditingState& s = e.edit;
+    if (parts.single && s.SingleSel) {
+        if (parts.singleUndo)
+            SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
+        if (CardObject* o = e.current(); o && rule(*o, false)) {
+            e.card.DocSaved = false;
+            // A line has no box: its frame stays hidden, its grips show.
+            if (isLine(*o))
+                s.SelectBox.Visible = false;
+            else
+                ShowSelectBox(e);
+            ShowGrips(e, o->Tag.toInt());
+        }
+    }
+    if (s.MultiSel) {
+        // The members as the command starts, each once: a member listed twice
+        // is stepped once.
+        std::vector<doc::ObjRef> members;
+        for (const SelEntry& entry : s.SelList)
+            if (e.card.object(entry.Ctl) && std::find(members.begin(), members.end(), entry.Ctl) == members.end())
+                members.push_back(entry.Ctl);
+        if (parts.multiUndo)
+            SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties, members);
+        for (const doc::ObjRef& ref : members)
+            if (CardObject* o = e.card.object(ref); o && rule(*o, true))
+                e.card.DocSaved = false;
+    }
+    ReHiliteObjects(e, -1);
+    e.moved();
+}
+
+// A side of at most one step does not shrink.
+float shrunk(float side) { return side <= single(ArrangeStep) ? side : single(side - ArrangeStep); }
+
+} // namespace
+
+void SizeStepCommand(CardEditor& e, int command)
+{
+    if (command < CmdWidthUp || command > CmdNudgeRight)
+        return;
+    arrange(e, Parts{}, [command](CardObject& o, bool) {
+        const double step = ArrangeStep;
+        if (isLine(o)) {
+            switch (command) {
+            case CmdNudgeUp: shiftLine(o, Axis::Y, -step); return true;
+            case CmdNudgeDown: shiftLine(o, Axis::Y, step); return true;
+            case CmdNudgeLeft: shiftLine(o, Axis::X, -step); return true;
+            case CmdNudgeRight: shiftLine(o, Axis::X, step); return true;
+            default: return false; // sizes are for boxes
+            }
+        }
+        switch (command) {
+        case CmdWidthUp: o.Width = single(o.Width + step); break;
+        case CmdWidthDown: o.Width = shrunk(o.Width); break;
+        case CmdHeightUp: o.Height = single(o.Height + step); break;
+        case CmdHeightDown: o.Height = shrunk(o.Height); break;
+        case CmdNudgeUp: o.Top = single(o.Top - step); break;
+        case CmdNudgeDown: o.Top = single(o.Top + step); break;
+        case CmdNudgeLeft: o.Left = single(o.Left - step); break;
+        default: o.Left = single(o.Left + step); break;
+        }
+        return true;
+    });
+    // The reference box follows the current object's new size.
+    if (command <= CmdHeightDown)
+        SetRefBox(e);
+}
+
+void AlignCommand(CardEditor& e, int command)
+{
+    const EditingState& s = e.edit;
+    Axis axis = Axis::X;
+    bool low = true; // to the left or top edge
+    float target = s.RefLeft;
+    switch (command) {
+    case CmdAlignLeft: break;
+    case CmdAlignRight: low = false; target = s.RefRight; break;
+    case CmdAlignTop: axis = Axis::Y; target = s.RefTop; break;
+    case CmdAlignBottom: axis = Axis::Y; low = false; target = s.RefBottom; break;
+    default: return;
+    }
+    arrange(e, Parts{.single = false}, [&](CardObject& o, bool) {
+        if (isLine(o)) {
+            const float d = single(target - (low ? lineLow(o, axis) : lineHigh(o, axis)));
+            shiftLine(o, axis, d);
+        } else if (axis == Axis::X) {
+            o.Left = low ? target : single(double(target) - o.Width);
+        } else {
+            o.Top = low ? target : single(double(target) - o.Height);
+        }
+        return true;
+    });
+}
+
+void CenterCommand(CardEditor& e, int command)
+{
+    if (command != CmdCenterHorizontal && command != CmdCenterVertical)
+        return;
+    const Axis axis = command == CmdCenterHorizontal ? Axis::X : Axis::Y;
+    const double across = axis == Axis::X ? e.card.CardWidth : e.card.CardHeight;
+    arrange(e, Parts{}, [&](CardObject& o, bool) {
+        if (isLine(o)) {
+            const double extent = lineHigh(o, axis) - lineLow(o, axis);
+            shiftLine(o, axis, (across - extent) / 2 - lineLow(o, axis));
+        } else if (axis == Axis::X) {
+            o.Left = single((across - o.Width) / 2);
+        } else {
+            o.Top = single((across - o.Height) / 2);
+        }
+        return true;
+    });
+}
+
+void SameSizeCommand(CardEditor& e, int command)
+{
+    if (command != CmdSameWidth && command != CmdSameHeight)
+        return;
+    const EditingState& s = e.edit;
+    const float side = command == CmdSameWidth ? single(double(s.RefRight) - s.RefLeft)
+                                               : single(double(s.RefBottom) - s.RefTop);
+    arrange(e, Parts{.single = false, .singleUndo = false, .multiUndo = false}, [&](CardObject& o, bool) {
+        if (isLine(o))
+            return false;
+        (command == CmdSameWidth ? o.Width : o.Height) = side;
+        return true;
+    });
+}
+
+void MoveToEdgeCommand(CardEditor& e, int command)
+{
+    if (command < CmdMoveToLeftEdge || command > CmdMoveToBottomEdge)
+        return;
+    const Axis axis = command <= CmdMoveToRightEdge ? Axis::X : Axis::Y;
+    const bool low = command == CmdMoveToLeftEdge || command == CmdMoveToTopEdge;
+    const double across = axis == Axis::X ? e.card.CardWidth : e.card.CardHeight;
+    const Parts parts{.single = true,
+                      .singleUndo = command == CmdMoveToLeftEdge || command == CmdMoveToRightEdge,
+                      .multiUndo = command == CmdMoveToLeftEdge};
+    arrange(e, parts, [&](CardObject& o, bool multi) {
+        if (isLine(o)) {
+            // A line stops 1 mm inside the right edge, and inside the bottom
+            // edge when it is the only object selected.
+            const bool inset = command == CmdMoveToRightEdge || (command == CmdMoveToBottomEdge && !multi);
+            const double target = low ? 0.0 : across - (inset ? EdgeLineInset : 0.0);
+            shiftLine(o, axis, target - (low ? lineLow(o, axis) : lineHigh(o, axis)));
+        } else if (axis == Axis::X) {
+            o.Left = low ? 0.0f : single(across - o.Width);
+        } else {
+            o.Top = low ? 0.0f : single(across - o.Height);
+        }
+        return true;
+    });
+}
+
+} // namespace canvas
