@@ -3,8 +3,6 @@
 #include "platform/prompts.h"
 #include "platform/units.h"
 
-#include <QPainter>
-#include <QPen>
 #include <cmath>
 #include <new>
 
@@ -28,6 +26,30 @@ void RotateAboutCentre(const PointF& centre, PointF& pt, float degrees)
 }
 
 double SafeDivide(double a, double b) { return b == 0 ? 0 : a / b; }
+
+// A one-pixel line from `a` towards `b` (the end pixel left out), the
+// pixels inside the picture only. Every line is stepped from its own ends,
+// so lines one pixel apart stay one pixel apart wherever they are cut.
+void drawLine(QImage& img, QPoint a, QPoint b, QRgb colour)
+{
+    const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+    int err = dx + dy, x = a.x(), y = a.y();
+    const int w = img.width(), h = img.height();
+    while (x != b.x() || y != b.y()) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb*>(img.scanLine(y))[x] = colour;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
 
 quint32 systemColour(quint32 v)
 {
@@ -119,7 +141,7 @@ std::vector<QPoint> Class11::LinePoints(int Width, int Height, float angle, qsiz
     return pts;
 }
 
-qint32 Class11::PaintGradient(QPainter& p, int Width, int Height)
+qint32 Class11::PaintGradient(QImage& p, int Width, int Height)
 {
     // A failed step is reported once and ends the painting; running it again
     // would fail the same way.
@@ -128,15 +150,10 @@ qint32 Class11::PaintGradient(QPainter& p, int Width, int Height)
         const qint32 n = qint32(pts.size());
         std::vector<quint32> colours;
         BlendColors(state_.GradColor1, state_.GradColor2, roundEven(n / 2.0), colours);
-        QPen pen;
-        pen.setWidth(1);
-        pen.setCosmetic(true);
         qint32 k = 0;
-        for (; 2 * k <= n - 2; ++k) {
-            pen.setColor(platform::toQColor(colours[size_t(k)] & 0x00FFFFFFu));
-            p.setPen(pen);
-            p.drawLine(pts[size_t(2 * k)], pts[size_t(2 * k + 1)]);
-        }
+        for (; 2 * k <= n - 2; ++k)
+            drawLine(p, pts[size_t(2 * k)], pts[size_t(2 * k + 1)],
+                     platform::toQColor(colours[size_t(k)] & 0x00FFFFFFu).rgb());
         return 2 * k;
     } catch (const std::exception& ex) {
         const QString text = QString::fromLocal8Bit(ex.what());
@@ -153,9 +170,9 @@ bool Class11::Draw(QImage& target)
     const int w = target.width(), h = target.height();
     if (w <= 1 || h <= 1)
         return false;
-    QPainter p(&target);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    return PaintGradient(p, w, h) > 0;
+    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32)
+        target = target.convertToFormat(QImage::Format_RGB32);
+    return PaintGradient(target, w, h) > 0;
 }
 
 } // namespace format

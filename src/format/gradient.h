@@ -14,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-class QPainter;
 
 namespace format {
 
@@ -56,7 +55,7 @@ public:
 
 private:
     // Draws the lines on `p`; twice the number of lines drawn, 0 after a failure.
-    qint32 PaintGradient(QPainter& p, int Width, int Height);
+    qint32 PaintGradient(QImage& p, int Width, int Height);
     GradientColors& state_;
 };
 
