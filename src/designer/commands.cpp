@@ -13,6 +13,7 @@
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
 #include "designer/helpwindow.h"
+#include "format/form3.h"
 #include "ui/twips.h"
 #include "canvas/undocommands.h"
 #include "platform/appdirs.h"
@@ -73,6 +74,18 @@ void frmDesign::cool_Click(int Index)
         break;
     case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
     case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
+    case CmdBackgroundGallery: panels_->background->CmdBackgroundGallery(); break;
+    case CmdBackgroundPicture:
+        // A cancelled dialog leaves the keyboard where it is.
+        if (!panels_->background->CmdBackgroundPicture())
+            return;
+        break;
+    case CmdClearBackground: panels_->background->CmdClearBackground(); break;
+    case CmdLogoFromFile:
+        // The keyboard stays where the dialog left it.
+        panels_->logo->CmdLogoFromFile();
+        return;
+    case CmdLogoFromCamera: panels_->logo->CmdLogoFromCamera(); break;
     default: break;
     }
     // The card takes the keyboard back, so that its keys keep working after a
@@ -238,6 +251,14 @@ void frmDesign::ShowSymbolPicker()
         panel->show();
     GetTextFormat();
     CardChanged();
+}
+
+void frmDesign::CYMM_Click()
+{
+    panels_->background->GalleryBackgroundMode = false;
+    format::Form3 gallery(editor_, panels_->background->GalleryBackgroundMode, this);
+    gallery.combo1->setCurrentIndex(card_.CardWidth > card_.CardHeight ? 0 : 1);
+    platform::execModal(gallery);
 }
 
 void frmDesign::rjyl_Click()

@@ -485,6 +485,7 @@ void frmDesign::buildMenus()
     connect(tc, &QAction::triggered, this, &frmDesign::tc_Click);
     connect(bzzt, &QAction::triggered, this, &frmDesign::bzzt_Click);
     connect(rjyl, &QAction::triggered, this, &frmDesign::rjyl_Click);
+    connect(CYMM, &QAction::triggered, this, &frmDesign::CYMM_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
     connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
     connect(CutObj, &QAction::triggered, this, &frmDesign::CutObj_Click);

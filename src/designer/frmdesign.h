@@ -182,6 +182,8 @@ public:
     void MPDX_Click();
     void bzzt_Click();
     void rjyl_Click();
+    // "创意名片...": the sample gallery, landscape for a card wider than high.
+    void CYMM_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
     // The object clipboard (commands 9, 10, 11).

@@ -53,7 +53,9 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     case PickGradEnd:
         (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
         fx.swatches[code == PickGradStart ? 6 : 7] = c;
+        card.CardPicture = doc::Picture{};
         fx.cardChanged = true;
+        fx.gradientChanged = true;
         return fx;
     default: break;
     }

@@ -29,11 +29,13 @@ bool isPickTarget(int code);
 // "内部透明" holds the fill back, and in what the panel shows.
 enum class ColorSource { Palette, Swatch, ScreenPicker };
 
-// The gradient colours of the card background, shared by every gradient
-// painter.
+// The gradient state of the card background, shared by every gradient
+// painter: start and end colour and the direction in degrees,
+// counterclockwise from pointing right (0 left to right, 90 bottom to top).
 struct GradientColors {
     quint32 GradColor1 = 0x00FF0000;
     quint32 GradColor2 = 0x00FFFFFF;
+    float GradAngle = 315.0f;
 };
 
 // What the panels show after a row was applied.
@@ -44,6 +46,7 @@ struct ColorEffects {
     std::optional<quint32> fillSample;      // Shape2: no pattern, this BackColor
     bool objectsChanged = false;
     bool cardChanged = false;               // the card background or the gradient
+    bool gradientChanged = false;           // a gradient colour: the gradient is drawn anew
 };
 
 // Applies row `code` with colour `c` (&H00BBGGRR). `fillHeldBack` is the

@@ -469,6 +469,8 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
     File1 = new ui::FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
     setTwGeometry(File1, 180, 930, 2895, 2190);
+    // A click on any file, the one already chosen included, applies it.
+    QObject::connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
     heading(23, 3300, "其它来源");
     button(ui::CmdLogoFromFile, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
     button(ui::CmdLogoFromCamera, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
@@ -542,24 +544,51 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     moreButton(0, 2580, 4590);
     strip(2, 660, 5580, 1875, "颜色指示器");
 
-    auto* Picture8 = new ui::PicBox(this, PanelBack);
+    Picture8 = new ui::PicBox(this, PanelBack);
     Picture8->setObjectName(QStringLiteral("Picture8_0"));
     setTwGeometry(Picture8, 0, 5880, 3285, 2685);
-    auto* angle = new QLabel(QStringLiteral("渐变角度"), Picture8);
-    angle->setObjectName(QStringLiteral("Label1_12"));
-    angle->setAlignment(Qt::AlignCenter);
-    angle->setStyleSheet(QStringLiteral("background: #22498A; color: #FFFF00;"));
-    setTwGeometry(angle, 30, 0, 3240, 195);
+    Label1_12 = new QLabel(QStringLiteral("渐变角度"), Picture8);
+    Label1_12->setObjectName(QStringLiteral("Label1_12"));
+    Label1_12->setAlignment(Qt::AlignCenter);
+    Label1_12->setStyleSheet(QStringLiteral("background: #22498A; color: #FFFF00;"));
+    setTwGeometry(Label1_12, 30, 0, 3240, 195);
+    Line2 = new AngleDial(Picture8);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    setTwGeometry(Line2, 900, 540, 1440, 1440);
+    // The presets around the dial, 0 to the right and 90 at the top.
+    static const struct {
+        float left, top;
+    } places[8] = {{600, 300}, {1440, 240}, {2280, 300}, {420, 1110}, {2460, 1110},
+                   {600, 1920}, {1440, 1980}, {2280, 1920}};
+    for (int i = 0; i < 8; ++i) {
+        const int angle = PresetAngle(55 + i);
+        auto* l = new QLabel(QString::number(angle), Picture8);
+        l->setObjectName(QStringLiteral("Label4_%1").arg(55 + i));
+        l->setToolTip(QStringLiteral("设置渐变角度为%1度").arg(angle));
+        l->setAlignment(Qt::AlignCenter);
+        setTwGeometry(l, places[i].left - 150, places[i].top, 420, 255);
+        l->installEventFilter(this);
+        owner.showTipsOf(l);
+        Label4[size_t(i)] = l;
+    }
     HScroll1 = new QScrollBar(Qt::Horizontal, Picture8);
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->setRange(0, 359);
     HScroll1->setSingleStep(1);
     HScroll1->setPageStep(5);
-    HScroll1->setEnabled(false);
+    // Dragging the thumb draws when it is let go.
+    HScroll1->setTracking(false);
     setTwGeometry(HScroll1, 150, 2250, 2400, 255);
-    auto* degrees = new QLabel(QStringLiteral("0度"), Picture8);
-    degrees->setObjectName(QStringLiteral("Label4_44"));
-    setTwGeometry(degrees, 2640, 2250, 600, 255);
+    QObject::connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    Label4_44 = new QLabel(QStringLiteral("0度"), Picture8);
+    Label4_44->setObjectName(QStringLiteral("Label4_44"));
+    Label4_44->setToolTip(QStringLiteral("当前渐变角度"));
+    setTwGeometry(Label4_44, 2640, 2250, 600, 255);
+    Label4_44->installEventFilter(this);
+    owner.showTipsOf(Label4_44);
+    SetGradientControls(false);
+    for (QRadioButton* o : {Option3_0, Option3_1})
+        QObject::connect(o, &QRadioButton::clicked, this, [this] { Option3_Click(); });
 
     owner.Option2.set(2, Option2_2);
     owner.Option2.set(3, Option2_3);
@@ -692,6 +721,10 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
         line->Shape2->FillStyle = 1;
         line->Shape2->BackColor = *fx.fillSample;
         line->Shape2->refresh();
+    }
+    if (fx.gradientChanged) {
+        background->DrawGradient();
+        background->HScroll1_Change();
     }
 }
 

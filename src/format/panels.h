@@ -12,6 +12,7 @@
 #include "canvas/cardeditor.h"
 #include "format/colortargets.h"
 #include "format/frmscreen.h"
+#include "format/gradient.h"
 #include "format/panelcontrols.h"
 #include "ui/coolbutton.h"
 #include "ui/ctlarray.h"
@@ -20,7 +21,9 @@
 
 #include <QImage>
 #include <QPointer>
+#include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -130,20 +133,75 @@ public:
     void Load();
     // A category was chosen: the list shows its folder "\bzt\<category>".
     void combo1_Click();
+    // A file of the list clicked: its picture goes into the selected logos.
+    void File1_Click();
+    // "自定义>>": a picture file of the user's into the selected logos.
+    void CmdLogoFromFile();
+    // "视频获取>>": the photo window; its photo goes into the selected logos.
+    void CmdLogoFromCamera();
 };
 
-// Picture10(3): the card background panel.
+// The four spokes of the angle dial Line2(0..3): level, upright and the two
+// diagonals, in one colour.
+class AngleDial : public QWidget {
+public:
+    using QWidget::QWidget;
+    quint32 BorderColor = 0x00808080;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// Picture10(3): the card background panel: one colour, a gradient at an
+// angle, a picture file tiled or stretched, a gallery picture, or cleared.
 class BackgroundPanel : public PropertyPanel {
 public:
     BackgroundPanel(QWidget* parent, PropertyPanels& owner);
+    ~BackgroundPanel() override;
     ClickBox* CardSwatch = nullptr;     // Picture3(3): the card's colour
     QRadioButton* Option3_0 = nullptr;  // "单色": one colour
     QRadioButton* Option3_1 = nullptr;  // "渐变": gradient
     QRadioButton* Option2_2 = nullptr;  // "背景": the card colour takes the palette
     QRadioButton* Option2_3 = nullptr;  // "开始": the gradient start
     QRadioButton* Option2_4 = nullptr;  // "结束": the gradient end
+    ui::PicBox* Picture8 = nullptr;     // the angle group
+    QLabel* Label1_12 = nullptr;        // "渐变角度"
     QScrollBar* HScroll1 = nullptr;     // gradient angle
+    QLabel* Label4_44 = nullptr;        // the current angle
+    std::array<QLabel*, 8> Label4{};    // the presets Label4(55..62)
+    AngleDial* Line2 = nullptr;         // the dial's spokes
     bool GalleryBackgroundMode = false; // the gallery chooses a background, not a sample card
+    std::unique_ptr<Class11> GradPainter; // made at the first gradient
+
+    // The angle of preset Label4(index), index 55..62; -1 for any other.
+    static int PresetAngle(int index);
+
+    // ---- handlers ----
+    // Switches between "单色" and "渐变" by the options' state.
+    void Option3_Click();
+    // The angle changed (a click, a released thumb, a preset, code): the gradient is drawn anew.
+    void HScroll1_Change();
+    // A press on a label of the Label4 array: a preset sets its angle; the card takes the keyboard.
+    void Label4_MouseDown(int Index);
+
+    // ---- operations ----
+    // Hands the gradient colours to the painter (made when missing).
+    void DrawGradient();
+    // Draws the gradient at HScroll1's angle as the card's picture.
+    void gdtgb();
+    void SetGradientControls(bool Enabled);
+
+    // ---- commands ----
+    // 31: the gallery chooses the card's background picture.
+    void CmdBackgroundGallery();
+    // 32: a picture file tiled or stretched over the card. False when the
+    // dialog was cancelled (the card keeps what has the keyboard).
+    bool CmdBackgroundPicture();
+    // 33: no picture, a white card.
+    void CmdClearBackground();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Picture10(4): the colour-block panel.
@@ -212,7 +270,8 @@ public:
     // Ends a pick: applies `colour` to PickTarget, or nothing when cancelled.
     void EndScreenPick(std::optional<quint32> colour);
 
-    // Shows what the panels show after a colour target was applied.
+    // Shows what the panels show after a colour target was applied; a new
+    // gradient colour draws the gradient anew.
     void showEffects(const ColorEffects& fx);
 
 private:

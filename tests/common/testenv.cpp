@@ -60,6 +60,12 @@ platform::RecordingShell& shell()
     return s;
 }
 
+platform::ScriptedCameras& cameras()
+{
+    static platform::ScriptedCameras c;
+    return c;
+}
+
 platform::ScriptedScreen& screen()
 {
     static platform::ScriptedScreen s;
@@ -112,6 +118,7 @@ void reset()
     clipboard() = platform::ScriptedClipboard{};
     shell() = platform::RecordingShell{};
     screen() = platform::ScriptedScreen{};
+    cameras() = platform::ScriptedCameras{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
 }
 
@@ -129,6 +136,7 @@ public:
         platform::setClipboardService(&clipboard());
         platform::setShellService(&shell());
         platform::setScreenService(&screen());
+        platform::setCameraService(&cameras());
     }
     void TearDown() override
     {

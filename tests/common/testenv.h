@@ -3,6 +3,7 @@
 // platform, its settings and program folder in a fresh temporary folder,
 // and scripted message boxes, modal windows, file/colour/print dialogs,
 // clipboard and shell.
+#include "platform/camera.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/modal.h"
@@ -20,6 +21,7 @@ platform::ScriptedModals& modals(); // unanswered dialogs are rejected
 platform::ScriptedClipboard& clipboard();
 platform::RecordingShell& shell();
 platform::ScriptedScreen& screen(); // a null picture: the desktop allows no grab
+platform::ScriptedCameras& cameras(); // none: the machine has no camera
 // A fresh temporary folder for this test (removed at exit).
 QString tempDir();
 // Program folder of the test run: a fresh copy of assets/.

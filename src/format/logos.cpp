@@ -1,0 +1,40 @@
+// The logo panel's picture sources: the logo library, a picture file and the camera.
+#include "format/panels.h"
+#include "format/pictures.h"
+#include "format/sp.h"
+#include "platform/appdirs.h"
+#include "platform/modal.h"
+
+#include <QComboBox>
+
+namespace format {
+
+void LogoPanel::File1_Click()
+{
+    QListWidgetItem* item = File1->currentItem();
+    if (!item || combo1_2->currentText().isEmpty())
+        return;
+    // A library file that does not load leaves the logos as they are.
+    PictureIntoLogos(editor(), LoadPictureFile(platform::appFile(QStringLiteral("/bzt/") + combo1_2->currentText() +
+                                                                 QStringLiteral("/") + item->text())));
+}
+
+void LogoPanel::CmdLogoFromFile()
+{
+    if (!owner_.CDlg)
+        return;
+    const QString path = ChoosePictureFile(*owner_.CDlg, window(), QStringLiteral("打开标志图片文件..."),
+                                           QStringLiteral("/bzt"));
+    if (path.isEmpty())
+        return;
+    PictureIntoLogos(editor(), LoadPictureFile(path));
+}
+
+void LogoPanel::CmdLogoFromCamera()
+{
+    sp photo(window());
+    if (platform::execModal(photo) == QDialog::Accepted)
+        PictureIntoLogos(editor(), photo.Photo());
+}
+
+} // namespace format
