@@ -218,7 +218,7 @@ TEST_F(PrintingTest, OneCardSheetKeepsTheLineOptionsUnstored)
 {
     auto w = open();
     w->combo2->setCurrentIndex(w->combo2->findText(QPageSize(QPageSize::A6).name()));
-    w->Text1[2]->setText(QStringLiteral("900"));
+    w->Text1[2]->setText(QStringLiteral("300"));
     ASSERT_EQ(session().layout.CardCount, 1);
     w->Check1[1]->setChecked(true);
     w->Check1[2]->setChecked(true);
