@@ -57,10 +57,10 @@ void BM_PrintSheet(benchmark::State& state)
     in.CardH = card.CardHeight / 5.67f;
     in.GapXText = in.GapYText = QStringLiteral("30");
     const print::SheetLayout layout = print::js(in);
-    std::vector<print::CardSlot> slots;
-    print::BuildPreview(slots, layout, snaps.Width, snaps.Height);
+    std::vector<print::CardSlot> cards;
+    print::BuildPreview(cards, layout, snaps.Width, snaps.Height);
     print::SheetContent sheet;
-    sheet.Image1 = &slots;
+    sheet.Image1 = &cards;
     sheet.Rows = layout.Rows;
     sheet.Cols = layout.Cols;
     sheet.card = snaps.CardSnapshot;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -61,6 +62,10 @@ protected:
 private:
     QImage card_;
 };
+
+// A key the number boxes do not take: anything but digits and Backspace.
+// Keys that type nothing (arrows, Tab) pass.
+bool DigitKeyRefused(const QKeyEvent& k);
 
 class Form2 : public QDialog {
     Q_OBJECT

@@ -130,14 +130,7 @@ bool frmAbout2::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        int code = 0;
-        if (k->key() == Qt::Key_Backspace)
-            code = ui::KeyAsciiBackspace;
-        else if (!k->text().isEmpty())
-            code = k->text().at(0).unicode();
-        else
-            break;
-        if (ui::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0)
+        if (DigitKeyRefused(*k))
             return true;
         break;
     }
