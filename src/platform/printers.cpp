@@ -2,10 +2,12 @@
 
 #include "platform/shell.h"
 
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace platform {
 namespace {
@@ -60,6 +62,42 @@ public:
         if (!tool.isEmpty() && QProcess::startDetached(tool, {}))
             return true;
         return ShellOpen(QStringLiteral("http://localhost:631/"));
+    }
+
+    QString port(const QString& name) override
+    {
+        // Qt names no device address; the queue's location stands for it,
+        // and an address written there loses its user part.
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull())
+            return {};
+        const QString where = info.location();
+        const QUrl url(where, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty())
+            return url.toString(QUrl::RemoveUserInfo);
+        return where;
+    }
+
+    bool printPage(const PageJob& job, const PagePainter& paint) override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
+        if (info.isNull())
+            return false;
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(job.title);
+        printer.setPageSize(job.paper);
+        printer.setPageOrientation(job.orientation);
+        printer.setColorMode(job.colour ? QPrinter::Color : QPrinter::GrayScale);
+        // The origin is the corner of the printable area: margins no wider
+        // than the printer needs (Qt would add its own 10 pt otherwise).
+        printer.setPageMargins(printer.pageLayout().minimumMargins(), QPageLayout::Point);
+        QPainter p;
+        if (!p.begin(&printer))
+            return false;
+        const int dpi = printer.resolution();
+        p.scale(dpi / 1440.0, dpi / 1440.0);
+        paint(p, dpi);
+        return p.end();
     }
 };
 } // namespace
@@ -120,6 +158,36 @@ QMarginsF ScriptedPrinters::minimumMargins(const QString& name, const QPageSize&
     const QMarginsF m = p->margins;
     // Turned a quarter: the portrait left edge becomes the landscape bottom.
     return orientation == QPageLayout::Portrait ? m : QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+}
+
+} // namespace platform
+
+namespace platform {
+
+QString ScriptedPrinters::port(const QString& name)
+{
+    const Printer* p = find(name);
+    return p ? QUrl(p->port).toString(QUrl::RemoveUserInfo) : QString();
+}
+
+bool ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
+{
+    if (!isAvailable(job.printer))
+        return false;
+    QSizeF size = job.paper.size(QPageSize::Point);
+    if (job.orientation == QPageLayout::Landscape)
+        size.transpose();
+    const QMarginsF m = minimumMargins(job.printer, job.paper, job.orientation);
+    const double w = size.width() - m.left() - m.right(), h = size.height() - m.top() - m.bottom();
+    QImage page(std::max(1, int(w * renderDpi / 72.0)), std::max(1, int(h * renderDpi / 72.0)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        p.scale(renderDpi / 1440.0, renderDpi / 1440.0);
+        paint(p, renderDpi);
+    }
+    jobs.push_back(Job{job, page});
+    return true;
 }
 
 } // namespace platform

@@ -6,14 +6,31 @@
 //
 // Nothing here changes a printer's own settings: the paper and orientation
 // the user chooses belong to this program's print jobs only.
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+class QPainter;
+
 namespace platform {
+
+// One print job of one page: where it goes and how the printer is set up.
+struct PageJob {
+    QString printer;
+    QPageSize paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    bool colour = false;    // false: monochrome
+    QString title;          // the job's name in the print queue
+};
+
+// Paints the page: the painter's unit is one twip, its origin the top-left
+// corner of the printable area; dpi is the printer's resolution for the job.
+using PagePainter = std::function<void(QPainter& p, int dpi)>;
 
 class PrinterService {
 public:
@@ -39,6 +56,12 @@ public:
     // installed, else the print system's own web page on this machine. True
     // when something was started.
     virtual bool openPrinterSetup() = 0;
+    // Where the printer is attached, for people to read: the device address
+    // without any user name or password it may carry.
+    virtual QString port(const QString& name) = 0;
+    // Prints one job of one page; false when the job could not be started
+    // or finished.
+    virtual bool printPage(const PageJob& job, const PagePainter& paint) = 0;
 };
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers
@@ -54,6 +77,7 @@ public:
         QPageSize defaultPaper;
         int dpi = 600;
         QMarginsF margins; // points, for portrait; landscape turns them
+        QString port;
     };
     QStringList printerNames() override;
     QString defaultPrinterName() override { return defaultName; }
@@ -64,10 +88,20 @@ public:
     QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
                              QPageLayout::Orientation orientation) override;
     bool openPrinterSetup() override { ++setupsOpened; return true; }
+    QString port(const QString& name) override;
+    // Records the job and paints its page into a picture of the printable
+    // area at renderDpi; fails for a printer that is not available.
+    bool printPage(const PageJob& job, const PagePainter& paint) override;
 
+    struct Job {
+        PageJob setup;
+        QImage page; // the printable area at renderDpi
+    };
     std::vector<Printer> printers;
     QString defaultName;
     int setupsOpened = 0;
+    int renderDpi = 72;
+    std::vector<Job> jobs;
 
 private:
     const Printer* find(const QString& name) const;

@@ -1,16 +1,20 @@
 #include "print/form2.h"
 
+#include "platform/modal.h"
 #include "platform/numbers.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "print/frmabout2.h"
+#include "print/marks.h"
 #include "print/papertable.h"
 #include "ui/coolbutton.h"
 #include "ui/numberbox.h"
 #include "ui/picbox.h"
 #include "ui/twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -107,6 +111,12 @@ SheetView::SheetView(QWidget* parent, const QImage& card) : QWidget(parent), car
     setAutoFillBackground(false);
 }
 
+void SheetView::setCard(const QImage& card)
+{
+    card_ = card;
+    update();
+}
+
 void SheetView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -114,6 +124,21 @@ void SheetView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const double s = 1.0 / double(platform::TwipsPerPixel);
     p.scale(s, s);
+    // The marks lie under the card pictures, one pixel wide.
+    QPen pen(Qt::black, 0);
+    if (marks.cornerMarks) {
+        p.setPen(pen);
+        for (const QLineF& l : CornerMarks(Image1, marks.singleCard))
+            p.drawLine(l);
+    }
+    pen.setStyle(Qt::DashDotDotLine);
+    p.setPen(pen);
+    if (marks.bisectors)
+        for (const QLineF& l : BisectorLines(Image1, Rows, Cols))
+            p.drawLine(l);
+    if (marks.baseLines)
+        for (const QLineF& l : BaseLineTicks(Image1, Rows, Cols))
+            p.drawLine(l);
     for (const CardSlot& slot : Image1)
         if (slot.Visible)
             p.drawImage(QRectF(slot.Left, slot.Top, slot.Width, slot.Height), card_);
@@ -280,6 +305,8 @@ void Form2::connectHandlers()
     for (QObject* o : {static_cast<QObject*>(Text1[2]), static_cast<QObject*>(Text1[3]), static_cast<QObject*>(Text2),
                        static_cast<QObject*>(Combo3), static_cast<QObject*>(Picture1_2)})
         o->installEventFilter(this);
+    for (QCheckBox* box : Check1)
+        box->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------- loading
@@ -365,7 +392,7 @@ void Form2::js()
     Label1[4]->setText(shown.trimmed());
     Label1[4]->adjustSize();
     BuildPreview(Picture1_0->Image1, S.layout, snapshots_.Width, snapshots_.Height);
-    Picture1_0->update();
+    showMarks();
     Form_Resize();
 }
 
@@ -635,13 +662,12 @@ void Form2::cool_Click(int Index)
         box->setText(QString::number(allowed ? n + delta : n));
     };
     switch (Index) {
-    case 0: // the printer calibration has its own window
-        break;
+    case 0: calibrate(); break;
     case 1:
         if (session().layout.CardCount <= 0) {
             platform::MsgBox(QStringLiteral("纸张上放不下一张名片，不能打印！请选择较大的纸张或减小卡间距离。"),
                              platform::vbInformation, PaperTitle, this);
-        } else if (PrintCopies) {
+        } else {
             PrintCopies();
         }
         parkFocus();
@@ -655,6 +681,89 @@ void Form2::cool_Click(int Index)
     case 8: step(Text2, -1, platform::ValInt(Text2->text()) >= 2); break;
     default: break;
     }
+}
+
+// ---------------------------------------------------------------- printing
+
+void Form2::PrintCopies()
+{
+    // One run at a time: Enter in the copies box during a run does nothing.
+    if (printing_)
+        return;
+    printing_ = true;
+    ycframe(false);
+    const int copies = platform::ValInt(Text2->text());
+    for (int done = 1; done <= copies; ++done) {
+        PrintSheet();
+        Picture2_1->show();
+        QApplication::processEvents();
+        PrintPercent = PrintPercentOf(done, copies);
+        QImage bar(Picture2_1->size(), QImage::Format_RGB32);
+        DrawProgressBar(bar, PrintPercent);
+        Picture2_1->setPicture(bar);
+        Picture2_1->repaint();
+    }
+    Picture2_1->hide();
+    Picture2_0->update();
+    // Single-card printing keeps the layout locked after a run.
+    ycframe(!ticked(5));
+    if (ticked(5)) {
+        cool[1]->setEnabled(true);
+        cool[2]->setEnabled(true);
+    }
+    printing_ = false;
+}
+
+void Form2::PrintSheet()
+{
+    const PrintSession& S = session();
+    SheetContent sheet;
+    sheet.Image1 = &Picture1_0->Image1;
+    sheet.Rows = S.layout.Rows;
+    sheet.Cols = S.layout.Cols;
+    sheet.card = Picture1_0->card();
+    sheet.cardArt = snapshots_.CardArtSnapshot;
+    sheet.cardWidth = snapshots_.Width;
+    sheet.cardHeight = snapshots_.Height;
+    sheet.document = &card_;
+    SheetOptions options;
+    options.cornerMarks = ticked(0);
+    options.bisectors = ticked(1);
+    options.baseLines = ticked(2);
+    options.colour = ticked(3);
+    options.singleCard = ticked(5);
+    options.textMode = Option1[0]->isChecked();
+    platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
+    // A printer that cannot print leaves this copy out; the run goes on.
+    platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
+}
+
+void Form2::calibrate()
+{
+    const QString question = CalibrationQuestion(combo2->currentText());
+    if (platform::MsgBox(QString(question).remove(QLatin1Char('\r')), platform::vbOKCancel, QStringLiteral("打印校验页"),
+                         this)
+        != platform::vbOK) {
+        parkFocus();
+        return;
+    }
+    const PrintSession& S = session();
+    CalibrationPage page;
+    page.printer = combo1_0->currentText();
+    page.port = platform::printerService().port(S.Printer.DeviceName);
+    page.paper = combo2->currentText();
+    page.portrait = Option2[0]->isChecked();
+    page.dateTime = GetDateTimeText();
+    const platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), false, JobTitle};
+    if (!platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintCalibrationPage(p, dpi, page); })) {
+        // Nothing to measure: the window for the values does not open.
+        platform::MsgBox(QStringLiteral("校准页没有打印出来！请检查打印机") + page.printer + QStringLiteral("后再试。"),
+                         platform::vbInformation, PaperTitle, this);
+        parkFocus();
+        return;
+    }
+    frmAbout2 values(this);
+    platform::execModal(values);
 }
 
 void Form2::Option1_Click(int)
@@ -672,8 +781,76 @@ void Form2::Option2_Click(int)
     parkFocus();
 }
 
+bool Form2::ticked(int i) const { return Check1[size_t(i)]->checkState() == Qt::Checked; }
+
+void Form2::showMarks()
+{
+    SheetView* sheet = Picture1_0;
+    if (!sheet)
+        return;
+    sheet->marks.cornerMarks = ticked(0);
+    sheet->marks.bisectors = ticked(1);
+    sheet->marks.baseLines = ticked(2);
+    sheet->marks.singleCard = ticked(5);
+    sheet->Rows = session().layout.Rows;
+    sheet->Cols = session().layout.Cols;
+    sheet->update();
+}
+
+void Form2::DrawCornerMarks(bool) { showMarks(); }
+
+void Form2::mirrorCase()
+{
+    // Always from the capture, so the card is never flipped twice.
+    MirrorOn = ticked(4);
+    const QImage& capture = snapshots_.CardSnapshot;
+    Picture1_0->setCard(MirrorOn ? capture.mirrored(true, false) : capture);
+    Option1[MirrorOn ? 1 : 0]->setChecked(true);
+    Option1[0]->setEnabled(!MirrorOn);
+    Option1[1]->setEnabled(!MirrorOn);
+}
+
+void Form2::singleCardCase()
+{
+    std::vector<CardSlot>& cards = Picture1_0->Image1;
+    if (ticked(5)) {
+        for (int i : {1, 2}) {
+            Check1[size_t(i)]->setChecked(false);
+            Check1[size_t(i)]->setEnabled(false);
+        }
+        for (size_t k = 1; k < cards.size(); ++k)
+            cards[k].Visible = false;
+        ycframe(false);
+        cool[1]->setEnabled(true);
+        cool[2]->setEnabled(true);
+    } else {
+        Check1[2]->setEnabled(true);
+        Check1[1]->setEnabled(true);
+        const qint64 n = session().layout.CardCount;
+        for (size_t k = 1; k < cards.size() && qint64(k) < n; ++k)
+            cards[k].Visible = true;
+        ycframe(true);
+    }
+    VScroll1->setValue(VScroll1->minimum());
+}
+
 void Form2::Check1_Click(int Index)
 {
+    const SheetLayout& L = session().layout;
+    switch (Index) {
+    case 1:
+    case 2:
+        // A sheet of one card has no lines to show, and the click is not kept.
+        if (L.Rows - 1 == 0 && L.Cols - 1 == 0) {
+            showMarks();
+            return;
+        }
+        break;
+    case 4: mirrorCase(); break;
+    case 5: singleCardCase(); break;
+    default: break;
+    }
+    showMarks();
     QCheckBox* box = Check1[size_t(Index)];
     const int value = box->checkState() == Qt::Checked ? 1 : (box->checkState() == Qt::PartiallyChecked ? 2 : 0);
     platform::SaveSetting(platform::RegAppName, Options, box->text(), QString::number(value));
@@ -695,12 +872,32 @@ void Form2::Text2_Change()
 
 // ---------------------------------------------------------------- events
 
+bool DigitKeyRefused(const QKeyEvent& k)
+{
+    int code = 0;
+    if (k.key() == Qt::Key_Backspace)
+        code = ui::KeyAsciiBackspace;
+    else if (!k.text().isEmpty())
+        code = k.text().at(0).unicode();
+    else
+        return false;
+    return ui::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0;
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Combo3 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             Combo3_KeyDown(key);
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && qobject_cast<QCheckBox*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
             return true;
         }
         return QDialog::eventFilter(watched, event);
@@ -729,14 +926,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
             ui::StepTextValue(k->key(), box, copies ? 99 : 100, copies ? 1 : 0);
             break;
         }
-        int code = 0;
-        if (k->key() == Qt::Key_Backspace)
-            code = ui::KeyAsciiBackspace;
-        else if (!k->text().isEmpty())
-            code = k->text().at(0).unicode();
-        else
-            break;
-        if (ui::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0)
+        if (DigitKeyRefused(*k))
             return true;
         break;
     }

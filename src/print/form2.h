@@ -11,6 +11,7 @@
 #include "document/carddocument.h"
 #include "print/preview.h"
 #include "print/printcommand.h"
+#include "print/sheetprint.h"
 
 #include <QDialog>
 #include <QPageSize>
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -33,8 +35,9 @@ class PicBox;
 
 namespace print {
 
-// The sheet Picture1(0): the paper at full size with its card slots and the
-// outline of the printable area (Shape1).
+// The sheet Picture1(0): the paper at full size with the cut marks of the
+// ticked options, its card slots over them and the outline of the
+// printable area (Shape1), all painted from this state.
 class SheetView : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +45,12 @@ public:
     std::vector<CardSlot> Image1;   // the card slots
     QRectF Shape1;                  // printable area, twips
     bool Shape1Visible = false;
+    SheetOptions marks;             // which marks show (cornerMarks, bisectors, baseLines, singleCard)
+    int Rows = 0;
+    int Cols = 0;
+    // The picture every slot shows (CardSnapshot as shown: straight or mirrored).
+    void setCard(const QImage& card);
+    const QImage& card() const { return card_; }
 
 signals:
     void pressed(); // any mouse button on the sheet or a slot
@@ -53,6 +62,10 @@ protected:
 private:
     QImage card_;
 };
+
+// A key the number boxes do not take: anything but digits and Backspace.
+// Keys that type nothing (arrows, Tab) pass.
+bool DigitKeyRefused(const QKeyEvent& k);
 
 class Form2 : public QDialog {
     Q_OBJECT
@@ -81,11 +94,17 @@ public:
     std::array<QRadioButton*, 2> Option1{};    // 0 "文字", 1 "图片"
     std::array<ui::CoolButton*, 9> cool{};     // 0 calibrate, 1 print, 2 close, 3..8 steppers
 
-    // The sheet printing; runs for the print button when a card fits.
-    std::function<void()> PrintCopies;
+    // The name of the print jobs in the printer's queue.
+    QString JobTitle = QStringLiteral("Velmora");
+    bool MirrorOn = false;
+    int PrintPercent = 0;
 
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
+    void PrintCopies();              // one job per copy, with the progress bar
+    void PrintSheet();               // one sheet, one job
+    void DrawCornerMarks(bool Show); // the corner marks of the preview follow the boxes
+    bool printing() const { return printing_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();
     void ListPrinters();
@@ -127,12 +146,18 @@ private:
     QPageLayout::Orientation orientation() const;
     void setBar(QScrollBar* bar, ScrollRange& range, const ScrollRange& value);
     void parkFocus();
+    bool ticked(int i) const;
+    void showMarks();
+    void mirrorCase();
+    void singleCardCase();
+    void calibrate();
 
     const doc::CardDocument& card_;
     const CardSnapshots& snapshots_;
     std::vector<QPageSize> papers_;  // the listed papers, by combo2's UserRole + 1
     ScrollRange hRange_, vRange_;
     bool panelShown_ = true;
+    bool printing_ = false;
 };
 
 } // namespace print

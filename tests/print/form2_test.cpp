@@ -139,13 +139,13 @@ TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
         setOption(QStringLiteral("输出份数"), c.copies);
         setOption(QStringLiteral("文字方式"), c.text);
         setOption(QStringLiteral("图片方式"), c.picture);
-        setOption(QStringLiteral("镜像打印"), QStringLiteral("1"));
+        setOption(QStringLiteral("彩色打印"), QStringLiteral("1"));
         setOption(QStringLiteral("平分线"), QStringLiteral("abc"));
         auto w = open();
         EXPECT_EQ(w->Text1[3]->text(), c.gapShown);
         EXPECT_EQ(w->Text2->text(), c.copiesShown);
         EXPECT_EQ(w->Option1[1]->isChecked(), c.pictureMode);
-        EXPECT_TRUE(w->Check1[4]->isChecked());
+        EXPECT_TRUE(w->Check1[3]->isChecked());
         EXPECT_FALSE(w->Check1[1]->isChecked());
         // The layout reads the gap as restored ("045" is 45).
         EXPECT_EQ(session().layout.GapX, c.gapShown.toInt());
@@ -294,8 +294,8 @@ TEST_F(PrintWindowTest, SteppersKeepTheirRangesButNeverPullTypedValuesBack)
 TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
 {
     auto w = open();
-    int printed = 0;
-    w->PrintCopies = [&] { ++printed; };
+    // Every print is one job of one copy on the scripted printer.
+    const auto& printed = printers.jobs;
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -308,20 +308,21 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     QTest::keyClick(w->Text1[3], Qt::Key_Up);
     EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("46"));
     QTest::keyClick(w->Text1[3], Qt::Key_Return);
-    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(printed.empty());
     EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("46"));
 
     // Enter in the copies box prints once; a third digit is refused.
     w->Text2->setFocus();
     QTest::keyClicks(w->Text2, QStringLiteral("23"));
     EXPECT_EQ(w->Text2->text().size(), 2);
+    w->Text2->setText(QStringLiteral("1"));
     QTest::keyClick(w->Text2, Qt::Key_Return);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.size(), 1u);
 
     // A key on the close button closes; it does not print.
     w->cool[2]->setFocus();
     QTest::keyClick(w->cool[2], Qt::Key_Space);
-    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(printed.size(), 1u);
     EXPECT_FALSE(w->isVisible());
 
     // Alt+P prints once, wherever the focus is.
@@ -331,21 +332,19 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     w->Check1[0]->setFocus();
     QTest::keyClick(w->Check1[0], Qt::Key_P, Qt::AltModifier);
     // The button shows itself pressed for a moment, then clicks.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed.size() == 2; }, 2000));
     QTest::qWait(300);
-    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(printed.size(), 2u);
 }
 
 TEST_F(PrintWindowTest, NoCardFitsNoSlotAndPrintingRefused)
 {
     auto w = open();
-    int printed = 0;
-    w->PrintCopies = [&] { ++printed; };
     w->Text1[3]->setText(QStringLiteral("3000"));
     EXPECT_EQ(session().layout.CardCount, 0);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
     w->cool[1]->click();
-    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(printers.jobs.empty());
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].title, PaperTitle);
 }

@@ -1,0 +1,235 @@
+#include "print/sheetprint.h"
+
+#include "platform/fonts.h"
+#include "platform/units.h"
+#include "print/marks.h"
+#include "print/printnumbers.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace print {
+namespace {
+
+// A solid black pen `pixels` printer pixels wide, in twips.
+QPen printerPen(int pixels, int dpi)
+{
+    QPen pen(Qt::black, double(pixels) * 1440.0 / double(std::max(1, dpi)));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void drawLines(QPainter& p, const std::vector<QLineF>& lines)
+{
+    for (const QLineF& l : lines)
+        p.drawLine(l);
+}
+
+void printTexts(PrinterText& t, const doc::ControlArray& array, qint16 count, double x, double y)
+{
+    for (int i = 1; i <= count; ++i)
+        if (const doc::CardObject* o = array.at(i); o && o->Visible)
+            PrintObjectText(t, *o, x, y);
+}
+
+} // namespace
+
+std::vector<size_t> PrintedSlots(const SheetContent& sheet, const SheetOptions& options)
+{
+    std::vector<size_t> printed;
+    if (!sheet.Image1)
+        return printed;
+    const std::vector<CardSlot>& s = *sheet.Image1;
+    const qint64 n = qint64(std::max(0, sheet.Rows)) * qint64(std::max(0, sheet.Cols));
+    const size_t last = options.singleCard ? 1 : size_t(std::min<qint64>(n, qint64(s.size())));
+    for (size_t k = 0; k < last && k < s.size(); ++k)
+        if (s[k].Visible)
+            printed.push_back(k);
+    return printed;
+}
+
+void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options)
+{
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    PrinterText text(p);
+    for (size_t k : PrintedSlots(sheet, options)) {
+        const CardSlot& slot = (*sheet.Image1)[k];
+        const QRectF at(slot.Left, slot.Top, sheet.cardWidth, sheet.cardHeight);
+        if (options.textMode) {
+            p.drawImage(at, sheet.cardArt);
+            if (sheet.document) {
+                printTexts(text, sheet.document->Label, sheet.document->LabelCount, slot.Left, slot.Top);
+                printTexts(text, sheet.document->Field, sheet.document->FieldCount, slot.Left, slot.Top);
+            }
+        } else {
+            p.drawImage(at, sheet.card);
+        }
+        if (options.cornerMarks) {
+            p.setPen(printerPen(4, dpi));
+            drawLines(p, CornerMarks(slot));
+        }
+    }
+    if (options.bisectors && sheet.Image1) {
+        p.setPen(printerPen(2, dpi));
+        drawLines(p, BisectorLines(*sheet.Image1, sheet.Rows, sheet.Cols));
+    }
+    if (options.baseLines && sheet.Image1) {
+        p.setPen(printerPen(4, dpi));
+        drawLines(p, BaseLineTicks(*sheet.Image1, sheet.Rows, sheet.Cols));
+    }
+    p.restore();
+}
+
+// ---------------------------------------------------------------- printer text
+
+QStringList CaptionLines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
+
+void PrinterText::setFont(const QString& name, double points, bool bold, bool italic, bool underline)
+{
+    font_ = platform::cardFont(name, points, bold, italic, underline);
+    // Sized in twips, the painter's unit: a point is 20 twips.
+    font_.setPixelSize(std::max(1, int(std::lround(points * 20.0))));
+}
+
+void PrinterText::fill(const QRectF& r, quint32 bgr) { p_.fillRect(r, platform::toQColor(bgr)); }
+
+double PrinterText::lineHeight() const { return QFontMetricsF(font_).lineSpacing(); }
+
+void PrinterText::printLine(const QString& line)
+{
+    if (!line.isEmpty()) {
+        p_.setFont(font_);
+        p_.setPen(platform::toQColor(color_));
+        p_.drawText(QPointF(CurrentX, CurrentY + QFontMetricsF(font_).ascent()), line);
+    }
+    CurrentY += lineHeight();
+    CurrentX = 0;
+}
+
+void PrinterText::printLines(const QString& text, double X)
+{
+    for (const QString& line : CaptionLines(text)) {
+        CurrentX = X;
+        printLine(line);
+    }
+}
+
+void PrintObjectText(PrinterText& t, const doc::CardObject& o, double x, double y)
+{
+    const double left = double(o.Left) + x, top = double(o.Top) + y;
+    if (o.BackStyle == 1)
+        t.fill(QRectF(left, top, double(o.Width), double(o.Height)), o.BackColor);
+    t.CurrentX = left;
+    t.CurrentY = top;
+    const double xs = roundHalfEven(t.CurrentX);
+    // The size as the printer takes it: four decimals.
+    t.setFont(o.FontName, std::round(double(o.FontSize) * 10000.0) / 10000.0, o.FontBold, o.FontItalic, o.FontUnderline);
+    t.setColor(o.ForeColor);
+    t.printLines(o.Caption, xs);
+}
+
+// ---------------------------------------------------------------- progress bar
+
+void DrawProgressBar(QImage& box, double percent, quint32 penColor)
+{
+    box.fill(Qt::white);
+    const long shown = std::lround(percent); // "###": halves away from zero
+    const QString s = (shown == 0 ? QString() : QString::number(shown)) + QLatin1Char('%');
+    QPainter p(&box);
+    const QColor pen = platform::toQColor(penColor);
+    p.setFont(platform::cardFont(QStringLiteral("宋体"), 9.75));
+    const QRectF all(0, 0, box.width(), box.height());
+    const QRectF bar(0, 0, box.width() * std::clamp(percent, 0.0, 100.0) / 100.0, box.height());
+    p.setPen(pen);
+    p.drawText(all, Qt::AlignCenter, s);
+    p.fillRect(bar, pen);
+    p.setClipRect(bar);
+    p.setPen(Qt::white);
+    p.drawText(all, Qt::AlignCenter, s);
+}
+
+int PrintPercentOf(int done, int copies)
+{
+    if (copies <= 0)
+        return 0;
+    const float share = float(done) / float(copies) * 100.0f;
+    return int(std::floor(share + 0.5f));
+}
+
+// ---------------------------------------------------------------- calibration
+
+QString GetDateTimeText(const QDateTime& now)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return QStringLiteral("%1年%2月%3日%4时%5分%6秒")
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(t.hour())
+        .arg(t.minute())
+        .arg(t.second());
+}
+
+QString CalibrationQuestion(const QString& paperName)
+{
+    const QStringList lines = {
+        QStringLiteral("校准打印机是为了实现以后自动整版精确居中定位打印做准备."),
+        QStringLiteral("如果这台打印机已经做过校准并且能精确居中打印,则没有必要"),
+        QStringLiteral("再次进行校准.如要校准,请在打印机中放好一张") + paperName,
+        QStringLiteral("纸,为了减小人为误差，达到精确校验的目的，进纸槽要适当卡"),
+        QStringLiteral("紧。"),
+        QStringLiteral("点[确定]继续,否则点[取消]放弃."),
+    };
+    return lines.join(QStringLiteral("\n\r"));
+}
+
+QStringList CalibrationPageLines(const CalibrationPage& page)
+{
+    const QString ideo3 = QString(3, QChar(0x3000));
+    const QString pad40(40, QLatin1Char(' '));
+    return {
+        QString(14, QLatin1Char(' ')) + QStringLiteral("----打印机校准页----"),
+        QString(),
+        QString(),
+        QStringLiteral("   ") + ideo3 + QStringLiteral(" ")
+            + QStringLiteral("如果此页能正常打印的话,您可在该纸张的左上角1--2公分处看到一个形如: ┌    的两条打印机校准线."),
+        ideo3 + QStringLiteral("请用带有毫米刻度的尺依次量好校准线的实际输出的左边界与上边界的数值后填入软件中相应位置.注意填写单"),
+        ideo3 + QStringLiteral("位为0.1毫米,也就是说如果你量得的数是12.3毫米,请填写123,最后点击'确定'后软件会自动保存校准值.以后"),
+        ideo3 + QStringLiteral("使用该打印机打印名片时均会按照您填写的校准值进行自动精确居中打印(重装系统后需要重新校准一次)."),
+        QString(),
+        QString(),
+        pad40 + QStringLiteral("打印机:  ") + page.printer,
+        pad40 + QStringLiteral("端  口:  ") + page.port,
+        pad40 + QStringLiteral("纸  型:  ") + page.paper,
+        pad40 + QStringLiteral("方  向:  ") + (page.portrait ? QStringLiteral("纵 向") : QStringLiteral("横 向")),
+        QString(),
+        QString(),
+        QString(39, QLatin1Char(' ')) + QStringLiteral("该页由 <Velmora> 打印 "),
+        pad40 + page.dateTime,
+    };
+}
+
+void PaintCalibrationPage(QPainter& p, int dpi, const CalibrationPage& page)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(printerPen(1, dpi));
+    p.drawLine(QLineF(567, 567, 1134, 567));
+    p.drawLine(QLineF(567, 567, 567, 1134));
+    const QStringList lines = CalibrationPageLines(page);
+    PrinterText t(p);
+    t.setColor(0);
+    t.setFont(QStringLiteral("黑体"), 14);
+    t.CurrentX = 2268;
+    t.CurrentY = 2268;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == 3)
+            t.setFont(QStringLiteral("宋体"), 10);
+        t.printLine(lines[i]);
+    }
+    p.restore();
+}
+
+} // namespace print

@@ -1,0 +1,424 @@
+// Printing from the print window: the output options on the preview, print
+// runs on scripted printers, the calibration, and real jobs on the CUPS test
+// queue checked in the PDF it writes.
+#include "common/testenv.h"
+#include "platform/printers.h"
+#include "platform/settings.h"
+#include "print/form2.h"
+#include "print/frmabout2.h"
+#include "print/printnumbers.h"
+#include "ui/coolbutton.h"
+#include "ui/picbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace print;
+using platform::ScriptedPrinters;
+
+namespace {
+
+const QString App = platform::RegAppName;
+QString option(const QString& key) { return platform::GetSetting(App, QStringLiteral("Options"), key); }
+
+// A red label at the card's top-left: its pixels show where texts print.
+void addLabel(doc::CardDocument& card, const QString& caption)
+{
+    doc::CardObject* o = card.Label.load(1);
+    o->Caption = caption;
+    o->FontName = QStringLiteral("Arial");
+    o->FontSize = 20;
+    o->ForeColor = 0x0000FF;
+    o->BackStyle = 0;
+    o->Left = 150;
+    o->Top = 150;
+    o->Width = 2400;
+    o->Height = 600;
+    o->Visible = true;
+    card.LabelCount = 1;
+    card.AddToZList(doc::ObjRef{doc::KindLabel, 1});
+}
+
+// Red pixels of a page picture at `dpi` within a twips rectangle.
+int redPixels(const QImage& page, const QRectF& tw, int dpi)
+{
+    const double s = dpi / 1440.0;
+    int n = 0;
+    for (int y = std::max(0, int(tw.top() * s)); y < std::min(page.height(), int(tw.bottom() * s)); ++y)
+        for (int x = std::max(0, int(tw.left() * s)); x < std::min(page.width(), int(tw.right() * s)); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 120 && c.blue() < 120;
+        }
+    return n;
+}
+
+struct PrintingTest : testing::Test {
+    ScriptedPrinters printers;
+    doc::CardDocument card;
+    CardSnapshots snaps;
+
+    void SetUp() override
+    {
+        testenv::reset();
+        session() = PrintSession{};
+        ScriptedPrinters::Printer p;
+        p.name = QStringLiteral("Laser");
+        p.papers = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A6)};
+        p.defaultPaper = QPageSize(QPageSize::A4);
+        p.margins = QMarginsF(12, 18, 12, 18);
+        p.port = QStringLiteral("smb://alice:secret@host/queue");
+        printers.printers = {p};
+        printers.defaultName = p.name;
+        printers.renderDpi = 36;
+        platform::setPrinterService(&printers);
+        addLabel(card, QStringLiteral("AB"));
+        snaps = TakeCardSnapshots(card);
+    }
+    void TearDown() override { platform::setPrinterService(nullptr); }
+
+    std::unique_ptr<Form2> open()
+    {
+        auto w = std::make_unique<Form2>(card, snaps);
+        w->resize(1000, 700);
+        return w;
+    }
+    QRectF labelAt(const CardSlot& s, bool mirrored = false) const
+    {
+        const float left = mirrored ? s.Left + snaps.Width - 150 - 2400 : s.Left + 150;
+        return QRectF(left, s.Top + 150, 2400, 600);
+    }
+};
+
+} // namespace
+
+TEST_F(PrintingTest, CopiesPrintOneJobEachWithTheProgressBar)
+{
+    auto w = open();
+    ASSERT_EQ(session().layout.CardCount, 10);
+    w->Check1[3]->setChecked(true);
+    w->Text2->setText(QStringLiteral("3"));
+    w->cool[1]->click();
+    ASSERT_EQ(printers.jobs.size(), 3u);
+    for (const auto& job : printers.jobs) {
+        EXPECT_EQ(job.setup.printer, QStringLiteral("Laser"));
+        EXPECT_EQ(job.setup.paper.id(), QPageSize::A4);
+        EXPECT_TRUE(job.setup.colour);
+        // Text mode: the red text at its place on every card.
+        for (const CardSlot& s : w->Picture1_0->Image1)
+            EXPECT_GT(redPixels(job.page, labelAt(s), 36), 0);
+    }
+    EXPECT_EQ(w->PrintPercent, 100);
+    EXPECT_TRUE(w->Picture2_1->isHidden());
+    EXPECT_TRUE(w->cool[1]->isEnabled());
+    EXPECT_TRUE(w->combo1_0->isEnabled());
+
+    // Monochrome, and a copies box of 0 prints nothing.
+    w->Check1[3]->setChecked(false);
+    w->Text2->setText(QStringLiteral("1"));
+    w->cool[1]->click();
+    EXPECT_FALSE(printers.jobs.back().setup.colour);
+    w->Text2->setText(QStringLiteral("0"));
+    w->cool[1]->click();
+    EXPECT_EQ(printers.jobs.size(), 4u);
+}
+
+TEST_F(PrintingTest, MirrorFlipsTheCardsAndForcesPictureOutput)
+{
+    auto w = open();
+    const QImage straight = snaps.CardSnapshot;
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        w->Check1[4]->setChecked(on);
+        EXPECT_EQ(w->Picture1_0->card(), on ? straight.mirrored(true, false) : straight);
+        EXPECT_EQ(w->Option1[1]->isChecked(), on);
+        EXPECT_EQ(w->Option1[0]->isEnabled(), !on);
+        EXPECT_EQ(option(QStringLiteral("镜像打印")), on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // A new layout keeps the flipped card; the printed card is flipped too.
+    w->Text1[3]->setText(QStringLiteral("60"));
+    EXPECT_EQ(w->Picture1_0->card(), straight.mirrored(true, false));
+    w->cool[1]->click();
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    const CardSlot& s0 = w->Picture1_0->Image1[0];
+    EXPECT_GT(redPixels(printers.jobs[0].page, labelAt(s0, true), 36), 0);
+    EXPECT_EQ(redPixels(printers.jobs[0].page, labelAt(s0, false), 36), 0);
+    // Clearing it brings text output back even after picture had been chosen.
+    w->Check1[4]->setChecked(false);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+}
+
+TEST_F(PrintingTest, SingleCardPrintsSlotZeroAndKeepsTheLayoutLocked)
+{
+    auto w = open();
+    w->Check1[0]->setChecked(true);
+    w->Check1[1]->setChecked(true);
+    w->Check1[2]->setChecked(true);
+    w->Check1[5]->setChecked(true);
+    EXPECT_FALSE(w->Check1[1]->isChecked());
+    EXPECT_FALSE(w->Check1[1]->isEnabled());
+    EXPECT_FALSE(w->Check1[2]->isEnabled());
+    EXPECT_EQ(option(QStringLiteral("平分线")), QStringLiteral("0"));
+    EXPECT_EQ(option(QStringLiteral("基准线")), QStringLiteral("0"));
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 1);
+    EXPECT_FALSE(w->combo2->isEnabled());
+    EXPECT_TRUE(w->cool[1]->isEnabled());
+
+    w->cool[1]->click();
+    ASSERT_EQ(printers.jobs.size(), 1u);
+    const auto& cards = w->Picture1_0->Image1;
+    EXPECT_GT(redPixels(printers.jobs[0].page, labelAt(cards[0]), 36), 0);
+    EXPECT_EQ(redPixels(printers.jobs[0].page, labelAt(cards[1]), 36), 0);
+    // After the run the layout stays locked while single-card printing is on.
+    EXPECT_FALSE(w->combo2->isEnabled());
+    EXPECT_TRUE(w->cool[1]->isEnabled());
+
+    w->Check1[5]->setChecked(false);
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 10);
+    EXPECT_TRUE(w->Check1[1]->isEnabled());
+    EXPECT_FALSE(w->Check1[1]->isChecked());
+    EXPECT_TRUE(w->combo2->isEnabled());
+}
+
+TEST_F(PrintingTest, MarksOnThePreviewComeAndGoWithoutHoles)
+{
+    auto w = open();
+    w->show();
+    const QImage plain = w->Picture1_0->grab().toImage();
+    w->Check1[2]->setChecked(true);
+    w->Check1[0]->setChecked(true);
+    const QImage both = w->Picture1_0->grab().toImage();
+    EXPECT_NE(both, plain);
+    w->Check1[0]->setChecked(false);
+    w->Check1[2]->setChecked(false);
+    EXPECT_EQ(w->Picture1_0->grab().toImage(), plain);
+    // Clearing the corner marks leaves the ticks whole.
+    w->Check1[2]->setChecked(true);
+    const QImage ticks = w->Picture1_0->grab().toImage();
+    w->Check1[0]->setChecked(true);
+    w->Check1[0]->setChecked(false);
+    EXPECT_EQ(w->Picture1_0->grab().toImage(), ticks);
+}
+
+TEST_F(PrintingTest, OneCardSheetKeepsTheLineOptionsUnstored)
+{
+    auto w = open();
+    w->combo2->setCurrentIndex(w->combo2->findText(QPageSize(QPageSize::A6).name()));
+    w->Text1[2]->setText(QStringLiteral("300"));
+    ASSERT_EQ(session().layout.CardCount, 1);
+    w->Check1[1]->setChecked(true);
+    w->Check1[2]->setChecked(true);
+    EXPECT_EQ(option(QStringLiteral("平分线")), QString());
+    EXPECT_EQ(option(QStringLiteral("基准线")), QString());
+    w->Check1[0]->setChecked(true);
+    EXPECT_EQ(option(QStringLiteral("四角线")), QStringLiteral("1"));
+}
+
+// A printer that, while printing, is asked to print again (Enter in the copies box).
+struct ReentrantPrinters : ScriptedPrinters {
+    Form2* window = nullptr;
+    bool printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        if (window)
+            window->PrintCopies();
+        return ScriptedPrinters::printPage(job, paint);
+    }
+};
+
+TEST_F(PrintingTest, APrintRequestDuringARunIsIgnored)
+{
+    ReentrantPrinters again;
+    again.printers = printers.printers;
+    again.defaultName = printers.defaultName;
+    again.renderDpi = 18;
+    platform::setPrinterService(&again);
+    auto w = open();
+    again.window = w.get();
+    w->Text2->setText(QStringLiteral("2"));
+    w->cool[1]->click();
+    EXPECT_EQ(again.jobs.size(), 2u);
+    EXPECT_FALSE(w->printing());
+}
+
+TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
+{
+    auto w = open();
+    // Cancel: nothing printed, no window.
+    testenv::prompts().answer(platform::vbCancel);
+    w->cool[0]->click();
+    EXPECT_TRUE(printers.jobs.empty());
+    EXPECT_TRUE(testenv::modals().shown.isEmpty());
+
+    struct Case {
+        QString left, top;
+        QString message;   // empty: accepted
+        QString storedLeft, storedTop;
+    };
+    const std::vector<Case> cases = {
+        {"123", "145", "", "23", "45"},
+        {"100", "100", "", "0", "0"},
+        {"99", "150", QStringLiteral("左边界校准值输入不正确,请检查后重新输入."), "", ""},
+        {"150", "", QStringLiteral("上边界校准值输入不正确,请检查后重新输入."), "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left.toStdString() + "/" + c.top.toStdString());
+        platform::SaveSetting(App, QStringLiteral("Laser"), QStringLiteral("left"), QString());
+        platform::SaveSetting(App, QStringLiteral("Laser"), QStringLiteral("top"), QString());
+        session().CalibLeft = session().CalibTop = 7;
+        testenv::prompts().asked.clear();
+        testenv::prompts().answer(platform::vbOK);
+        bool stayedOpen = false;
+        testenv::modals().onNext([&](QDialog& d) {
+            auto& values = dynamic_cast<frmAbout2&>(d);
+            values.Text1[0]->setText(c.left);
+            values.Text1[1]->setText(c.top);
+            values.cool_Click(0);
+            stayedOpen = values.result() != QDialog::Accepted;
+        });
+        const size_t before = printers.jobs.size();
+        w->cool[0]->click();
+        ASSERT_EQ(printers.jobs.size(), before + 1);
+        EXPECT_FALSE(printers.jobs.back().setup.colour);
+        EXPECT_EQ(stayedOpen, !c.message.isEmpty());
+        EXPECT_EQ(platform::GetSetting(App, QStringLiteral("Laser"), QStringLiteral("left")), c.storedLeft);
+        EXPECT_EQ(platform::GetSetting(App, QStringLiteral("Laser"), QStringLiteral("top")), c.storedTop);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(session().CalibLeft, c.storedLeft.toFloat());
+            EXPECT_EQ(session().CalibTop, c.storedTop.toFloat());
+            // The sheet is laid out again with the new values at once.
+            EXPECT_TRUE(w->Label1[4]->text().contains(formatHashDot00(c.storedLeft.toFloat() / 10)));
+        } else {
+            EXPECT_EQ(session().CalibLeft, 7);
+            ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+            EXPECT_EQ(testenv::prompts().asked[1].prompt, c.message);
+        }
+    }
+    // The page: the corner mark 10 mm from the printable area's corner.
+    const QImage& page = printers.jobs.back().page;
+    EXPECT_LT(qGray(page.pixel(int(567 * 36 / 1440.0) + 5, int(567 * 36 / 1440.0))), 128);
+}
+
+TEST_F(PrintingTest, AFailedCalibrationPageIsReportedAndNothingIsMeasured)
+{
+    auto w = open();
+    printers.printers[0].available = false;
+    testenv::prompts().answer(platform::vbOK);
+    w->cool[0]->click();
+    EXPECT_TRUE(testenv::modals().shown.isEmpty());
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[1].title, QStringLiteral("打印机纸张设置"));
+}
+
+TEST(PrinterPort, TheAddressLosesItsUserPart)
+{
+    ScriptedPrinters printers;
+    ScriptedPrinters::Printer p;
+    p.name = QStringLiteral("Net");
+    p.port = QStringLiteral("ipp://bob:pw@printer.local/queue");
+    printers.printers = {p};
+    EXPECT_EQ(printers.port(QStringLiteral("Net")), QStringLiteral("ipp://printer.local/queue"));
+}
+
+// ---- the real CUPS test queue ----
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The PDF files cups-pdf wrote for jobs named `title`, waiting for `count`.
+QStringList pdfsOf(const QString& title, int count)
+{
+    const passwd* pw = getpwuid(getuid());
+    const QDir out(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root") + QStringLiteral("/PDF"));
+    QStringList found;
+    (void)QTest::qWaitFor(
+        [&] {
+            found = out.entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+            return found.size() >= count;
+        },
+        30000);
+    QTest::qWait(500); // the last file is complete
+    for (QString& f : found)
+        f = out.filePath(f);
+    return found;
+}
+
+} // namespace
+
+TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
+{
+    const QString queue = QStringLiteral("VelmoraTestPDF");
+    if (!platform::printerService().printerNames().contains(queue) || QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "the CUPS test printer is not running";
+    testenv::reset();
+    session() = PrintSession{};
+    session().Printer.DeviceName = queue;
+    doc::CardDocument card;
+    addLabel(card, QStringLiteral("Velmora 名片"));
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(w.combo2->findText(QStringLiteral("A4")));
+    ASSERT_EQ(session().layout.CardCount, 10);
+    const QString title = QStringLiteral("vtest%1x%2").arg(getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+    w.JobTitle = title;
+    w.Check1[0]->setChecked(true);
+    w.Text2->setText(QStringLiteral("2"));
+    w.cool[1]->click();
+
+    const QStringList pdfs = pdfsOf(title, 2);
+    ASSERT_EQ(pdfs.size(), 2);
+    const CardSlot s0 = w.Picture1_0->Image1[0];
+    for (const QString& pdf : pdfs) {
+        const QString info = run("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595\\.\\d+ x 841\\.\\d+|841\\.\\d+ x 595\\.\\d+|595 x 842|842 x 595)")))
+            << info.toStdString();
+        EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains(QStringLiteral("Velmora 名片")));
+    }
+    // The corner mark left of slot 0's top edge, at 300 dpi: within 0.2 mm.
+    QTemporaryDir dir;
+    const double px = 300.0 / 1440.0;
+    const int cx = int((s0.Left - 28.35) * px), cy = int((s0.Top - 28.35) * px);
+    run("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-x", QString::number(cx - 30), "-y",
+                     QString::number(cy - 30), "-W", "60", "-H", "60", pdfs[0], dir.filePath("mark")});
+    const QImage crop(dir.filePath("mark.png"));
+    ASSERT_FALSE(crop.isNull());
+    int row = -1, column = -1;
+    for (int y = 0; y < crop.height() && row < 0; ++y) {
+        int dark = 0;
+        for (int x = 30; x < 60; ++x)
+            dark += qGray(crop.pixel(x, y)) < 128;
+        if (dark > 20)
+            row = y;
+    }
+    for (int x = 0; x < crop.width() && column < 0; ++x) {
+        int dark = 0;
+        for (int y = 30; y < 60; ++y)
+            dark += qGray(crop.pixel(x, y)) < 128;
+        if (dark > 20)
+            column = x;
+    }
+    const double expectY = (s0.Top - 28.35) * px - (cy - 30), expectX = (s0.Left - 28.35) * px - (cx - 30);
+    EXPECT_NEAR(row, expectY, 0.2 / 25.4 * 300 + 1);
+    EXPECT_NEAR(column, expectX, 0.2 / 25.4 * 300 + 1);
+}
