@@ -22,6 +22,7 @@
 #include "print/printcommand.h"
 #include "tools/frmabout1.h"
 #include "tools/frmtip.h"
+#include "tools/yhdz.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,6 +61,23 @@ void frmDesign::cool_Click(int Index)
     case CmdDelete: DelObj_Click(); break;
     case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
     case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
+    case CmdTitleDictionary: tools::ShowTitleDictionary(panels_->text->Text1, this); break;
+    case CmdToTraditional:
+    case CmdToSimplified:
+    case CmdToPinyin:
+    case CmdFontSizeUp:
+    case CmdFontSizeDown:
+    case CmdVerticalText:
+    case CmdHorizontalText:
+    case CmdFontRegular:
+    case CmdFontBold:
+    case CmdFontItalic:
+    case CmdFontBoldItalic:
+    case CmdToggleUnderline:
+        // Vertical text of an empty text, or of a vertical one, ends at once.
+        if (!panels_->text->RunCommand(Index))
+            return;
+        break;
     default: break;
     }
     // The card takes the keyboard back, so that its keys keep working after a
