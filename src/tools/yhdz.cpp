@@ -3,6 +3,7 @@
 #include "platform/modal.h"
 #include "platform/units.h"
 #include "tools/pyinitials.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -254,19 +255,6 @@ namespace {
 constexpr quint32 kBackColor = 0xFBDBC4;  // &H00FBDBC4
 constexpr quint32 kDarkGreen = 0x008000;  // &H00008000
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(platform::twipsToPx(left), platform::twipsToPx(top), platform::twipsToPx(width),
-                 platform::twipsToPx(height));
-}
-
-void setBack(QWidget* w, quint32 colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(colour));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
 } // namespace
 
 QString yhdz::pinyinPlaceholder() { return QStringLiteral("<输入jl可快速查找经理>"); }
@@ -279,47 +267,48 @@ yhdz::yhdz(QLineEdit* designerText, QWidget* parent) : QDialog(parent), designer
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setBack(this, kBackColor);
+    ui::setBackColour(this, kBackColor);
     // The client area of the 5490 x 4935 window, tall enough for its frames.
-    setFixedSize(twipsRect(0, 0, 5400, 4845).size());
+    setFixedSize(platform::twipsToPx(5400), platform::twipsToPx(4845));
 
     for (int i = 0; i < 2; ++i) {
         Frame1[size_t(i)] = new QGroupBox(this);
-        setBack(Frame1[size_t(i)], kBackColor);
+        ui::setBackColour(Frame1[size_t(i)], kBackColor);
     }
-    Frame1[0]->setGeometry(twipsRect(120, 150, 2355, 4635));
-    Frame1[1]->setGeometry(twipsRect(2580, 150, 2775, 4635));
+    ui::setTwGeometry(Frame1[0], 120, 150, 2355, 4635);
+    ui::setTwGeometry(Frame1[1], 2580, 150, 2775, 4635);
 
     const char16_t* captions[] = {u"拼音", u"汉字"};
     const int lefts[] = {90, 960};
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(QString::fromUtf16(captions[i]), Frame1[0]);
-        o->setGeometry(twipsRect(lefts[i], 240, 705, 285));
-        setBack(o, kBackColor);
+        ui::setTwGeometry(o, lefts[i], 240, 705, 285);
+        ui::setBackColour(o, kBackColor);
         connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1[size_t(i)] = o;
     }
     Option1[0]->setChecked(true);
 
     Text1 = new QLineEdit(Frame1[0]);
-    Text1->setGeometry(twipsRect(60, 630, 2235, 270));
+    ui::setTwGeometry(Text1, 60, 630, 2235, 270);
     Text1->setAlignment(Qt::AlignCenter);
     Text1->installEventFilter(this);
 
     List1[0] = new QListWidget(Frame1[0]);
-    List1[0]->setGeometry(twipsRect(60, 990, 2235, 3480));
+    ui::setTwGeometry(List1[0], 60, 990, 2235, 3480);
     Label1 = new QLabel(QStringLiteral("检索结果"), Frame1[1]);
-    Label1->move(twipsRect(120, 300, 0, 0).topLeft());
     Label1->adjustSize();
+    ui::setTwLeft(Label1, 120);
+    ui::setTwTop(Label1, 300);
     Text2 = new QLineEdit(Frame1[1]);
-    Text2->setGeometry(twipsRect(60, 630, 2625, 270));
+    ui::setTwGeometry(Text2, 60, 630, 2625, 270);
     Text2->setAlignment(Qt::AlignCenter);
     QPalette green = Text2->palette();
     green.setColor(QPalette::Text, platform::toQColor(kDarkGreen));
     green.setColor(QPalette::Base, Qt::white);
     Text2->setPalette(green);
     List1[1] = new QListWidget(Frame1[1]);
-    List1[1]->setGeometry(twipsRect(60, 990, 2655, 3480));
+    ui::setTwGeometry(List1[1], 60, 990, 2655, 3480);
 
     for (const tools::TitleRow& r : tools::TitleTable()) {
         List1[0]->addItem(QString::fromUtf16(r.chinese));
