@@ -46,8 +46,10 @@ QString rareInitial(QChar c)
 
 QString PyInitial(QChar ch)
 {
-    // Code page 936 only: a character it cannot hold has no code.
-    QStringEncoder cp936("windows-936");
+    // Code page 936 only: a character it cannot hold has no code. The
+    // encoder is made once: the dictionary asks for every entry at every key.
+    static QStringEncoder cp936("windows-936");
+    cp936.resetState();
     const QByteArray bytes = cp936(QString(ch));
     if (cp936.hasError() || bytes.size() != 2)
         return {};
