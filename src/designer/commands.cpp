@@ -24,6 +24,7 @@
 #include "print/printcommand.h"
 #include "tools/frmabout1.h"
 #include "tools/frmtip.h"
+#include "tools/yhdz.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -86,6 +87,23 @@ void frmDesign::cool_Click(int Index)
         panels_->logo->CmdLogoFromFile();
         return;
     case CmdLogoFromCamera: panels_->logo->CmdLogoFromCamera(); break;
+    case CmdTitleDictionary: tools::ShowTitleDictionary(panels_->text->Text1, this); break;
+    case CmdToTraditional:
+    case CmdToSimplified:
+    case CmdToPinyin:
+    case CmdFontSizeUp:
+    case CmdFontSizeDown:
+    case CmdVerticalText:
+    case CmdHorizontalText:
+    case CmdFontRegular:
+    case CmdFontBold:
+    case CmdFontItalic:
+    case CmdFontBoldItalic:
+    case CmdToggleUnderline:
+        // Vertical text of an empty text, or of a vertical one, ends at once.
+        if (!panels_->text->RunCommand(Index))
+            return;
+        break;
     default: break;
     }
     // The card takes the keyboard back, so that its keys keep working after a

@@ -1,13 +1,16 @@
 #include "format/panels.h"
 
 #include "canvas/selection.h"
+#include "canvas/undocommands.h"
 #include "format/formatedits.h"
 #include "format/frmscreen.h"
 #include "format/palettes.h"
+#include "format/textcommands.h"
 #include "platform/appdirs.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
+#include "platform/scriptconv.h"
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "ui/commandid.h"
@@ -345,6 +348,86 @@ void TextPanel::cboFontSize_Typed()
     }
     if (byEnter)
         focusCard();
+}
+
+void TextPanel::setText1(const QString& text)
+{
+    if (Text1->text() != text)
+        Text1->setText(text);
+}
+
+bool TextPanel::RunCommand(int command)
+{
+    switch (command) {
+    case ui::CmdToTraditional: ConvertScript(true); break;
+    case ui::CmdToSimplified: ConvertScript(false); break;
+    case ui::CmdToPinyin: ToPinyin(); break;
+    case ui::CmdFontSizeUp: StepFontSize(1); break;
+    case ui::CmdFontSizeDown: StepFontSize(-1); break;
+    case ui::CmdVerticalText: return VerticalText();
+    case ui::CmdHorizontalText: HorizontalText(); break;
+    case ui::CmdFontRegular:
+    case ui::CmdFontBold:
+    case ui::CmdFontItalic:
+    case ui::CmdFontBoldItalic:
+    case ui::CmdToggleUnderline: SetFontStyle(editor(), command); break;
+    default: break;
+    }
+    return true;
+}
+
+void TextPanel::ConvertScript(bool traditional)
+{
+    QString (*convert)(const QString&) = traditional ? platform::ToTraditional : platform::ToSimplified;
+    ConvertCaptions(editor(), convert, [&] { setText1(convert(Text1->text())); });
+}
+
+void TextPanel::ToPinyin()
+{
+    // The blanks at both ends go, the last syllable's included.
+    QString text = platform::PinyinOf(Text1->text());
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    setText1(text.mid(first, last - first));
+    editor().card.DocSaved = false;
+}
+
+void TextPanel::StepFontSize(int direction)
+{
+    // The written size applies as a size picked from the list would.
+    const QString size = SteppedFontSize(cboFontSize->currentText(), direction);
+    cboFontSize->setEditText(size);
+    cboFontSize->lineEdit()->setModified(false);
+    SetFontSize(editor(), size);
+    editor().card.DocSaved = false;
+}
+
+bool TextPanel::VerticalText()
+{
+    const QString s = Text1->text();
+    if (s.isEmpty() || s.contains(QStringLiteral("\r\n")))
+        return false;
+    // The object follows the box through every step.
+    setText1(QString());
+    for (qsizetype i = 0; i < s.size(); ++i)
+        setText1(Text1->text() + s.at(i) + (i + 1 < s.size() ? QStringLiteral("\r\n") : QString()));
+    for (const VerticalForm& f : VerticalForms())
+        setText1(QString(Text1->text()).replace(f.horizontal, f.vertical));
+    canvas::SaveUndo(editor(), doc::UndoKindObjects, doc::UndoProperties);
+    return true;
+}
+
+void TextPanel::HorizontalText()
+{
+    const QString s = Text1->text();
+    setText1(QString());
+    setText1(QString(s).remove(QStringLiteral("\r\n")));
+    for (const VerticalForm& f : VerticalForms())
+        setText1(QString(Text1->text()).replace(f.vertical, f.horizontal));
+    canvas::SaveUndo(editor(), doc::UndoKindObjects, doc::UndoProperties);
 }
 
 void TextPanel::Check2_Click()

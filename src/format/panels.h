@@ -101,7 +101,21 @@ public:
     void Check2_Click();
     void Check3_Click();
 
+    // ---- the panel's command buttons, run by the window's dispatcher ----
+    // Runs command 34..36, 41, 42, 53 or 55..60. False when the command ends
+    // without giving the keyboard back to the card (vertical text of an empty
+    // text or of one that holds a line break already).
+    bool RunCommand(int command);
+    void ConvertScript(bool traditional); // 34, 35
+    void ToPinyin();                      // 36
+    void StepFontSize(int direction);     // 41 (+1), 42 (-1)
+    bool VerticalText();                  // 53
+    void HorizontalText();                // 55
+
 private:
+    // Writes Text1 as the old designer's box did: only a different text is
+    // a change (and runs Text1_Change).
+    void setText1(const QString& text);
     bool loading_ = false;
     bool sizeByEnter_ = false;
 };

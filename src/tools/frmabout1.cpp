@@ -39,14 +39,6 @@ QToolButton* optionButton(QWidget* parent, const QString& caption, quint32 back)
     return b;
 }
 
-void colourBox(QWidget* w, quint32 back)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(back));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 } // namespace
 
 const std::array<SymbolTab, 6>& symbolTabs() { return Tabs; }
@@ -56,13 +48,13 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("插入符号"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    colourBox(this, BackColor);
+    ui::setBackColour(this, BackColor);
     // The client area holds every control: the window's nominal 6060 x 3270
     // outer size would leave the Cancel button below its bottom edge.
     setFixedSize(platform::twipsToPx(6015), platform::twipsToPx(3195));
 
     auto* frame = new QWidget(this);
-    colourBox(frame, BackColor);
+    ui::setBackColour(frame, BackColor);
     ui::setTwGeometry(frame, 60, 0, 4485, 3135);
 
     auto* tabs = new QButtonGroup(this);
@@ -76,7 +68,7 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
         connect(tab, &QAbstractButton::clicked, this, [this, k] { Option2_Click(k); });
 
         auto* page = new QWidget(frame);
-        colourBox(page, 0xFFFFFF);
+        ui::setBackColour(page, 0xFFFFFF);
         ui::setTwGeometry(page, 60, 960, 4335, 2115);
         Picture1[size_t(k)] = page;
 
@@ -98,14 +90,14 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
     }
 
     auto* frameBox = new QLabel(this);
-    colourBox(frameBox, 0xC0C0C0);
+    ui::setBackColour(frameBox, 0xC0C0C0);
     frameBox->setFrameShape(QFrame::Box);
     ui::setTwGeometry(frameBox, 4770, 30, 1005, 885);
     auto* shadow = new QLabel(this);
-    colourBox(shadow, 0x404040);
+    ui::setBackColour(shadow, 0x404040);
     ui::setTwGeometry(shadow, 4890, 150, 975, 855);
     Label1_0 = new QLabel(this);
-    colourBox(Label1_0, 0xFFFFFF);
+    ui::setBackColour(Label1_0, 0xFFFFFF);
     Label1_0->setAlignment(Qt::AlignCenter);
     Label1_0->setFont(platform::cardFont(QStringLiteral("宋体"), 42));
     QPalette pal = Label1_0->palette();

@@ -67,4 +67,12 @@ void setTwGeometry(QWidget* w, float left, float top, float width, float height)
     apply(w);
 }
 
+void setBackColour(QWidget* w, quint32 colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(colour));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
 } // namespace ui

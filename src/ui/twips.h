@@ -21,4 +21,7 @@ void setTwWidth(QWidget* w, float v);
 void setTwHeight(QWidget* w, float v);
 void setTwGeometry(QWidget* w, float left, float top, float width, float height);
 
+// A control's back colour (&H00BBGGRR), filled behind its children.
+void setBackColour(QWidget* w, quint32 colour);
+
 } // namespace ui

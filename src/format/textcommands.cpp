@@ -1,0 +1,106 @@
+#include "format/textcommands.h"
+
+#include "canvas/undocommands.h"
+#include "document/textmetrics.h"
+#include "format/formatedits.h"
+#include "platform/numbers.h"
+#include "ui/commandid.h"
+
+namespace format {
+namespace {
+
+void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
+
+bool isLabel(const doc::CardObject* o) { return o && o->Type == doc::ControlType::Label; }
+
+} // namespace
+
+const std::array<VerticalForm, 8>& VerticalForms()
+{
+    static const std::array<VerticalForm, 8> forms{{
+        {QChar(u'('), QChar(u'\uFE35')},
+        {QChar(u')'), QChar(u'\uFE36')},
+        {QChar(u'{'), QChar(u'\uFE37')},
+        {QChar(u'}'), QChar(u'\uFE38')},
+        {QChar(u'\uFF1A'), QChar(u'\u2025')},
+        {QChar(u'-'), QChar(u'|')},
+        {QChar(u'\u300A'), QChar(u'\uFE3D')},
+        {QChar(u'\u300B'), QChar(u'\uFE3E')},
+    }};
+    return forms;
+}
+
+QString SteppedFontSize(const QString& text, int direction)
+{
+    double v = platform::leadingNumber(text);
+    if (direction > 0 && v < 72)
+        v += 1;
+    else if (direction < 0 && v >= 7)
+        v -= 1;
+    return QString::number(v, 'g', 15);
+}
+
+void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
+                     const std::function<void()>& convertText1)
+{
+    if (e.edit.SingleSel) {
+        doc::CardObject* o = e.current();
+        if (!isLabel(o))
+            return;
+        saveUndo(e);
+        o->Caption = convert(o->Caption);
+        doc::applyAutoSize(*o);
+        e.changed();
+        convertText1();
+        e.card.DocSaved = false;
+    } else if (e.edit.MultiSel) {
+        saveUndo(e);
+        for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
+            o->Caption = convert(o->Caption);
+            doc::applyAutoSize(*o);
+            convertText1();
+        }
+        e.card.DocSaved = false;
+    } else {
+        return;
+    }
+    e.changed();
+}
+
+void SetFontStyle(canvas::CardEditor& e, int command)
+{
+    const bool underline = command == ui::CmdToggleUnderline;
+    const bool bold = command == ui::CmdFontBold || command == ui::CmdFontBoldItalic;
+    const bool italic = command == ui::CmdFontItalic || command == ui::CmdFontBoldItalic;
+    auto apply = [&](doc::CardObject& o) {
+        if (underline) {
+            o.FontUnderline = !o.FontUnderline;
+        } else {
+            o.FontBold = bold;
+            o.FontItalic = italic;
+        }
+        doc::applyAutoSize(o);
+        e.card.DocSaved = false;
+    };
+    // The single part looks at the kind of the chosen text or symbol; the
+    // regular style records its step before that test.
+    if (e.edit.SingleSel && isLabel(e.current())) {
+        const bool textOrSymbol = e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField;
+        if (command == ui::CmdFontRegular)
+            saveUndo(e);
+        if (textOrSymbol) {
+            if (command != ui::CmdFontRegular)
+                saveUndo(e);
+            apply(*e.current());
+        }
+    }
+    // The multi part runs on its own test, after the single part.
+    if (e.edit.MultiSel) {
+        saveUndo(e);
+        for (doc::CardObject* o : multiTargets(e, Takes::Labels))
+            apply(*o);
+    }
+    e.changed();
+}
+
+} // namespace format

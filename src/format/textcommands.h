@@ -1,0 +1,36 @@
+#pragma once
+// The text panel's commands that work on the card's label objects (texts,
+// symbols, colour blocks) without the panel's boxes: the script conversion
+// of their captions, font styles and underline, and the texts that the size
+// steps and the vertical and horizontal text commands write into the boxes.
+#include "canvas/cardeditor.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace format {
+
+// A character of horizontal text and its form in vertical text, in the
+// order the commands replace them.
+struct VerticalForm {
+    QChar horizontal;
+    QChar vertical;
+};
+const std::array<VerticalForm, 8>& VerticalForms();
+
+// The size box's text after a step up (+1, up to 72) or down (-1, down to 6)
+// from the number it starts with ("10.5" up gives "11.5"; no number reads 0).
+QString SteppedFontSize(const QString& text, int direction);
+
+// The conversion of the captions of 34/35: `convertText1` converts the
+// panel's box once (with a single selection after the caption; with a
+// multi-selection once per label object). One undo step before, per part.
+void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
+                     const std::function<void()>& convertText1);
+
+// 56..59: bold and italic of the selected labels; 60: each label's underline
+// flips from its own state.
+void SetFontStyle(canvas::CardEditor& e, int command);
+
+} // namespace format

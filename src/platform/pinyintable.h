@@ -1,0 +1,35 @@
+#pragma once
+// Pinyin data generated at build time from the Unihan readings (see
+// scripts/gen_pinyin.py): the toneless reading of a character, and the
+// lists of rarer characters by the initial letters of their readings.
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+// The most customary Mandarin reading of `c` without its tone ("zhong" for
+// 中, "lü" for 绿), or an empty string for a character without one.
+QString MandarinReading(char32_t c);
+
+// The initial letters that have a rare-character list, in list order.
+inline constexpr std::string_view RareInitialLetters = "abcdefghjklmnopqrstwxyz";
+// The GB2312 level-2 characters grouped by the initials of their readings,
+// one list per letter of RareInitialLetters; a character with readings of
+// several initials stands in several lists.
+const std::array<std::u16string_view, 23>& RareInitialLists();
+
+namespace pinyindata {
+struct Reading {
+    char32_t code;
+    unsigned short syllable; // index into kSyllables
+};
+extern const char* const kSyllables[];
+extern const std::size_t kSyllableCount;
+extern const Reading kReadings[];   // ascending by code
+extern const std::size_t kReadingCount;
+extern const char16_t* const kRareLists[23];
+} // namespace pinyindata
+
+} // namespace platform

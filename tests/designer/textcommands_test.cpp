@@ -1,0 +1,275 @@
+// The text panel's command buttons in the real designer window: script
+// conversion, pinyin, the job-title dictionary, size steps, vertical and
+// horizontal text, font styles and underline, with their undo steps.
+#include "cardmouse.h"
+#include "common/testenv.h"
+#include "tools/yhdz.h"
+#include "ui/commandid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Reset {
+    Reset() { testenv::reset(); }
+};
+
+struct Designer : Reset, Mouse {
+    format::TextPanel& panel() { return *w->panels().text; }
+    QString text1() { return panel().Text1->text(); }
+    int pos() const { return w->undo().UndoPos; }
+    // A text (or symbol, colour block) with `caption`, chosen with the pointer.
+    doc::CardObject* chosen(int kind, const QString& caption, float left = 300)
+    {
+        doc::CardObject* o = box(kind, left, 300, 900, 450);
+        o->Caption = caption;
+        click(QPoint(int(left / 15) + 5, 25));
+        w->card().DocSaved = true;
+        return o;
+    }
+    void selectMulti(std::initializer_list<doc::CardObject*> objs)
+    {
+        canvas::EditingState& s = w->editor().edit;
+        s.SelList.clear();
+        for (doc::CardObject* o : objs)
+            s.SelList.push_back(canvas::SelEntry{0, ref(o), 0, 0, 0, 0});
+        s.SelUpper = qint16(objs.size() - 1);
+        s.SingleSel = 0;
+        s.MultiSel = -1;
+        w->card().DocSaved = true;
+    }
+};
+
+TEST(TextCommands, ScriptConversionOfTheChosenText)
+{
+    Designer d;
+    doc::CardObject* o = d.chosen(doc::KindLabel, u"简体中文"_qs);
+    ASSERT_EQ(d.text1(), u"简体中文"_qs);
+    const int before = d.pos();
+    d.w->cool_Click(ui::CmdToTraditional);
+    EXPECT_EQ(o->Caption, u"簡體中文"_qs);
+    EXPECT_EQ(d.text1(), u"簡體中文"_qs);
+    EXPECT_EQ(d.pos(), before + 2); // the command's step and the box's
+    EXPECT_FALSE(d.w->card().DocSaved);
+    d.w->mnuUndo_Click();
+    d.w->mnuUndo_Click();
+    EXPECT_EQ(o->Caption, u"简体中文"_qs);
+
+    d.click(QPoint(25, 25));
+    ASSERT_EQ(d.text1(), u"简体中文"_qs);
+    d.w->cool_Click(ui::CmdToTraditional);
+    d.w->cool_Click(ui::CmdToSimplified);
+    EXPECT_EQ(o->Caption, u"简体中文"_qs);
+    EXPECT_EQ(d.text1(), u"简体中文"_qs);
+}
+
+TEST(TextCommands, ScriptConversionOfASelectionAndOfNothing)
+{
+    Designer d;
+    doc::CardObject* text = d.box(doc::KindLabel, 300, 300, 900, 450);
+    text->Caption = u"總經理"_qs;
+    doc::CardObject* block = d.box(doc::KindBoundImg, 1500, 300, 900, 450);
+    block->Caption = u"電話"_qs;
+    doc::CardObject* shape = d.box(doc::KindShape, 300, 1500, 900, 450);
+    d.selectMulti({text, shape, block});
+    const int before = d.pos();
+    d.w->cool_Click(ui::CmdToSimplified);
+    EXPECT_EQ(text->Caption, u"总经理"_qs);
+    EXPECT_EQ(block->Caption, u"电话"_qs);
+    EXPECT_EQ(d.pos(), before + 1);
+    EXPECT_FALSE(d.w->card().DocSaved);
+
+    d.w->editor().edit.MultiSel = 0;
+    d.w->card().DocSaved = true;
+    d.w->cool_Click(ui::CmdToTraditional);
+    EXPECT_EQ(text->Caption, u"总经理"_qs);
+    EXPECT_EQ(d.pos(), before + 1);
+    EXPECT_TRUE(d.w->card().DocSaved);
+}
+
+TEST(TextCommands, PinyinOfTheBox)
+{
+    Designer d;
+    doc::CardObject* o = d.chosen(doc::KindLabel, u" 张三 Ltd"_qs);
+    d.w->cool_Click(ui::CmdToPinyin);
+    EXPECT_EQ(d.text1(), u"zhang san  Ltd"_qs);
+    EXPECT_EQ(o->Caption, u"zhang san  Ltd"_qs);
+    EXPECT_FALSE(d.w->card().DocSaved);
+
+    d.chosen(doc::KindLabel, u"经理"_qs, 2000);
+    d.w->cool_Click(ui::CmdToPinyin);
+    EXPECT_EQ(d.text1(), u"jing li"_qs); // the last blank trimmed
+}
+
+TEST(TextCommands, VerticalAndHorizontalText)
+{
+    const QString crlf = u"\r\n"_qs;
+    struct { QString text, vertical, horizontal; } cases[] = {
+        {u"(A)"_qs, u"︵"_qs + crlf + u"A"_qs + crlf + u"︶"_qs, u"(A)"_qs},
+        {u"A|B"_qs, u"A"_qs + crlf + u"|"_qs + crlf + u"B"_qs, u"A-B"_qs},
+        {u"a:b"_qs, u"a"_qs + crlf + u":"_qs + crlf + u"b"_qs, u"a:b"_qs},
+        {u"a：b"_qs, u"a"_qs + crlf + u"‥"_qs + crlf + u"b"_qs, u"a：b"_qs},
+        {u"《名片》{-}"_qs,
+         u"︽"_qs + crlf + u"名"_qs + crlf + u"片"_qs + crlf + u"︾"_qs + crlf + u"︷"_qs + crlf + u"|"_qs + crlf +
+             u"︸"_qs,
+         u"《名片》{-}"_qs},
+        {u"X"_qs, u"X"_qs, u"X"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Designer d;
+        doc::CardObject* o = d.chosen(doc::KindLabel, c.text);
+        const float width = o->Width;
+        const int before = d.pos();
+        d.w->cool_Click(ui::CmdVerticalText);
+        EXPECT_EQ(d.text1(), c.vertical);
+        EXPECT_EQ(o->Caption, c.vertical);
+        // The box's steps, then the command's own after the change.
+        EXPECT_GT(d.pos(), before + 1);
+        if (c.text.size() > 1) {
+            EXPECT_GT(o->Height, 450); // auto-sized to the vertical text
+            EXPECT_LT(o->Width, width);
+        }
+        d.w->cool_Click(ui::CmdHorizontalText);
+        EXPECT_EQ(d.text1(), c.horizontal);
+        EXPECT_EQ(o->Caption, c.horizontal);
+        // The command's own step holds the text after the change: undoing it leaves the text.
+        d.w->mnuUndo_Click();
+        EXPECT_EQ(o->Caption, c.horizontal);
+    }
+}
+
+TEST(TextCommands, VerticalTextOfAnEmptyOrVerticalTextDoesNothing)
+{
+    for (const QString& text : {u""_qs, u"A\r\nB"_qs}) {
+        Designer d;
+        d.panel().Text1->setText(text);
+        d.panel().Text1->setFocus();
+        const int before = d.pos();
+        d.w->cool_Click(ui::CmdVerticalText);
+        EXPECT_EQ(d.text1(), text);
+        EXPECT_EQ(d.pos(), before);
+        EXPECT_TRUE(d.panel().Text1->hasFocus());
+    }
+    // With nothing selected the horizontal text still records its step.
+    Designer d;
+    d.panel().Text1->setText(u"(1)"_qs);
+    const int before = d.pos();
+    d.w->cool_Click(ui::CmdHorizontalText);
+    EXPECT_EQ(d.pos(), before + 1);
+    EXPECT_EQ(d.text1(), u"(1)"_qs);
+    EXPECT_TRUE(d.w->picSection(0)->hasFocus());
+}
+
+TEST(TextCommands, FontSizeSteps)
+{
+    struct { QString size; int command; QString written; } cases[] = {
+        {u"72"_qs, ui::CmdFontSizeUp, u"72"_qs},     {u"71"_qs, ui::CmdFontSizeUp, u"72"_qs},
+        {u"71.5"_qs, ui::CmdFontSizeUp, u"72.5"_qs}, {u"10.5"_qs, ui::CmdFontSizeUp, u"11.5"_qs},
+        {u""_qs, ui::CmdFontSizeUp, u"1"_qs},        {u"12pt"_qs, ui::CmdFontSizeUp, u"13"_qs},
+        {u"7"_qs, ui::CmdFontSizeDown, u"6"_qs},     {u"6"_qs, ui::CmdFontSizeDown, u"6"_qs},
+        {u"6.5"_qs, ui::CmdFontSizeDown, u"6.5"_qs}, {u"100"_qs, ui::CmdFontSizeDown, u"99"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.toStdString());
+        Designer d;
+        doc::CardObject* o = d.chosen(doc::KindLabel, u"名片"_qs);
+        d.panel().cboFontSize->setEditText(c.size);
+        const int before = d.pos();
+        d.w->cool_Click(c.command);
+        EXPECT_EQ(d.panel().cboFontSize->currentText(), c.written);
+        EXPECT_EQ(o->FontSize, c.written.toFloat());
+        EXPECT_EQ(d.pos(), before + 1);
+        EXPECT_FALSE(d.w->card().DocSaved);
+    }
+}
+
+TEST(TextCommands, FontStylesAndUnderline)
+{
+    using ui::CommandId;
+    struct Style { bool bold, italic; };
+    const std::pair<int, Style> styles[] = {
+        {ui::CmdFontRegular, {false, false}}, {ui::CmdFontBold, {true, false}},
+        {ui::CmdFontItalic, {false, true}},   {ui::CmdFontBoldItalic, {true, true}},
+    };
+    for (const auto& [command, style] : styles) {
+        SCOPED_TRACE(command);
+        {   // a chosen text
+            Designer d;
+            doc::CardObject* o = d.chosen(doc::KindLabel, u"名片"_qs);
+            o->FontBold = !style.bold;
+            o->FontItalic = !style.italic;
+            const int before = d.pos();
+            d.w->cool_Click(command);
+            EXPECT_EQ(o->FontBold, style.bold);
+            EXPECT_EQ(o->FontItalic, style.italic);
+            EXPECT_EQ(d.pos(), before + 1);
+            EXPECT_FALSE(d.w->card().DocSaved);
+        }
+        {   // a chosen colour block: only the regular style records a step, and nothing changes
+            Designer d;
+            doc::CardObject* o = d.chosen(doc::KindBoundImg, u""_qs);
+            const int before = d.pos();
+            d.w->cool_Click(command);
+            EXPECT_FALSE(o->FontBold || o->FontItalic);
+            EXPECT_EQ(d.pos(), before + (command == ui::CmdFontRegular ? 1 : 0));
+            EXPECT_TRUE(d.w->card().DocSaved);
+        }
+        {   // a text and a colour block: both, one step
+            Designer d;
+            doc::CardObject* text = d.box(doc::KindLabel, 300, 300, 900, 450);
+            doc::CardObject* block = d.box(doc::KindBoundImg, 1500, 300, 900, 450);
+            doc::CardObject* shape = d.box(doc::KindShape, 300, 1500, 900, 450);
+            d.selectMulti({text, block, shape});
+            const int before = d.pos();
+            d.w->cool_Click(command);
+            for (const doc::CardObject* o : {text, block}) {
+                EXPECT_EQ(o->FontBold, style.bold);
+                EXPECT_EQ(o->FontItalic, style.italic);
+            }
+            EXPECT_EQ(d.pos(), before + 1);
+        }
+    }
+
+    Designer d;
+    doc::CardObject* a = d.box(doc::KindLabel, 300, 300, 900, 450);
+    doc::CardObject* b = d.box(doc::KindField, 1500, 300, 900, 450);
+    a->FontUnderline = true;
+    d.selectMulti({a, b});
+    d.w->cool_Click(ui::CmdToggleUnderline);
+    EXPECT_FALSE(a->FontUnderline);
+    EXPECT_TRUE(b->FontUnderline);
+    d.w->mnuUndo_Click();
+    EXPECT_TRUE(a->FontUnderline);
+    EXPECT_FALSE(b->FontUnderline);
+}
+
+TEST(TextCommands, TheDictionaryWritesItsEntryIntoTheChosenText)
+{
+    Designer d;
+    doc::CardObject* o = d.chosen(doc::KindLabel, u"总经理"_qs);
+    QString searched;
+    testenv::modals().onNext([&](QDialog& dialog) {
+        auto& w = dynamic_cast<yhdz&>(dialog);
+        searched = w.Text1->text();
+        EXPECT_EQ(w.List1[1]->currentRow(), 67);
+        emit w.List1[1]->itemDoubleClicked(w.List1[1]->item(67));
+    });
+    const int before = d.pos();
+    d.w->cool_Click(ui::CmdTitleDictionary);
+    EXPECT_EQ(testenv::modals().shown, QStringList{u"yhdz"_qs});
+    EXPECT_EQ(searched, u"zjl"_qs);
+    EXPECT_EQ(o->Caption, u"General Manager"_qs);
+    EXPECT_EQ(d.text1(), u"General Manager"_qs);
+    EXPECT_EQ(d.pos(), before + 1);
+
+    // Closed without a choice, nothing changes.
+    d.w->cool_Click(ui::CmdTitleDictionary);
+    EXPECT_EQ(o->Caption, u"General Manager"_qs);
+    EXPECT_EQ(d.pos(), before + 1);
+}
+
+} // namespace

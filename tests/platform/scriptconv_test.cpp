@@ -1,0 +1,78 @@
+// Simplified and traditional characters over the OpenCC character tables of
+// the program folder, and the pinyin of characters from the generated table.
+#include "platform/scriptconv.h"
+
+#include "common/testenv.h"
+#include "platform/appdirs.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScriptConversion, ConvertsCharacterForCharacter)
+{
+    testenv::reset();
+    struct { bool traditional; QString in, out; } cases[] = {
+        {true, u"简体中文"_qs, u"簡體中文"_qs},
+        {false, u"簡體中文"_qs, u"简体中文"_qs},
+        {true, u""_qs, u""_qs},
+        {false, u""_qs, u""_qs},
+        {true, u"ABC 123"_qs, u"ABC 123"_qs},
+        {true, u"张三Ltd"_qs, u"張三Ltd"_qs},
+        {false, u"張三Ltd"_qs, u"张三Ltd"_qs},
+        // Punctuation and characters without a mapping stay, never "?".
+        {true, u"经理、（总）《名片》€"_qs, u"經理、（總）《名片》€"_qs},
+        // A character beyond the 16-bit range passes whole.
+        {true, u"𠀀会"_qs, u"𠀀會"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        const QString out = c.traditional ? platform::ToTraditional(c.in) : platform::ToSimplified(c.in);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(out.size(), c.in.size());
+    }
+}
+
+TEST(ScriptConversion, ASentenceGoesThereAndBack)
+{
+    testenv::reset();
+    const QString simplified = u"欢迎光临本公司，我们为您提供优质的服务与设计。"_qs;
+    const QString traditional = platform::ToTraditional(simplified);
+    EXPECT_EQ(traditional, u"歡迎光臨本公司，我們爲您提供優質的服務與設計。"_qs);
+    EXPECT_EQ(platform::ToSimplified(traditional), simplified);
+}
+
+TEST(ScriptConversion, WithoutItsTablesTheTextComesBackUnchanged)
+{
+    testenv::reset();
+    EXPECT_EQ(platform::ToTraditional(u"简体"_qs), u"簡體"_qs);
+    // A program folder without the first table and with a broken second one.
+    const QString folder = testenv::tempDir() + QStringLiteral("/notables");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/opencc")));
+    ASSERT_TRUE(testenv::writeFile(folder + QStringLiteral("/opencc/t2s_chars.json"), "{ broken"));
+    platform::setAppPath(folder);
+    EXPECT_EQ(platform::ToTraditional(u"简体中文"_qs), u"简体中文"_qs);
+    EXPECT_EQ(platform::ToSimplified(u"簡體中文"_qs), u"簡體中文"_qs);
+    platform::setAppPath(testenv::programDir());
+    EXPECT_EQ(platform::ToTraditional(u"简体"_qs), u"簡體"_qs);
+}
+
+TEST(Pinyin, EachChineseCharacterBecomesItsSyllableAndABlank)
+{
+    struct { QString in, out; } cases[] = {
+        {u""_qs, u""_qs},
+        {u"ABC"_qs, u"ABC"_qs},
+        {u"A中B"_qs, u"Azhong B"_qs},
+        {u"、"_qs, u"、"_qs},
+        {u"ＡＢ"_qs, u"ＡＢ"_qs},
+        {u"张三"_qs, u"zhang san "_qs},
+        {u"绿色"_qs, u"lü se "_qs},
+        {u"会计 经理"_qs, u"hui ji  jing li "_qs},
+        {u"北京市(海淀)"_qs, u"bei jing shi (hai dian )"_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+}
+
+} // namespace
