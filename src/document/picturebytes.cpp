@@ -73,6 +73,9 @@ BmpLayout bmpLayout(const QByteArray& b)
         return out;
     out.width = width;
     out.height = std::abs(height);
+    // Past the largest side no picture is decoded; the arithmetic below stays in range.
+    if (out.width > MaxPictureSide || out.height > MaxPictureSide)
+        return out;
     if (compression == Rle8 || compression == Rle4) {
         out.verdict = BmpLayout::RunLength;
         return out;

@@ -103,6 +103,7 @@ TEST(CardPictures, WhatDoesNotDecodeShowsThePlaceholderAndIsWrittenBackUnchanged
         {"8-bit top-down BMP one byte short", bmpFile(40, 64, -64, 8, 0, 64 * 64 - 1), false},
         {"V5 BMP with colour masks one row short", bmpFile(124, 16, 16, 32, 3, 16 * 4 * 15), false},
         {"BMP header of 8000 x 8000 with 64 bytes of pixels", bmpFile(40, 8000, 8000, 24, 0, 64), false},
+        {"BMP header of the largest sides a header holds", bmpFile(40, 0x7FFFFFFF, -0x7FFFFFFF, 32, 0, 64), false},
         {"PNG cut in half", png.left(png.size() / 2), false},
     };
     const QByteArray back = bmpFile(40, 300, 200, 24, 0, 1000); // short too
