@@ -9,7 +9,7 @@
 // The file benchmarks run twice: /0 as they come, /1 with the heap trimmed
 // before each step, as the designer's once-a-second trim leaves it between
 // a user's commands.
-#include "benchlogo.h"
+#include "benchcards.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/bmpwriter.h"
@@ -33,59 +33,11 @@ namespace {
 constexpr int LogoCount = 8;
 constexpr int ObjectCount = 200;
 
-void buildBusyCard(doc::CardDocument& m)
-{
-    m.CardBackColor = 0x00F4F8FF;
-    for (int i = 0; i < ObjectCount; ++i) {
-        const float x = float((i * 263) % 4600);
-        const float y = float((i * 151) % 2700);
-        if (i % 25 == 0) {
-            doc::CardObject* o = doc::CreateImage(m, 0, x, y);
-            o->Picture = makeLogo(i / 25);
-            o->Width = 900;
-            o->Height = 900;
-            continue;
-        }
-        switch (i % 6) {
-        case 0:
-        case 1: {
-            doc::CardObject* o = doc::CreateLabel(m, 0, x, y);
-            o->Caption = QStringLiteral("张经理 电话 %1").arg(13800000000LL + i);
-            o->FontSize = float(8 + i % 6);
-            o->Width = 2000;
-            o->Height = 300;
-            break;
-        }
-        case 2: {
-            doc::CardObject* o = doc::CreateShape(m, 0, x, y);
-            o->Shape = qint16(i % 6);
-            o->Width = 600;
-            o->Height = 400;
-            o->FillStyle = qint16(i % 8);
-            break;
-        }
-        case 3:
-            doc::CreateLine(m, 0, x, y, x + 900, y + float(i % 3) * 200)->BorderStyle = 1 + i % 5;
-            break;
-        case 4: {
-            doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
-            o->Width = 500;
-            o->Height = 120;
-            o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
-            break;
-        }
-        default:
-            doc::CreateField(m, 0, x, y)->FontSize = 12;
-            break;
-        }
-    }
-}
-
 const doc::CardDocument& busyCard()
 {
     static doc::CardDocument m = [] {
         doc::CardDocument c;
-        buildBusyCard(c);
+        buildBusyCard(c, ObjectCount, makeLogo);
         return c;
     }();
     return m;

@@ -2,7 +2,7 @@
 // pointer move, the canvas repainted after it as the window would.
 //   BM_DragOneObject/300, /1000   cards of that many objects (texts,
 //   symbols, shapes, lines, colour blocks and two 1000 x 1000 logos)
-#include "benchlogo.h"
+#include "benchcards.h"
 #include "canvas/cardcanvas.h"
 #include "document/creators.h"
 

@@ -12,6 +12,7 @@
 // as the captures do, and (BM_Canvas...) shown on the card canvas, which
 // paints them a slice at a time: longest_paint_ms is the longest the window
 // waits on one paint, complete_ms the time until the whole card shows.
+#include "benchcards.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/cardfile.h"
@@ -29,57 +30,12 @@ namespace {
 
 constexpr int MostObjects = doc::MaxCardItems;
 
-// An ordinary card: texts, special symbols, lines, shapes, colour blocks and
-// a few small logos spread over the standard card.
+// An ordinary card (see buildBusyCard) whose logos are small pictures.
 void buildCard(doc::CardDocument& m, int objects)
 {
-    m.CardBackColor = 0x00F4F8FF;
     QImage logo(64, 64, QImage::Format_RGB32);
     logo.fill(0x3366CC);
-    for (int i = 0; i < objects; ++i) {
-        const float x = float((i * 263) % 4600);
-        const float y = float((i * 151) % 2700);
-        if (i % 25 == 0) {
-            doc::CardObject* o = doc::CreateImage(m, 0, x, y);
-            o->Picture = logo;
-            o->Width = 900;
-            o->Height = 900;
-            continue;
-        }
-        switch (i % 6) {
-        case 0:
-        case 1: {
-            doc::CardObject* o = doc::CreateLabel(m, 0, x, y);
-            o->Caption = QStringLiteral("张经理 电话 %1").arg(13800000000LL + i);
-            o->FontSize = float(8 + i % 6);
-            o->Alignment = i % 3;
-            o->Width = 2000;
-            o->Height = 300;
-            break;
-        }
-        case 2: {
-            doc::CardObject* o = doc::CreateShape(m, 0, x, y);
-            o->Shape = qint16(i % 6);
-            o->Width = 600;
-            o->Height = 400;
-            o->FillStyle = qint16(i % 8);
-            break;
-        }
-        case 3:
-            doc::CreateLine(m, 0, x, y, x + 900, y + float(i % 3) * 200)->BorderStyle = 1 + i % 5;
-            break;
-        case 4: {
-            doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
-            o->Width = 500;
-            o->Height = 120;
-            o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
-            break;
-        }
-        default:
-            doc::CreateField(m, 0, x, y)->FontSize = 12;
-            break;
-        }
-    }
+    buildBusyCard(m, objects, [&logo](int) { return logo; });
 }
 
 void BM_PaintCanvas(benchmark::State& state)

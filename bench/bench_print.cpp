@@ -5,7 +5,7 @@
 //                     handed to the queue. ms_per_sheet is the figure to read.
 // The card pictures are rendered once, as the print window takes them; the
 // sheets paint the same pictures in every slot.
-#include "benchlogo.h"
+#include "benchcards.h"
 #include "document/creators.h"
 #include "platform/printers.h"
 #include "print/printcommand.h"

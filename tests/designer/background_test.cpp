@@ -3,6 +3,7 @@
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "designer/designerwindow.h"
 #include "document/creators.h"
 #include "format/form3.h"
 #include "format/sp.h"
@@ -19,15 +20,8 @@
 
 namespace {
 
-struct Window {
-    std::unique_ptr<frmDesign> w = std::make_unique<frmDesign>();
-    Window()
-    {
-        testenv::reset();
-        w->show();
-        QApplication::processEvents();
-        w->card().DocSaved = true;
-    }
+struct Window : DesignerWindow {
+    Window() { w->card().DocSaved = true; }
     format::BackgroundPanel& bg() { return *w->panels().background; }
     doc::CardDocument& card() { return w->card(); }
     doc::CardObject* logo(float left)

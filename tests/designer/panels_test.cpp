@@ -5,6 +5,7 @@
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "designer/designerwindow.h"
 #include "document/creators.h"
 #include "platform/settings.h"
 
@@ -20,14 +21,7 @@
 
 namespace {
 
-struct Window {
-    std::unique_ptr<frmDesign> w = std::make_unique<frmDesign>();
-    Window()
-    {
-        testenv::reset();
-        w->show();
-        QApplication::processEvents();
-    }
+struct Window : DesignerWindow {
     format::PropertyPanels& p() { return w->panels(); }
     doc::CardObject* make(int kind, float l = 300, float t = 300)
     {
