@@ -29,15 +29,20 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$jobs"
 
 # Short fuzz runs: the card file reader on bytes (inputs up to 3.2 MB, so a
 # file can reach the 32767-object limit), and the whole path of a user's
-# file (read, paint, save, read the saved file again). fontconfig's font
-# cache, made on the first painted text, is the one leak left to suppress.
+# file (read, paint, save, read the saved file again). Each run starts from
+# the sample cards with a fixed seed and a fixed number of inputs, so it
+# tries the same inputs on every machine: what passes here passes in CI.
+# Longer, exploratory runs are for developers: run a target without -seed
+# and -runs. fontconfig's font cache, made on the first painted text, is the
+# one leak left to suppress.
 if [ -x "$BUILD/fuzz/fuzz_cardfile" ]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
-  for target in cardfile:3200000 cardpath:65536; do
-    name=${target%%:*}
-    mkdir -p "$BUILD/fuzz/corpus-$name"
-    "$BUILD/fuzz/fuzz_$name" -max_total_time=15 -max_len="${target#*:}" -rss_limit_mb=2048 \
-      "$BUILD/fuzz/corpus-$name" tests/document/data 2>&1 | tail -3
+  for target in cardfile:3200000:60000 cardpath:65536:4000; do
+    IFS=: read -r name maxlen runs <<<"$target"
+    corpus=$(mktemp -d)
+    "$BUILD/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time=60 -max_len="$maxlen" -rss_limit_mb=2048 \
+      -artifact_prefix="$BUILD/fuzz/" "$corpus" tests/document/data 2>&1 | tail -3
+    rm -rf "$corpus"
   done
   unset LSAN_OPTIONS
 fi
