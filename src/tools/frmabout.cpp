@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr int SeparatorY = 190; // pixels
@@ -96,6 +97,10 @@ void frmAbout::Form_Load()
     label[6]->setText(tools::MakerSite());
     for (size_t i : {size_t(3), size_t(4), size_t(6)})
         label[i]->adjustSize();
+    // A long address moves left so that it ends inside the frame.
+    const int room = Frame1->width() - platform::twipsToPx(150);
+    label[6]->move(std::max(platform::twipsToPx(150), std::min(label[6]->x(), room - label[6]->width())),
+                   label[6]->y());
 }
 
 void frmAbout::cool_Click(int Index)

@@ -43,7 +43,7 @@ QImage PresencePicture(bool online)
     p.setPen(online ? QColor(0x00, 0x60, 0x00) : QColor(0x60, 0x60, 0x60));
     p.setFont(platform::cardFont(QStringLiteral("宋体"), 9));
     p.drawText(QRect(h + 2, 0, img.width() - h - 2, h), Qt::AlignLeft | Qt::AlignVCenter,
-               online ? QStringLiteral("客服在线") : QStringLiteral("客服离线"));
+               online ? QStringLiteral("在线") : QStringLiteral("离线"));
     return img;
 }
 
