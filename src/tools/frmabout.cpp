@@ -48,9 +48,8 @@ QString AboutVersionText(const QString& version)
     return QStringLiteral("版本：") + numbers.join(QLatin1Char('.'));
 }
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+frmAbout::frmAbout(QWidget* parent) : ToolDialog(parent, QStringLiteral("关于"), 5955, 3555, SeparatorY)
 {
-    tools::setUpToolDialog(this, QStringLiteral("关于"), 5955, 3555);
     setMouseTracking(true);
 
     Image1 = new QLabel(this);
@@ -148,16 +147,4 @@ void frmAbout::mouseMoveEvent(QMouseEvent* e)
 {
     Form_MouseMove();
     QDialog::mouseMoveEvent(e);
-}
-
-void frmAbout::paintEvent(QPaintEvent* e)
-{
-    QDialog::paintEvent(e);
-    tools::drawEtchedSeparator(this, SeparatorY);
-}
-
-void frmAbout::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    tools::centreOnScreen(this);
 }

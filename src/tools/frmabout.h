@@ -3,7 +3,8 @@
 // link to the maker's web site, which opens in the desktop's browser while
 // the window stays open. The link is underlined while the pointer is on it
 // and loses the underline only on the window's own background.
-#include <QDialog>
+#include "tools/tooldialog.h"
+
 #include <QString>
 #include <array>
 
@@ -15,7 +16,7 @@ namespace ui { class CoolButton; }
 // decimal text; a missing number counts as 0.
 QString AboutVersionText(const QString& version);
 
-class frmAbout : public QDialog {
+class frmAbout : public tools::ToolDialog {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget* parent = nullptr);
@@ -34,6 +35,4 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 };

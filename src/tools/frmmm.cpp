@@ -62,9 +62,9 @@ void paintBlue(QLabel* l)
 }
 } // namespace
 
-Frmmm::Frmmm(const QString& program, QWidget* parent) : QDialog(parent)
+Frmmm::Frmmm(const QString& program, QWidget* parent)
+    : ToolDialog(parent, QStringLiteral("下载更新"), 4260, 3330, SeparatorY)
 {
-    tools::setUpToolDialog(this, QStringLiteral("下载更新"), 4260, 3330);
     setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
     Program = program.isEmpty()
                   ? QDir(platform::AppPath()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
@@ -224,16 +224,4 @@ void Frmmm::reject()
     // No closing while a download runs or its program waits to be swapped in.
     if (cool[1]->isEnabled())
         QDialog::reject();
-}
-
-void Frmmm::paintEvent(QPaintEvent* e)
-{
-    QDialog::paintEvent(e);
-    tools::drawEtchedSeparator(this, SeparatorY);
-}
-
-void Frmmm::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    tools::centreOnScreen(this);
 }

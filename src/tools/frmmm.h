@@ -8,7 +8,8 @@
 // an unsaved card. Any failure is reported and the program keeps running.
 #include "tools/update.h"
 
-#include <QDialog>
+#include "tools/tooldialog.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -19,7 +20,7 @@ class QLabel;
 class QTimer;
 namespace ui { class CoolButton; class PicBox; }
 
-class Frmmm : public QDialog {
+class Frmmm : public tools::ToolDialog {
     Q_OBJECT
 public:
     // The window's result once the new program is in place.
@@ -70,8 +71,6 @@ public slots:
     void reject() override;
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     enum class Fetched { Ok, Failed, Refused, Unsaved };

@@ -38,4 +38,22 @@ void drawEtchedSeparator(QWidget* window, int y)
     p.drawLine(0, y + 1, window->width(), y + 1);
 }
 
+ToolDialog::ToolDialog(QWidget* parent, const QString& title, int outerWidth, int outerHeight, int separatorY)
+    : QDialog(parent), separatorY_(separatorY)
+{
+    setUpToolDialog(this, title, outerWidth, outerHeight);
+}
+
+void ToolDialog::paintEvent(QPaintEvent* e)
+{
+    QDialog::paintEvent(e);
+    drawEtchedSeparator(this, separatorY_);
+}
+
+void ToolDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    centreOnScreen(this);
+}
+
 } // namespace tools

@@ -2,9 +2,9 @@
 // What the tool dialogs share: the background &H00FBDBC4, a fixed border
 // without minimise and maximise buttons, centred on the screen, and the
 // etched separator line drawn on every paint.
+#include <QDialog>
 #include <QString>
 
-class QDialog;
 class QWidget;
 
 namespace tools {
@@ -16,4 +16,17 @@ void setUpToolDialog(QDialog* dialog, const QString& title, int outerWidth, int 
 void centreOnScreen(QWidget* window);
 // The etched line across the client width at `y` pixels, and its highlight below.
 void drawEtchedSeparator(QWidget* window, int y);
+
+// A tool dialog with its separator at `separatorY` pixels, centred when shown.
+class ToolDialog : public QDialog {
+public:
+    ToolDialog(QWidget* parent, const QString& title, int outerWidth, int outerHeight, int separatorY);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    int separatorY_;
+};
 } // namespace tools

@@ -64,6 +64,7 @@ protected:
             restart = Restart{pid, p, f, restart.calls + 1};
             return restartStarts;
         };
+        QObject::connect(w.get(), &QDialog::finished, [this](int r) { result = r; });
         w->show();
         return w;
     }
@@ -75,6 +76,7 @@ protected:
     QByteArray fresh;
     Restart restart;
     bool restartStarts = true;
+    int result = -1; // the window's result once it has closed
 };
 
 TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
@@ -93,8 +95,6 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
     server.onRequest = [&](const QString& path) {
         seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, 0) || enabled(*w, 1) ? QStringLiteral(" on") : QStringLiteral(" off"));
     };
-    int result = -1;
-    QObject::connect(w.get(), &QDialog::finished, [&](int r) { result = r; });
     w->cool_Click(0);
     EXPECT_EQ(seen, (QStringList{Path + QStringLiteral(" 开始下载文件... off"),
                                  Path + QStringLiteral(".sha256 开始下载文件... off")}));
@@ -179,8 +179,6 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(QDir().mkpath(program));
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
-    int result = -1;
-    QObject::connect(w.get(), &QDialog::finished, [&](int r) { result = r; });
     w->cool_Click(0);
     QTRY_COMPARE(status(*w), Frmmm::swapFailedText());
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
@@ -196,8 +194,6 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     publish(fresh, digestOf(fresh));
     restartStarts = false;
     auto w = window();
-    int result = -1;
-    QObject::connect(w.get(), &QDialog::finished, [&](int r) { result = r; });
     w->cool_Click(0);
     QTRY_COMPARE(status(*w), Frmmm::installedText());
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
