@@ -22,7 +22,10 @@
 #include "platform/shell.h"
 #include "platform/units.h"
 #include "print/printcommand.h"
+#include "tools/frmabout.h"
 #include "tools/frmabout1.h"
+#include "tools/frmmm.h"
+#include "tools/presence.h"
 #include "tools/frmtip.h"
 #include "tools/yhdz.h"
 
@@ -42,6 +45,7 @@ void frmDesign::cool_Click(int Index)
     case CmdOpen: OpenFile_Click(); break;
     case CmdSave: SaveFile_Click(); break;
     case CmdHelp: bzzt_Click(); break;
+    case CmdAbout: mnuAbout_Click(); break;
     case CmdExit:
         // The window may be gone now: nothing more to do.
         tc_Click();
@@ -284,6 +288,38 @@ void frmDesign::rjyl_Click()
     frmTip tip(this);
     platform::execModal(tip);
 }
+
+void frmDesign::zxsj_Click()
+{
+    Frmmm update(QString(), this);
+    // With the new program in place, the program ends as the Exit command ends it.
+    if (platform::execModal(update) == Frmmm::UpdateReady)
+        ExitProg_Click();
+}
+
+void frmDesign::mnuAbout_Click()
+{
+    frmAbout about(this);
+    platform::execModal(about);
+}
+
+void frmDesign::QQLY_Click() { tools::OpenWebLink(tools::ChatLink()); }
+void frmDesign::Image3_Click(int Index)
+{
+    Q_UNUSED(Index);
+    QQLY_Click();
+}
+void frmDesign::ztxz_Click() { tools::OpenWebLink(tools::FontSite()); }
+
+void frmDesign::combo2_Click()
+{
+    if (const QString url = tools::LogoSearchUrl(panels_->logo->combo2->currentIndex()); !url.isEmpty())
+        tools::OpenWebLink(url);
+    FocusCard();
+}
+
+void frmDesign::RefreshPresence() { presence_->RefreshPresence(); }
+void frmDesign::ShowPresenceStatus(const QString& reached) { presence_->ShowPresenceStatus(reached); }
 
 void frmDesign::UpdateCommandStates()
 {

@@ -15,6 +15,7 @@
 #include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "tools/presence.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +116,8 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::Comm
     buildToolbox();
     buildPanels();
     buildMenus();
+    presence_ = new tools::PresenceIndicator(Pice, Picture13, QQLY, this);
+    presence_->Image3_Click = [this](int i) { Image3_Click(i); };
     resize(1024, 720);
     Form_Load();
     Form_Resize();
@@ -486,6 +489,11 @@ void frmDesign::buildMenus()
     connect(bzzt, &QAction::triggered, this, &frmDesign::bzzt_Click);
     connect(rjyl, &QAction::triggered, this, &frmDesign::rjyl_Click);
     connect(CYMM, &QAction::triggered, this, &frmDesign::CYMM_Click);
+    connect(zxsj, &QAction::triggered, this, &frmDesign::zxsj_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmDesign::mnuAbout_Click);
+    connect(QQLY, &QAction::triggered, this, &frmDesign::QQLY_Click);
+    connect(ztxz, &QAction::triggered, this, &frmDesign::ztxz_Click);
+    connect(panels_->logo->combo2, &QComboBox::activated, this, &frmDesign::combo2_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
     connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
     connect(CutObj, &QAction::triggered, this, &frmDesign::CutObj_Click);
@@ -551,6 +559,7 @@ void frmDesign::Form_Load()
 
     Timer1->start();
     Timer2->start();
+    RefreshPresence();
 }
 
 // ---------------------------------------------------------------- layout
@@ -714,7 +723,7 @@ void frmDesign::gjx_Click()
 
 void frmDesign::Timer1_Timer() { platform::TrimWorkingSet(); }
 
-void frmDesign::Timer2_Timer() {}
+void frmDesign::Timer2_Timer() { presence_->Timer2_Timer(); }
 
 // ---------------------------------------------------------------- hooks
 

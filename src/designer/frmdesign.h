@@ -31,6 +31,7 @@ class QLineEdit;
 class QMenu;
 class QSessionManager;
 class QTimer;
+namespace tools { class PresenceIndicator; }
 
 
 // The window title prefix, "【VelmoraV" & major & "." & minor & "】".
@@ -196,6 +197,19 @@ public:
     void BringFront_Click();
     void SendBack_Click();
     void mLastFile_Click(int Index);
+    // Help: the update window, the About window, the chat link, the font site.
+    void zxsj_Click();
+    void mnuAbout_Click();
+    void QQLY_Click();
+    void ztxz_Click();
+    // A click on a presence picture runs the chat link.
+    void Image3_Click(int Index);
+    // An entry of the logo panel's industry list: its web logo search.
+    void combo2_Click();
+    // The presence indicator: a check now, and the check's end.
+    void RefreshPresence();
+    void ShowPresenceStatus(const QString& reached);
+    tools::PresenceIndicator& presence() { return *presence_; }
 
     // ---- Operations ----
     // Removes the selected objects from the card (no undo step).
@@ -240,6 +254,7 @@ private:
     doc::UndoHistory undo_;
     canvas::CardEditor editor_{card_, undo_};
     std::unique_ptr<format::PropertyPanels> panels_;
+    tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
     designer::CardFiles files_{editor_, CDlg, this, *this};
 
     void buildSurface();

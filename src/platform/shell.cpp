@@ -1,7 +1,7 @@
 #include "platform/shell.h"
 
 #include <QDesktopServices>
-#include <QUrl>
+#include <QRegularExpression>
 
 namespace platform {
 namespace {
@@ -11,13 +11,17 @@ class DesktopShell : public ShellService {
 public:
     bool open(const QString& target) override
     {
-        const QUrl url = target.startsWith(QLatin1String("http://")) || target.startsWith(QLatin1String("https://"))
-                             ? QUrl(target)
-                             : QUrl::fromLocalFile(target);
-        return QDesktopServices::openUrl(url);
+        return QDesktopServices::openUrl(ShellUrl(target));
     }
 };
 } // namespace
+
+QUrl ShellUrl(const QString& target)
+{
+    // Two letters at least: "C:" is no scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
+    return scheme.match(target).hasMatch() ? QUrl(target) : QUrl::fromLocalFile(target);
+}
 
 void setShellService(ShellService* service) { g_service = service; }
 

@@ -12,6 +12,7 @@
 #include "ui/coolbutton.h"
 #include "ui/numberbox.h"
 #include "ui/picbox.h"
+#include "ui/progressbar.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -699,7 +700,7 @@ void Form2::PrintCopies()
         QApplication::processEvents();
         PrintPercent = PrintPercentOf(done, copies);
         QImage bar(Picture2_1->size(), QImage::Format_RGB32);
-        DrawProgressBar(bar, PrintPercent);
+        ui::DrawProgressBar(bar, PrintPercent);
         Picture2_1->setPicture(bar);
         Picture2_1->repaint();
     }

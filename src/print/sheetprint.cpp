@@ -129,25 +129,7 @@ void PrintObjectText(PrinterText& t, const doc::CardObject& o, double x, double 
     t.printLines(o.Caption, xs);
 }
 
-// ---------------------------------------------------------------- progress bar
-
-void DrawProgressBar(QImage& box, double percent, quint32 penColor)
-{
-    box.fill(Qt::white);
-    const long shown = std::lround(percent); // "###": halves away from zero
-    const QString s = (shown == 0 ? QString() : QString::number(shown)) + QLatin1Char('%');
-    QPainter p(&box);
-    const QColor pen = platform::toQColor(penColor);
-    p.setFont(platform::cardFont(QStringLiteral("宋体"), 9.75));
-    const QRectF all(0, 0, box.width(), box.height());
-    const QRectF bar(0, 0, box.width() * std::clamp(percent, 0.0, 100.0) / 100.0, box.height());
-    p.setPen(pen);
-    p.drawText(all, Qt::AlignCenter, s);
-    p.fillRect(bar, pen);
-    p.setClipRect(bar);
-    p.setPen(Qt::white);
-    p.drawText(all, Qt::AlignCenter, s);
-}
+// ---------------------------------------------------------------- progress of a run
 
 int PrintPercentOf(int done, int copies)
 {

@@ -87,10 +87,7 @@ void PrintObjectText(PrinterText& t, const doc::CardObject& o, double x, double 
 
 // ---- Progress bar ----
 
-// DrawProgressBar: the box white, the bar over `percent` of its width in
-// the pen colour, the percentage centred, white where the bar covers it.
-// "###" formatting: 0 shows "%" alone.
-void DrawProgressBar(QImage& box, double percent, quint32 penColor = 0xC00000);
+// The bar itself is ui::DrawProgressBar (ui/progressbar.h).
 
 // The percentage of a run after `done` of `copies`, halves upward.
 int PrintPercentOf(int done, int copies);

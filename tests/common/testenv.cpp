@@ -54,6 +54,12 @@ platform::ScriptedClipboard& clipboard()
     static platform::ScriptedClipboard c;
     return c;
 }
+platform::ScriptedNetwork& network()
+{
+    static platform::ScriptedNetwork n;
+    return n;
+}
+
 platform::RecordingShell& shell()
 {
     static platform::RecordingShell s;
@@ -117,6 +123,8 @@ void reset()
     modals() = platform::ScriptedModals{};
     clipboard() = platform::ScriptedClipboard{};
     shell() = platform::RecordingShell{};
+    network() = platform::ScriptedNetwork{};
+    platform::setNetworkService(&network());
     screen() = platform::ScriptedScreen{};
     cameras() = platform::ScriptedCameras{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
@@ -135,6 +143,7 @@ public:
         platform::setModalService(&modals());
         platform::setClipboardService(&clipboard());
         platform::setShellService(&shell());
+        platform::setNetworkService(&network());
         platform::setScreenService(&screen());
         platform::setCameraService(&cameras());
     }

@@ -2,11 +2,12 @@
 // Test support: every test program runs with a QApplication on the offscreen
 // platform, its settings and program folder in a fresh temporary folder,
 // and scripted message boxes, modal windows, file/colour/print dialogs,
-// clipboard and shell.
+// clipboard, shell and network.
 #include "platform/camera.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
 #include "platform/modal.h"
+#include "platform/network.h"
 #include "platform/prompts.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -22,6 +23,7 @@ platform::ScriptedClipboard& clipboard();
 platform::RecordingShell& shell();
 platform::ScriptedScreen& screen(); // a null picture: the desktop allows no grab
 platform::ScriptedCameras& cameras(); // none: the machine has no camera
+platform::ScriptedNetwork& network(); // no network: every fetch fails
 // A fresh temporary folder for this test (removed at exit).
 QString tempDir();
 // Program folder of the test run: a fresh copy of assets/.

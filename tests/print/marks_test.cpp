@@ -2,11 +2,13 @@
 // calibration texts, over the model.
 #include "print/marks.h"
 #include "print/sheetprint.h"
+#include "ui/progressbar.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 using namespace print;
+using ui::DrawProgressBar;
 
 namespace {
 

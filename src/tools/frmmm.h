@@ -1,0 +1,79 @@
+#pragma once
+// The update window "下载更新": OK downloads the new program file from the
+// maker's site beside the program (as base name ".e-e") with a progress
+// bar, checks it against the SHA-256 digest published beside it, puts it in
+// place of the program in one step, starts a helper that starts the new
+// program once this one has ended, and closes with UpdateReady: the
+// designer then ends the program through its Exit command, which asks about
+// an unsaved card. Any failure is reported and the program keeps running.
+#include "tools/update.h"
+
+#include "tools/tooldialog.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QTimer;
+namespace ui { class CoolButton; class PicBox; }
+
+class Frmmm : public tools::ToolDialog {
+    Q_OBJECT
+public:
+    // The window's result once the new program is in place.
+    static constexpr int UpdateReady = 2;
+
+    // `program`: the program file to replace; empty: this program's file in the program folder.
+    explicit Frmmm(const QString& program = QString(), QWidget* parent = nullptr);
+
+    // The texts of the status line.
+    static QString checkingText() { return QStringLiteral("检查复制缓存..."); }
+    static QString startingText() { return QStringLiteral("开始下载文件..."); }
+    static QString doneText() { return QStringLiteral(" 文件下载完毕!\r\n"); }
+    static QString failedText() { return QStringLiteral("文件下载失败!请检查网络!\r\n"); }
+    static QString refusedText() { return QStringLiteral("文件校验不符!已放弃更新!\r\n"); }
+    static QString unsavedText() { return QStringLiteral("新程序无法保存到程序目录!\r\n"); }
+    static QString swappingText() { return QStringLiteral("准备更新程序 "); }
+    static QString swapFailedText() { return QStringLiteral("更新没有完成,原程序未改动!\r\n"); }
+    static QString installedText() { return QStringLiteral("新程序已替换原程序,请重新启动!\r\n"); }
+
+    void Form_Load();
+    void cool_Click(int Index); // 0 OK, 1 cancel
+    // Runs the downloads in order until one succeeds: true then, false when
+    // the last one failed, no value for an empty list.
+    std::optional<bool> ShowDownLoad(const std::vector<tools::DownloadItem>& list);
+    // The download's progress: the percentage ("00") on the progress box.
+    void OnProgress(qint64 ulProgress, qint64 ulProgressMax);
+    void Timer1_Timer();
+    // Puts the new program in place, arranges its start and ends the program.
+    void wowo();
+
+    // Starts the helper that starts `program` after process `pid` has ended.
+    std::function<bool(qint64 pid, const QString& program, const QString& folder)> StartRestart =
+        tools::RestartAfterExit;
+
+    // A helper already waits to start the new program (one a run).
+    static bool RestartArranged;
+
+    QString Program;  // the program file
+    QString Text1;    // download address
+    QString Text2;    // local file
+    QString PercentText; // the last percentage drawn
+    ui::PicBox* Picture2_1 = nullptr;
+    QLabel* Label5 = nullptr;
+    std::array<ui::CoolButton*, 2> cool{};
+    QTimer* Timer1 = nullptr;
+
+public slots:
+    void reject() override;
+
+protected:
+
+private:
+    enum class Fetched { Ok, Failed, Refused, Unsaved };
+    Fetched DownloadFile(const tools::DownloadItem& item);
+    void setStatus(const QString& text);
+};

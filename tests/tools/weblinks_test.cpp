@@ -1,0 +1,177 @@
+// The web addresses: the logo searches with their GBK escapes, the chat
+// link, the settings that move the hosts; and the presence indicator by the
+// address a check ends on, with the checks made against a local server.
+#include "common/testenv.h"
+#include "common/webserver.h"
+#include "platform/network.h"
+#include "platform/settings.h"
+#include "tools/presence.h"
+#include "tools/weblinks.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void setWeb(const char* key, const QString& value)
+{
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QString::fromLatin1(key), value);
+}
+
+TEST(WebLinks, LogoSearchAddresses)
+{
+    const QString host = QStringLiteral("https://image.baidu.com/i?");
+    const struct {
+        int row;
+        const char* query;
+    } rows[] = {
+        {0, "tn=baiduimage&ct=201326592&cl=2&lm=-1&pv=&word=%C5%A9%D2%B5%B1%EA%D6%BE&z=0"},
+        {4, "tn=baiduimage&ct=201326592&cl=2&lm=-1&pv=&word=%B2%C9%BF%F3%B1%EA%D6%BE&z=0"},         // 采矿标志
+        {9, "tn=baiduimage&ct=201326592&cl=2&lm=-1&pv=&word=%B9%A9%D3%A6%D2%B5%B1%EA%D6%BE&z=0"}, // 供应业标志
+        {10, "tn=baiduimage&ct=201326592&cl=2&lm=-1&pv=&word=%BD%A8%D6%FE%B1%EA%D6%BE&z=0"},
+        {15, "tn=baiduimage&ct=201326592&cl=2&lm=-1&pv=&word=%BC%C6%CB%E3%BB%FA%B7%FE%CE%F1&z=0"},
+        {28, "tn=baiduimage&word=%C9%E7%BB%E1%B8%A3%C0%FB%B1%EA%D6%BE&z=0&lm=-1&ct=201326592&cl=0"},
+        {34, "tn=baiduimage&ct=201326592&cl=2&lm=-1&pv=&word=%D2%BD%C1%C6%B1%EA%D6%BE&z=0"}, // 医疗标志
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(tools::LogoSearchUrl(r.row), host + QString::fromLatin1(r.query));
+    }
+    EXPECT_EQ(tools::LogoSearchWords(10), QStringLiteral("建筑标志"));
+    EXPECT_EQ(tools::LogoSearchWords(15), QStringLiteral("计算机服务"));
+    EXPECT_EQ(tools::LogoSearchWords(8), QStringLiteral("水标志"));
+    for (int outside : {-1, 35})
+        EXPECT_EQ(tools::LogoSearchUrl(outside), QString());
+
+    // The host is a setting; a trailing "/" is not doubled.
+    setWeb("ImageSearchHost", QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_TRUE(tools::LogoSearchUrl(0).startsWith(QStringLiteral("http://127.0.0.1:9/i?tn=")));
+}
+
+TEST(WebLinks, ChatLinkPresenceAndSitesFollowTheSettings)
+{
+    EXPECT_EQ(tools::ChatLink(), QStringLiteral("tencent://message/?uin=10000&Site=留言&Menu=yes"));
+    EXPECT_EQ(tools::PresenceAddress(), QStringLiteral("https://wpa.qq.com/pa?p=1:10000:5"));
+    EXPECT_TRUE(tools::FontSite().startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(tools::MakerSite().startsWith(QStringLiteral("https://")));
+    setWeb("ServiceAccount", QStringLiteral("123456"));
+    setWeb("PresenceHost", QStringLiteral("http://127.0.0.1:9"));
+    setWeb("PresenceImageHost", QStringLiteral("http://127.0.0.1:8/img/"));
+    setWeb("FontSite", QStringLiteral("http://fonts.test/"));
+    EXPECT_EQ(tools::ChatLink(), QStringLiteral("tencent://message/?uin=123456&Site=留言&Menu=yes"));
+    EXPECT_EQ(tools::PresenceAddress(), QStringLiteral("http://127.0.0.1:9/pa?p=1:123456:5"));
+    EXPECT_EQ(tools::PresenceOnlineAddress(), QStringLiteral("http://127.0.0.1:8/img/5_online.gif"));
+    EXPECT_EQ(tools::FontSite(), QStringLiteral("http://fonts.test/"));
+}
+
+// The indicator on a status bar and a toolbar of its own.
+class PresenceTest : public ::testing::Test {
+protected:
+    QWidget bar, toolbar;
+    QAction item{QStringLiteral("QQ留言(&Q)")};
+    tools::PresenceIndicator presence{&bar, &toolbar, &item};
+    QLabel* icon() { return presence.Image3[0]; }
+};
+
+TEST_F(PresenceTest, FinalAddressDecides)
+{
+    EXPECT_FALSE(icon()->isVisibleTo(&bar));
+    const QString online = tools::PresenceOnlineAddress(), offline = tools::PresenceOfflineAddress();
+    const struct {
+        QString reached;
+        bool visible;
+        const char* tip;
+        const char* caption;
+        bool onlinePicture;
+    } table[] = {
+        {online, true, "客服在线", "QQ交谈", true},
+        {QStringLiteral("https://wpa.qq.com/error.html"), false, "网络错误", "QQ留言", false},
+        {offline, true, "客服不在线", "QQ留言", false},
+        {QStringLiteral("http:///"), true, "客服不在线", "QQ留言", false}, // the bare scheme changes nothing
+        {online + QLatin1Char('?'), false, "网络错误", "QQ留言", false}, // compared whole
+        {online, true, "客服在线", "QQ交谈", true},
+        {QStringLiteral("https:///"), true, "客服在线", "QQ交谈", true},
+        {QString(), false, "网络错误", "QQ留言", false},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.reached.toStdString());
+        presence.ShowPresenceStatus(row.reached);
+        EXPECT_EQ(icon()->isVisibleTo(&bar), row.visible);
+        EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
+        EXPECT_EQ(item.text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(icon()->pixmap().toImage(), presence.Image3[row.onlinePicture ? 1 : 2]->pixmap().toImage());
+    }
+}
+
+TEST_F(PresenceTest, TwentiethTickChecks)
+{
+    for (int i = 0; i < 19; ++i)
+        presence.Timer2_Timer();
+    EXPECT_TRUE(testenv::network().fetched.isEmpty());
+    EXPECT_EQ(presence.PresenceTicks, 19);
+    presence.Timer2_Timer();
+    EXPECT_EQ(testenv::network().fetched, QStringList{tools::PresenceAddress()});
+    EXPECT_EQ(presence.PresenceTicks, 0);
+    // No network: the check ends on its own address, which is no status picture.
+    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("网络错误"));
+}
+
+TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
+{
+    testenv::WebServer server;
+    setWeb("PresenceHost", server.base());
+    setWeb("PresenceImageHost", server.base() + QStringLiteral("/img"));
+    setWeb("ServiceAccount", QStringLiteral("42"));
+    platform::setNetworkService(nullptr);
+    const QString pa = QStringLiteral("/pa?p=1:42:5");
+    server.serve(QStringLiteral("/img/5_online.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
+    server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
+    const struct {
+        testenv::WebAnswer answer;
+        const char* tip;
+    } table[] = {
+        {{302, {}, server.base() + QStringLiteral("/img/5_online.gif"), 1}, "客服在线"},
+        {{301, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1}, "客服不在线"},
+        {{200, "<html>busy</html>", {}, 1}, "网络错误"},
+        {{302, {}, server.base() + pa, 1}, "网络错误"}, // a redirect to itself, for ever
+        {{302, {}, QStringLiteral("ftp://127.0.0.1/5_online.gif"), 1}, "网络错误"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.tip);
+        server.serve(pa, row.answer);
+        icon()->setToolTip(QString());
+        presence.RefreshPresence();
+        QTRY_VERIFY(!icon()->toolTip().isEmpty());
+        EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
+    }
+    EXPECT_TRUE(server.requested.contains(QStringLiteral("/img/5_online.gif")));
+    // A server that is gone is a network error too.
+    server.stop();
+    presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
+    presence.RefreshPresence();
+    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_FALSE(icon()->isVisibleTo(&bar));
+}
+
+TEST(WebLinks, OnlyWebAddressesAreFetched)
+{
+    for (const char* a : {"http://127.0.0.1:1/x", "https://example.org/"})
+        EXPECT_TRUE(platform::isWebAddress(QString::fromLatin1(a))) << a;
+    for (const char* a : {"ftp://example.org/", "file:///etc/passwd", "tencent://message/", "example.org", "http://"})
+        EXPECT_FALSE(platform::isWebAddress(QString::fromLatin1(a))) << a;
+    platform::setNetworkService(nullptr);
+    QObject context;
+    bool done = false;
+    platform::networkService().fetch(QStringLiteral("file:///etc/hostname"), true, &context, {},
+                                     [&](const platform::WebResult& r) {
+                                         done = true;
+                                         EXPECT_FALSE(r.ok);
+                                         EXPECT_TRUE(r.body.isEmpty());
+                                     });
+    QTRY_VERIFY(done);
+}
+
+} // namespace
