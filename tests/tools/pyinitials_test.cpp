@@ -34,6 +34,7 @@ TEST(PyInitials, OneInitialForEachCharacter)
         {u"&':;<=>?\""_qs, u"!!!!!!!!!"_qs},
         {u"Ａ１"_qs, u"!!"_qs},  // full-width letters and digits are no ASCII
         {u"𠀀"_qs, u"!!"_qs},    // beyond code page 936: one "!" per UTF-16 unit
+        {u"𠀀经理"_qs, u"!!jl"_qs}, // and the characters after it still have theirs
         {u""_qs, u""_qs},
     };
     for (const auto& c : cases)
