@@ -5,13 +5,11 @@
 //                        file, write the rest of its bytes, sync and rename
 //   BM_ReadFloor         the least a read must do: read the file's bytes and decode
 //                        the 8 logos into images that all stay alive
-//   BM_PaintCanvasFrame  one paint of the card canvas, selection marks included
 // The file benchmarks run twice: /0 as they come, /1 with the heap trimmed
 // before each step, as the designer's once-a-second trim leaves it between
-// a user's commands.
+// a user's commands. The canvas paint of cards like this one is
+// BM_PaintCanvas in bench_paint.cpp.
 #include "benchcards.h"
-#include "canvas/cardcanvas.h"
-#include "canvas/selection.h"
 #include "document/bmpwriter.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
@@ -169,22 +167,5 @@ void BM_ReadFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_PaintCanvasFrame(benchmark::State& state)
-{
-    doc::CardDocument card = busyCard();
-    doc::UndoHistory undo;
-    canvas::CardEditor editor(card, undo);
-    editor.edit.CurrentCtl = card.ZList.back().ref();
-    canvas::ShowGrips(editor, 0);
-    canvas::ShowSelectBox(editor);
-    canvas::CardCanvas widget(&editor);
-    QImage frame(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        widget.render(&frame);
-        benchmark::DoNotOptimize(frame.constBits());
-    }
-}
-BENCHMARK(BM_PaintCanvasFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
