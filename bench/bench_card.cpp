@@ -17,10 +17,8 @@
 #include "platform/fonts.h"
 #include "platform/memtrim.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
