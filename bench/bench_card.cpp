@@ -14,7 +14,6 @@
 #include "document/cardfile.h"
 #include "document/creators.h"
 #include "document/picturebytes.h"
-#include "platform/fonts.h"
 #include "platform/memtrim.h"
 
 #include <QFile>
