@@ -138,8 +138,9 @@ TEST(Repaint, OnlyWhatMovedIsRepaintedAndThePictureIsTheWholeOne)
         // The canvas paints the card in one go, the same picture.
         EXPECT_TRUE(m.widget.complete()) << s.what;
         EXPECT_EQ(m.own, m.whole()) << s.what;
-        if (s.marksOnly)
+        if (s.marksOnly) {
             EXPECT_EQ(m.widget.objectsPainted(), before) << s.what;
+        }
     }
 }
 

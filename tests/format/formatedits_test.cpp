@@ -166,8 +166,9 @@ TEST(FormatEdits, FontSizeTexts)
         SCOPED_TRACE(c.text);
         const std::optional<double> got = format::parseFontSize(QString::fromUtf8(c.text));
         EXPECT_EQ(got, c.size);
-        if (got)
+        if (got) {
             EXPECT_EQ(format::wholeFontSize(*got), c.whole);
+        }
     }
     // A text that is no size changes nothing at all.
     Card k;
@@ -236,8 +237,9 @@ TEST(ColorTargets, EveryObjectRowOverEverySelection)
                 EXPECT_EQ(t.took(*pick(t.fitting)), s == Sel::SingleFitting || s == Sel::Multi);
                 EXPECT_FALSE(t.took(*pick(t.other)) && s == Sel::SingleOther);
                 EXPECT_EQ(fx.objectsChanged, s == Sel::SingleFitting || s == Sel::Multi);
-                if (s == Sel::None)
+                if (s == Sel::None) {
                     EXPECT_TRUE(t.always(k.card));
+                }
                 int steps = 0;
                 if (s == Sel::SingleFitting)
                     steps = 1;

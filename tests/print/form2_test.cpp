@@ -149,8 +149,9 @@ TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
         EXPECT_FALSE(w->Check1[1]->isChecked());
         // The layout reads the gap as restored ("045" is 45).
         EXPECT_EQ(session().layout.GapX, c.gapShown.toInt());
-        if (c.gap == QStringLiteral("045"))
+        if (c.gap == QStringLiteral("045")) {
             EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("45"));
+        }
     }
 
     // Changes are stored as they happen.

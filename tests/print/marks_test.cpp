@@ -125,10 +125,12 @@ TEST(ProgressBar, BarAndPercentage)
         SCOPED_TRACE(percent);
         DrawProgressBar(box, percent);
         const int edge = int(173 * percent / 100);
-        if (edge > 1)
+        if (edge > 1) {
             EXPECT_EQ(box.pixelColor(1, 1), pen);
-        if (edge < 172)
+        }
+        if (edge < 172) {
             EXPECT_EQ(box.pixelColor(172, 1), QColor(Qt::white));
+        }
     }
     // Inside the bar the centred text is white: a full bar has white pixels.
     DrawProgressBar(box, 100);

@@ -46,11 +46,13 @@ TEST(PyInitials, TheRareListsCoverTheLevel2Characters)
     const auto& lists = platform::RareInitialLists();
     auto list = [&](char letter) { return lists[platform::RareInitialLetters.find(letter)]; };
     for (char16_t c : u"讴怄瓯耦")
-        if (c)
+        if (c) {
             EXPECT_NE(list('o').find(c), std::u16string_view::npos);
+        }
     for (char16_t c : u"噩谔垩苊莪萼呃愕屙婀轭腭锇锷鹗颚鳄诶蒽摁佴迩珥铒鸸鲕")
-        if (c)
+        if (c) {
             EXPECT_NE(list('e').find(c), std::u16string_view::npos);
+        }
     // Every level-2 character (D8A1..F7FE) gets a letter, from a list.
     QStringDecoder gb2312("GB2312");
     int characters = 0;
