@@ -122,10 +122,7 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), ca
     setWindowTitle(QStringLiteral("名片规格"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::toQColor(DialogBackColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ui::setBackColour(this, DialogBackColor);
     // The inner area of the 5430 x 2910 twips window.
     setFixedSize(platform::twipsToPx(5340), platform::twipsToPx(2835));
 
@@ -139,10 +136,8 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), ca
         setTwGeometry(Option1[i], 150, optionTops[i], 2400, 300);
     }
     Option1[0]->setChecked(true);
-    QPalette bluePal;
-    bluePal.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label1 = new QLabel(QStringLiteral("预示："), Frame1[1]);
-    Label1->setPalette(bluePal);
+    ui::setForeColour(Label1, 0xFF0000);
     setTwGeometry(Label1, 1170, 1410, 630, 255);
     Shape1 = new Dialog2Preview(Frame1[1]);
     setTwGeometry(Shape1, 1800, 1230, 615, 345);
@@ -174,12 +169,10 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), ca
     setTwGeometry(Image1, 2220, 570, 300, 390);
     connect(Image1, &Dialog2SwapIcon::clicked, this, &Dialog2::Image1_Click);
     Label4[0] = new QLabel(QStringLiteral("规格："), Frame1[0]);
-    Label4[0]->setPalette(bluePal);
+    ui::setForeColour(Label4[0], 0xFF0000);
     setTwGeometry(Label4[0], 210, 1380, 570, 255);
     Label4[1] = new QLabel(Frame1[0]);
-    QPalette redPal;
-    redPal.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label4[1]->setPalette(redPal);
+    ui::setForeColour(Label4[1], 0x0000FF);
     setTwGeometry(Label4[1], 780, 1380, 1740, 255);
 
     // Buttons.

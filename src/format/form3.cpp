@@ -33,10 +33,7 @@ Form3::Form3(canvas::CardEditor& editor, bool& GalleryBackgroundMode, QWidget* p
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(background_ ? QStringLiteral("背景图片") : QStringLiteral("成功案例作品欣赏"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xC4, 0xDB, 0xFB));
-    setPalette(pal);
+    ui::setBackColour(this, 0xFBDBC4);
     setFixedSize(platform::twipsToPx(8160), platform::twipsToPx(6150));
 
     auto* frame0 = frameLabel(this, "文件列表：", 60, 30, 2505, 5535);

@@ -86,10 +86,7 @@ QLabel* label(QWidget* parent, float left, float top, const QString& text, const
 QGroupBox* frame(QWidget* parent, float left, float top, float width, float height, const QString& caption)
 {
     auto* f = new QGroupBox(caption, parent);
-    f->setAutoFillBackground(true);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Window, platform::toQColor(FrameColor));
-    f->setPalette(pal);
+    ui::setBackColour(f, FrameColor);
     ui::setTwGeometry(f, left, top, width, height);
     return f;
 }
@@ -160,10 +157,7 @@ Form2::Form2(const doc::CardDocument& card, const CardSnapshots& snapshots, QWid
     : QDialog(parent), card_(card), snapshots_(snapshots)
 {
     setWindowTitle(QStringLiteral("预览/打印名片"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::toQColor(PanelColor));
-    setPalette(pal);
+    ui::setBackColour(this, PanelColor);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     ui::setTwGeometry(this, 0, 0, 15240, 11010);
     buildControls();

@@ -30,10 +30,7 @@ frmAbout2::frmAbout2(Form2* owner) : QDialog(owner), owner_(owner)
 {
     setWindowTitle(QStringLiteral("请输入打印校准值(>=100)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::toQColor(DialogColor));
-    setPalette(pal);
+    ui::setBackColour(this, DialogColor);
     ui::setTwGeometry(this, 0, 0, 4395, 3210);
     setFixedSize(size());
 
@@ -99,11 +96,7 @@ void frmAbout2::paintEvent(QPaintEvent*)
 
 void frmAbout2::ShowCalibHint(bool LeftBox)
 {
-    auto colour = [](QLabel* l, bool red) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, red ? platform::toQColor(HintColor) : QColor(Qt::black));
-        l->setPalette(pal);
-    };
+    auto colour = [](QLabel* l, bool red) { ui::setForeColour(l, red ? HintColor : 0x000000); };
     Label1[3]->setVisible(LeftBox);
     colour(Label1[3], LeftBox);
     Label1[2]->setVisible(!LeftBox);

@@ -73,9 +73,7 @@ frmAbout::frmAbout(QWidget* parent) : ToolDialog(parent, QStringLiteral("关于"
         l->setFont(font);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->move(platform::twipsToPx(at.x()), platform::twipsToPx(at.y()));
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, i == 6 ? platform::toQColor(0xFF0000) : QColor(Qt::black));
-        l->setPalette(pal);
+        ui::setForeColour(l, i == 6 ? 0xFF0000 : 0x000000);
         l->installEventFilter(this);
         label[size_t(i)] = l;
     }

@@ -100,9 +100,7 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
     ui::setBackColour(Label1_0, 0xFFFFFF);
     Label1_0->setAlignment(Qt::AlignCenter);
     Label1_0->setFont(platform::cardFont(QStringLiteral("宋体"), 42));
-    QPalette pal = Label1_0->palette();
-    pal.setColor(QPalette::WindowText, platform::toQColor(0xFF0000));
-    Label1_0->setPalette(pal);
+    ui::setForeColour(Label1_0, 0xFF0000);
     ui::setTwGeometry(Label1_0, 4830, 90, 975, 855);
 
     const struct { int index; float top; const char16_t* caption; const char16_t* tip; } buttons[] = {

@@ -54,12 +54,6 @@ QLabel* text(QWidget* parent, const QString& s, double points, int left, int top
     return l;
 }
 
-void paintBlue(QLabel* l)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, platform::toQColor(Blue));
-    l->setPalette(pal);
-}
 } // namespace
 
 Frmmm::Frmmm(const QString& program, QWidget* parent)
@@ -72,7 +66,7 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
 
     QLabel* heading = text(this, QStringLiteral("更 新 声 明"), 10.5, 1545, 180);
     heading->setAlignment(Qt::AlignCenter);
-    paintBlue(heading);
+    ui::setForeColour(heading, Blue);
     const std::pair<const char16_t*, int> notes[] = {
         {u"1、升级前保存当前编辑文件．", 510},
         {u"2、保证网络连线正常．", 810},
@@ -88,7 +82,7 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
 
     Label5 = text(this, QString(), 9, 1950, 2340);
     Label5->setAlignment(Qt::AlignCenter);
-    paintBlue(Label5);
+    ui::setForeColour(Label5, Blue);
 
     cool[0] = ui::makeCoolButton(0, this, 690, 2730, 1275, 405, QStringLiteral("开始下载"),
                                  QStringLiteral(" 确  定(&Y)   "));

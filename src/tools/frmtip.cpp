@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "ui/coolbutton.h"
+#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -70,20 +71,14 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     setModal(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, platform::toQColor(kBackColor));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    ui::setBackColour(this, kBackColor);
     // Client area for the 6165 x 4020 window; the controls keep their places
     // when the window is resized.
     resize(twipsRect(0, 0, 6045, 3975).size());
 
     auto* panel = new QWidget(this);
     panel->setGeometry(twipsRect(120, 90, 5895, 3105));
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
-    panel->setAutoFillBackground(true);
+    ui::setBackColour(panel, 0xFFFFFF);
 
     auto* picture = new QLabel(panel);
     picture->setGeometry(twipsRect(60, 60, 405, 450));
@@ -96,9 +91,7 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
     auto* heading = new QLabel(QStringLiteral("您知道吗..."), panel);
     heading->setTextFormat(Qt::PlainText);
     heading->setFont(platform::cardFont(QStringLiteral("楷体_GB2312"), 12, true));
-    QPalette blue = heading->palette();
-    blue.setColor(QPalette::WindowText, platform::toQColor(0xFF0000)); // &H00FF0000: blue
-    heading->setPalette(blue);
+    ui::setForeColour(heading, 0xFF0000); // &H00FF0000: blue
     heading->move(twipsRect(600, 210, 0, 0).topLeft());
     heading->adjustSize();
 
@@ -108,9 +101,7 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
     lblTipText->setWordWrap(true);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblTipText->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
-    QPalette black = lblTipText->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    lblTipText->setPalette(black);
+    ui::setForeColour(lblTipText, 0x000000);
 
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("在启动时显示(&S)"), this);
     chkLoadTipsAtStartup->setGeometry(twipsRect(120, 3510, 1665, 315));

@@ -75,4 +75,11 @@ void setBackColour(QWidget* w, quint32 colour)
     w->setAutoFillBackground(true);
 }
 
+void setForeColour(QWidget* w, quint32 colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, platform::toQColor(colour));
+    w->setPalette(pal);
+}
+
 } // namespace ui

@@ -23,5 +23,7 @@ void setTwGeometry(QWidget* w, float left, float top, float width, float height)
 
 // A control's back colour (&H00BBGGRR), filled behind its children.
 void setBackColour(QWidget* w, quint32 colour);
+// A control's fore colour (&H00BBGGRR): the colour of its text.
+void setForeColour(QWidget* w, quint32 colour);
 
 } // namespace ui
