@@ -375,14 +375,7 @@ bool Dialog2::eventFilter(QObject* watched, QEvent* event)
             cool_Click(0);
             return true;
         }
-        int code = 0;
-        if (k->key() == Qt::Key_Backspace)
-            code = 8;
-        else if (!k->text().isEmpty())
-            code = k->text().at(0).unicode();
-        else
-            break; // no character: arrows, Delete, Home, ...
-        if (ui::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0)
+        if (ui::DigitKeyRefused(*k))
             return true;
         break;
     }

@@ -867,17 +867,6 @@ void Form2::Text2_Change()
 
 // ---------------------------------------------------------------- events
 
-bool DigitKeyRefused(const QKeyEvent& k)
-{
-    int code = 0;
-    if (k.key() == Qt::Key_Backspace)
-        code = ui::KeyAsciiBackspace;
-    else if (!k.text().isEmpty())
-        code = k.text().at(0).unicode();
-    else
-        return false;
-    return ui::FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0;
-}
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
@@ -921,7 +910,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
             ui::StepTextValue(k->key(), box, copies ? 99 : 100, copies ? 1 : 0);
             break;
         }
-        if (DigitKeyRefused(*k))
+        if (ui::DigitKeyRefused(*k))
             return true;
         break;
     }

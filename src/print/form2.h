@@ -63,10 +63,6 @@ private:
     QImage card_;
 };
 
-// A key the number boxes do not take: anything but digits and Backspace.
-// Keys that type nothing (arrows, Tab) pass.
-bool DigitKeyRefused(const QKeyEvent& k);
-
 class Form2 : public QDialog {
     Q_OBJECT
 public:

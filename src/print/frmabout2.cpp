@@ -123,7 +123,7 @@ bool frmAbout2::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-        if (DigitKeyRefused(*k))
+        if (ui::DigitKeyRefused(*k))
             return true;
         break;
     }

@@ -4,6 +4,7 @@
 #include "platform/units.h"
 
 #include <QChar>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <cmath>
@@ -57,5 +58,17 @@ void StepTextValue(int KeyCode, QLineEdit* Box, float Max, float Min)
 void HiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, HighlightColor); }
 
 void UnhiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, NormalBoxColor); }
+
+bool DigitKeyRefused(const QKeyEvent& k)
+{
+    int code = 0;
+    if (k.key() == Qt::Key_Backspace)
+        code = KeyAsciiBackspace;
+    else if (!k.text().isEmpty())
+        code = k.text().at(0).unicode();
+    else
+        return false;
+    return FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0;
+}
 
 } // namespace ui

@@ -5,6 +5,7 @@
 // in use.
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace ui {
@@ -18,6 +19,10 @@ inline constexpr int vbKeyDown = 40;
 // The key's character code when it is in `Allowed` (either case) or is
 // Backspace with AllowBackspace set; 0 otherwise, which swallows the key.
 int FilterKeyAscii(int KeyAscii, const QString& Allowed, bool AllowBackspace);
+
+// Whether a number box swallows the key press: a character other than a
+// digit. Backspace passes, and so do keys with no character (arrows, Delete).
+bool DigitKeyRefused(const QKeyEvent& k);
 
 // Up adds 1 while the value is below Max, Down takes 1 while it is above
 // Min; any other key does nothing. A value already outside the range is
