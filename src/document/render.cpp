@@ -407,16 +407,6 @@ void paintObjectIn(QPainter& p, const CardObject& o, const QRectF& visible, cons
     case ControlType::Line: paintLine(p, o, visible); break;
     }
 }
-} // namespace
-
-void paintObject(QPainter& p, const CardObject& o)
-{
-    const double far = 2 * MaxCoordinate;
-    const QRectF visible = p.hasClipping() ? p.clipBoundingRect() : QRectF(-far, -far, 2 * far, 2 * far);
-    paintObjectIn(p, o, visible, visible);
-}
-
-namespace {
 // The painter scaled to twips and clipped to the card for the life of the
 // object; nothing is to be painted when the card or the scale is empty.
 class CardPlacement {

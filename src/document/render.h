@@ -60,8 +60,6 @@ size_t paintCardObjects(QPainter& p, const CardDocument& card, const RenderOptio
 void paintCardFeedback(QPainter& p, const CardDocument& card, const RenderOptions& opts,
                        const SelectionFeedback& feedback);
 
-// Paints one card object in twips (the painter already scaled to twips).
-void paintObject(QPainter& p, const CardObject& o);
 // The twips an object may paint on: its box or its ends' box, widened by its pen.
 QRectF paintBounds(const CardObject& o);
 
