@@ -106,8 +106,8 @@ QImage decode(const QByteArray& bytes, qint64* pixelsLeft)
     const BmpLayout bmp = bmpLayout(bytes);
     if (bmp.verdict == BmpLayout::Refused)
         return {};
-    if (bmp.verdict != BmpLayout::NotBmp
-        && (bmp.width > MaxPictureSide || bmp.height > MaxPictureSide || !fits(bmp.width * bmp.height, pixelsLeft)))
+    // bmpLayout() has refused a side past the largest already.
+    if (bmp.verdict != BmpLayout::NotBmp && !fits(bmp.width * bmp.height, pixelsLeft))
         return {};
 
     QByteArray shared = bytes; // shares the data: QBuffer wants a QByteArray it may point to
