@@ -135,14 +135,18 @@ void CardDocument::AddToZList(const ObjRef& ref)
     ++ZCount;
 }
 
-bool CardDocument::isListed(const ObjRef& ref) const
+int CardDocument::zListed() const { return std::max(0, std::min<int>(ZCount, int(ZList.size()))); }
+
+int CardDocument::zIndexOf(const ObjRef& ref) const
 {
-    const int used = std::min<int>(ZCount, int(ZList.size()));
+    const int used = zListed();
     for (int i = 0; i < used; ++i)
         if (ZList[size_t(i)].ref() == ref)
-            return true;
-    return false;
+            return i;
+    return -1;
 }
+
+bool CardDocument::isListed(const ObjRef& ref) const { return zIndexOf(ref) >= 0; }
 
 void CardDocument::ResetDefaultFormats()
 {
@@ -153,61 +157,59 @@ void CardDocument::ResetDefaultFormats()
     DefTextFmt.BackStyle = keepBackStyle;
 }
 
-std::vector<CardObject*> CardDocument::objectsInZOrder()
+namespace {
+// Both objectsInZOrder(): the loaded objects of the first `listed` entries.
+template <typename Object, typename Document>
+std::vector<Object*> loadedInZOrder(Document& card, int listed)
 {
-    std::vector<CardObject*> out;
-    for (int i = 0; i < ZCount && i < int(ZList.size()); ++i)
-        if (CardObject* o = object(ZList[size_t(i)].ref()))
+    std::vector<Object*> out;
+    out.reserve(size_t(listed));
+    for (int i = 0; i < listed; ++i)
+        if (Object* o = card.object(card.ZList[size_t(i)].ref()))
             out.push_back(o);
     return out;
+}
+} // namespace
+
+std::vector<CardObject*> CardDocument::objectsInZOrder() { return loadedInZOrder<CardObject>(*this, zListed()); }
+
+std::vector<const CardObject*> CardDocument::objectsInZOrder() const
+{
+    return loadedInZOrder<const CardObject>(*this, zListed());
 }
 
 bool CardDocument::RemoveFromZList(const ObjRef& ref)
 {
-    const int used = std::min<int>(ZCount, int(ZList.size()));
-    for (int i = 0; i < used; ++i) {
-        if (ZList[size_t(i)].ref() == ref) {
-            ZList.erase(ZList.begin() + i);
-            --ZCount;
-            return true;
-        }
-    }
-    return false;
+    const int i = zIndexOf(ref);
+    if (i < 0)
+        return false;
+    ZList.erase(ZList.begin() + i);
+    --ZCount;
+    return true;
 }
 
 bool CardDocument::PlaceInZList(const ObjRef& ref, const ObjRef& above)
 {
-    if (!isListed(ref) || (!above.isNull() && (above == ref || !isListed(above))))
-        return false;
-    RemoveFromZList(ref);
-    const int used = std::min<int>(ZCount, int(ZList.size()));
-    int at = used;
-    for (int i = 0; i < used && !above.isNull(); ++i) {
-        if (ZList[size_t(i)].ref() == above) {
-            at = i;
-            break;
-        }
+    const int from = zIndexOf(ref);
+    int to = zListed() - 1; // on top: the last listed place once the entry is out
+    if (!above.isNull()) {
+        const int at = above == ref ? -1 : zIndexOf(above);
+        if (at < 0)
+            return false;
+        to = at < from ? at : at - 1; // just below `above`, counted without the entry
     }
-    ZList.insert(ZList.begin() + at, ZEntry{ref.Kind, qint16(ref.Index)});
-    ++ZCount;
+    if (from < 0)
+        return false;
+    const ZEntry moved = ZList[size_t(from)];
+    ZList.erase(ZList.begin() + from);
+    ZList.insert(ZList.begin() + to, moved);
     return true;
 }
 
 ObjRef CardDocument::entryAbove(const ObjRef& ref) const
 {
-    const int used = std::min<int>(ZCount, int(ZList.size()));
-    for (int i = 0; i < used; ++i)
-        if (ZList[size_t(i)].ref() == ref)
-            return i + 1 < used ? ZList[size_t(i) + 1].ref() : ObjRef{};
-    return {};
-}
-
-std::vector<const CardObject*> CardDocument::objectsInZOrder() const
-{
-    std::vector<const CardObject*> out;
-    for (CardObject* o : const_cast<CardDocument*>(this)->objectsInZOrder())
-        out.push_back(o);
-    return out;
+    const int i = zIndexOf(ref);
+    return i >= 0 && i + 1 < zListed() ? ZList[size_t(i) + 1].ref() : ObjRef{};
 }
 
 int CardDocument::undecodedPictures() const

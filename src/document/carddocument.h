@@ -116,6 +116,10 @@ private:
     };
     // The array and the counter of an object kind; none for other codes.
     KindSlots slotsOf(int kind);
+    // How many ZList entries count: ZCount, at most the entries there are.
+    int zListed() const;
+    // The place of the first counted ZList entry for `ref`; -1 when none names it.
+    int zIndexOf(const ObjRef& ref) const;
     void setUpTemplates();
 };
 
