@@ -114,18 +114,11 @@ private:
         return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
     }
 
-    // The next line ends at CR LF, a lone CR or LF, or the caption's end.
     void splitNext()
     {
-        const qsizetype n = caption_.size();
-        qsizetype end = next_;
-        while (end < n && caption_[end] != u'\r' && caption_[end] != u'\n')
-            ++end;
-        lines_.push_back(Line{next_, end - next_});
-        if (end == n)
-            next_ = -1;
-        else
-            next_ = end + (caption_[end] == u'\r' && end + 1 < n && caption_[end + 1] == u'\n' ? 2 : 1);
+        Line l{next_, 0};
+        next_ = nextLabelLine(caption_, next_, &l.length);
+        lines_.push_back(l);
     }
 
     QString caption_, fontName_;

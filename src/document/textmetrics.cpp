@@ -17,12 +17,28 @@ QFont labelFont(const CardObject& o)
     return f;
 }
 
+qsizetype nextLabelLine(const QString& caption, qsizetype from, qsizetype* length)
+{
+    const qsizetype n = caption.size();
+    qsizetype end = from;
+    while (end < n && caption[end] != u'\r' && caption[end] != u'\n')
+        ++end;
+    *length = end - from;
+    if (end == n)
+        return -1;
+    return end + (caption[end] == u'\r' && end + 1 < n && caption[end + 1] == u'\n' ? 2 : 1);
+}
+
 QStringList labelLines(const QString& caption)
 {
-    QString s = caption;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s.split(QLatin1Char('\n'));
+    QStringList lines;
+    for (qsizetype at = 0; at >= 0;) {
+        qsizetype length = 0;
+        const qsizetype next = nextLabelLine(caption, at, &length);
+        lines.append(caption.mid(at, length));
+        at = next;
+    }
+    return lines;
 }
 
 double labelLineHeight(const QFontMetricsF& fm) { return fm.height(); }

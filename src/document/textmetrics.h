@@ -11,6 +11,10 @@ namespace doc {
 QFont labelFont(const CardObject& o);
 // The lines of a caption: it breaks at CR LF, and at a lone CR or LF.
 QStringList labelLines(const QString& caption);
+// One line of labelLines(caption), found on its own: the line starting at
+// `from` has `*length` characters. Returns where the next line starts, -1
+// after the last line.
+qsizetype nextLabelLine(const QString& caption, qsizetype from, qsizetype* length);
 // The distance from one line of a label to the next, in pixels of labelFont.
 double labelLineHeight(const QFontMetricsF& fm);
 // Fits the label's box to its caption when AutoSize is on (no word wrap:

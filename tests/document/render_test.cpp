@@ -1,6 +1,7 @@
 // What the card painter puts on screen: pixels a user would see.
 #include "document/creators.h"
 #include "document/render.h"
+#include "document/textmetrics.h"
 
 #include <QPainter>
 #include <QPicture>
@@ -199,6 +200,26 @@ TEST(Render, AmpersandAndLineBreaksInACaptionAreShown)
     const double lineHeight = 1500 / 3.0; // 20 pt text: about 27 pixels a line
     EXPECT_GT(inkIn(img, QRectF(600, 600, 900, lineHeight), White), 10);
     EXPECT_GT(inkIn(img, QRectF(600, 600 + lineHeight, 900, lineHeight), White), 10) << "second line below the first";
+}
+
+// Where a caption breaks (the painter finds the same lines one by one).
+TEST(Render, CaptionLinesBreakAtCrLfAndAtALoneCrOrLf)
+{
+    const struct {
+        const char* caption;
+        QStringList lines;
+    } cases[] = {
+        {"", {""}},
+        {"ab", {"ab"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n", {"a", ""}},
+        {"\r", {"", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(labelLines(QString::fromLatin1(c.caption)), c.lines) << c.caption;
 }
 
 TEST(Render, ChineseCaptionInSongTiRendersRealGlyphs)
