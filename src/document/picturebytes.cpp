@@ -1,6 +1,7 @@
 #include "document/picturebytes.h"
 
 #include "document/bmpwriter.h"
+#include "platform/picturelimits.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -12,10 +13,6 @@
 namespace doc {
 
 namespace {
-
-// One picture's own limits, whatever the card's budget leaves.
-constexpr int MaxPictureSide = 20000;
-constexpr int AllocationLimitMiB = 256;
 
 // What the headers of a BMP file promise, read as Qt's BMP reader reads them.
 struct BmpLayout {
@@ -74,7 +71,7 @@ BmpLayout bmpLayout(const QByteArray& b)
     out.width = width;
     out.height = std::abs(height);
     // Past the largest side no picture is decoded; the arithmetic below stays in range.
-    if (out.width > MaxPictureSide || out.height > MaxPictureSide)
+    if (out.width > platform::MaxPictureSide || out.height > platform::MaxPictureSide)
         return out;
     if (compression == Rle8 || compression == Rle4) {
         out.verdict = BmpLayout::RunLength;
@@ -115,11 +112,11 @@ QImage decode(const QByteArray& bytes, qint64* pixelsLeft)
     buf.open(QIODevice::ReadOnly);
     QImageReader r(&buf);
     r.setAutoDetectImageFormat(true);
-    r.setAllocationLimit(AllocationLimitMiB);
+    // One picture's own limits, whatever the card's budget leaves.
+    r.setAllocationLimit(platform::PictureAllocationLimitMiB);
     const QSize announced = r.size();
     if (announced.isValid()
-        && (announced.width() > MaxPictureSide || announced.height() > MaxPictureSide
-            || !fits(qint64(announced.width()) * announced.height(), pixelsLeft)))
+        && (!platform::sidesWithinLimit(announced) || !fits(qint64(announced.width()) * announced.height(), pixelsLeft)))
         return {};
 
     QImage img;

@@ -1,5 +1,7 @@
 #include "platform/clipboard.h"
 
+#include "platform/picturelimits.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QImageReader>
@@ -11,13 +13,10 @@ namespace {
 ClipboardService* g_service = nullptr;
 
 // What a clipboard picture may be: another program puts there what it likes.
-constexpr int MaxPictureSide = 20000;
-constexpr int AllocationLimitMiB = 256;
-
 bool sizeWithinLimits(QSize size)
 {
-    return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide
-        && qint64(size.width()) * size.height() * 4 <= qint64(AllocationLimitMiB) * 1024 * 1024;
+    return sidesWithinLimit(size)
+        && qint64(size.width()) * size.height() * 4 <= qint64(PictureAllocationLimitMiB) * 1024 * 1024;
 }
 
 QImage withinLimits(const QImage& picture) { return sizeWithinLimits(picture.size()) ? picture : QImage(); }
@@ -29,7 +28,7 @@ QImage decodeClipboardPicture(QByteArray bytes)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(AllocationLimitMiB);
+    reader.setAllocationLimit(PictureAllocationLimitMiB);
     const QSize announced = reader.size();
     if (announced.isValid() && !sizeWithinLimits(announced))
         return {};
