@@ -33,9 +33,14 @@ struct StreamedPictures {
     const QImage* back = nullptr; // rides in the last element
 };
 
-// Fills the record; `objects` receives the number of object elements. With
-// `streamed` the pictures stay out of the record and are listed there instead.
-CardRec buildRecord(const CardDocument& m, qsizetype* objects, StreamedPictures* streamed)
+// The object elements of a record: all but the first, which is the card's own.
+qsizetype objectElements(const CardRec& rec) { return qsizetype(rec.Items.size()) - 1; }
+// The count a file starts with: the object elements, at most MaxCardItems.
+qint16 fileItemCount(const CardRec& rec) { return qint16(std::min<qsizetype>(objectElements(rec), MaxCardItems)); }
+
+// Fills the record. With `streamed` the pictures stay out of the record and
+// are listed there instead.
+CardRec buildRecord(const CardDocument& m, StreamedPictures* streamed)
 {
     CardRec rec;
     rec.Items.assign(1, CardItem{});
@@ -74,7 +79,6 @@ CardRec buildRecord(const CardDocument& m, qsizetype* objects, StreamedPictures*
         streamed->back = &m.CardPicture.image();
     else
         rec.Items.back().BackPictureBytes = pictureFileBytes(m.CardPicture);
-    *objects = qsizetype(rec.Items.size()) - 1;
     return rec;
 }
 
@@ -82,10 +86,9 @@ CardRec buildRecord(const CardDocument& m, qsizetype* objects, StreamedPictures*
 
 CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
 {
-    qsizetype objects = 0;
-    CardRec rec = buildRecord(m, &objects, nullptr);
+    CardRec rec = buildRecord(m, nullptr);
     if (CardItemCount)
-        *CardItemCount = qint16(std::min<qsizetype>(objects, MaxCardItems));
+        *CardItemCount = fileItemCount(rec);
     return rec;
 }
 
@@ -238,7 +241,7 @@ void writeItem(Writer& w, const CardItem& it, const QImage* logo, const QImage* 
 // or, without a device, only measures it.
 void writeRecord(Writer& w, qint16 CardItemCount, const CardRec& rec, const StreamedPictures* streamed)
 {
-    const qsizetype objects = qsizetype(rec.Items.size()) - 1;
+    const qsizetype objects = objectElements(rec);
     if (objects > MaxCardItems) {
         w.fail(QStringLiteral("名片上有 %1 个对象，名片文件最多保存 %2 个，无法保存").arg(objects).arg(MaxCardItems));
         return;
@@ -310,9 +313,8 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
         return false;
     };
     StreamedPictures pictures;
-    qsizetype objects = 0;
-    const CardRec rec = buildRecord(m, &objects, &pictures);
-    const qint16 count = qint16(std::min<qsizetype>(objects, MaxCardItems));
+    const CardRec rec = buildRecord(m, &pictures);
+    const qint16 count = fileItemCount(rec);
     qint64 size = 0;
     if (!measureRecord(count, rec, &pictures, &size, error))
         return false;
