@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 namespace platform {
 
 QByteArray toGbk(const QString& text)
@@ -49,6 +51,7 @@ QString fromGbk(const char* data, qsizetype size)
     // Code page 936 is what the writer uses; only the four-byte sequences it
     // writes for characters outside that code page are GB18030's.
     QStringDecoder cp936("windows-936", QStringConverter::Flag::Stateless);
+    std::optional<QStringDecoder> wide; // made at the first four-byte sequence
     const auto* p = reinterpret_cast<const uchar*>(data);
     QString out;
     qsizetype runStart = 0;
@@ -56,8 +59,9 @@ QString fromGbk(const char* data, qsizetype size)
     while (i < size) {
         if (isFourByte(p + i, size - i)) {
             out += cp936.decode(QByteArrayView(data + runStart, i - runStart));
-            QStringDecoder wide("GB18030", QStringConverter::Flag::Stateless);
-            out += wide.decode(QByteArrayView(data + i, 4));
+            if (!wide)
+                wide.emplace("GB18030", QStringConverter::Flag::Stateless);
+            out += wide->decode(QByteArrayView(data + i, 4));
             i += 4;
             runStart = i;
             continue;
