@@ -33,11 +33,6 @@ void reportFailure(QWidget* owner, const QString& target, const QString& reason)
                      platform::vbExclamation, QStringLiteral("提示"), owner);
 }
 
-QString withSystemText(const QString& what, const QString& systemText)
-{
-    return systemText.isEmpty() ? what : what + QStringLiteral("（") + systemText + QStringLiteral("）");
-}
-
 } // namespace
 
 QString bitmapTargetName(const QString& chosen)
@@ -93,7 +88,7 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         const int err = errno;
-        reportFailure(owner, target, withSystemText(QStringLiteral("无法创建文件"), platform::writeErrorText(file, err)));
+        reportFailure(owner, target, platform::writeFailureText(QStringLiteral("无法创建文件"), file, err));
         return result;
     }
     // Encoded first, then written in one call whose failure errno explains.
@@ -107,14 +102,14 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
     }
     errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString err = platform::writeErrorText(file, errno);
+        const QString failure = platform::writeFailureText(QStringLiteral("写入文件失败"), file, errno);
         file.cancelWriting();
-        reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), err));
+        reportFailure(owner, target, failure);
         return result;
     }
     errno = 0;
     if (!file.commit()) {
-        reportFailure(owner, target, withSystemText(QStringLiteral("写入文件失败"), platform::writeErrorText(file, errno)));
+        reportFailure(owner, target, platform::writeFailureText(QStringLiteral("写入文件失败"), file, errno));
         return result;
     }
 

@@ -197,7 +197,7 @@ private:
     }
     void writeFailed(int err)
     {
-        fail(QStringLiteral("写入文件失败（%1）").arg(platform::writeErrorText(*out_, err)));
+        fail(platform::writeFailureText(QStringLiteral("写入文件失败"), *out_, err));
     }
 
     static constexpr qsizetype BufferBytes = 64 * 1024;
@@ -329,7 +329,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
         const QFileInfo folder(target.absolutePath());
         if (folder.isDir() && !folder.isWritable())
             return fail(QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder.filePath())));
-        return fail(QStringLiteral("无法创建文件（%1）").arg(platform::writeErrorText(f, err)));
+        return fail(platform::writeFailureText(QStringLiteral("无法创建文件"), f, err));
     }
     Writer w(&f);
     writeRecord(w, count, rec, &pictures);
@@ -339,7 +339,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     }
     errno = 0;
     if (!f.commit())
-        return fail(QStringLiteral("写入文件失败（%1）").arg(platform::writeErrorText(f, errno)));
+        return fail(platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno));
     return true;
 }
 

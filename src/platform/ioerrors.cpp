@@ -54,4 +54,10 @@ QString writeErrorText(const QIODevice& device, int errnoAfterWrite)
     return QStringLiteral("写入的字节数不足");
 }
 
+QString writeFailureText(const QString& what, const QIODevice& device, int errnoAfterWrite)
+{
+    const QString reason = writeErrorText(device, errnoAfterWrite);
+    return reason.isEmpty() ? what : what + QStringLiteral("（") + reason + QStringLiteral("）");
+}
+
 } // namespace platform

@@ -17,4 +17,8 @@ QString systemErrorText(int err);
 // filled up part way) records nothing in the device; errno tells.
 QString writeErrorText(const QIODevice& device, int errnoAfterWrite);
 
+// `what` failed, with the reason writeErrorText gives in brackets after it
+// ("写入文件失败（磁盘空间不足）"); `what` alone when there is no reason.
+QString writeFailureText(const QString& what, const QIODevice& device, int errnoAfterWrite);
+
 } // namespace platform
