@@ -8,6 +8,7 @@
 #include "benchcards.h"
 #include "document/creators.h"
 #include "platform/printers.h"
+#include "platform/units.h"
 #include "print/printcommand.h"
 #include "print/sheetlayout.h"
 #include "print/sheetprint.h"
@@ -53,8 +54,8 @@ void BM_PrintSheet(benchmark::State& state)
     const print::CardSnapshots snaps = print::TakeCardSnapshots(card);
     print::SheetInput in;
     in.PaperId = 9;
-    in.CardW = card.CardWidth / 5.67f;
-    in.CardH = card.CardHeight / 5.67f;
+    in.CardW = float(double(card.CardWidth) / platform::TwipsPerTenthMm); // as the print window does
+    in.CardH = float(double(card.CardHeight) / platform::TwipsPerTenthMm);
     in.GapXText = in.GapYText = QStringLiteral("30");
     const print::SheetLayout layout = print::js(in);
     std::vector<print::CardSlot> cards;
