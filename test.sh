@@ -33,8 +33,8 @@ ctest --test-dir "$BUILD" --output-on-failure -j "$jobs"
 # the sample cards with a fixed seed and a fixed number of inputs, so it
 # tries the same inputs on every machine: what passes here passes in CI.
 # Longer, exploratory runs are for developers: run a target without -seed
-# and -runs. fontconfig's font cache, made on the first painted text, is the
-# one leak left to suppress.
+# and -runs. scripts/lsan.supp suppresses the leaks left inside the font
+# libraries (fontconfig, Qt's FreeType face cache, FreeType, HarfBuzz).
 if [ -x "$BUILD/fuzz/fuzz_cardfile" ]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
   for target in cardfile:3200000:60000 cardpath:65536:4000; do
