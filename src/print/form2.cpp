@@ -721,13 +721,7 @@ void Form2::PrintSheet()
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
-    SheetOptions options;
-    options.cornerMarks = ticked(0);
-    options.bisectors = ticked(1);
-    options.baseLines = ticked(2);
-    options.colour = ticked(3);
-    options.singleCard = ticked(5);
-    options.textMode = Option1[0]->isChecked();
+    const SheetOptions options = sheetOptions();
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
     // A printer that cannot print leaves this copy out; the run goes on.
     platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
@@ -778,15 +772,24 @@ void Form2::Option2_Click(int)
 
 bool Form2::ticked(int i) const { return Check1[size_t(i)]->checkState() == Qt::Checked; }
 
+SheetOptions Form2::sheetOptions() const
+{
+    SheetOptions options;
+    options.cornerMarks = ticked(0);
+    options.bisectors = ticked(1);
+    options.baseLines = ticked(2);
+    options.colour = ticked(3);
+    options.singleCard = ticked(5);
+    options.textMode = Option1[0]->isChecked();
+    return options;
+}
+
 void Form2::showMarks()
 {
     SheetView* sheet = Picture1_0;
     if (!sheet)
         return;
-    sheet->marks.cornerMarks = ticked(0);
-    sheet->marks.bisectors = ticked(1);
-    sheet->marks.baseLines = ticked(2);
-    sheet->marks.singleCard = ticked(5);
+    sheet->marks = sheetOptions();
     sheet->Rows = session().layout.Rows;
     sheet->Cols = session().layout.Cols;
     sheet->update();

@@ -143,6 +143,7 @@ private:
     void setBar(QScrollBar* bar, ScrollRange& range, const ScrollRange& value);
     void parkFocus();
     bool ticked(int i) const;
+    SheetOptions sheetOptions() const; // the ticked boxes and the output choice
     void showMarks();
     void mirrorCase();
     void singleCardCase();
