@@ -1,7 +1,6 @@
 #include "print/form2.h"
 
 #include "platform/modal.h"
-#include "platform/numbers.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -795,17 +794,15 @@ void Form2::showMarks()
     sheet->update();
 }
 
-void Form2::DrawCornerMarks(bool) { showMarks(); }
-
 void Form2::mirrorCase()
 {
     // Always from the capture, so the card is never flipped twice.
-    MirrorOn = ticked(4);
+    const bool mirrored = ticked(4);
     const QImage& capture = snapshots_.CardSnapshot;
-    Picture1_0->setCard(MirrorOn ? capture.mirrored(true, false) : capture);
-    Option1[MirrorOn ? 1 : 0]->setChecked(true);
-    Option1[0]->setEnabled(!MirrorOn);
-    Option1[1]->setEnabled(!MirrorOn);
+    Picture1_0->setCard(mirrored ? capture.mirrored(true, false) : capture);
+    Option1[mirrored ? 1 : 0]->setChecked(true);
+    Option1[0]->setEnabled(!mirrored);
+    Option1[1]->setEnabled(!mirrored);
 }
 
 void Form2::singleCardCase()
