@@ -50,6 +50,16 @@ bool storedNumber(const QString& text, double* value)
     return ok;
 }
 
+// Puts `text` into the list in its sorted place (`sorted` holds the list's
+// texts so far) and gives that place.
+int insertSorted(QComboBox* combo, QStringList& sorted, const QString& text)
+{
+    const int pos = sortedInsertPosition(sorted, text);
+    sorted.insert(pos, text);
+    combo->insertItem(pos, text);
+    return pos;
+}
+
 // A page icon for the orientation: a sheet with a folded corner and lines.
 QPixmap pageIcon(float widthTw, float heightTw)
 {
@@ -369,7 +379,7 @@ void Form2::js()
     PrintSession& S = session();
     SheetInput in;
     in.PaperId = S.PaperId;
-    in.orientation = Option2[0]->isChecked() ? Orientation::Portrait : Orientation::Landscape;
+    in.orientation = orientation() == QPageLayout::Portrait ? Orientation::Portrait : Orientation::Landscape;
     in.CardW = S.CardW;
     in.CardH = S.CardH;
     in.GapXText = Text1[3]->text();
@@ -409,11 +419,8 @@ void Form2::ListPrinters()
     {
         const QSignalBlocker block(combo1_0);
         combo1_0->clear();
-        for (const QString& name : names) {
-            const int pos = sortedInsertPosition(sorted, name);
-            sorted.insert(pos, name);
-            combo1_0->insertItem(pos, name);
-        }
+        for (const QString& name : names)
+            insertSorted(combo1_0, sorted, name);
         combo1_0->setCurrentIndex(-1);
     }
     if (sorted.isEmpty()) {
@@ -480,9 +487,7 @@ void Form2::ListPapers(const QString& Name)
             const int code = PaperCodeOf(paper);
             if (code == 0)
                 continue;
-            const int pos = sortedInsertPosition(sorted, paper.name());
-            sorted.insert(pos, paper.name());
-            combo2->insertItem(pos, paper.name());
+            const int pos = insertSorted(combo2, sorted, paper.name());
             combo2->setItemData(pos, code, PaperIdRole);
             combo2->setItemData(pos, int(listed.size()), PaperIndexRole);
             listed.push_back(paper);
