@@ -1,7 +1,6 @@
 #include "print/form2.h"
 
 #include "platform/modal.h"
-#include "platform/numbers.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -49,6 +48,16 @@ bool storedNumber(const QString& text, double* value)
     bool ok = false;
     *value = QLocale::c().toDouble(text.trimmed(), &ok);
     return ok;
+}
+
+// Puts `text` into the list in its sorted place (`sorted` holds the list's
+// texts so far) and gives that place.
+int insertSorted(QComboBox* combo, QStringList& sorted, const QString& text)
+{
+    const int pos = sortedInsertPosition(sorted, text);
+    sorted.insert(pos, text);
+    combo->insertItem(pos, text);
+    return pos;
 }
 
 // A page icon for the orientation: a sheet with a folded corner and lines.
@@ -370,7 +379,7 @@ void Form2::js()
     PrintSession& S = session();
     SheetInput in;
     in.PaperId = S.PaperId;
-    in.orientation = Option2[0]->isChecked() ? Orientation::Portrait : Orientation::Landscape;
+    in.orientation = orientation() == QPageLayout::Portrait ? Orientation::Portrait : Orientation::Landscape;
     in.CardW = S.CardW;
     in.CardH = S.CardH;
     in.GapXText = Text1[3]->text();
@@ -410,11 +419,8 @@ void Form2::ListPrinters()
     {
         const QSignalBlocker block(combo1_0);
         combo1_0->clear();
-        for (const QString& name : names) {
-            const int pos = sortedInsertPosition(sorted, name);
-            sorted.insert(pos, name);
-            combo1_0->insertItem(pos, name);
-        }
+        for (const QString& name : names)
+            insertSorted(combo1_0, sorted, name);
         combo1_0->setCurrentIndex(-1);
     }
     if (sorted.isEmpty()) {
@@ -481,9 +487,7 @@ void Form2::ListPapers(const QString& Name)
             const int code = PaperCodeOf(paper);
             if (code == 0)
                 continue;
-            const int pos = sortedInsertPosition(sorted, paper.name());
-            sorted.insert(pos, paper.name());
-            combo2->insertItem(pos, paper.name());
+            const int pos = insertSorted(combo2, sorted, paper.name());
             combo2->setItemData(pos, code, PaperIdRole);
             combo2->setItemData(pos, int(listed.size()), PaperIndexRole);
             listed.push_back(paper);
@@ -721,13 +725,7 @@ void Form2::PrintSheet()
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
-    SheetOptions options;
-    options.cornerMarks = ticked(0);
-    options.bisectors = ticked(1);
-    options.baseLines = ticked(2);
-    options.colour = ticked(3);
-    options.singleCard = ticked(5);
-    options.textMode = Option1[0]->isChecked();
+    const SheetOptions options = sheetOptions();
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
     // A printer that cannot print leaves this copy out; the run goes on.
     platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
@@ -778,31 +776,38 @@ void Form2::Option2_Click(int)
 
 bool Form2::ticked(int i) const { return Check1[size_t(i)]->checkState() == Qt::Checked; }
 
+SheetOptions Form2::sheetOptions() const
+{
+    SheetOptions options;
+    options.cornerMarks = ticked(0);
+    options.bisectors = ticked(1);
+    options.baseLines = ticked(2);
+    options.colour = ticked(3);
+    options.singleCard = ticked(5);
+    options.textMode = Option1[0]->isChecked();
+    return options;
+}
+
 void Form2::showMarks()
 {
     SheetView* sheet = Picture1_0;
     if (!sheet)
         return;
-    sheet->marks.cornerMarks = ticked(0);
-    sheet->marks.bisectors = ticked(1);
-    sheet->marks.baseLines = ticked(2);
-    sheet->marks.singleCard = ticked(5);
+    sheet->marks = sheetOptions();
     sheet->Rows = session().layout.Rows;
     sheet->Cols = session().layout.Cols;
     sheet->update();
 }
 
-void Form2::DrawCornerMarks(bool) { showMarks(); }
-
 void Form2::mirrorCase()
 {
     // Always from the capture, so the card is never flipped twice.
-    MirrorOn = ticked(4);
+    const bool mirrored = ticked(4);
     const QImage& capture = snapshots_.CardSnapshot;
-    Picture1_0->setCard(MirrorOn ? capture.mirrored(true, false) : capture);
-    Option1[MirrorOn ? 1 : 0]->setChecked(true);
-    Option1[0]->setEnabled(!MirrorOn);
-    Option1[1]->setEnabled(!MirrorOn);
+    Picture1_0->setCard(mirrored ? capture.mirrored(true, false) : capture);
+    Option1[mirrored ? 1 : 0]->setChecked(true);
+    Option1[0]->setEnabled(!mirrored);
+    Option1[1]->setEnabled(!mirrored);
 }
 
 void Form2::singleCardCase()

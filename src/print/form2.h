@@ -92,14 +92,12 @@ public:
 
     // The name of the print jobs in the printer's queue.
     QString JobTitle = QStringLiteral("Velmora");
-    bool MirrorOn = false;
     int PrintPercent = 0;
 
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
     void PrintCopies();              // one job per copy, with the progress bar
     void PrintSheet();               // one sheet, one job
-    void DrawCornerMarks(bool Show); // the corner marks of the preview follow the boxes
     bool printing() const { return printing_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();
@@ -143,6 +141,7 @@ private:
     void setBar(QScrollBar* bar, ScrollRange& range, const ScrollRange& value);
     void parkFocus();
     bool ticked(int i) const;
+    SheetOptions sheetOptions() const; // the ticked boxes and the output choice
     void showMarks();
     void mirrorCase();
     void singleCardCase();

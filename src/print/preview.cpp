@@ -84,8 +84,8 @@ Calibration ReadCalibration(const QString& printerName)
 RememberedChoice ReadRememberedChoice(const QString& printerName)
 {
     RememberedChoice c;
-    c.paperCode = platform::ValInt(platform::GetSetting(platform::RegAppName, printerName, QStringLiteral("paper")));
-    if (platform::ValInt(platform::GetSetting(platform::RegAppName, printerName, QStringLiteral("orientation"))) == 2)
+    c.paperCode = platform::GetSettingInt(platform::RegAppName, printerName, QStringLiteral("paper"), 0);
+    if (platform::GetSettingInt(platform::RegAppName, printerName, QStringLiteral("orientation"), 0) == 2)
         c.orientation = QPageLayout::Landscape;
     return c;
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
 namespace print {
 namespace {
@@ -26,6 +27,27 @@ void show(doc::ControlArray& array, const std::vector<int>& indexes, bool visibl
     for (int i : indexes)
         if (doc::CardObject* o = array.at(i))
             o->Visible = visible;
+}
+
+// The indexes of the text objects (Label) and symbols (Field) that are
+// visible, collected to hide them for a picture and show them again.
+struct VisibleTexts {
+    std::vector<int> VisLabelList;
+    std::vector<int> VisFieldList;
+};
+
+VisibleTexts CollectVisibleTexts(const doc::CardDocument& card)
+{
+    VisibleTexts t;
+    collect(card.Label, card.LabelCount, t.VisLabelList);
+    collect(card.Field, card.FieldCount, t.VisFieldList);
+    return t;
+}
+
+void SetTextsVisible(doc::CardDocument& card, const VisibleTexts& texts, bool visible)
+{
+    show(card.Label, texts.VisLabelList, visible);
+    show(card.Field, texts.VisFieldList, visible);
 }
 
 QImage render(const doc::CardDocument& card, float width, float height)
@@ -45,20 +67,6 @@ QImage render(const doc::CardDocument& card, float width, float height)
 }
 
 } // namespace
-
-VisibleTexts CollectVisibleTexts(const doc::CardDocument& card)
-{
-    VisibleTexts t;
-    collect(card.Label, card.LabelCount, t.VisLabelList);
-    collect(card.Field, card.FieldCount, t.VisFieldList);
-    return t;
-}
-
-void SetTextsVisible(doc::CardDocument& card, const VisibleTexts& texts, bool visible)
-{
-    show(card.Label, texts.VisLabelList, visible);
-    show(card.Field, texts.VisFieldList, visible);
-}
 
 CardSnapshots TakeCardSnapshots(doc::CardDocument& card)
 {

@@ -4,7 +4,6 @@
 #include "document/carddocument.h"
 
 #include <QImage>
-#include <vector>
 
 class QWidget;
 
@@ -23,15 +22,6 @@ struct CardSnapshots {
     float Width = 0;
     float Height = 0;
 };
-
-// The indexes of the text objects (Label) and symbols (Field) that are
-// visible, collected to hide them for a picture and show them again.
-struct VisibleTexts {
-    std::vector<int> VisLabelList;
-    std::vector<int> VisFieldList;
-};
-VisibleTexts CollectVisibleTexts(const doc::CardDocument& card);
-void SetTextsVisible(doc::CardDocument& card, const VisibleTexts& texts, bool visible);
 
 // Both pictures of the card; its objects are visible as before afterwards.
 CardSnapshots TakeCardSnapshots(doc::CardDocument& card);

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QLineF>
 #include <QPainter>
 #include <QStringList>
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
 // A card with its undo history and its editor, as the designer window holds them.
 #include "canvas/cardeditor.h"
+#include "cardobjects.h"
 #include "document/carddocument.h"
 #include "document/creators.h"
 #include "document/undo.h"
@@ -14,10 +15,7 @@ struct CardSetup {
     // (left, top) sized w x h, lines between two ends.
     doc::CardObject* box(int kind, float left, float top, float w, float h)
     {
-        doc::CardObject* o = doc::CreateOfKind(card, kind, 0, left, top, 0, 0);
-        o->Width = w;
-        o->Height = h;
-        return o;
+        return putBox(card, kind, left, top, w, h);
     }
     doc::CardObject* line(float x1, float y1, float x2, float y2)
     {
@@ -25,5 +23,5 @@ struct CardSetup {
         o->Y2 = y2; // off the card too
         return o;
     }
-    static doc::ObjRef ref(const doc::CardObject* o) { return doc::ObjRef{o->Kind, o->Index}; }
+    static doc::ObjRef ref(const doc::CardObject* o) { return refOf(o); }
 };

@@ -3,7 +3,8 @@
 // mouse events to its card.
 #include "designer/frmdesign.h"
 
-#include "document/creators.h"
+#include "canvas/cardobjects.h"
+#include "designerwindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -11,13 +12,8 @@
 
 // A shown designer and a pointer on its card, positions in card pixels.
 struct Mouse {
-    std::unique_ptr<frmDesign> w = std::make_unique<frmDesign>();
+    std::unique_ptr<frmDesign> w = showDesigner();
     Qt::MouseButtons held;
-    Mouse()
-    {
-        w->show();
-        QApplication::processEvents();
-    }
     QWidget* card() { return w->picSection(0); }
     void send(QEvent::Type type, QPoint px, Qt::MouseButton button, Qt::KeyboardModifiers mods)
     {
@@ -50,12 +46,9 @@ struct Mouse {
     void click(QPoint px, Qt::KeyboardModifiers mods = Qt::NoModifier) { drag(px, px, mods); }
     doc::CardObject* box(int kind, float l, float t, float width, float height)
     {
-        doc::CardObject* o = doc::CreateOfKind(w->card(), kind, 0, l, t, 0, 0);
-        o->Width = width;
-        o->Height = height;
-        return o;
+        return putBox(w->card(), kind, l, t, width, height);
     }
-    doc::ObjRef ref(const doc::CardObject* o) { return doc::ObjRef{o->Kind, o->Index}; }
+    doc::ObjRef ref(const doc::CardObject* o) { return refOf(o); }
     size_t steps() const { return w->undo().UndoSteps.size() - 1; }
 };
 

@@ -1,18 +1,25 @@
 #pragma once
-// A designer window shown on the offscreen screen, on fresh settings.
+// A designer window shown on the offscreen screen: on the settings as they
+// are, or (DesignerWindow) on fresh settings.
 #include "common/testenv.h"
 #include "designer/frmdesign.h"
 
 #include <QApplication>
 #include <memory>
 
+inline std::unique_ptr<frmDesign> showDesigner()
+{
+    auto w = std::make_unique<frmDesign>();
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
 struct DesignerWindow {
     std::unique_ptr<frmDesign> w;
     DesignerWindow()
     {
         testenv::reset();
-        w = std::make_unique<frmDesign>();
-        w->show();
-        QApplication::processEvents();
+        w = showDesigner();
     }
 };

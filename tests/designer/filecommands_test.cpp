@@ -6,6 +6,7 @@
 
 #include "common/craftedpictures.h"
 #include "common/testenv.h"
+#include "designerwindow.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
 #include "document/recentfiles.h"
@@ -24,14 +25,6 @@ using namespace platform;
 
 namespace {
 const QString Title = QStringLiteral("【VelmoraV1.0】");
-
-std::unique_ptr<frmDesign> openDesigner()
-{
-    auto w = std::make_unique<frmDesign>();
-    w->show();
-    QApplication::processEvents();
-    return w;
-}
 
 // Places a text as the mouse does: create, then record the creation.
 void placeText(frmDesign& w, float left = 600, float top = 300)
@@ -63,7 +56,7 @@ QString onlyCaption(const frmDesign& w)
 
 TEST(FileCommands, SaveOfAnUntouchedNewCardDoesNothingButSaveAsAsks)
 {
-    auto w = openDesigner();
+    auto w = showDesigner();
     EXPECT_TRUE(w->files().SaveCard(false));
     EXPECT_TRUE(testenv::dialogs().fileRequests.empty());
 
@@ -87,7 +80,7 @@ TEST(FileCommands, TypedNamesGetTheCardExtension)
         {"  " + dir + "/e.kvx ", dir + "/e.kvx"},
     };
     for (const auto& c : cases) {
-        auto w = openDesigner();
+        auto w = showDesigner();
         placeText(*w);
         testenv::dialogs().files.push_back(c.typed);
         EXPECT_TRUE(w->files().SaveCard(false)) << c.typed.toStdString();
@@ -105,7 +98,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     writeCard(other, QStringLiteral("旧的"));
     const QByteArray before = testenv::readFile(other);
 
-    auto w = openDesigner();
+    auto w = showDesigner();
     placeText(*w);
     testenv::dialogs().files.push_back(other);
     testenv::prompts().answer(vbNo);
@@ -142,7 +135,7 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
 {
     const QString dir = testenv::tempDir();
     const QString path = dir + "/card.kvx";
-    auto w = openDesigner();
+    auto w = showDesigner();
     placeText(*w);
     testenv::dialogs().files.push_back(path);
     ASSERT_TRUE(w->files().SaveCard(false));
@@ -160,7 +153,7 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"card.kvx"}); // no temporary left behind
 
     // Saved under a new name into a folder that does not exist: the name stays.
-    auto n = openDesigner();
+    auto n = showDesigner();
     placeText(*n);
     const QString bad = dir + "/missing/x.kvx";
     testenv::dialogs().files.push_back(bad);
@@ -175,7 +168,7 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     const QString dir = testenv::tempDir();
     const QString other = dir + "/other.kvx";
     writeCard(other, QStringLiteral("别的"));
-    auto w = openDesigner();
+    auto w = showDesigner();
     testenv::dialogs().files.push_back(other);
     w->files().OpenCard();
     placeText(*w);
@@ -211,7 +204,7 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
 
 TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
 {
-    auto w = openDesigner();
+    auto w = showDesigner();
     placeText(*w);
     // Yes, then the save dialog is cancelled: the card stays.
     testenv::prompts().answer(vbYes);
@@ -251,7 +244,7 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     const QString path = dir + "/开会.kvx";
     writeCard(path, QStringLiteral("张三 经理"));
 
-    auto w = openDesigner();
+    auto w = showDesigner();
     w->editor().edit.ClipList = {doc::ObjRef{doc::KindLabel, 1}};
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
@@ -280,7 +273,7 @@ TEST(FileCommands, OpenSaysOnceHowManyPicturesCannotBeShown)
         QString err;
         ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
     }
-    auto w = openDesigner();
+    auto w = showDesigner();
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
     EXPECT_EQ(w->card().CurFileName, path);
@@ -302,7 +295,7 @@ TEST(FileCommands, OpenSaysOnceHowManyPicturesCannotBeShown)
 
 TEST(FileCommands, OpenCancelledOrMissingChangesNothing)
 {
-    auto w = openDesigner();
+    auto w = showDesigner();
     placeText(*w);
     testenv::prompts().answer(vbNo);
     w->files().OpenCard(); // dialog cancelled
@@ -324,7 +317,7 @@ TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
     writeCard(good, QStringLiteral("好"));
     const QString bad = dir + "/bad.kvx";
     ASSERT_TRUE(testenv::writeFile(bad, testenv::readFile(good).left(60)));
-    auto w = openDesigner();
+    auto w = showDesigner();
     testenv::dialogs().files.push_back(good);
     w->files().OpenCard();
     testenv::dialogs().files.push_back(bad);
@@ -342,7 +335,7 @@ TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
     const QString a = dir + "/a.kvx", b = dir + "/b.kvx";
     writeCard(a, "A");
     writeCard(b, "B");
-    auto w = openDesigner();
+    auto w = showDesigner();
     for (const QString& p : {a, b}) {
         testenv::dialogs().files.push_back(p);
         w->files().OpenCard();
@@ -365,7 +358,7 @@ TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
 
 TEST(FileCommands, RecentMenuShowsTheRing)
 {
-    auto w = openDesigner();
+    auto w = showDesigner();
     EXPECT_FALSE(w->mLastFile[0]->isVisible());
     EXPECT_FALSE(w->mnuFileBar1->isVisible());
 
@@ -389,7 +382,7 @@ TEST(FileCommands, RecentMenuShowsTheRing)
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("R&D"));
     EXPECT_EQ(w->windowTitle(), Title + " - " + amp);
     // A new window builds the same menu from the settings.
-    auto again = openDesigner();
+    auto again = showDesigner();
     EXPECT_EQ(again->mLastFile[1]->text(), "&2 " + amp);
 }
 
@@ -403,7 +396,7 @@ TEST(FileCommands, ExitQuestionPaths)
         {{vbYes}, dir + "/exit.kvx", true, true},
     };
     for (const auto& c : cases) {
-        auto w = openDesigner();
+        auto w = showDesigner();
         placeText(*w);
         for (int a : c.answers)
             testenv::prompts().answer(a);
@@ -430,7 +423,7 @@ TEST(FileCommands, OpenSaysWhatIsNotACardFileAndTellsOnceWhatItMended)
     writeCard(good, QStringLiteral("好"));
     const QString folder = dir + "/folder.kvx";
     ASSERT_TRUE(QDir().mkpath(folder));
-    auto w = openDesigner();
+    auto w = showDesigner();
     testenv::dialogs().files.push_back(good);
     w->files().OpenCard();
     ASSERT_TRUE(testenv::prompts().asked.empty());

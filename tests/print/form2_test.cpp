@@ -8,6 +8,7 @@
 #include "platform/printers.h"
 #include "platform/settings.h"
 #include "print/papertable.h"
+#include "printwindowtest.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
 
@@ -24,6 +25,8 @@
 
 using namespace print;
 using platform::ScriptedPrinters;
+using printtest::option;
+using printtest::printer;
 
 namespace {
 
@@ -31,47 +34,19 @@ const QString App = platform::RegAppName;
 const QString Options = QStringLiteral("Options");
 const QString PaperTitle = QStringLiteral("打印机纸张设置");
 
-QString option(const QString& key) { return platform::GetSetting(App, Options, key); }
 void setOption(const QString& key, const QString& v) { platform::SaveSetting(App, Options, key, v); }
 
-ScriptedPrinters::Printer printer(const QString& name, std::vector<QPageSize::PageSizeId> ids,
-                                  QPageSize::PageSizeId def)
-{
-    ScriptedPrinters::Printer p;
-    p.name = name;
-    for (auto id : ids)
-        p.papers.emplace_back(id);
-    p.defaultPaper = QPageSize(def);
-    p.margins = QMarginsF(12, 18, 12, 18); // points
-    return p;
-}
-
-// A fresh run: empty settings, no session, the given printers.
-struct PrintWindowTest : testing::Test {
-    ScriptedPrinters printers;
-    doc::CardDocument card;
-    CardSnapshots snaps;
-
+struct PrintWindowTest : printtest::PrintWindowFixture {
     void SetUp() override
     {
-        testenv::reset();
-        session() = PrintSession{};
+        PrintWindowFixture::SetUp();
         printers.printers = {printer(QStringLiteral("Zeta Laser"), {QPageSize::A4, QPageSize::A5, QPageSize::Letter},
                                      QPageSize::A4),
                              printer(QStringLiteral("alpha ink"), {QPageSize::Letter, QPageSize::Legal},
                                      QPageSize::Legal),
                              printer(QStringLiteral("Mid A4"), {QPageSize::A4, QPageSize::Legal}, QPageSize::Legal)};
         printers.defaultName = QStringLiteral("Zeta Laser");
-        platform::setPrinterService(&printers);
-        snaps = TakeCardSnapshots(card);
-    }
-    void TearDown() override { platform::setPrinterService(nullptr); }
-
-    std::unique_ptr<Form2> open()
-    {
-        auto w = std::make_unique<Form2>(card, snaps);
-        w->resize(1000, 700);
-        return w;
+        takeSnapshots();
     }
 };
 
@@ -133,8 +108,7 @@ TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap.toStdString());
-        testenv::reset();
-        session() = PrintSession{};
+        printtest::freshRun();
         setOption(QStringLiteral("水平间隔"), c.gap);
         setOption(QStringLiteral("输出份数"), c.copies);
         setOption(QStringLiteral("文字方式"), c.text);
@@ -419,8 +393,7 @@ TEST(PrintWindowCups, TheTestQueueListsItsPapersAndLaysThemOut)
     const QString queue = QStringLiteral("VelmoraTestPDF");
     if (!platform::printerService().printerNames().contains(queue))
         GTEST_SKIP() << "the CUPS test printer is not running";
-    testenv::reset();
-    session() = PrintSession{};
+    printtest::freshRun();
     session().Printer.DeviceName = queue;
     platform::SaveSetting(App, queue, QStringLiteral("left"), QStringLiteral("20"));
     platform::SaveSetting(App, queue, QStringLiteral("top"), QStringLiteral("-10"));

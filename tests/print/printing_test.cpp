@@ -7,6 +7,7 @@
 #include "print/form2.h"
 #include "print/frmabout2.h"
 #include "print/printnumbers.h"
+#include "printwindowtest.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
 
@@ -30,11 +31,12 @@
 
 using namespace print;
 using platform::ScriptedPrinters;
+using printtest::option;
+using printtest::printer;
 
 namespace {
 
 const QString App = platform::RegAppName;
-QString option(const QString& key) { return platform::GetSetting(App, QStringLiteral("Options"), key); }
 
 // A red label at the card's top-left: its pixels show where texts print.
 void addLabel(doc::CardDocument& card, const QString& caption)
@@ -67,35 +69,17 @@ int redPixels(const QImage& page, const QRectF& tw, int dpi)
     return n;
 }
 
-struct PrintingTest : testing::Test {
-    ScriptedPrinters printers;
-    doc::CardDocument card;
-    CardSnapshots snaps;
-
+struct PrintingTest : printtest::PrintWindowFixture {
     void SetUp() override
     {
-        testenv::reset();
-        session() = PrintSession{};
-        ScriptedPrinters::Printer p;
-        p.name = QStringLiteral("Laser");
-        p.papers = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A6)};
-        p.defaultPaper = QPageSize(QPageSize::A4);
-        p.margins = QMarginsF(12, 18, 12, 18);
+        PrintWindowFixture::SetUp();
+        ScriptedPrinters::Printer p = printer(QStringLiteral("Laser"), {QPageSize::A4, QPageSize::A6}, QPageSize::A4);
         p.port = QStringLiteral("smb://alice:secret@host/queue");
         printers.printers = {p};
         printers.defaultName = p.name;
         printers.renderDpi = 36;
-        platform::setPrinterService(&printers);
         addLabel(card, QStringLiteral("AB"));
-        snaps = TakeCardSnapshots(card);
-    }
-    void TearDown() override { platform::setPrinterService(nullptr); }
-
-    std::unique_ptr<Form2> open()
-    {
-        auto w = std::make_unique<Form2>(card, snaps);
-        w->resize(1000, 700);
-        return w;
+        takeSnapshots();
     }
     QRectF labelAt(const CardSlot& s, bool mirrored = false) const
     {
@@ -370,8 +354,7 @@ TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
     const QString queue = QStringLiteral("VelmoraTestPDF");
     if (!platform::printerService().printerNames().contains(queue) || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "the CUPS test printer is not running";
-    testenv::reset();
-    session() = PrintSession{};
+    printtest::freshRun();
     session().Printer.DeviceName = queue;
     doc::CardDocument card;
     addLabel(card, QStringLiteral("Velmora 名片"));
