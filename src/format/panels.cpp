@@ -581,8 +581,8 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
 
 void LogoPanel::Load()
 {
+    // Opens the folder of "各行业标志" through combo1_Click.
     combo1_2->setCurrentIndex(10);
-    File1->setPath(platform::appFile(QStringLiteral("/bzt/各行业标志")));
 }
 
 void LogoPanel::combo1_Click()
