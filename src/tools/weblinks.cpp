@@ -107,7 +107,6 @@ QString PresenceOnlineAddress() { return host("PresenceImageHost") + QStringLite
 QString PresenceOfflineAddress() { return host("PresenceImageHost") + QStringLiteral("/5_offline.gif"); }
 
 QString UpdateAddress() { return host("UpdateHost") + QStringLiteral("/soft/Velmora.exe"); }
-QString UpdateDigestAddress() { return UpdateAddress() + QStringLiteral(".sha256"); }
 
 void OpenWebLink(const QString& address) { platform::ShellOpen(address); }
 

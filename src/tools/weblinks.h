@@ -27,9 +27,8 @@ QString MakerSite();
 QString PresenceAddress();
 QString PresenceOnlineAddress();
 QString PresenceOfflineAddress();
-// The new program file on the maker's site, and the SHA-256 digest published beside it.
+// The new program file on the maker's site.
 QString UpdateAddress();
-QString UpdateDigestAddress();
 
 // ---- Shell ----
 // Opens `address` in the desktop's handler; a failure shows nothing.
