@@ -5,11 +5,6 @@
 #include "platform/colors.h"
 
 namespace format {
-namespace {
-
-void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
-
-} // namespace
 
 bool isPickTarget(int code)
 {
@@ -84,7 +79,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     }
 
     const bool single = e.edit.SingleSel != 0;
-    std::vector<doc::CardObject*> targets = single ? singleTarget(e, t) : multiTargets(e, t);
+    std::vector<doc::CardObject*> targets = targetsOf(e, t);
     if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
         targets.clear();
 

@@ -9,8 +9,6 @@
 namespace format {
 namespace {
 
-void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
-
 bool isLabel(const doc::CardObject* o) { return o && o->Type == doc::ControlType::Label; }
 
 } // namespace
