@@ -561,12 +561,6 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
     label("Label4_0", 210, 5010, "选择搜索关键字:");
     combo2 = new QComboBox(this);
     combo2->setObjectName(QStringLiteral("combo2"));
-    for (const char* k : {"农业", "林业", "牧业", "渔业", "采矿业", "制造业", "电力", "天然气", "水", "供应",
-                          "建筑标志", "交通运输", "仓储", "邮政", "信息传输", "计算机服务", "软件", "餐饮", "金融",
-                          "房地产", "租赁", "商务服务", "技术服务", "水利", "环境", "教育", "卫生", "社会保障",
-                          "社会福利", "文化", "体育", "娱乐", "管理", "社会组织", "医疗"})
-        combo2->addItem(QString::fromUtf8(k));
-    combo2->setCurrentIndex(-1);
     setTwGeometry(combo2, 210, 5310, 2895, 300);
     QLabel* hint = label("Label4_2", 210, 5850, "快速加入提示:");
     QFont f = hint->font();

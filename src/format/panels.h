@@ -141,7 +141,7 @@ public:
     LogoPanel(QWidget* parent, PropertyPanels& owner);
     QComboBox* combo1_2 = nullptr;     // logo categories
     ui::FileList* File1 = nullptr;     // the category's logo files
-    QComboBox* combo2 = nullptr;       // keywords of the web logo search
+    QComboBox* combo2 = nullptr;       // keywords of the web logo search (the designer fills it)
 
     // Starts on the category "各行业标志" and its folder.
     void Load();
