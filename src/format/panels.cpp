@@ -72,11 +72,7 @@ PropertyPanel::PropertyPanel(int index, float width, QWidget* parent, PropertyPa
 
 canvas::CardEditor& PropertyPanel::editor() { return owner_.editor; }
 
-void PropertyPanel::focusCard()
-{
-    if (editor().hooks)
-        editor().hooks->FocusCard();
-}
+void PropertyPanel::focusCard() { owner_.focusCard(); }
 
 ui::CoolButton* PropertyPanel::button(int index, float left, float top, float width, float height,
                                       const char* caption, const char* tip)
@@ -720,7 +716,6 @@ PropertyPanels::~PropertyPanels() { delete screen_.data(); }
 
 void PropertyPanels::showTipsOf(QWidget* control)
 {
-    static_cast<void>(control);
     control->setMouseTracking(true);
     control->installEventFilter(new TipFilter(control, editor));
 }
@@ -733,6 +728,11 @@ void PropertyPanels::Load()
 
     // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
     PaletteNo = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"), 1);
+    showPalette();
+}
+
+void PropertyPanels::showPalette()
+{
     const auto pal = Image11.find(PaletteNo);
     if (pal != Image11.end() && !pal->second.isNull())
         for (PaletteBox* p : ColorPicker.controls())
@@ -872,10 +872,7 @@ void PropertyPanels::Picture3_Click(int Index)
 void PropertyPanels::Image1_Click(int)
 {
     PaletteNo = PaletteNo + 1 > PaletteCount ? 1 : PaletteNo + 1;
-    const auto pal = Image11.find(PaletteNo);
-    if (pal != Image11.end() && !pal->second.isNull())
-        for (PaletteBox* p : ColorPicker.controls())
-            p->setPicture(pal->second);
+    showPalette();
     platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
                           QString::number(PaletteNo));
     focusCard();

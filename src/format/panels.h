@@ -287,10 +287,13 @@ public:
     // Shows what the panels show after a colour target was applied; a new
     // gradient colour draws the gradient anew.
     void showEffects(const ColorEffects& fx);
+    // The keyboard focus goes back to the card.
+    void focusCard();
 
 private:
     QWidget* designer() const;
-    void focusCard();
+    // Palette PaletteNo into every palette box; a number without a bitmap leaves them as they are.
+    void showPalette();
     void restoreDesigner();
     QPointer<frmScreen> screen_;
     Qt::WindowStates designerState_ = Qt::WindowNoState;
