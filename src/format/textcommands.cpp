@@ -48,7 +48,6 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
         saveUndo(e);
         o->Caption = convert(o->Caption);
         doc::applyAutoSize(*o);
-        e.changed();
         convertText1();
         e.card.DocSaved = false;
     } else if (e.edit.MultiSel) {
