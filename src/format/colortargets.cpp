@@ -3,6 +3,7 @@
 #include "canvas/undocommands.h"
 #include "format/formatedits.h"
 #include "platform/colors.h"
+#include "platform/units.h"
 
 namespace format {
 
@@ -23,8 +24,7 @@ bool isPickTarget(int code)
 
 quint32 paletteColour(quint32 pixelRgb)
 {
-    const quint32 red = (pixelRgb >> 16) & 0xFF, green = (pixelRgb >> 8) & 0xFF, blue = pixelRgb & 0xFF;
-    return red | (green << 8) | (blue << 16);
+    return platform::fromQColor(QColor::fromRgb(pixelRgb));
 }
 
 ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, int code, quint32 c, ColorSource via,
