@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "tools/presence.h"
+#include "tools/weblinks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -372,6 +373,11 @@ void frmDesign::buildPanels()
     // The panels' command buttons are the window's buttons of their numbers.
     for (CoolButton* b : panels_->buttons())
         registerCool(b);
+    // The web logo search's keywords, row for row the list its addresses are built from; none chosen.
+    QComboBox* keywords = panels_->logo->combo2;
+    for (int i = 0; i < tools::LogoSearchCount; ++i)
+        keywords->addItem(tools::LogoSearchKeyword(i));
+    keywords->setCurrentIndex(-1);
 }
 
 void frmDesign::buildMenus()

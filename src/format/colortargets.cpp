@@ -3,13 +3,9 @@
 #include "canvas/undocommands.h"
 #include "format/formatedits.h"
 #include "platform/colors.h"
+#include "platform/units.h"
 
 namespace format {
-namespace {
-
-void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
-
-} // namespace
 
 bool isPickTarget(int code)
 {
@@ -28,8 +24,7 @@ bool isPickTarget(int code)
 
 quint32 paletteColour(quint32 pixelRgb)
 {
-    const quint32 red = (pixelRgb >> 16) & 0xFF, green = (pixelRgb >> 8) & 0xFF, blue = pixelRgb & 0xFF;
-    return red | (green << 8) | (blue << 16);
+    return platform::fromQColor(QColor::fromRgb(pixelRgb));
 }
 
 ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, int code, quint32 c, ColorSource via,
@@ -84,7 +79,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     }
 
     const bool single = e.edit.SingleSel != 0;
-    std::vector<doc::CardObject*> targets = single ? singleTarget(e, t) : multiTargets(e, t);
+    std::vector<doc::CardObject*> targets = targetsOf(e, t);
     if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
         targets.clear();
 

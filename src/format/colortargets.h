@@ -55,8 +55,7 @@ struct ColorEffects {
 ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, int code, quint32 c, ColorSource via,
                               bool fillHeldBack = false);
 
-// A palette pixel (&H00BBGGRR from QImage's RGB): red, green, blue split and
-// put together again.
+// A palette pixel (QImage's RGB) as &H00BBGGRR.
 quint32 paletteColour(quint32 pixelRgb);
 
 } // namespace format

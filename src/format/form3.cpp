@@ -80,8 +80,6 @@ QString Form3::Folder(int index) const
 
 void Form3::Form_Load()
 {
-    if (!background_)
-        Label1[1]->hide();
     {
         const QSignalBlocker quiet(combo1);
         combo1->setCurrentIndex(0);

@@ -10,8 +10,6 @@
 namespace format {
 namespace {
 
-void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
-
 int sectionOfCurrent(const canvas::CardEditor& e)
 {
     const doc::CardObject* o = e.current();
@@ -22,13 +20,6 @@ void showGrips(canvas::CardEditor& e) { canvas::ShowGrips(e, sectionOfCurrent(e)
 
 // A label's font or caption changed: an auto-sized box fits again.
 void refit(doc::CardObject& o) { doc::applyAutoSize(o); }
-
-// The single target, else the multi targets: the edits that look at MultiSel
-// only when SingleSel is clear.
-std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
-{
-    return e.edit.SingleSel ? singleTarget(e, t) : multiTargets(e, t);
-}
 
 // The Combo3 lists' edits: the undo step before anything else (also with no
 // target), the format for new objects, then the targets.
@@ -44,6 +35,13 @@ void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
 }
 
 } // namespace
+
+void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
+
+std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
+{
+    return e.edit.SingleSel ? singleTarget(e, t) : multiTargets(e, t);
+}
 
 bool takes(Takes t, const doc::CardObject& o)
 {

@@ -30,6 +30,11 @@ bool takes(Takes t, const doc::CardObject& o);
 // object is passed over).
 std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t);
 std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t);
+// The single target while SingleSel is set, else the multi targets.
+std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t);
+
+// The undo step of a format edit: the properties of the selected objects.
+void saveUndo(canvas::CardEditor& e);
 
 // A typed or picked font size: the number, when the text is one that a font
 // can take (above 0, whole part within 16 bits). "10.5" gives 10.5.

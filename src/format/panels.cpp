@@ -72,11 +72,7 @@ PropertyPanel::PropertyPanel(int index, float width, QWidget* parent, PropertyPa
 
 canvas::CardEditor& PropertyPanel::editor() { return owner_.editor; }
 
-void PropertyPanel::focusCard()
-{
-    if (editor().hooks)
-        editor().hooks->FocusCard();
-}
+void PropertyPanel::focusCard() { owner_.focusCard(); }
 
 ui::CoolButton* PropertyPanel::button(int index, float left, float top, float width, float height,
                                       const char* caption, const char* tip)
@@ -561,12 +557,6 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
     label("Label4_0", 210, 5010, "选择搜索关键字:");
     combo2 = new QComboBox(this);
     combo2->setObjectName(QStringLiteral("combo2"));
-    for (const char* k : {"农业", "林业", "牧业", "渔业", "采矿业", "制造业", "电力", "天然气", "水", "供应",
-                          "建筑标志", "交通运输", "仓储", "邮政", "信息传输", "计算机服务", "软件", "餐饮", "金融",
-                          "房地产", "租赁", "商务服务", "技术服务", "水利", "环境", "教育", "卫生", "社会保障",
-                          "社会福利", "文化", "体育", "娱乐", "管理", "社会组织", "医疗"})
-        combo2->addItem(QString::fromUtf8(k));
-    combo2->setCurrentIndex(-1);
     setTwGeometry(combo2, 210, 5310, 2895, 300);
     QLabel* hint = label("Label4_2", 210, 5850, "快速加入提示:");
     QFont f = hint->font();
@@ -581,8 +571,8 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
 
 void LogoPanel::Load()
 {
+    // Opens the folder of "各行业标志" through combo1_Click.
     combo1_2->setCurrentIndex(10);
-    File1->setPath(platform::appFile(QStringLiteral("/bzt/各行业标志")));
 }
 
 void LogoPanel::combo1_Click()
@@ -726,7 +716,6 @@ PropertyPanels::~PropertyPanels() { delete screen_.data(); }
 
 void PropertyPanels::showTipsOf(QWidget* control)
 {
-    static_cast<void>(control);
     control->setMouseTracking(true);
     control->installEventFilter(new TipFilter(control, editor));
 }
@@ -739,6 +728,11 @@ void PropertyPanels::Load()
 
     // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
     PaletteNo = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"), 1);
+    showPalette();
+}
+
+void PropertyPanels::showPalette()
+{
     const auto pal = Image11.find(PaletteNo);
     if (pal != Image11.end() && !pal->second.isNull())
         for (PaletteBox* p : ColorPicker.controls())
@@ -878,10 +872,7 @@ void PropertyPanels::Picture3_Click(int Index)
 void PropertyPanels::Image1_Click(int)
 {
     PaletteNo = PaletteNo + 1 > PaletteCount ? 1 : PaletteNo + 1;
-    const auto pal = Image11.find(PaletteNo);
-    if (pal != Image11.end() && !pal->second.isNull())
-        for (PaletteBox* p : ColorPicker.controls())
-            p->setPicture(pal->second);
+    showPalette();
     platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
                           QString::number(PaletteNo));
     focusCard();

@@ -141,7 +141,7 @@ public:
     LogoPanel(QWidget* parent, PropertyPanels& owner);
     QComboBox* combo1_2 = nullptr;     // logo categories
     ui::FileList* File1 = nullptr;     // the category's logo files
-    QComboBox* combo2 = nullptr;       // keywords of the web logo search
+    QComboBox* combo2 = nullptr;       // keywords of the web logo search (the designer fills it)
 
     // Starts on the category "各行业标志" and its folder.
     void Load();
@@ -287,10 +287,13 @@ public:
     // Shows what the panels show after a colour target was applied; a new
     // gradient colour draws the gradient anew.
     void showEffects(const ColorEffects& fx);
+    // The keyboard focus goes back to the card.
+    void focusCard();
 
 private:
     QWidget* designer() const;
-    void focusCard();
+    // Palette PaletteNo into every palette box; a number without a bitmap leaves them as they are.
+    void showPalette();
     void restoreDesigner();
     QPointer<frmScreen> screen_;
     Qt::WindowStates designerState_ = Qt::WindowNoState;

@@ -1,8 +1,8 @@
 #include "format/sp.h"
 
-#include "platform/colors.h"
 #include "platform/modal.h"
 #include "platform/units.h"
+#include "ui/dialogparts.h"
 #include "ui/twips.h"
 
 #include <QDialogButtonBox>
@@ -238,13 +238,6 @@ void sp::L_MouseUp()
     showPhoto();
 }
 
-void sp::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    p.drawLine(0, 294, width(), 294);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(0, 295, width(), 295);
-}
+void sp::paintEvent(QPaintEvent*) { ui::drawEtchedSeparator(this, 294); }
 
 } // namespace format

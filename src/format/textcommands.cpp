@@ -9,8 +9,6 @@
 namespace format {
 namespace {
 
-void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
-
 bool isLabel(const doc::CardObject* o) { return o && o->Type == doc::ControlType::Label; }
 
 } // namespace
@@ -50,7 +48,6 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
         saveUndo(e);
         o->Caption = convert(o->Caption);
         doc::applyAutoSize(*o);
-        e.changed();
         convertText1();
         e.card.DocSaved = false;
     } else if (e.edit.MultiSel) {

@@ -5,7 +5,9 @@
 #include "platform/fonts.h"
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "tools/tooldialog.h"
 #include "ui/coolbutton.h"
+#include "ui/dialogparts.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -13,8 +15,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <cstdlib>
 #include <limits>
@@ -24,8 +24,7 @@ const QString kOptions = QStringLiteral("Options");
 const QString kShowAtStartup = QStringLiteral("YesNOTops");
 const QString kLastTip = QStringLiteral("YesNOTopsNUM");
 
-constexpr quint32 kBackColor = 0xFBDBC4; // &H00FBDBC4
-constexpr int kSeparatorY = 222;         // pixels
+constexpr int kSeparatorY = 222; // pixels
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -71,7 +70,7 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     setModal(true);
-    ui::setBackColour(this, kBackColor);
+    ui::setBackColour(this, tools::ToolDialogBack);
     // Client area for the 6165 x 4020 window; the controls keep their places
     // when the window is resized.
     resize(twipsRect(0, 0, 6045, 3975).size());
@@ -219,20 +218,12 @@ void frmTip::chkLoadTipsAtStartup_Click()
 void frmTip::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    ui::centreOnScreen(this);
 }
 
 void frmTip::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     // The etched separator above the buttons.
-    QPainter p(this);
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    p.drawLine(0, kSeparatorY, width(), kSeparatorY);
-    p.setPen(palette().color(QPalette::Light));
-    p.drawLine(0, kSeparatorY + 1, width(), kSeparatorY + 1);
+    ui::drawEtchedSeparator(this, kSeparatorY);
 }

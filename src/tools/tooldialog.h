@@ -12,10 +12,6 @@ inline constexpr quint32 ToolDialogBack = 0xFBDBC4; // &H00FBDBC4
 
 // Title, fixed border and colour; the window's outer size in twips.
 void setUpToolDialog(QDialog* dialog, const QString& title, int outerWidth, int outerHeight);
-// Moves the window to the middle of its screen.
-void centreOnScreen(QWidget* window);
-// The etched line across the client width at `y` pixels, and its highlight below.
-void drawEtchedSeparator(QWidget* window, int y);
 
 // A tool dialog with its separator at `separatorY` pixels, centred when shown.
 class ToolDialog : public QDialog {

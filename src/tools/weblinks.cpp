@@ -58,6 +58,13 @@ QString webSetting(const char* key)
     return platform::GetSetting(platform::RegAppName, WebSection, QString::fromLatin1(key), defaultOf(key));
 }
 
+QString LogoSearchKeyword(int index)
+{
+    if (index < 0 || index >= LogoSearchCount)
+        return {};
+    return QString::fromUtf16(Industries[size_t(index)]);
+}
+
 QString LogoSearchWords(int index)
 {
     if (index < 0 || index >= LogoSearchCount)
@@ -67,7 +74,7 @@ QString LogoSearchWords(int index)
     case 9: return QStringLiteral("供应业标志");
     case 10: return QStringLiteral("建筑标志");
     case 15: return QStringLiteral("计算机服务");
-    default: return QString::fromUtf16(Industries[size_t(index)]) + QStringLiteral("标志");
+    default: return LogoSearchKeyword(index) + QStringLiteral("标志");
     }
 }
 
@@ -107,7 +114,6 @@ QString PresenceOnlineAddress() { return host("PresenceImageHost") + QStringLite
 QString PresenceOfflineAddress() { return host("PresenceImageHost") + QStringLiteral("/5_offline.gif"); }
 
 QString UpdateAddress() { return host("UpdateHost") + QStringLiteral("/soft/Velmora.exe"); }
-QString UpdateDigestAddress() { return UpdateAddress() + QStringLiteral(".sha256"); }
 
 void OpenWebLink(const QString& address) { platform::ShellOpen(address); }
 

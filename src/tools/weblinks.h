@@ -13,6 +13,8 @@ QString webSetting(const char* key); // the setting or its default, hosts withou
 
 // ---- Addresses ----
 inline constexpr int LogoSearchCount = 35;
+// Row `index` of the industry list (0..34), as the logo panel lists it; empty outside.
+QString LogoSearchKeyword(int index);
 // The image search of row `index` of the industry list (0..34); empty outside.
 QString LogoSearchUrl(int index);
 // The search words of row `index`: the list entry and "标志", except rows 4, 9, 10 and 15.
@@ -27,9 +29,8 @@ QString MakerSite();
 QString PresenceAddress();
 QString PresenceOnlineAddress();
 QString PresenceOfflineAddress();
-// The new program file on the maker's site, and the SHA-256 digest published beside it.
+// The new program file on the maker's site.
 QString UpdateAddress();
-QString UpdateDigestAddress();
 
 // ---- Shell ----
 // Opens `address` in the desktop's handler; a failure shows nothing.

@@ -3,6 +3,7 @@
 #include "platform/modal.h"
 #include "platform/units.h"
 #include "tools/pyinitials.h"
+#include "tools/tooldialog.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -252,7 +253,6 @@ void ShowTitleDictionary(QLineEdit* designerText, QWidget* parent)
 } // namespace tools
 
 namespace {
-constexpr quint32 kBackColor = 0xFBDBC4;  // &H00FBDBC4
 constexpr quint32 kDarkGreen = 0x008000;  // &H00008000
 
 } // namespace
@@ -262,18 +262,12 @@ QString yhdz::chinesePlaceholder() { return QStringLiteral("<输入关键字可�
 
 yhdz::yhdz(QLineEdit* designerText, QWidget* parent) : QDialog(parent), designerText_(designerText)
 {
-    setWindowTitle(QStringLiteral("常用职务英汉对照"));
-    // A fixed dialog border without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-    ui::setBackColour(this, kBackColor);
-    // The client area of the 5490 x 4935 window, tall enough for its frames.
-    setFixedSize(platform::twipsToPx(5400), platform::twipsToPx(4845));
+    // The 5490 x 4935 window, tall enough for its frames.
+    tools::setUpToolDialog(this, QStringLiteral("常用职务英汉对照"), 5490, 4935);
 
     for (int i = 0; i < 2; ++i) {
         Frame1[size_t(i)] = new QGroupBox(this);
-        ui::setBackColour(Frame1[size_t(i)], kBackColor);
+        ui::setBackColour(Frame1[size_t(i)], tools::ToolDialogBack);
     }
     ui::setTwGeometry(Frame1[0], 120, 150, 2355, 4635);
     ui::setTwGeometry(Frame1[1], 2580, 150, 2775, 4635);
@@ -283,7 +277,7 @@ yhdz::yhdz(QLineEdit* designerText, QWidget* parent) : QDialog(parent), designer
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(QString::fromUtf16(captions[i]), Frame1[0]);
         ui::setTwGeometry(o, lefts[i], 240, 705, 285);
-        ui::setBackColour(o, kBackColor);
+        ui::setBackColour(o, tools::ToolDialogBack);
         connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1[size_t(i)] = o;
     }

@@ -32,6 +32,11 @@ TEST(DesignerLinks, IndustryListOpensItsLogoSearch)
     frmDesign w;
     w.show();
     QComboBox* list = w.panels().logo->combo2;
+    ASSERT_EQ(list->count(), tools::LogoSearchCount);
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("农业"));
+    EXPECT_EQ(list->itemText(10), QStringLiteral("建筑标志"));
+    EXPECT_EQ(list->itemText(34), QStringLiteral("医疗"));
     for (int row : {0, 28, 10}) {
         list->setCurrentIndex(row);
         emit list->activated(row);
