@@ -21,11 +21,6 @@ std::vector<doc::ObjRef> selectedObjects(const CardEditor& e)
     return out;
 }
 
-bool holds(const EditingState& s, const doc::ObjRef& ref)
-{
-    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
-}
-
 // A new object of the source's kind with the source's properties, placed by
 // the paste's rules; nullptr when the kind's array is full.
 doc::CardObject* pasteCopy(CardEditor& e, const doc::CardObject& src)
@@ -68,6 +63,11 @@ bool ClipFull(const EditingState& s, const doc::CardDocument& card)
 {
     return std::any_of(s.ClipList.begin(), s.ClipList.end(),
                        [&](const doc::ObjRef& ref) { return card.object(ref) != nullptr; });
+}
+
+bool ClipHolds(const EditingState& s, const doc::ObjRef& ref)
+{
+    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
 }
 
 void CopyObjects(CardEditor& e)
@@ -124,7 +124,7 @@ void PurgeHiddenObjects(CardEditor& e)
         doc::ControlArray* arr = e.card.array(kind);
         for (int index : arr->loadedIndexes()) {
             const doc::CardObject* o = arr->at(index);
-            if (!o->Visible && !o->Tag.isEmpty() && !holds(e.edit, doc::ObjRef{kind, index}))
+            if (!o->Visible && !o->Tag.isEmpty() && !ClipHolds(e.edit, doc::ObjRef{kind, index}))
                 arr->unload(index);
         }
     }
