@@ -74,10 +74,10 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
     if (s.MultiSel) {
         // The members as the command starts, each once: a member listed twice
         // is stepped once.
-        std::vector<doc::ObjRef> members;
+        std::vector<doc::ObjRef> listed;
         for (const SelEntry& entry : s.SelList)
-            if (e.card.object(entry.Ctl) && std::find(members.begin(), members.end(), entry.Ctl) == members.end())
-                members.push_back(entry.Ctl);
+            listed.push_back(entry.Ctl);
+        const std::vector<doc::ObjRef> members = loadedOnce(e.card, listed);
         if (parts.multiUndo)
             SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties, members);
         for (const doc::ObjRef& ref : members)

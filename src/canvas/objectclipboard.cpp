@@ -12,14 +12,7 @@ namespace canvas {
 namespace {
 
 // The loaded objects of the selection, each once, in selection order.
-std::vector<doc::ObjRef> selectedObjects(const CardEditor& e)
-{
-    std::vector<doc::ObjRef> out;
-    for (const doc::ObjRef& ref : selectionRefs(e.edit))
-        if (e.card.object(ref) && std::find(out.begin(), out.end(), ref) == out.end())
-            out.push_back(ref);
-    return out;
-}
+std::vector<doc::ObjRef> selectedObjects(const CardEditor& e) { return loadedOnce(e.card, selectionRefs(e.edit)); }
 
 // A new object of the source's kind with the source's properties, placed by
 // the paste's rules; nullptr when the kind's array is full.

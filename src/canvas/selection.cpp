@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace canvas {
@@ -132,6 +133,15 @@ void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
         appendToSelection(s, s.CurrentCtl);
     appendToSelection(s, pressed);
     s.MultiSel = -1;
+}
+
+std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs)
+{
+    std::vector<doc::ObjRef> out;
+    for (const doc::ObjRef& ref : refs)
+        if (card.object(ref) && std::find(out.begin(), out.end(), ref) == out.end())
+            out.push_back(ref);
+    return out;
 }
 
 bool shiftOnly(Qt::KeyboardModifiers shift)

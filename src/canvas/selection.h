@@ -41,6 +41,8 @@ void appendToSelection(EditingState& s, const doc::ObjRef& ref);
 // object of before the press becomes entry 0 first; then `pressed` is
 // appended and MultiSel set. Members may repeat.
 void shiftAppend(EditingState& s, const doc::ObjRef& pressed);
+// The references of `refs` whose objects are loaded, each once, in order.
+std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs);
 // Whether a press's modifiers are exactly Shift.
 bool shiftOnly(Qt::KeyboardModifiers shift);
 
