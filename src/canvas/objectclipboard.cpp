@@ -74,7 +74,6 @@ void CopyObjects(CardEditor& e)
 void CutObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
-    ClearSelection(e);
     if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty()) {
         for (const doc::ObjRef& ref : taken)
             e.card.object(ref)->Visible = false;
