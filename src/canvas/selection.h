@@ -26,6 +26,12 @@ void ShowGrips(CardEditor& e, int section);
 // Puts the SelectBox frame on CurrentCtl's box and shows it; a line has no
 // box, so the frame keeps its bounds then.
 void ShowSelectBox(CardEditor& e);
+// An object's bounds: its box, or the box a line's ends span (each right or
+// bottom edge the low end plus the ends' distance on that axis).
+struct Bounds {
+    float left, right, top, bottom;
+};
+Bounds boundsOf(const doc::CardObject& o);
 // Records CurrentCtl's bounds in RefLeft, RefRight, RefTop, RefBottom.
 void SetRefBox(CardEditor& e);
 // While MultiSel: clears the canvas drawings, draws the handles of every
