@@ -177,15 +177,11 @@ void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, floa
     EditingState& s = edit;
     pointerArrowsTo(rulerMm(x, 8), rulerMm(y, 4));
     if (!s.ObjMouseDown) {
-        for (size_t k = 0; k < s.Grip.size(); ++k) {
-            const GripBox& g = s.Grip[k];
-            if (g.Visible && s.CurSection == CardSection && g.Left < x && x < g.Left + GripSize && g.Top < y &&
-                y < g.Top + GripSize) {
-                s.CurGrip = qint16(k);
-                s.EditState = StateSizing;
-                UpdateCursor(*this, CardSection);
-                return;
-            }
+        if (const int k = gripAt(s, x, y); k >= 0 && s.CurSection == CardSection) {
+            s.CurGrip = qint16(k);
+            s.EditState = StateSizing;
+            UpdateCursor(*this, CardSection);
+            return;
         }
         if (y > card.CardHeight - 0.08f) {
             if (s.EditState != StateSizing)

@@ -154,11 +154,20 @@ float SnapValue(float V)
     return r <= step / 2 ? V - r : V - r + step;
 }
 
+int gripAt(const EditingState& s, float x, float y)
+{
+    for (size_t k = 0; k < s.Grip.size(); ++k) {
+        const GripBox& g = s.Grip[k];
+        if (g.Visible && g.Left < x && x < g.Left + GripSize && g.Top < y && y < g.Top + GripSize)
+            return int(k);
+    }
+    return -1;
+}
+
 doc::ObjRef eventTargetAt(const CardEditor& e, float x, float y)
 {
-    for (const GripBox& g : e.edit.Grip)
-        if (g.Visible && g.Left < x && x < g.Left + GripSize && g.Top < y && y < g.Top + GripSize)
-            return {};
+    if (gripAt(e.edit, x, y) >= 0)
+        return {};
     const std::vector<const doc::CardObject*> objects = std::as_const(e.card).objectsInZOrder();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const doc::CardObject* o = *it;
