@@ -313,7 +313,6 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
                     doc::applyAutoSize(*o);
                 }
                 ShowSelectBox(*this);
-                ShowGrips(*this, sectionOf(*o));
             }
             ShowGrips(*this, sectionOf(*o));
         }
