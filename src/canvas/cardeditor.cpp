@@ -31,7 +31,12 @@ int menuKind(const doc::CardObject& o)
     }
 }
 
-// The panel that shows an object kind.
+int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
+
+double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
+
+} // namespace
+
 int panelOf(int kind)
 {
     switch (kind) {
@@ -42,12 +47,6 @@ int panelOf(int kind)
     default: return PanelLine;
     }
 }
-
-int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
-
-double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
-
-} // namespace
 
 QString pointerStatus(float x, float y)
 {

@@ -753,12 +753,7 @@ void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(); }
 
 void frmDesign::ShowPropPanel() { panels_->ShowPropPanel(); }
 
-void frmDesign::ShowPanel(int index)
-{
-    ShowAllPanels(false);
-    if (auto* panel = panels_->Picture10(index))
-        panel->show();
-}
+void frmDesign::ShowPanel(int index) { panels_->ShowPanel(index); }
 
 void frmDesign::SetBlockSwatch(quint32 colour)
 {
