@@ -250,7 +250,6 @@ void frmDesign::DelObj_Click()
     canvas::EmptyObjectClipboard(editor_);
     card_.DocSaved = false;
     canvas::DeselectAll(editor_);
-    UpdateCommandStates();
 }
 
 void frmDesign::BringFront_Click() { canvas::BringFront(editor_); }
