@@ -763,11 +763,16 @@ void frmDesign::SetBlockSwatch(quint32 colour)
 
 bool frmDesign::AutoSizeTicked() const { return panels_->text->Check2->isChecked(); }
 
-void frmDesign::SetStatus(const QString& text)
+void frmDesign::showStatusText(const QString& text)
 {
     Label2->setText(text);
     Label2->adjustSize();
     ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+}
+
+void frmDesign::SetStatus(const QString& text)
+{
+    showStatusText(text);
     ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 }
 

@@ -272,4 +272,6 @@ private:
     ui::CoolButton* registerCool(ui::CoolButton* b);
     void alignBars();
     void fitCardDecor();
+    // Label2 shows `text`, sized to it (left where it stands).
+    void showStatusText(const QString& text);
 };
