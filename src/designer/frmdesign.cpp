@@ -772,6 +772,8 @@ void frmDesign::showStatusText(const QString& text)
 
 void frmDesign::SetStatus(const QString& text)
 {
+    if (Label2->text() == text)
+        return; // shown and centred already
     showStatusText(text);
     ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 }
@@ -798,6 +800,10 @@ void frmDesign::RulerArrowsChanged()
 void frmDesign::PointerChanged()
 {
     const canvas::EditingState& s = editor_.edit;
+    auto* card = picSection(0);
+    const int kind = s.MousePointer == 99 ? int(s.ObjKind) : 0;
+    if (!card || (s.MousePointer == shownPointer_ && kind == shownPointerKind_))
+        return;
     QCursor cursor(Qt::ArrowCursor);
     switch (s.MousePointer) {
     case 5: cursor = QCursor(Qt::SizeAllCursor); break;
@@ -808,8 +814,9 @@ void frmDesign::PointerChanged()
     case 99: cursor = QCursor(designer::toolIcon(s.ObjKind).pixmap(24, 24), 0, 0); break;
     default: break;
     }
-    if (auto* card = picSection(0))
-        card->setCursor(cursor);
+    card->setCursor(cursor);
+    shownPointer_ = s.MousePointer;
+    shownPointerKind_ = kind;
 }
 
 void frmDesign::ToolChanged(int index)
