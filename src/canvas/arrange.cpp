@@ -14,8 +14,6 @@ namespace {
 using doc::CardObject;
 using enum ui::CommandId;
 
-bool isLine(const CardObject& o) { return o.Type == doc::ControlType::Line; }
-
 float single(double v) { return float(v); }
 
 enum class Axis { X, Y };
@@ -64,7 +62,7 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
         if (CardObject* o = e.current(); o && rule(*o, false)) {
             e.card.DocSaved = false;
             // A line has no box: its frame stays hidden, its grips show.
-            if (isLine(*o))
+            if (!o->isBox())
                 s.SelectBox.Visible = false;
             else
                 ShowSelectBox(e);
@@ -74,10 +72,10 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
     if (s.MultiSel) {
         // The members as the command starts, each once: a member listed twice
         // is stepped once.
-        std::vector<doc::ObjRef> members;
+        std::vector<doc::ObjRef> listed;
         for (const SelEntry& entry : s.SelList)
-            if (e.card.object(entry.Ctl) && std::find(members.begin(), members.end(), entry.Ctl) == members.end())
-                members.push_back(entry.Ctl);
+            listed.push_back(entry.Ctl);
+        const std::vector<doc::ObjRef> members = loadedOnce(e.card, listed);
         if (parts.multiUndo)
             SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties, members);
         for (const doc::ObjRef& ref : members)
@@ -99,7 +97,7 @@ void SizeStepCommand(CardEditor& e, int command)
         return;
     arrange(e, Parts{}, [command](CardObject& o, bool) {
         const double step = ArrangeStep;
-        if (isLine(o)) {
+        if (!o.isBox()) {
             switch (command) {
             case CmdNudgeUp: shiftLine(o, Axis::Y, -step); return true;
             case CmdNudgeDown: shiftLine(o, Axis::Y, step); return true;
@@ -139,7 +137,7 @@ void AlignCommand(CardEditor& e, int command)
     default: return;
     }
     arrange(e, Parts{.single = false}, [&](CardObject& o, bool) {
-        if (isLine(o)) {
+        if (!o.isBox()) {
             const float d = single(target - (low ? lineLow(o, axis) : lineHigh(o, axis)));
             shiftLine(o, axis, d);
         } else if (axis == Axis::X) {
@@ -158,7 +156,7 @@ void CenterCommand(CardEditor& e, int command)
     const Axis axis = command == CmdCenterHorizontal ? Axis::X : Axis::Y;
     const double across = axis == Axis::X ? e.card.CardWidth : e.card.CardHeight;
     arrange(e, Parts{}, [&](CardObject& o, bool) {
-        if (isLine(o)) {
+        if (!o.isBox()) {
             const double extent = lineHigh(o, axis) - lineLow(o, axis);
             shiftLine(o, axis, (across - extent) / 2 - lineLow(o, axis));
         } else if (axis == Axis::X) {
@@ -178,7 +176,7 @@ void SameSizeCommand(CardEditor& e, int command)
     const float side = command == CmdSameWidth ? single(double(s.RefRight) - s.RefLeft)
                                                : single(double(s.RefBottom) - s.RefTop);
     arrange(e, Parts{.single = false, .singleUndo = false, .multiUndo = false}, [&](CardObject& o, bool) {
-        if (isLine(o))
+        if (!o.isBox())
             return false;
         (command == CmdSameWidth ? o.Width : o.Height) = side;
         return true;
@@ -196,7 +194,7 @@ void MoveToEdgeCommand(CardEditor& e, int command)
                       .singleUndo = command == CmdMoveToLeftEdge || command == CmdMoveToRightEdge,
                       .multiUndo = command == CmdMoveToLeftEdge};
     arrange(e, parts, [&](CardObject& o, bool multi) {
-        if (isLine(o)) {
+        if (!o.isBox()) {
             // A line stops 1 mm inside the right edge, and inside the bottom
             // edge when it is the only object selected.
             const bool inset = command == CmdMoveToRightEdge || (command == CmdMoveToBottomEdge && !multi);

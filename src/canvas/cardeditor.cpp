@@ -31,7 +31,12 @@ int menuKind(const doc::CardObject& o)
     }
 }
 
-// The panel that shows an object kind.
+int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
+
+double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
+
+} // namespace
+
 int panelOf(int kind)
 {
     switch (kind) {
@@ -42,12 +47,6 @@ int panelOf(int kind)
     default: return PanelLine;
     }
 }
-
-int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
-
-double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
-
-} // namespace
 
 QString pointerStatus(float x, float y)
 {
@@ -177,15 +176,11 @@ void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, floa
     EditingState& s = edit;
     pointerArrowsTo(rulerMm(x, 8), rulerMm(y, 4));
     if (!s.ObjMouseDown) {
-        for (size_t k = 0; k < s.Grip.size(); ++k) {
-            const GripBox& g = s.Grip[k];
-            if (g.Visible && s.CurSection == CardSection && g.Left < x && x < g.Left + GripSize && g.Top < y &&
-                y < g.Top + GripSize) {
-                s.CurGrip = qint16(k);
-                s.EditState = StateSizing;
-                UpdateCursor(*this, CardSection);
-                return;
-            }
+        if (const int k = gripAt(s, x, y); k >= 0 && s.CurSection == CardSection) {
+            s.CurGrip = qint16(k);
+            s.EditState = StateSizing;
+            UpdateCursor(*this, CardSection);
+            return;
         }
         if (y > card.CardHeight - 0.08f) {
             if (s.EditState != StateSizing)
@@ -317,7 +312,6 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
                     doc::applyAutoSize(*o);
                 }
                 ShowSelectBox(*this);
-                ShowGrips(*this, sectionOf(*o));
             }
             ShowGrips(*this, sectionOf(*o));
         }

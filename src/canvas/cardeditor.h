@@ -18,6 +18,9 @@ namespace canvas {
 
 // Property panels Picture10(index).
 enum PanelIndex : int { PanelText = 0, PanelLine = 1, PanelLogo = 2, PanelBackground = 3, PanelColorBlock = 4 };
+// The panel that shows an object kind: lines and shapes (and any kind not
+// named) the line panel.
+int panelOf(int kind);
 
 // What the editor asks of the window that shows the card.
 class EditorHooks {

@@ -127,20 +127,9 @@ void DrawMarquee(CardEditor& e, int /*section*/, float x, float y)
 bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o)
 {
     const float BL = band.Left, BR = BL + band.Width, BT = band.Top, BB = BT + band.Height;
-    float minX, maxX, minY, maxY;
-    if (o.Type == doc::ControlType::Line) {
-        minX = std::min(o.X1, o.X2);
-        maxX = minX + std::fabs(o.X1 - o.X2);
-        minY = std::min(o.Y1, o.Y2);
-        maxY = minY + std::fabs(o.Y1 - o.Y2);
-    } else {
-        minX = o.Left;
-        maxX = o.Left + o.Width;
-        minY = o.Top;
-        maxY = o.Top + o.Height;
-    }
-    const bool h = (BL < minX && minX < BR) || (minX < BL && BL < maxX);
-    const bool v = (BT < minY && minY < BB) || (minY < BT && BT < maxY);
+    const Bounds b = boundsOf(o);
+    const bool h = (BL < b.left && b.left < BR) || (b.left < BL && BL < b.right);
+    const bool v = (BT < b.top && b.top < BB) || (b.top < BT && BT < b.bottom);
     return h && v;
 }
 
@@ -165,11 +154,20 @@ float SnapValue(float V)
     return r <= step / 2 ? V - r : V - r + step;
 }
 
+int gripAt(const EditingState& s, float x, float y)
+{
+    for (size_t k = 0; k < s.Grip.size(); ++k) {
+        const GripBox& g = s.Grip[k];
+        if (g.Visible && g.Left < x && x < g.Left + GripSize && g.Top < y && y < g.Top + GripSize)
+            return int(k);
+    }
+    return -1;
+}
+
 doc::ObjRef eventTargetAt(const CardEditor& e, float x, float y)
 {
-    for (const GripBox& g : e.edit.Grip)
-        if (g.Visible && g.Left < x && x < g.Left + GripSize && g.Top < y && y < g.Top + GripSize)
-            return {};
+    if (gripAt(e.edit, x, y) >= 0)
+        return {};
     const std::vector<const doc::CardObject*> objects = std::as_const(e.card).objectsInZOrder();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
         const doc::CardObject* o = *it;

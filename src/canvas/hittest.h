@@ -37,6 +37,9 @@ void SelectInMarquee(CardEditor& e, int section);
 // V rounded to the snap step (one twip): the nearest whole twip, halves down.
 float SnapValue(float V);
 
+// The first visible grip whose box holds (x, y) strictly inside, or -1.
+int gripAt(const EditingState& s, float x, float y);
+
 // Who receives a pointer event at (x, y): the topmost visible text, symbol,
 // logo or colour block whose box holds the point, unless the point lies in a
 // visible grip (pressing a grip resizes, whatever lies under it); otherwise

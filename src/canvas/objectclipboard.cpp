@@ -12,19 +12,7 @@ namespace canvas {
 namespace {
 
 // The loaded objects of the selection, each once, in selection order.
-std::vector<doc::ObjRef> selectedObjects(const CardEditor& e)
-{
-    std::vector<doc::ObjRef> out;
-    for (const doc::ObjRef& ref : selectionRefs(e.edit))
-        if (e.card.object(ref) && std::find(out.begin(), out.end(), ref) == out.end())
-            out.push_back(ref);
-    return out;
-}
-
-bool holds(const EditingState& s, const doc::ObjRef& ref)
-{
-    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
-}
+std::vector<doc::ObjRef> selectedObjects(const CardEditor& e) { return loadedOnce(e.card, selectionRefs(e.edit)); }
 
 // A new object of the source's kind with the source's properties, placed by
 // the paste's rules; nullptr when the kind's array is full.
@@ -70,6 +58,11 @@ bool ClipFull(const EditingState& s, const doc::CardDocument& card)
                        [&](const doc::ObjRef& ref) { return card.object(ref) != nullptr; });
 }
 
+bool ClipHolds(const EditingState& s, const doc::ObjRef& ref)
+{
+    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
+}
+
 void CopyObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
@@ -81,7 +74,6 @@ void CopyObjects(CardEditor& e)
 void CutObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
-    ClearSelection(e);
     if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty()) {
         for (const doc::ObjRef& ref : taken)
             e.card.object(ref)->Visible = false;
@@ -124,7 +116,7 @@ void PurgeHiddenObjects(CardEditor& e)
         doc::ControlArray* arr = e.card.array(kind);
         for (int index : arr->loadedIndexes()) {
             const doc::CardObject* o = arr->at(index);
-            if (!o->Visible && !o->Tag.isEmpty() && !holds(e.edit, doc::ObjRef{kind, index}))
+            if (!o->Visible && !o->Tag.isEmpty() && !ClipHolds(e.edit, doc::ObjRef{kind, index}))
                 arr->unload(index);
         }
     }

@@ -16,6 +16,8 @@ inline constexpr float PastedLineOffset = 56.7f;
 
 // Whether Paste has something to paste: a held object is still loaded.
 bool ClipFull(const EditingState& s, const doc::CardDocument& card);
+// Whether the clipboard holds `ref` (loaded or not).
+bool ClipHolds(const EditingState& s, const doc::ObjRef& ref);
 
 // The selection becomes the clipboard's content (nothing selected: the
 // clipboard keeps what it holds), then DeselectAll.

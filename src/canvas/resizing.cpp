@@ -20,8 +20,6 @@ bool movesRight(int g) { return g == 1 || g == 2 || g == 5; }
 bool movesTop(int g) { return g == 0 || g == 1 || g == 4; }
 bool movesBottom(int g) { return g == 2 || g == 3 || g == 6; }
 
-bool isLine(const doc::CardObject& o) { return o.Type == doc::ControlType::Line; }
-
 // Moves the edges grip `g` controls, the horizontal one first: each callable
 // moves its edge and says whether it could. Returns the grip after the move:
 // the mirrored one of an axis whose edge could not move (the vertical axis
@@ -110,7 +108,7 @@ void ResizeSelection(CardEditor& e, float x, float y)
         if (!o)
             continue;
         const int g = entry.Grip;
-        if (isLine(*o)) {
+        if (!o->isBox()) {
             switch (g) {
             case 0: o->X1 += dx; o->Y1 += dy; break;
             case 1: case 2: case 3: o->X2 += dx; o->Y2 += dy; break;
@@ -172,7 +170,7 @@ void StraightenLine(CardEditor& e, int direction)
     if (direction == 0 || direction == 1) {
         for (const doc::ObjRef& ref : lines) {
             doc::CardObject* o = e.card.object(ref);
-            if (!o || !isLine(*o))
+            if (!o || o->isBox())
                 continue;
             const double X1 = o->X1, Y1 = o->Y1, X2 = o->X2, Y2 = o->Y2;
             const double half = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1)) / 2;

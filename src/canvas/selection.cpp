@@ -2,6 +2,7 @@
 
 #include "platform/colors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace canvas {
@@ -81,22 +82,25 @@ void ShowSelectBox(CardEditor& e)
     e.moved();
 }
 
+Bounds boundsOf(const doc::CardObject& o)
+{
+    if (o.Type == doc::ControlType::Line) {
+        const float left = std::min(o.X1, o.X2), top = std::min(o.Y1, o.Y2);
+        return {left, left + std::fabs(o.X2 - o.X1), top, top + std::fabs(o.Y2 - o.Y1)};
+    }
+    return {o.Left, o.Left + o.Width, o.Top, o.Top + o.Height};
+}
+
 void SetRefBox(CardEditor& e)
 {
     const doc::CardObject* o = e.current();
     if (!o)
         return;
-    if (o->Type == doc::ControlType::Line) {
-        e.edit.RefLeft = std::min(o->X1, o->X2);
-        e.edit.RefRight = e.edit.RefLeft + std::fabs(o->X2 - o->X1);
-        e.edit.RefTop = std::min(o->Y1, o->Y2);
-        e.edit.RefBottom = e.edit.RefTop + std::fabs(o->Y2 - o->Y1);
-    } else {
-        e.edit.RefLeft = o->Left;
-        e.edit.RefRight = o->Left + o->Width;
-        e.edit.RefTop = o->Top;
-        e.edit.RefBottom = o->Top + o->Height;
-    }
+    const Bounds b = boundsOf(*o);
+    e.edit.RefLeft = b.left;
+    e.edit.RefRight = b.right;
+    e.edit.RefTop = b.top;
+    e.edit.RefBottom = b.bottom;
 }
 
 std::vector<QRectF> selectionHandles(const doc::CardObject& o)
@@ -132,6 +136,15 @@ void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
         appendToSelection(s, s.CurrentCtl);
     appendToSelection(s, pressed);
     s.MultiSel = -1;
+}
+
+std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs)
+{
+    std::vector<doc::ObjRef> out;
+    for (const doc::ObjRef& ref : refs)
+        if (card.object(ref) && std::find(out.begin(), out.end(), ref) == out.end())
+            out.push_back(ref);
+    return out;
 }
 
 bool shiftOnly(Qt::KeyboardModifiers shift)

@@ -26,6 +26,12 @@ void ShowGrips(CardEditor& e, int section);
 // Puts the SelectBox frame on CurrentCtl's box and shows it; a line has no
 // box, so the frame keeps its bounds then.
 void ShowSelectBox(CardEditor& e);
+// An object's bounds: its box, or the box a line's ends span (each right or
+// bottom edge the low end plus the ends' distance on that axis).
+struct Bounds {
+    float left, right, top, bottom;
+};
+Bounds boundsOf(const doc::CardObject& o);
 // Records CurrentCtl's bounds in RefLeft, RefRight, RefTop, RefBottom.
 void SetRefBox(CardEditor& e);
 // While MultiSel: clears the canvas drawings, draws the handles of every
@@ -41,6 +47,8 @@ void appendToSelection(EditingState& s, const doc::ObjRef& ref);
 // object of before the press becomes entry 0 first; then `pressed` is
 // appended and MultiSel set. Members may repeat.
 void shiftAppend(EditingState& s, const doc::ObjRef& pressed);
+// The references of `refs` whose objects are loaded, each once, in order.
+std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs);
 // Whether a press's modifiers are exactly Shift.
 bool shiftOnly(Qt::KeyboardModifiers shift);
 

@@ -26,11 +26,6 @@ void restack(CardEditor& e, bool toFront)
     e.changed();
 }
 
-bool heldForPaste(const EditingState& s, const doc::ObjRef& ref)
-{
-    return std::find(s.ClipList.begin(), s.ClipList.end(), ref) != s.ClipList.end();
-}
-
 // Takes `ref` off the card: out of ZList, hidden, and unloaded unless the
 // object clipboard holds it (then it stays, hidden, as a source for Paste).
 void removeObject(CardEditor& e, const doc::ObjRef& ref)
@@ -40,7 +35,7 @@ void removeObject(CardEditor& e, const doc::ObjRef& ref)
         return;
     e.card.RemoveFromZList(ref);
     o->Visible = false;
-    if (!heldForPaste(e.edit, ref))
+    if (!ClipHolds(e.edit, ref))
         e.card.array(ref.Kind)->unload(ref.Index);
 }
 

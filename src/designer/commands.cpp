@@ -173,9 +173,7 @@ void frmDesign::cool_MouseMove(int Index)
 {
     if (Index < 0 || Index >= int(cool.size()) || !cool[size_t(Index)])
         return;
-    Label2->setText(cool[size_t(Index)]->toolTip());
-    Label2->adjustSize();
-    ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+    showStatusText(cool[size_t(Index)]->toolTip());
 }
 
 void frmDesign::NewFile_Click() { files_.NewCard(); }
@@ -195,11 +193,8 @@ void frmDesign::bcwtp_Click()
 {
     canvas::ClearSelection(editor_);
     const designer::BitmapExportResult r = designer::SaveCardBitmap(card_, this, CDlg);
-    if (!r.status.isEmpty()) {
-        Label2->setText(r.status);
-        Label2->adjustSize();
-        ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
-    }
+    if (!r.status.isEmpty())
+        showStatusText(r.status);
 }
 
 void frmDesign::MPDX_Click()
@@ -250,7 +245,6 @@ void frmDesign::DelObj_Click()
     canvas::EmptyObjectClipboard(editor_);
     card_.DocSaved = false;
     canvas::DeselectAll(editor_);
-    UpdateCommandStates();
 }
 
 void frmDesign::BringFront_Click() { canvas::BringFront(editor_); }

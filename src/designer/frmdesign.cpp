@@ -759,12 +759,7 @@ void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(); }
 
 void frmDesign::ShowPropPanel() { panels_->ShowPropPanel(); }
 
-void frmDesign::ShowPanel(int index)
-{
-    ShowAllPanels(false);
-    if (auto* panel = panels_->Picture10(index))
-        panel->show();
-}
+void frmDesign::ShowPanel(int index) { panels_->ShowPanel(index); }
 
 void frmDesign::SetBlockSwatch(quint32 colour)
 {
@@ -774,11 +769,18 @@ void frmDesign::SetBlockSwatch(quint32 colour)
 
 bool frmDesign::AutoSizeTicked() const { return panels_->text->Check2->isChecked(); }
 
-void frmDesign::SetStatus(const QString& text)
+void frmDesign::showStatusText(const QString& text)
 {
     Label2->setText(text);
     Label2->adjustSize();
     ui::setTwWidth(Label2, platform::pxToTwips(Label2->width()));
+}
+
+void frmDesign::SetStatus(const QString& text)
+{
+    if (Label2->text() == text)
+        return; // shown and centred already
+    showStatusText(text);
     ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 }
 
@@ -804,6 +806,10 @@ void frmDesign::RulerArrowsChanged()
 void frmDesign::PointerChanged()
 {
     const canvas::EditingState& s = editor_.edit;
+    auto* card = picSection(0);
+    const int kind = s.MousePointer == 99 ? int(s.ObjKind) : 0;
+    if (!card || (s.MousePointer == shownPointer_ && kind == shownPointerKind_))
+        return;
     QCursor cursor(Qt::ArrowCursor);
     switch (s.MousePointer) {
     case 5: cursor = QCursor(Qt::SizeAllCursor); break;
@@ -814,8 +820,9 @@ void frmDesign::PointerChanged()
     case 99: cursor = QCursor(designer::toolIcon(s.ObjKind).pixmap(24, 24), 0, 0); break;
     default: break;
     }
-    if (auto* card = picSection(0))
-        card->setCursor(cursor);
+    card->setCursor(cursor);
+    shownPointer_ = s.MousePointer;
+    shownPointerKind_ = kind;
 }
 
 void frmDesign::ToolChanged(int index)

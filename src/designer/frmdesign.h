@@ -272,4 +272,10 @@ private:
     ui::CoolButton* registerCool(ui::CoolButton* b);
     void alignBars();
     void fitCardDecor();
+    // Label2 shows `text`, sized to it (left where it stands).
+    void showStatusText(const QString& text);
+
+    // The card's cursor as last set: its pointer number and, for a tool's
+    // cursor (99), the tool (-1: none set yet).
+    int shownPointer_ = -1, shownPointerKind_ = -1;
 };

@@ -745,26 +745,25 @@ void PropertyPanels::ShowAll(bool visible)
         panel->setVisible(visible);
 }
 
-void PropertyPanels::ShowPropPanel()
+void PropertyPanels::ShowPanel(int index)
 {
     ShowAll(false);
+    if (PropertyPanel* p = Picture10(index))
+        p->show();
+}
+
+void PropertyPanels::ShowPropPanel()
+{
     int index = canvas::PanelBackground;
     if (editor.edit.SingleSel) {
         const doc::CardObject* o = editor.current();
-        if (!o)
+        if (!o || !doc::isObjectKind(o->Kind)) {
+            ShowAll(false);
             return;
-        switch (o->Kind) {
-        case doc::KindLabel:
-        case doc::KindField: index = canvas::PanelText; break;
-        case doc::KindLine:
-        case doc::KindShape: index = canvas::PanelLine; break;
-        case doc::KindImg: index = canvas::PanelLogo; break;
-        case doc::KindBoundImg: index = canvas::PanelColorBlock; break;
-        default: return;
         }
+        index = canvas::panelOf(o->Kind);
     }
-    if (PropertyPanel* p = Picture10(index))
-        p->show();
+    ShowPanel(index);
 }
 
 std::vector<ui::CoolButton*> PropertyPanels::buttons() const

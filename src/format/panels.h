@@ -262,6 +262,8 @@ public:
     // "Options"/"colorNO" in every palette box.
     void Load();
     void ShowAll(bool visible);
+    // Every panel hidden, then panel `index` shown.
+    void ShowPanel(int index);
     // Every panel hidden, then the one of the selection: the background
     // panel without a single selection, else the panel of CurrentCtl's kind.
     void ShowPropPanel();

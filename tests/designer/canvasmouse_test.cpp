@@ -3,10 +3,12 @@
 // gets a press.
 #include "designer/cardmouse.h"
 #include "designer/frmdesign.h"
+#include "designer/icons.h"
 
 #include "common/testenv.h"
 #include "document/creators.h"
 #include "tools/frmabout1.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -105,6 +107,33 @@ TEST(CardMouse, StatusLineAndRulerArrowsFollowThePointer)
     EXPECT_EQ(m.w->Label2->text(), QStringLiteral("X:15    Y:10"));
     EXPECT_DOUBLE_EQ(m.w->editor().edit.PointerArrowX, 900 / 56.7 + 8);
     EXPECT_TRUE(m.w->editor().edit.PointerArrowsVisible);
+    // A toolbar tip in between: the same point shows its read-out again, centred.
+    m.w->cool_MouseMove(3);
+    m.move(QPoint(60, 40));
+    EXPECT_EQ(m.w->Label2->text(), QStringLiteral("X:15    Y:10"));
+    EXPECT_NEAR(ui::twLeft(m.w->Label2) + ui::twWidth(m.w->Label2) / 2, ui::twWidth(m.w->Pice) / 2, 1.0);
+}
+
+TEST(CardMouse, CardCursorFollowsThePointerStateAndTheChosenTool)
+{
+    Mouse m;
+    const auto shape = [&] { return m.card()->cursor().shape(); };
+    const auto toolPicture = [](int kind) { return designer::toolIcon(kind).pixmap(24, 24).toImage(); };
+    // Two tools one after the other: the same pointer number, each its own picture.
+    QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);
+    EXPECT_EQ(m.card()->cursor().pixmap().toImage(), toolPicture(doc::KindLabel));
+    QTest::mouseClick(m.w->optAction(doc::KindLine), Qt::LeftButton);
+    EXPECT_EQ(m.card()->cursor().pixmap().toImage(), toolPicture(doc::KindLine));
+    QTest::mouseClick(m.w->optAction(0), Qt::LeftButton);
+    EXPECT_EQ(shape(), Qt::ArrowCursor);
+    // Past the right edge and back, twice.
+    const QPoint edge(m.card()->width() + 2, 30), inside(30, 30);
+    for (int pass = 0; pass < 2; ++pass) {
+        m.move(edge);
+        EXPECT_EQ(shape(), Qt::SizeHorCursor) << pass;
+        m.move(inside);
+        EXPECT_EQ(shape(), Qt::ArrowCursor) << pass;
+    }
 }
 
 TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
