@@ -208,7 +208,7 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
     EditingState& s = edit;
     switch (state) {
     case StateIdle:
-        s.MousePointer = 0;
+        s.MousePointer = PointerDefault;
         pointerChanged();
         break;
     case StatePlacing: {
@@ -410,7 +410,7 @@ void CardEditor::DragSelection(float x, float y)
     EditingState& s = edit;
     s.PrevEditState = s.EditState;
     s.EditState = StateOnObject;
-    s.MousePointer = 5;
+    s.MousePointer = PointerSizeAll;
     pointerChanged();
     if (!s.ObjMouseDown)
         return;

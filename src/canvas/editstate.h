@@ -24,6 +24,17 @@ enum PointerState : int {
     StateRubberBand = 13,  // a selection frame is drawn
 };
 
+// MousePointer: the card's mouse pointer, by the old pointer numbers.
+enum PointerShape : int {
+    PointerDefault = 0,
+    PointerSizeAll = 5,    // on an object
+    PointerSizeNESW = 6,   // grips 1 and 3
+    PointerSizeNS = 7,     // grips 4 and 6, the bottom edge
+    PointerSizeNWSE = 8,   // grips 0 and 2
+    PointerSizeWE = 9,     // grips 5 and 7, the right edge
+    PointerTool = 99,      // the chosen creation tool's icon
+};
+
 inline constexpr float GripSize = 75.0f; // twips
 
 // One entry of the multi-selection.
@@ -79,9 +90,8 @@ struct EditingState {
     qint16 HoverHit = 0;      // a line or shape body is under the pointer
     qint16 HoverGrip = 0;     // a handle of the multi-selection is under the pointer
 
-    // The window's mouse pointer: 0 arrow, 5 four-headed, 6 NE-SW, 7 N-S,
-    // 8 NW-SE, 9 W-E, 99 the creation tool's own (by ObjKind).
-    int MousePointer = 0;
+    // The window's mouse pointer (the creation tool's own by ObjKind).
+    int MousePointer = PointerDefault;
 
     // Feedback on the card.
     std::array<GripBox, 8> Grip{};

@@ -157,23 +157,23 @@ void UpdateCursor(CardEditor& e, int /*section*/)
     EditingState& s = e.edit;
     int pointer = s.MousePointer;
     switch (s.EditState) {
-    case StateIdle: pointer = 0; break;
+    case StateIdle: pointer = PointerDefault; break;
     case StatePlacing:
         if (doc::isObjectKind(s.ObjKind))
-            pointer = 99;
+            pointer = PointerTool;
         break;
-    case StateOnObject: pointer = 5; break;
+    case StateOnObject: pointer = PointerSizeAll; break;
     case StateSizing:
         switch (s.CurGrip) {
-        case 0: case 2: pointer = 8; break;
-        case 1: case 3: pointer = 6; break;
-        case 4: case 6: pointer = 7; break;
-        case 5: case 7: pointer = 9; break;
+        case 0: case 2: pointer = PointerSizeNWSE; break;
+        case 1: case 3: pointer = PointerSizeNESW; break;
+        case 4: case 6: pointer = PointerSizeNS; break;
+        case 5: case 7: pointer = PointerSizeWE; break;
         default: break;
         }
         break;
-    case StateAtBottomEdge: pointer = 7; break;
-    case StateAtRightEdge: pointer = 9; break;
+    case StateAtBottomEdge: pointer = PointerSizeNS; break;
+    case StateAtRightEdge: pointer = PointerSizeWE; break;
     default: break;
     }
     s.MousePointer = pointer;

@@ -807,17 +807,17 @@ void frmDesign::PointerChanged()
 {
     const canvas::EditingState& s = editor_.edit;
     auto* card = picSection(0);
-    const int kind = s.MousePointer == 99 ? int(s.ObjKind) : 0;
+    const int kind = s.MousePointer == canvas::PointerTool ? int(s.ObjKind) : 0;
     if (!card || (s.MousePointer == shownPointer_ && kind == shownPointerKind_))
         return;
     QCursor cursor(Qt::ArrowCursor);
     switch (s.MousePointer) {
-    case 5: cursor = QCursor(Qt::SizeAllCursor); break;
-    case 6: cursor = QCursor(Qt::SizeBDiagCursor); break;
-    case 7: cursor = QCursor(Qt::SizeVerCursor); break;
-    case 8: cursor = QCursor(Qt::SizeFDiagCursor); break;
-    case 9: cursor = QCursor(Qt::SizeHorCursor); break;
-    case 99: cursor = QCursor(designer::toolIcon(s.ObjKind).pixmap(24, 24), 0, 0); break;
+    case canvas::PointerSizeAll: cursor = QCursor(Qt::SizeAllCursor); break;
+    case canvas::PointerSizeNESW: cursor = QCursor(Qt::SizeBDiagCursor); break;
+    case canvas::PointerSizeNS: cursor = QCursor(Qt::SizeVerCursor); break;
+    case canvas::PointerSizeNWSE: cursor = QCursor(Qt::SizeFDiagCursor); break;
+    case canvas::PointerSizeWE: cursor = QCursor(Qt::SizeHorCursor); break;
+    case canvas::PointerTool: cursor = QCursor(designer::toolIcon(s.ObjKind).pixmap(24, 24), 0, 0); break;
     default: break;
     }
     card->setCursor(cursor);

@@ -1,5 +1,8 @@
 #include "designer/icons.h"
 
+#include "document/cardobject.h"
+#include "ui/commandid.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -65,87 +68,87 @@ void sheet(QPainter& p)
 QIcon commandIcon(int id)
 {
     switch (id) {
-    case 0: return themed("document-new", [](QPainter& p) { sheet(p); });
-    case 1:
+    case ui::CmdNew: return themed("document-new", [](QPainter& p) { sheet(p); });
+    case ui::CmdOpen:
         return themed("document-open", [](QPainter& p) {
             p.setBrush(QColor(0xF0, 0xC8, 0x60));
             p.drawRect(QRectF(1.5, 4.5, 13, 9));
         });
-    case 2:
+    case ui::CmdSave:
         return themed("document-save", [](QPainter& p) {
             p.setBrush(QColor(0x7F, 0xA7, 0xE0));
             p.drawRect(QRectF(2.5, 2.5, 11, 11));
             p.fillRect(QRectF(5, 3, 6, 4), Qt::white);
         });
-    case 3:
+    case ui::CmdPrint:
         return themed("document-print-preview", [](QPainter& p) {
             sheet(p);
             p.drawEllipse(QPointF(9, 9), 3, 3);
         });
-    case 4:
+    case ui::CmdHelp:
         return themed("help-browser", [](QPainter& p) {
             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
             p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
         });
-    case 5:
+    case ui::CmdAbout:
         return themed("help-about", [](QPainter& p) {
             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
             p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("i"));
         });
-    case 6:
+    case ui::CmdExit:
         return themed("application-exit", [](QPainter& p) {
             p.drawRect(QRectF(2.5, 2.5, 7, 11));
             arrow(p, QPointF(7, 8), QPointF(15, 8));
         });
-    case 7: return themed("edit-undo", [](QPainter& p) { arrow(p, QPointF(13, 10), QPointF(2, 6)); });
-    case 8: return themed("edit-redo", [](QPainter& p) { arrow(p, QPointF(3, 10), QPointF(14, 6)); });
-    case 9:
+    case ui::CmdUndo: return themed("edit-undo", [](QPainter& p) { arrow(p, QPointF(13, 10), QPointF(2, 6)); });
+    case ui::CmdRedo: return themed("edit-redo", [](QPainter& p) { arrow(p, QPointF(3, 10), QPointF(14, 6)); });
+    case ui::CmdCut:
         return themed("edit-cut", [](QPainter& p) {
             p.drawEllipse(QPointF(4, 12), 2.5, 2.5);
             p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
             p.drawLine(QPointF(5, 10), QPointF(11, 1));
             p.drawLine(QPointF(11, 10), QPointF(5, 1));
         });
-    case 10:
+    case ui::CmdCopy:
         return themed("edit-copy", [](QPainter& p) {
             p.setBrush(Qt::white);
             p.drawRect(QRectF(1.5, 1.5, 8, 10));
             p.drawRect(QRectF(6.5, 4.5, 8, 10));
         });
-    case 11:
+    case ui::CmdPaste:
         return themed("edit-paste", [](QPainter& p) {
             p.setBrush(QColor(0xE8, 0xC0, 0x80));
             p.drawRect(QRectF(2.5, 2.5, 11, 12));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(6.5, 6.5, 7, 8));
         });
-    case 12:
+    case ui::CmdBringToFront:
         return drawn([](QPainter& p) {
             p.setBrush(Qt::white);
             p.drawRect(QRectF(5.5, 5.5, 9, 9));
             p.setBrush(QColor(0x7F, 0xA7, 0xE0));
             p.drawRect(QRectF(1.5, 1.5, 9, 9));
         });
-    case 13:
+    case ui::CmdSendToBack:
         return drawn([](QPainter& p) {
             p.setBrush(QColor(0x7F, 0xA7, 0xE0));
             p.drawRect(QRectF(5.5, 5.5, 9, 9));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(1.5, 1.5, 9, 9));
         });
-    case 14:
+    case ui::CmdDelete:
         return themed("edit-delete", [](QPainter& p) {
             p.setPen(QPen(Accent, 2));
             p.drawLine(QPointF(3, 3), QPointF(13, 13));
             p.drawLine(QPointF(13, 3), QPointF(3, 13));
         });
-    case 16:
-    case 19:
+    case ui::BtnToolbarHandle1:
+    case ui::BtnToolbarHandle2:
         return drawn([](QPainter& p) {
             for (int y = 3; y <= 13; y += 3)
                 p.fillRect(QRectF(6, y, 2, 2), Ink), p.fillRect(QRectF(9, y, 2, 2), Ink);
         });
-    case 17:
+    case ui::BtnToolbarPicture:
         return drawn(
             [](QPainter& p) {
                 p.setBrush(Qt::white);
@@ -155,102 +158,102 @@ QIcon commandIcon(int id)
                 p.fillRect(QRectF(5, 15, 10, 1.5), Ink);
             },
             24);
-    case 20: // wider
+    case ui::CmdWidthUp:
         return drawn([](QPainter& p) {
             arrow(p, QPointF(8, 8), QPointF(1, 8));
             arrow(p, QPointF(8, 8), QPointF(15, 8));
         });
-    case 21: // narrower
+    case ui::CmdWidthDown:
         return drawn([](QPainter& p) {
             arrow(p, QPointF(1, 8), QPointF(7, 8));
             arrow(p, QPointF(15, 8), QPointF(9, 8));
         });
-    case 22: // taller
+    case ui::CmdHeightUp:
         return drawn([](QPainter& p) {
             arrow(p, QPointF(8, 8), QPointF(8, 1));
             arrow(p, QPointF(8, 8), QPointF(8, 15));
         });
-    case 23: // shorter
+    case ui::CmdHeightDown:
         return drawn([](QPainter& p) {
             arrow(p, QPointF(8, 1), QPointF(8, 7));
             arrow(p, QPointF(8, 15), QPointF(8, 9));
         });
-    case 24: return drawn([](QPainter& p) { arrow(p, QPointF(8, 14), QPointF(8, 2)); });
-    case 25: return drawn([](QPainter& p) { arrow(p, QPointF(8, 2), QPointF(8, 14)); });
-    case 26: return drawn([](QPainter& p) { arrow(p, QPointF(14, 8), QPointF(2, 8)); });
-    case 27: return drawn([](QPainter& p) { arrow(p, QPointF(2, 8), QPointF(14, 8)); });
-    case 28: // align left
+    case ui::CmdNudgeUp: return drawn([](QPainter& p) { arrow(p, QPointF(8, 14), QPointF(8, 2)); });
+    case ui::CmdNudgeDown: return drawn([](QPainter& p) { arrow(p, QPointF(8, 2), QPointF(8, 14)); });
+    case ui::CmdNudgeLeft: return drawn([](QPainter& p) { arrow(p, QPointF(14, 8), QPointF(2, 8)); });
+    case ui::CmdNudgeRight: return drawn([](QPainter& p) { arrow(p, QPointF(2, 8), QPointF(14, 8)); });
+    case ui::CmdAlignLeft:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(1.5, 1), QPointF(1.5, 15));
             bar(p, QRectF(3.5, 3.5, 10, 3));
             bar(p, QRectF(3.5, 9.5, 6, 3));
         });
-    case 38: // align right
+    case ui::CmdAlignRight:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(14.5, 1), QPointF(14.5, 15));
             bar(p, QRectF(2.5, 3.5, 10, 3));
             bar(p, QRectF(6.5, 9.5, 6, 3));
         });
-    case 39: // align top
+    case ui::CmdAlignTop:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
             bar(p, QRectF(3.5, 3.5, 3, 10));
             bar(p, QRectF(9.5, 3.5, 3, 6));
         });
-    case 40: // align bottom
+    case ui::CmdAlignBottom:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
             bar(p, QRectF(3.5, 2.5, 3, 10));
             bar(p, QRectF(9.5, 6.5, 3, 6));
         });
-    case 43: // centre horizontally
+    case ui::CmdCenterHorizontal:
         return drawn([](QPainter& p) {
             bar(p, QRectF(3.5, 5.5, 9, 5));
             p.setPen(QPen(Accent, 1, Qt::DashLine));
             p.drawLine(QPointF(8, 0), QPointF(8, 16));
         });
-    case 44: // centre vertically
+    case ui::CmdCenterVertical:
         return drawn([](QPainter& p) {
             bar(p, QRectF(5.5, 3.5, 5, 9));
             p.setPen(QPen(Accent, 1, Qt::DashLine));
             p.drawLine(QPointF(0, 8), QPointF(16, 8));
         });
-    case 45: // same width
+    case ui::CmdSameWidth:
         return drawn([](QPainter& p) {
             bar(p, QRectF(2.5, 2.5, 11, 3));
             bar(p, QRectF(2.5, 10.5, 11, 3));
         });
-    case 46: // same height
+    case ui::CmdSameHeight:
         return drawn([](QPainter& p) {
             bar(p, QRectF(2.5, 2.5, 3, 11));
             bar(p, QRectF(10.5, 2.5, 3, 11));
         });
-    case 47:
+    case ui::CmdMoveToLeftEdge:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(1.5, 1), QPointF(1.5, 15));
             arrow(p, QPointF(14, 8), QPointF(3, 8));
         });
-    case 48:
+    case ui::CmdMoveToRightEdge:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(14.5, 1), QPointF(14.5, 15));
             arrow(p, QPointF(2, 8), QPointF(13, 8));
         });
-    case 49:
+    case ui::CmdMoveToTopEdge:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(1, 1.5), QPointF(15, 1.5));
             arrow(p, QPointF(8, 14), QPointF(8, 3));
         });
-    case 50:
+    case ui::CmdMoveToBottomEdge:
         return drawn([](QPainter& p) {
             p.drawLine(QPointF(1, 14.5), QPointF(15, 14.5));
             arrow(p, QPointF(8, 2), QPointF(8, 13));
         });
-    case 41:
+    case ui::CmdFontSizeUp:
         return drawn([](QPainter& p) {
             p.drawText(QRectF(0, 0, 12, 16), Qt::AlignCenter, QStringLiteral("A"));
             arrow(p, QPointF(13, 12), QPointF(13, 3));
         });
-    case 42:
+    case ui::CmdFontSizeDown:
         return drawn([](QPainter& p) {
             p.drawText(QRectF(0, 0, 12, 16), Qt::AlignCenter, QStringLiteral("A"));
             arrow(p, QPointF(13, 3), QPointF(13, 12));
@@ -263,7 +266,7 @@ QIcon toolIcon(int kind)
 {
     const auto big = [](const std::function<void(QPainter&)>& f) { return drawn(f, 22); };
     switch (kind) {
-    case 0: // pointer
+    case doc::KindNone: // pointer
         return big([](QPainter& p) {
             QPainterPath a;
             a.moveTo(6, 3);
@@ -277,7 +280,7 @@ QIcon toolIcon(int kind)
             p.setBrush(Qt::white);
             p.drawPath(a);
         });
-    case 2: // text
+    case doc::KindLabel: // text
         return big([](QPainter& p) {
             QFont f = p.font();
             f.setPixelSize(17);
@@ -285,30 +288,30 @@ QIcon toolIcon(int kind)
             p.setFont(f);
             p.drawText(QRectF(0, 0, 22, 22), Qt::AlignCenter, QStringLiteral("A"));
         });
-    case 6: // logo
+    case doc::KindImg: // logo
         return big([](QPainter& p) {
             p.setBrush(QColor(0xD6, 0xE4, 0xF7));
             p.drawEllipse(QRectF(3.5, 3.5, 15, 15));
             p.drawLine(QPointF(8, 15), QPointF(11, 7));
             p.drawLine(QPointF(11, 7), QPointF(14, 15));
         });
-    case 7: // colour block
+    case doc::KindBoundImg: // colour block
         return big([](QPainter& p) {
             p.setBrush(Accent);
             p.drawRect(QRectF(3.5, 6.5, 15, 9));
         });
-    case 4: // line
+    case doc::KindLine: // line
         return big([](QPainter& p) {
             p.setPen(QPen(Ink, 2, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(4, 18), QPointF(18, 4));
         });
-    case 5: // shape
+    case doc::KindShape: // shape
         return big([](QPainter& p) {
             p.drawRect(QRectF(2.5, 2.5, 11, 9));
             p.setBrush(QColor(0x7F, 0xA7, 0xE0));
             p.drawEllipse(QRectF(8.5, 8.5, 11, 11));
         });
-    case 1: // special symbol
+    case doc::KindField: // special symbol
         return big([](QPainter& p) {
             QFont f = p.font();
             f.setPixelSize(16);

@@ -77,7 +77,7 @@ TEST(Placing, EachKindWithOneDragOneCreationStepPointerToolAfter)
         Pointer m;
         m.ed.optAction_Click(c.kind);
         EXPECT_EQ(m.ed.edit.EditState, StatePlacing);
-        EXPECT_EQ(m.ed.edit.MousePointer, 99);
+        EXPECT_EQ(m.ed.edit.MousePointer, PointerTool);
         m.drag(1000, 500, 1200, 700, 2000, 1500);
         ASSERT_EQ(m.card.ZCount, 1) << c.kind;
         const CardObject* o = m.card.object(m.card.ZList[0].ref());
@@ -185,7 +185,7 @@ TEST(CanvasPress, GripPressRecordsAResizeStepAndKeepsTheSelection)
     m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, 1500, 900);
     EXPECT_EQ(m.ed.edit.EditState, StateSizing);
     EXPECT_EQ(m.ed.edit.CurGrip, 2);
-    EXPECT_EQ(m.ed.edit.MousePointer, 8);
+    EXPECT_EQ(m.ed.edit.MousePointer, PointerSizeNWSE);
     m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, 1500, 900);
     EXPECT_EQ(m.steps(), 1u);
     EXPECT_EQ(m.undo.UndoSteps[1].Action, UndoResized);
