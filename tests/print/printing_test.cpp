@@ -392,7 +392,10 @@ TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
         EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595\\.\\d+ x 841\\.\\d+|841\\.\\d+ x 595\\.\\d+|595 x 842|842 x 595)")))
             << info.toStdString();
-        EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains(QStringLiteral("Velmora 名片")));
+        // The Noto faces map some characters back to their radicals' compatibility forms.
+        const QString text = run("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QStringLiteral("Velmora 名片")));
+        EXPECT_TRUE(text.contains(QStringLiteral("宋体名片")));
         // 宋体 prints in a Song face.
         EXPECT_TRUE(run("pdffonts", {pdf}).contains(QStringLiteral("NotoSerifCJK"))) << run("pdffonts", {pdf}).toStdString();
     }
