@@ -743,16 +743,6 @@ def m_cutlery(m, a, b, c):
     m.path("M 60 18 Q 72 30 66 52 L 66 78 L 62 78 L 62 18 Z", fill=a)
 
 
-def m_wheat(m, a, b, c):
-    m.line(48, 90, 48, 14, a, 3)
-    for k in range(5):
-        y = 20 + k * 12
-        m.ellipse(40, y + 4, 5, 9, fill=a)
-        m.ellipse(56, y + 4, 5, 9, fill=a)
-    m.ellipse(48, 12, 4, 8, fill=a)
-    m.arc(48, 48, 40, 100, 260, b, 3)
-
-
 def m_scissors(m, a, b, c):
     m.line(24, 18, 70, 72, a, 6)
     m.line(72, 18, 26, 72, a, 6)
@@ -848,16 +838,30 @@ LOGOS = [
                m_hexagon, m_triangles, m_star]),
     ("med", [m_cross, m_heart, m_pill, m_drop, m_tooth, m_hospital, m_syringe, m_stethoscope, m_shield_cross, m_cross,
              m_pill, m_drop]),
-    ("trade", [m_cup, m_leaf, m_building, m_gear, m_truck, m_book, m_plane, m_wrench, m_cutlery, m_wheat, m_scissors,
+    ("trade", [m_cup, m_leaf, m_building, m_gear, m_truck, m_book, m_plane, m_wrench, m_cutlery, m_tree, m_scissors,
                m_camera]),
     ("mark", [m_crown, m_ribbon, m_circle_triangle, m_square_circle, m_arrows_circle, m_bars, m_tree, m_star,
               m_hexagon, m_yinyang, m_diamond, m_knot]),
 ]
 
 
-def draw_logo(path, motif, palette):
+def draw_logo(path, motif, palette, badge=None):
+    """Draws `motif`; with `badge` (0..2) it stands smaller inside a frame of
+    that form, so a motif a category shares with another makes a new emblem."""
     m = Mvg()
-    motif(m, *palette)
+    a, b, c = palette
+    if badge is not None:
+        if badge == 0:
+            m.circle(48, 48, 45, fill=b, stroke=a, width=4)
+        elif badge == 1:
+            m.rect(4, 4, 92, 92, fill=b, stroke=a, width=4, r=16)
+        else:
+            m.path("M 48 2 L 90 16 Q 90 68 48 94 Q 6 68 6 16 Z", fill=b, stroke=a, width=4)
+        m.cmds.append("push graphic-context translate %g,%g scale 0.62,0.62" % (48 * S * 0.38, 50 * S * 0.38))
+        motif(m, a, c, b)
+        m.cmds.append("pop graphic-context")
+    else:
+        motif(m, a, b, c)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     # Drawn large, reduced, and the edge cut at half cover: a GIF has one transparent colour.
     subprocess.run(["convert", "-size", "%dx%d" % (96 * S, 96 * S), "xc:none", "-draw", " ".join(m.cmds),
@@ -865,10 +869,16 @@ def draw_logo(path, motif, palette):
 
 
 def logos():
+    used = {}
     for cat, (kind, motifs) in zip(CATEGORIES, LOGOS):
         pal = PALETTES[kind]
         for k, motif in enumerate(motifs):
-            draw_logo(os.path.join(ROOT, "bzt", cat, "logo%02d.gif" % (k + 1)), motif, pal[(k + k // 4) % len(pal)])
+            key = motif.__code__ if motif.__name__ != "<lambda>" else (motif.__code__, k)
+            # a motif seen before comes again in a frame of another form
+            seen = used.get(key, 0)
+            used[key] = seen + 1
+            draw_logo(os.path.join(ROOT, "bzt", cat, "logo%02d.gif" % (k + 1)), motif, pal[(k + k // 4) % len(pal)],
+                      None if seen == 0 else (seen - 1) % 3)
 
 
 # ---- patterns: pixel functions whose periods divide the picture ----
