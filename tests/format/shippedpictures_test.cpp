@@ -60,13 +60,13 @@ TEST(ShippedPictures, BackgroundTilesRepeatWithoutASeam)
     for (const QString& path : tiles) {
         const QImage img = load(path);
         ASSERT_FALSE(img.isNull()) << path.toStdString();
-        const QImage turned = img.transformed(QTransform().rotate(90));
-        for (const QImage& t : {img, turned}) {
+        for (const bool across : {true, false}) {
+            const QImage t = across ? img : img.transformed(QTransform().rotate(90));
             double inside = 0;
             for (int x = 0; x + 1 < t.width(); ++x)
                 inside = std::max(inside, columnDiff(t, x, x + 1));
             const double seam = columnDiff(t, t.width() - 1, 0);
-            EXPECT_LE(seam, inside + 1.0) << path.toStdString() << (&t == &img ? " left/right" : " top/bottom");
+            EXPECT_LE(seam, inside + 1.0) << path.toStdString() << (across ? " left/right" : " top/bottom");
         }
     }
 }
