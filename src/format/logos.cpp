@@ -14,9 +14,15 @@ void LogoPanel::File1_Click()
     QListWidgetItem* item = File1->currentItem();
     if (!item || combo1_2->currentText().isEmpty())
         return;
-    // A library file that does not load leaves the logos as they are.
-    PictureIntoLogos(editor(), LoadPictureFile(platform::appFile(QStringLiteral("/bzt/") + combo1_2->currentText() +
-                                                                 QStringLiteral("/") + item->text())));
+    // A library file that does not load leaves the logos as they are; one
+    // too large for a card says so.
+    const QString path =
+        platform::appFile(QStringLiteral("/bzt/") + combo1_2->currentText() + QStringLiteral("/") + item->text());
+    QSize refused;
+    const QImage picture = LoadPictureFile(path, &refused);
+    if (refused.isValid())
+        ReportUnreadablePicture(path, window(), refused);
+    PictureIntoLogos(editor(), picture);
 }
 
 void LogoPanel::CmdLogoFromFile()
@@ -27,7 +33,11 @@ void LogoPanel::CmdLogoFromFile()
                                            QStringLiteral("/bzt"));
     if (path.isEmpty())
         return;
-    PictureIntoLogos(editor(), LoadPictureFile(path));
+    QSize refused;
+    const QImage picture = LoadPictureFile(path, &refused);
+    if (refused.isValid())
+        ReportUnreadablePicture(path, window(), refused);
+    PictureIntoLogos(editor(), picture);
 }
 
 void LogoPanel::CmdLogoFromCamera()
