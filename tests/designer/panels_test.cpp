@@ -163,6 +163,13 @@ TEST(PropertyPanels, AFontClickedInTheListIsTheFaceTheLabelGets)
     t.click(a);
     QComboBox* box = t.p().text->combo1_1;
     ASSERT_EQ(box->lineEdit()->text(), QStringLiteral("宋体"));
+    // Each name once, without the foundry Qt adds to a family several foundries make.
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i) {
+        EXPECT_FALSE(names.contains(box->itemText(i))) << box->itemText(i).toStdString();
+        EXPECT_FALSE(box->itemText(i).contains(QLatin1Char('['))) << box->itemText(i).toStdString();
+        names << box->itemText(i);
+    }
     for (const char* face : {"文鼎ＰＬ简中楷", "文泉驿正黑", "隶书", "宋体", "AR PL UMing CN"}) {
         const QString name = QString::fromUtf8(face);
         const int row = box->findText(name, Qt::MatchExactly);
