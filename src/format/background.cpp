@@ -136,9 +136,10 @@ bool BackgroundPanel::CmdBackgroundPicture()
                                            QStringLiteral("/bj"));
     if (path.isEmpty())
         return false;
-    const QImage picture = LoadPictureFile(path);
+    QSize refused;
+    const QImage picture = LoadPictureFile(path, &refused);
     if (picture.isNull()) {
-        ReportUnreadablePicture(path, window());
+        ReportUnreadablePicture(path, window(), refused);
         return true;
     }
     doc::CardDocument& card = editor().card;

@@ -107,12 +107,13 @@ void Form3::File1_Click()
     if (!item)
         return;
     const QString path = Folder(combo1->currentIndex()) + item->text();
-    preview_ = LoadPictureFile(path);
+    QSize refused;
+    preview_ = LoadPictureFile(path, &refused);
     // A picture that does not load leaves nothing to apply.
     if (preview_.isNull()) {
         Image1->clear();
         cool[1]->setEnabled(false);
-        ReportUnreadablePicture(path, this);
+        ReportUnreadablePicture(path, this, refused);
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(preview_));

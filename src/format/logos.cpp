@@ -8,15 +8,28 @@
 #include <QComboBox>
 
 namespace format {
+namespace {
+// The picture of file `path` into the selected logos; a file that does not
+// load leaves them as they are, one too large for a card says so.
+void pictureFileIntoLogos(canvas::CardEditor& e, const QString& path, QWidget* owner)
+{
+    QSize refused;
+    const QImage picture = LoadPictureFile(path, &refused);
+    if (refused.isValid())
+        ReportUnreadablePicture(path, owner, refused);
+    PictureIntoLogos(e, picture);
+}
+} // namespace
 
 void LogoPanel::File1_Click()
 {
     QListWidgetItem* item = File1->currentItem();
     if (!item || combo1_2->currentText().isEmpty())
         return;
-    // A library file that does not load leaves the logos as they are.
-    PictureIntoLogos(editor(), LoadPictureFile(platform::appFile(QStringLiteral("/bzt/") + combo1_2->currentText() +
-                                                                 QStringLiteral("/") + item->text())));
+    pictureFileIntoLogos(editor(),
+                         platform::appFile(QStringLiteral("/bzt/") + combo1_2->currentText() + QStringLiteral("/") +
+                                           item->text()),
+                         window());
 }
 
 void LogoPanel::CmdLogoFromFile()
@@ -27,7 +40,7 @@ void LogoPanel::CmdLogoFromFile()
                                            QStringLiteral("/bzt"));
     if (path.isEmpty())
         return;
-    PictureIntoLogos(editor(), LoadPictureFile(path));
+    pictureFileIntoLogos(editor(), path, window());
 }
 
 void LogoPanel::CmdLogoFromCamera()

@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,7 +218,7 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     combo1_1->setToolTip(QStringLiteral("设置字体"));
     setTwGeometry(combo1_1, 150, 1800, 2865, 300);
     // Typing a name alone changes nothing; choosing one from the list does.
-    QObject::connect(combo1_1, &QComboBox::activated, this, [this] { combo1_Click(); });
+    QObject::connect(combo1_1, &QComboBox::activated, this, [this](int index) { combo1_Click(index); });
 
     heading(4, 2280, "字号");
     cboFontSize = new QComboBox(this);
@@ -290,7 +289,9 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
 void TextPanel::LoadFonts()
 {
     const QSignalBlocker block(combo1_1);
-    combo1_1->addItems(QFontDatabase::families());
+    // Each entry shows the name a card stores and carries the family it stands for.
+    for (const platform::FontListEntry& f : platform::fontListEntries())
+        combo1_1->addItem(f.name, f.family);
     combo1_1->setCurrentIndex(-1);
 }
 
@@ -321,9 +322,10 @@ void TextPanel::Text1_Change()
     SetCaption(editor(), Text1->text(), Check2->isChecked());
 }
 
-void TextPanel::combo1_Click()
+void TextPanel::combo1_Click(int index)
 {
-    SetFontName(editor(), combo1_1->currentText());
+    // The entry chosen, whatever the edit line completed to.
+    SetFontName(editor(), index >= 0 ? combo1_1->itemText(index) : combo1_1->currentText());
     focusCard();
 }
 

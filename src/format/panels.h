@@ -85,7 +85,8 @@ public:
     ClickBox* ForeSwatch = nullptr;     // Picture3(0)
     ClickBox* BackSwatch = nullptr;     // Picture3(5)
 
-    // Fills the font list with the installed fonts, nothing chosen.
+    // Fills the font list (platform::fontListEntries: the name shown, the
+    // family as item data), nothing chosen.
     void LoadFonts();
     // Shows the single selected label's size and font, and for a text or a
     // symbol its caption and colour. Showing them writes nothing to the object.
@@ -93,7 +94,7 @@ public:
 
     // ---- handlers ----
     void Text1_Change();
-    void combo1_Click();
+    void combo1_Click(int index); // the entry chosen from the font list
     // A size picked from the list applies at once; a typed one on Enter or
     // when the box loses the focus.
     void cboFontSize_Click();

@@ -7,8 +7,10 @@
 #include "platform/units.h"
 #include "ui/dlgss.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 namespace format {
@@ -36,19 +38,37 @@ QString ChoosePictureFile(dlgss& dlg, QWidget* owner, const QString& title, cons
     return dlg.FileName;
 }
 
-QImage LoadPictureFile(const QString& path)
+QImage LoadPictureFile(const QString& path, QSize* refusedSize)
 {
+    // isFile() follows links and holds for regular files only; a device
+    // opened anyway reads as a stream.
     QFile f(path);
-    if (f.size() > MaxPictureFileBytes || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || f.size() > MaxPictureFileBytes || !f.open(QIODevice::ReadOnly) || f.isSequential())
         return {};
-    return doc::pictureFromBytes(f.read(MaxPictureFileBytes));
+    const QByteArray bytes = f.read(MaxPictureFileBytes);
+    QByteArray shared = bytes;
+    QBuffer header(&shared);
+    header.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&header).size();
+    if (size.width() > MaxCardPictureSide || size.height() > MaxCardPictureSide) {
+        if (refusedSize)
+            *refusedSize = size;
+        return {};
+    }
+    return doc::pictureFromBytes(bytes);
 }
 
-void ReportUnreadablePicture(const QString& path, QWidget* owner)
+void ReportUnreadablePicture(const QString& path, QWidget* owner, QSize refusedSize)
 {
-    platform::MsgBox(QStringLiteral("无法读取图片文件 ") + QFileInfo(path).fileName() +
-                         QStringLiteral(" ，它不是能识别的图片或者太大。"),
-                     platform::vbExclamation, QStringLiteral("提示"), owner);
+    const QString name = QFileInfo(path).fileName();
+    const QString text = refusedSize.isValid()
+        ? QStringLiteral("图片文件 %1 有 %2×%3 像素，超过名片能用的 %4×%4 像素，没有使用。请先把图片缩小再用。")
+              .arg(name)
+              .arg(refusedSize.width())
+              .arg(refusedSize.height())
+              .arg(MaxCardPictureSide)
+        : QStringLiteral("无法读取图片文件 ") + name + QStringLiteral(" ，它不是能识别的图片或者太大。");
+    platform::MsgBox(text, platform::vbExclamation, QStringLiteral("提示"), owner);
 }
 
 QSize CardPixelSize(const doc::CardDocument& card)

@@ -20,11 +20,21 @@ QString PictureFileFilter();
 // folder's `folder`; the chosen path, or an empty text on cancel.
 QString ChoosePictureFile(dlgss& dlg, QWidget* owner, const QString& title, const QString& folder);
 
-// The picture in file `path`, decoded within the picture limits (a file
-// larger than the decoder takes is not read); a null image when it does not load.
-QImage LoadPictureFile(const QString& path);
-// The message for a picture file that did not load.
-void ReportUnreadablePicture(const QString& path, QWidget* owner);
+// The longest side, in pixels, of a picture brought to the card from a
+// file: a little more than the largest card shows (999.9 mm, 3779 pixels).
+// A larger picture adds nothing to any card but its decoding time and its
+// size in the card file (an 8000 x 8000 logo is 192 MB of bitmap), so it
+// is refused from its header, before it is decoded.
+inline constexpr int MaxCardPictureSide = 4000;
+
+// The picture in regular file `path` (a device, a pipe or a folder, named
+// directly or through a link, is not read), decoded within the picture
+// limits; a null image when it does not load. A picture with a side past
+// MaxCardPictureSide is not decoded: null, and its size in `*refusedSize`.
+QImage LoadPictureFile(const QString& path, QSize* refusedSize = nullptr);
+// The message for a picture file that did not load: that it is too large
+// when `refusedSize` is valid, else that it cannot be read.
+void ReportUnreadablePicture(const QString& path, QWidget* owner, QSize refusedSize = {});
 
 // The card's size in screen pixels (15 twips a pixel, rounded).
 QSize CardPixelSize(const doc::CardDocument& card);

@@ -3,10 +3,31 @@
 // model and the files; painting maps them to installed fonts.
 #include <QFont>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace platform {
-void installFontSubstitutions(); // once, after the application object exists
+// Once, after the application object exists and before any font is used:
+// the program's own font rules (the Windows Chinese faces and their English
+// names mapped to installed faces of the same style) and Qt's substitutions
+// for the Latin faces.
+void installFontSubstitutions();
 // A font for a face name and a size in points, with bold/italic/underline.
 QFont cardFont(const QString& faceName, double pointSize, bool bold = false, bool italic = false,
                bool underline = false);
+
+// The Windows Chinese faces the rules map, under their Chinese names, in the
+// order the font list shows them first.
+QStringList mappedChineseFaces();
+
+// One entry of the font list: the name shown (and stored in a card) and the
+// installed family it stands for.
+struct FontListEntry {
+    QString name;
+    QString family;
+};
+// The font list: the mapped Windows faces first, then every installed family
+// once (one entry whatever its foundries), under its Chinese name where the
+// font has one.
+std::vector<FontListEntry> fontListEntries();
 } // namespace platform

@@ -20,9 +20,13 @@ void FileList::Refresh()
     clear();
     if (path_.isEmpty())
         return;
-    const QStringList names =
-        QDir(path_).entryList({Pattern}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    addItems(names);
+    // Regular files only: QDir lists a link to a device or a pipe among the
+    // files, and isFile() holds for a link only when it leads to a regular file.
+    const QFileInfoList found =
+        QDir(path_).entryInfoList({Pattern}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : found)
+        if (f.isFile())
+            addItem(f.fileName());
 }
 
 } // namespace ui

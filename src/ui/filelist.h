@@ -9,7 +9,7 @@ public:
     explicit FileList(QWidget* parent = nullptr);
     QString Pattern = QStringLiteral("*gif");
     const QString& Path() const { return path_; }
-    // Shows the folder's matching files, sorted by name. False, and the list
+    // Shows the folder's matching regular files, sorted by name. False, and the list
     // unchanged, when the folder does not exist.
     bool setPath(const QString& folder);
     void Refresh();

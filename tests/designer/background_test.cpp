@@ -7,10 +7,16 @@
 #include "document/creators.h"
 #include "format/form3.h"
 #include "format/sp.h"
+#include "platform/appdirs.h"
 #include "platform/units.h"
 #include "ui/commandid.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -219,6 +225,92 @@ TEST(Logos, FileLibraryAndTargets)
     panel.File1_Click();
     EXPECT_EQ(a->Picture.size(), QSize(96, 96));
     EXPECT_EQ(b->Picture.image().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+// The logo library and the gallery list regular files only: a link to a
+// device is neither listed nor read. A picture larger than a card can use
+// (8000 x 8000 pixels in a small PNG) is refused from its header with a
+// message, before it is decoded; the card stays as it was.
+TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
+{
+    Window t;
+    doc::CardObject* a = t.logo(300);
+    t.selectOnly(a);
+    const QImage before = a->Picture.image();
+    // A one-bit PNG: 8000 x 8000 pixels in a few kilobytes.
+    QImage huge(8000, 8000, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(huge.save(&b, "PNG"));
+    }
+    huge = QImage();
+    ASSERT_LT(png.size(), 200 * 1024);
+    struct Planted {
+        QString folder, link, large;
+    };
+    const Planted planted[] = {
+        {platform::appFile(QStringLiteral("/bzt/标志")), QStringLiteral("aa-zero.gif"), QStringLiteral("ab-huge.gif")},
+        {platform::appFile(QStringLiteral("/mpxs/hb")), QStringLiteral("aa-zero.jpg"), QStringLiteral("ab-huge.jpg")},
+    };
+    for (const Planted& p : planted) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p.folder + QStringLiteral("/") + p.link));
+        QFile f(p.folder + QStringLiteral("/") + p.large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png);
+    }
+    const auto cleanUp = qScopeGuard([&] {
+        for (const Planted& p : planted) {
+            QFile::remove(p.folder + QStringLiteral("/") + p.link);
+            QFile::remove(p.folder + QStringLiteral("/") + p.large);
+        }
+    });
+    const auto click = [](QListWidget* list, const QString& name) {
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->scrollToItem(found[0]);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
+    };
+
+    // The library.
+    format::LogoPanel& panel = *t.w->panels().logo;
+    panel.combo1_2->setCurrentIndex(10);
+    panel.combo1_2->setCurrentIndex(11);
+    EXPECT_TRUE(panel.File1->findItems(planted[0].link, Qt::MatchExactly).isEmpty());
+    size_t asked = testenv::prompts().asked.size();
+    click(panel.File1, planted[0].large);
+    ASSERT_EQ(testenv::prompts().asked.size(), asked + 1);
+    EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QStringLiteral("8000×8000"))) <<
+        testenv::prompts().asked.back().prompt.toStdString();
+    EXPECT_EQ(a->Picture.image(), before);
+    EXPECT_TRUE(t.card().DocSaved);
+
+    // A picture file chosen through the dialog: the link reads nothing, the
+    // large picture is refused with the message.
+    for (const QString& name : {planted[0].link, planted[0].large}) {
+        asked = testenv::prompts().asked.size();
+        testenv::dialogs().files.push_back(planted[0].folder + QStringLiteral("/") + name);
+        t.w->cool_Click(ui::CmdLogoFromFile);
+        EXPECT_EQ(testenv::prompts().asked.size(), asked + (name == planted[0].large ? 1 : 0)) << name.toStdString();
+        EXPECT_EQ(a->Picture.image(), before);
+    }
+
+    // The gallery.
+    testenv::modals().onNext([&](QDialog& d) {
+        auto& g = static_cast<format::Form3&>(d);
+        EXPECT_TRUE(g.File1->findItems(planted[1].link, Qt::MatchExactly).isEmpty());
+        EXPECT_GT(g.File1->count(), 1);
+        const size_t before = testenv::prompts().asked.size();
+        click(g.File1, planted[1].large);
+        ASSERT_EQ(testenv::prompts().asked.size(), before + 1);
+        EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QStringLiteral("8000×8000")));
+        EXPECT_TRUE(g.Preview().isNull());
+        EXPECT_FALSE(g.cool[1]->isEnabled());
+    });
+    t.w->CYMM_Click();
+    EXPECT_TRUE(t.card().CardPicture.isNull());
 }
 
 TEST(Webcam, NoCameraOnlyCancel)

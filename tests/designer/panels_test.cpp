@@ -7,11 +7,14 @@
 #include "common/testenv.h"
 #include "designer/designerwindow.h"
 #include "document/creators.h"
+#include "platform/fonts.h"
 #include "platform/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -148,6 +151,45 @@ TEST(PropertyPanels, FontSizeTypedAppliesOnEnterPickedAtOnce)
     EXPECT_EQ(b->FontSize, 10.5f);
     EXPECT_EQ(t.w->card().DefTextFmt.FontSize, 10);
     EXPECT_EQ(t.steps(), steps + 3);
+}
+
+// The font list shows the faces under their Chinese names; a click on an
+// entry of the open list gives the label exactly that face, on screen too.
+TEST(PropertyPanels, AFontClickedInTheListIsTheFaceTheLabelGets)
+{
+    Window t;
+    doc::CardObject* a = t.make(doc::KindLabel);
+    a->Caption = QStringLiteral("名片设计");
+    t.click(a);
+    QComboBox* box = t.p().text->combo1_1;
+    ASSERT_EQ(box->lineEdit()->text(), QStringLiteral("宋体"));
+    // Each name once, without the foundry Qt adds to a family several foundries make.
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i) {
+        EXPECT_FALSE(names.contains(box->itemText(i))) << box->itemText(i).toStdString();
+        EXPECT_FALSE(box->itemText(i).contains(QLatin1Char('['))) << box->itemText(i).toStdString();
+        names << box->itemText(i);
+    }
+    for (const char* face : {"文鼎ＰＬ简中楷", "文泉驿正黑", "隶书", "宋体", "AR PL UMing CN"}) {
+        const QString name = QString::fromUtf8(face);
+        const int row = box->findText(name, Qt::MatchExactly);
+        ASSERT_GE(row, 0) << face;
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        list->scrollTo(list->model()->index(row, 0));
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        ASSERT_TRUE(list->viewport()->rect().contains(r.center())) << face;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(a->FontName.toStdString(), name.toStdString());
+        EXPECT_EQ(box->currentText().toStdString(), name.toStdString());
+        // The face drawn is the family the entry stands for.
+        const QString family = box->itemData(row).toString();
+        EXPECT_EQ(QFontInfo(platform::cardFont(a->FontName, 12)).family().section(QStringLiteral(" ["), 0, 0).toStdString(),
+                  family.toStdString())
+            << face;
+    }
 }
 
 TEST(PropertyPanels, PalettePressColoursTheSelectionWithOneUndoStep)

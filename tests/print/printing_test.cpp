@@ -358,6 +358,22 @@ TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
     session().Printer.DeviceName = queue;
     doc::CardDocument card;
     addLabel(card, QStringLiteral("Velmora 名片"));
+    {
+        doc::CardObject* song = card.Label.load(2);
+        const doc::CardObject* first = card.Label.at(1);
+        song->FontSize = first->FontSize;
+        song->ForeColor = first->ForeColor;
+        song->BackStyle = 0;
+        song->Left = first->Left;
+        song->Width = first->Width;
+        song->Height = first->Height;
+        song->Visible = true;
+        song->Caption = QStringLiteral("宋体名片");
+        song->FontName = QStringLiteral("宋体");
+        song->Top = 900;
+        card.LabelCount = 2;
+        card.AddToZList(doc::ObjRef{doc::KindLabel, 2});
+    }
     const CardSnapshots snaps = TakeCardSnapshots(card);
     Form2 w(card, snaps);
     w.combo2->setCurrentIndex(w.combo2->findText(QStringLiteral("A4")));
@@ -376,7 +392,12 @@ TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
         EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595\\.\\d+ x 841\\.\\d+|841\\.\\d+ x 595\\.\\d+|595 x 842|842 x 595)")))
             << info.toStdString();
-        EXPECT_TRUE(run("pdftotext", {pdf, "-"}).contains(QStringLiteral("Velmora 名片")));
+        // The Noto faces map some characters back to their radicals' compatibility forms.
+        const QString text = run("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QStringLiteral("Velmora 名片")));
+        EXPECT_TRUE(text.contains(QStringLiteral("宋体名片")));
+        // 宋体 prints in a Song face.
+        EXPECT_TRUE(run("pdffonts", {pdf}).contains(QStringLiteral("NotoSerifCJK"))) << run("pdffonts", {pdf}).toStdString();
     }
     // The corner mark left of slot 0's top edge, at 300 dpi: within 0.2 mm.
     QTemporaryDir dir;
