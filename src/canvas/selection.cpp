@@ -130,10 +130,14 @@ void appendToSelection(EditingState& s, const doc::ObjRef& ref)
     s.SelList[size_t(s.SelUpper)].Ctl = ref;
 }
 
-void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
+void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, bool groupShown)
 {
-    if (s.SelUpper == -1)
-        appendToSelection(s, s.CurrentCtl);
+    if (!groupShown) {
+        // A new group: the object shown selected, if any, and the pressed one.
+        s.SelUpper = -1;
+        if (singleShown && !s.CurrentCtl.isNull() && s.CurrentCtl != pressed)
+            appendToSelection(s, s.CurrentCtl);
+    }
     appendToSelection(s, pressed);
     s.MultiSel = -1;
 }
@@ -184,6 +188,9 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
 {
     if (!e.edit.MultiSel)
         return;
+    // A group shows handles, never grips.
+    for (GripBox& g : e.edit.Grip)
+        g.Visible = false;
     e.edit.SelMarks.clear();
     for (const SelEntry& entry : e.edit.SelList)
         if (const doc::CardObject* o = e.card.object(entry.Ctl))
@@ -191,6 +198,27 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
                 e.edit.SelMarks.push_back(r);
     SetRefBox(e);
     e.moved();
+}
+
+void RefreshFeedback(CardEditor& e)
+{
+    EditingState& s = e.edit;
+    const doc::CardObject* o = e.current();
+    if (s.MultiSel) {
+        if (!s.SelMarks.empty())
+            ReHiliteObjects(e, -1);
+        else
+            HideGrips(e);
+        return;
+    }
+    if (s.SingleSel && o) {
+        if (std::any_of(s.Grip.begin(), s.Grip.end(), [](const GripBox& g) { return g.Visible; }))
+            ShowGrips(e, o->Tag.toInt());
+        if (s.SelectBox.Visible && o->isBox())
+            ShowSelectBox(e);
+        return;
+    }
+    ClearSelection(e);
 }
 
 } // namespace canvas

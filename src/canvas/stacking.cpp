@@ -11,7 +11,12 @@ namespace {
 
 void restack(CardEditor& e, bool toFront)
 {
+    // Only a selected object moves: the current object of an earlier
+    // selection stays where it is.
     const doc::ObjRef ref = e.edit.CurrentCtl;
+    const std::vector<doc::ObjRef> selected = selectionRefs(e.edit);
+    if (std::find(selected.begin(), selected.end(), ref) == selected.end())
+        return;
     if (!e.card.object(ref) || !e.card.isListed(ref))
         return;
     SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked, {ref});

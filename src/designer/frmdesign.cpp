@@ -675,9 +675,11 @@ void frmDesign::UpdateCaption()
 void frmDesign::ResetPanels()
 {
     ShowAllPanels(false);
-    if (optAction(0))
-        optAction(0)->setChecked(true);
-    editor_.edit.ObjKind = 0;
+    // The pointer tool chosen, not only shown: a creation tool chosen before
+    // would otherwise place objects with the next drag.
+    QToolButton* pointer = optAction(0);
+    if (editor_.edit.ToolState != 0 || (pointer && !pointer->isChecked()))
+        optAction_Click(0);
 }
 
 void frmDesign::LoadRecentFiles()
@@ -835,9 +837,14 @@ void frmDesign::PopupObjectMenu(bool restack)
 {
     BringFront->setVisible(true);
     SendBack->setVisible(true);
-    BringFront->setEnabled(restack);
-    SendBack->setEnabled(restack);
+    // Restacking acts on the selection only.
+    const bool selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
+    BringFront->setEnabled(restack && selection);
+    SendBack->setEnabled(restack && selection);
     ReportObjectPopUp->exec(QCursor::pos());
+    // The menu took the release of the press that opened it.
+    if (auto* card = picSection(0))
+        card->endCapture();
 }
 
 void frmDesign::FocusCard()

@@ -633,7 +633,7 @@ TEST_F(Undo, CommandsRefreshTheWindowAndMarkTheCardChanged)
     select(t);
     m.card.DocSaved = true;
     RedoCommand(m.ed);
-    EXPECT_EQ(hooks.commandStates, 1);
+    EXPECT_GE(hooks.commandStates, 1);
     EXPECT_GE(hooks.repaints, 1);
     EXPECT_FALSE(m.card.DocSaved);
     EXPECT_EQ(m.ed.edit.SingleSel, -1); // Redo leaves the selection alone

@@ -174,8 +174,8 @@ TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
         EXPECT_EQ(m.visibleObjects(), 0);
         EXPECT_FALSE(m.w->editor().edit.SingleSel);
         EXPECT_EQ(m.w->PasteObj->isEnabled(), byKey);
-        // The key leaves the other states as they were: Cut is still on.
-        EXPECT_EQ(m.w->CutObj->isEnabled(), byKey);
+        // Nothing is selected any more: nothing to cut.
+        EXPECT_FALSE(m.w->CutObj->isEnabled());
         m.shortcut(Qt::Key_V);
         EXPECT_EQ(m.visibleObjects(), byKey ? 1 : 0);
         // The held original stays loaded while the clipboard holds it.

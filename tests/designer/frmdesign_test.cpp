@@ -527,9 +527,9 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
         EXPECT_EQ(w.mnuRedo->isEnabled(), c.steps);
         EXPECT_EQ(w.cool[7]->isEnabled(), c.steps);
         EXPECT_EQ(w.cool[8]->isEnabled(), c.steps);
-        // Only the right-click menu sets these.
-        EXPECT_FALSE(w.BringFront->isEnabled());
-        EXPECT_FALSE(w.SendBack->isEnabled());
+        // Restacking acts on the selection only.
+        EXPECT_EQ(w.BringFront->isEnabled(), sel);
+        EXPECT_EQ(w.SendBack->isEnabled(), sel);
     }
 }
 
