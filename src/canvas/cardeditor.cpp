@@ -219,6 +219,12 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         pointerChanged();
         break;
     case StatePlacing: {
+        if (!RoomForObjects(*this, 1)) {
+            // The press ends here: the moves after it place nothing.
+            s.ObjMouseDown = 0;
+            s.UndoAfterPlace = 0;
+            break;
+        }
         card.DocSaved = false;
         ClearSelection(*this);
         const int kind = s.ObjKind;

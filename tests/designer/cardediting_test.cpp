@@ -6,8 +6,10 @@
 #include "designer/commandid.h"
 #include "designer/frmdesign.h"
 
+#include "canvas/hittest.h"
 #include "canvas/objectclipboard.h"
 #include "common/testenv.h"
+#include "document/creators.h"
 #include "document/textmetrics.h"
 #include "platform/prompts.h"
 
@@ -310,4 +312,55 @@ TEST(CardEditing, RestackingActsOnTheSelectionOnly)
     escapeNextMenu();
     rightPressWithMenu(m, QPoint(130, 40));
     EXPECT_FALSE(w.BringFront->isEnabled());
+}
+
+// ---------------------------------------------------------------- the object limit
+
+TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
+{
+    Mouse m;
+    doc::CardDocument& card = m.w->card();
+    // A full card: hidden lines and one text.
+    for (int k = 1; k < doc::MaxCardObjects; ++k)
+        doc::CreateLine(card, 0, 0, 0, 15, 15)->Visible = false;
+    doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 1500, 450);
+    m.w->CardChanged();
+    ASSERT_EQ(card.ZCount, doc::MaxCardObjects);
+    const size_t steps = m.steps();
+    const auto refused = [&] {
+        return !testenv::prompts().asked.empty() &&
+               testenv::prompts().asked.back().prompt.contains(QStringLiteral("32767"));
+    };
+
+    // Placing.
+    QTest::mouseClick(m.w->optAction(doc::KindShape), Qt::LeftButton);
+    m.drag(QPoint(200, 100), QPoint(260, 160));
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    EXPECT_EQ(card.ShapeCount, 0);
+    EXPECT_EQ(m.steps(), steps);
+    EXPECT_TRUE(card.DocSaved);
+
+    // Pasting, after the Delete key made room for one.
+    testenv::prompts().asked.clear();
+    m.click(QPoint(60, 50));
+    ASSERT_EQ(m.w->editor().edit.CurrentCtl, m.ref(text));
+    m.w->CopyObj->trigger();
+    m.w->PasteObj->trigger();
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    EXPECT_EQ(card.LabelCount, 1);
+    m.click(QPoint(60, 50));
+    keyOnCard(m, Qt::Key_Delete);
+    ASSERT_EQ(card.ZCount, doc::MaxCardObjects - 1);
+    testenv::prompts().asked.clear();
+    m.w->PasteObj->trigger();
+    EXPECT_FALSE(refused());
+    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    m.w->PasteObj->trigger();
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+
+    // The card is still shown whole: a pasted text is found under the pointer.
+    EXPECT_FALSE(canvas::eventTargetAt(m.w->editor(), 650, 650).isNull());
 }
