@@ -98,7 +98,6 @@ void CardEditor::forgetSelection()
     ClearSelection(*this);
     edit.SingleSel = 0;
     edit.MultiSel = 0;
-    edit.SelUpper = -1;
     edit.SelList.clear();
     edit.ClipList.clear();
 }
@@ -170,10 +169,10 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
             ShowGrips(*this, CardSection);
         }
     } else {
-        s.SelUpper = -1;
+        s.SelList.clear();
         s.MultiSel = 0;
     }
-    if (s.SelUpper >= 0)
+    if (!s.SelList.empty())
         ReHiliteObjects(*this, -1);
     UpdateCursor(*this, CardSection);
 }
@@ -298,7 +297,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         if (s.SelectBox.Visible) {
             s.SelectBox.Visible = false;
             SelectInMarquee(*this, CardSection);
-            if (s.SelUpper >= 0)
+            if (!s.SelList.empty())
                 ReHiliteObjects(*this, -1);
         }
         s.EditState = StateIdle;

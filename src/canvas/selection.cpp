@@ -123,22 +123,15 @@ std::vector<QRectF> selectionHandles(const doc::CardObject& o)
     };
 }
 
-void appendToSelection(EditingState& s, const doc::ObjRef& ref)
-{
-    s.SelUpper = qint16(s.SelUpper + 1);
-    s.SelList.resize(size_t(s.SelUpper) + 1);
-    s.SelList[size_t(s.SelUpper)].Ctl = ref;
-}
-
 void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, bool groupShown)
 {
     if (!groupShown) {
         // A new group: the object shown selected, if any, and the pressed one.
-        s.SelUpper = -1;
+        s.SelList.clear();
         if (singleShown && !s.CurrentCtl.isNull() && s.CurrentCtl != pressed)
-            appendToSelection(s, s.CurrentCtl);
+            s.SelList.append(s.CurrentCtl);
     }
-    appendToSelection(s, pressed);
+    s.SelList.append(pressed);
     s.MultiSel = -1;
 }
 

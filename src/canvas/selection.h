@@ -14,7 +14,7 @@ namespace canvas {
 // multi-selection handles). The selection state itself stays.
 void ClearSelection(CardEditor& e);
 // ClearSelection, then SingleSel = MultiSel = False and UpdateCommandStates.
-// CurrentCtl, SelList and SelUpper stay.
+// CurrentCtl and SelList stay.
 void DeselectAll(CardEditor& e);
 // Hides the eight grips only.
 void HideGrips(CardEditor& e);
@@ -46,11 +46,6 @@ void ReHiliteObjects(CardEditor& e, int section);
 // every mark goes.
 void RefreshFeedback(CardEditor& e);
 
-// Extends SelList by one entry for `ref`: SelUpper + 1, the list cut or
-// grown to SelUpper + 1 entries keeping those below (a list restarted from
-// SelUpper -1 keeps its old entry 0 under the new object); a new entry starts
-// cleared.
-void appendToSelection(EditingState& s, const doc::ObjRef& ref);
 // A press with Shift alone on `pressed`, the selection shown before it being
 // one object (CurrentCtl) or a group: a group gets `pressed` appended
 // (members may repeat); otherwise a new group starts with the object shown

@@ -69,7 +69,6 @@ void CardEditor::DeleteSelectedCtlObject()
             removeObject(*this, ref);
         // The deleted objects leave the selection.
         s.SelList.clear();
-        s.SelUpper = -1;
         if (std::find(gone.begin(), gone.end(), s.CurrentCtl) != gone.end())
             s.CurrentCtl = {};
         if (hooks)

@@ -543,7 +543,7 @@ void frmDesign::Form_Load()
     if (auto* pointer = optAction(0))
         pointer->setChecked(true);
     editor_.edit.SelectBox.Visible = false;
-    editor_.edit.SelUpper = -1;
+    editor_.edit.SelList.clear();
     editor_.edit.EditState = canvas::StateIdle;
     editor_.edit.PrevEditState = editor_.edit.EditState;
     card_.ResetDefaultFormats();

@@ -63,8 +63,8 @@ std::vector<doc::ObjRef> selected(const canvas::EditingState& s)
     if (s.SingleSel)
         out.push_back(s.CurrentCtl);
     if (s.MultiSel)
-        for (int k = 0; k <= s.SelUpper && k < int(s.SelList.size()); ++k)
-            out.push_back(s.SelList[size_t(k)].Ctl);
+        for (const doc::ObjRef& ref : s.SelList.refs())
+            out.push_back(ref);
     return out;
 }
 
@@ -140,7 +140,7 @@ TEST(CardEditing, AMemberTwiceInTheGroupIsResizedOnce)
     m.click(QPoint(200, 50));
     m.click(QPoint(30, 25), Qt::ShiftModifier);
     m.click(QPoint(30, 25), Qt::ShiftModifier); // the text once more
-    ASSERT_EQ(m.w->editor().edit.SelUpper, 2);
+    ASSERT_EQ(m.w->editor().edit.SelUpper(), 2);
     const float textWidth = text->Width, textHeight = text->Height;
     m.drag(QPoint(260, 80), QPoint(270, 85));
     EXPECT_FLOAT_EQ(logo->Width, 1650);

@@ -197,7 +197,7 @@ TEST(EditCommands, DeleteKeyOnAGroupRemovesItAndItsMarks)
     EXPECT_FALSE(s.MultiSel);
     EXPECT_FALSE(s.SelectBox.Visible);
     EXPECT_TRUE(s.SelMarks.empty());
-    EXPECT_EQ(s.SelUpper, -1);
+    EXPECT_EQ(s.SelUpper(), -1);
     // A shift-click afterwards starts a new group of its own.
     doc::CardObject* next = m.box(doc::KindShape, 1200, 1800, 900, 600);
     m.click(QPoint(100, 140));
