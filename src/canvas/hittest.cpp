@@ -11,8 +11,7 @@ namespace {
 
 bool isMember(const EditingState& s, const doc::ObjRef& ref)
 {
-    const std::vector<doc::ObjRef> members = s.SelList.refs();
-    return std::find(members.begin(), members.end(), ref) != members.end();
+    return std::any_of(s.SelList.begin(), s.SelList.end(), [&](const SelEntry& entry) { return entry.Ctl == ref; });
 }
 
 bool takesOwnEvents(doc::ObjectKind kind)

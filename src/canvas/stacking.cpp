@@ -11,13 +11,8 @@ namespace {
 
 void restack(CardEditor& e, bool toFront)
 {
-    // Only a selected object moves: the current object of an earlier
-    // selection stays where it is.
     const doc::ObjRef ref = e.edit.CurrentCtl;
-    const std::vector<doc::ObjRef> selected = selectionRefs(e.edit);
-    if (std::find(selected.begin(), selected.end(), ref) == selected.end())
-        return;
-    if (!e.card.object(ref) || !e.card.isListed(ref))
+    if (!CanRestack(e) || !e.card.object(ref) || !e.card.isListed(ref))
         return;
     SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked, {ref});
     if (toFront) {
@@ -45,6 +40,12 @@ void removeObject(CardEditor& e, const doc::ObjRef& ref)
 }
 
 } // namespace
+
+bool CanRestack(const CardEditor& e)
+{
+    const std::vector<doc::ObjRef> selected = selectionRefs(e.edit);
+    return std::find(selected.begin(), selected.end(), e.edit.CurrentCtl) != selected.end();
+}
 
 void BringFront(CardEditor& e) { restack(e, true); }
 

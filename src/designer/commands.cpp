@@ -333,8 +333,8 @@ void frmDesign::UpdateCommandStates()
     PasteObj->setEnabled(clip);
     DelObj->setEnabled(selection);
     // Restacking acts on the selection only.
-    BringFront->setEnabled(selection);
-    SendBack->setEnabled(selection);
+    BringFront->setEnabled(canvas::CanRestack(editor_));
+    SendBack->setEnabled(canvas::CanRestack(editor_));
     kd->menuAction()->setEnabled(selection);
     gd->menuAction()->setEnabled(selection);
     dq->menuAction()->setEnabled(true);

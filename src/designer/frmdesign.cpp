@@ -2,6 +2,7 @@
 
 #include "canvas/rulers.h"
 #include "canvas/selection.h"
+#include "canvas/stacking.h"
 #include "designer/commandid.h"
 #include "designer/icons.h"
 #include "format/panels.h"
@@ -838,9 +839,8 @@ void frmDesign::PopupObjectMenu(bool restack)
     BringFront->setVisible(true);
     SendBack->setVisible(true);
     // Restacking acts on the selection only.
-    const bool selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
-    BringFront->setEnabled(restack && selection);
-    SendBack->setEnabled(restack && selection);
+    BringFront->setEnabled(restack && canvas::CanRestack(editor_));
+    SendBack->setEnabled(restack && canvas::CanRestack(editor_));
     ReportObjectPopUp->exec(QCursor::pos());
     // The menu took the release of the press that opened it.
     if (auto* card = picSection(0))
