@@ -243,7 +243,10 @@ bool CardCanvas::toObject(const doc::ObjRef& obj, float& x, float& y) const
 void CardCanvas::mousePressEvent(QMouseEvent* e)
 {
     float x = twipsX(e), y = twipsY(e);
-    if (!captured_)
+    // A press with no other button held starts a gesture of its own: a
+    // capture left from a press whose release never came here (a menu or a
+    // dialog took it) ends now.
+    if (!captured_ || e->buttons() == e->button())
         captured_ = eventTargetAt(*editor_, x, y);
     const doc::ObjRef target = *captured_;
     if (target.isNull())
@@ -268,10 +271,16 @@ void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
     const doc::ObjRef target = captured_ ? *captured_ : eventTargetAt(*editor_, x, y);
     if (e->buttons() == Qt::NoButton)
         captured_.reset();
-    if (target.isNull())
+    // The release of an object that went during the press still ends its
+    // gesture; the position is then the card's.
+    if (target.isNull()) {
         emit mouseUp(e->button(), e->modifiers(), x, y);
-    else if (toObject(target, x, y))
+    } else {
+        toObject(target, x, y);
         emit objectMouseUp(target, e->button(), e->modifiers(), x, y);
+    }
 }
+
+void CardCanvas::endCapture() { captured_.reset(); }
 
 } // namespace canvas

@@ -9,7 +9,8 @@
 // its objects coming in over the next paints. A pointer event goes to the topmost text,
 // symbol, logo or colour block under the pointer (positions then from the
 // object's top-left corner), else to the canvas itself; a press keeps all
-// events until its release with whoever got it.
+// events until its release with whoever got it, or until a press that starts
+// a gesture of its own.
 #include "canvas/cardeditor.h"
 
 #include <QImage>
@@ -39,6 +40,9 @@ public:
     // the last paint: repaints where they were and where they are now; marks
     // alone are shown over the card image as it is.
     void areaChanged();
+    // The press in progress is over (a menu or a dialog took its release):
+    // the next event goes to whoever is under the pointer.
+    void endCapture();
     // Where areaChanged repaints, in pixels; nullopt when all must be.
     std::optional<QRegion> dirtyRegion() const;
     // Time a paint spends on painting card objects before it shows what it has.
@@ -62,6 +66,7 @@ signals:
     void objectMouseDown(doc::ObjRef obj, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
     void objectMouseMove(doc::ObjRef obj, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, float x,
                          float y);
+    // Also for an object that went during the press (positions then on the card).
     void objectMouseUp(doc::ObjRef obj, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, float x, float y);
 
 protected:

@@ -56,8 +56,11 @@ QString pointerStatus(float x, float y)
 
 void CardEditor::changed()
 {
-    if (hooks)
+    // The commands' states follow every change at once.
+    if (hooks) {
         hooks->CardChanged();
+        hooks->UpdateCommandStates();
+    }
 }
 
 void CardEditor::moved()
@@ -95,7 +98,6 @@ void CardEditor::forgetSelection()
     ClearSelection(*this);
     edit.SingleSel = 0;
     edit.MultiSel = 0;
-    edit.SelUpper = -1;
     edit.SelList.clear();
     edit.ClipList.clear();
 }
@@ -136,8 +138,11 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         // A grip or a group handle: the selection stays and the drag resizes.
         s.UndoAfterPlace = 0;
         SaveUndo(*this, doc::UndoKindObjects, doc::UndoResized);
-        if (s.HoverGrip) {
+        if (s.HoverGrip)
             s.CurrentCtl = s.EnumCtl;
+        // A group resize follows the pointer from this press on, whatever
+        // an earlier press left in the anchors.
+        if (s.HoverGrip || s.MultiSel) {
             BeginDrag(*this, x, y);
             s.DownX = s.DownLeft;
             s.DownY = s.DownTop;
@@ -152,10 +157,11 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         s.EditState = StateRubberBand;
         break;
     }
+    const bool singleShown = s.SingleSel, groupShown = s.MultiSel;
     DeselectAll(*this);
     if (s.HoverHit) {
         if (shiftOnly(shift))
-            shiftAppend(s, s.EnumCtl);
+            shiftAppend(s, s.EnumCtl, singleShown, groupShown);
         s.CurrentCtl = s.EnumCtl;
         BeginDrag(*this, x, y);
         if (!s.MultiSel) {
@@ -163,10 +169,10 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
             ShowGrips(*this, CardSection);
         }
     } else {
-        s.SelUpper = -1;
+        s.SelList.clear();
         s.MultiSel = 0;
     }
-    if (s.SelUpper >= 0)
+    if (!s.SelList.empty())
         ReHiliteObjects(*this, -1);
     UpdateCursor(*this, CardSection);
 }
@@ -212,6 +218,12 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         pointerChanged();
         break;
     case StatePlacing: {
+        if (!RoomForObjects(*this, 1)) {
+            // The press ends here: the moves after it place nothing.
+            s.ObjMouseDown = 0;
+            s.UndoAfterPlace = 0;
+            break;
+        }
         card.DocSaved = false;
         ClearSelection(*this);
         const int kind = s.ObjKind;
@@ -285,7 +297,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         if (s.SelectBox.Visible) {
             s.SelectBox.Visible = false;
             SelectInMarquee(*this, CardSection);
-            if (s.SelUpper >= 0)
+            if (!s.SelList.empty())
                 ReHiliteObjects(*this, -1);
         }
         s.EditState = StateIdle;
@@ -362,9 +374,8 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     s.DownLeft = o->Left;
     s.DownTop = o->Top;
     if (shiftOnly(shift)) {
-        if (s.SelUpper == -1)
-            HideGrips(*this);
-        shiftAppend(s, obj);
+        HideGrips(*this);
+        shiftAppend(s, obj, s.SingleSel, s.MultiSel);
     }
     s.CurrentCtl = obj;
     s.DownX = x;
@@ -449,8 +460,17 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
     EditingState& s = edit;
     s.ObjMouseDown = 0;
     doc::CardObject* o = card.object(obj);
-    if (!o)
+    if (!o) {
+        // The object went during the press (the Delete key): the drag's
+        // outline, guides and ruler arrows end with it all the same.
+        s.DragStarted = 0;
+        s.SelectBox.Visible = false;
+        s.EditState = StateIdle;
+        HideGuides();
+        UpdateCursor(*this, s.CurSection);
+        changed();
         return;
+    }
     o->Visible = true;
     // Only a left or middle press placed the outline on the object; the
     // release of the menu's right press leaves it where it is.

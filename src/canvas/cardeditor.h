@@ -74,8 +74,9 @@ public:
     doc::CardObject* current() { return card.object(edit.CurrentCtl); }
     const doc::CardObject* current() const { return card.object(edit.CurrentCtl); }
 
-    // Tell the window: repaint; repaint what moved; enable the commands;
-    // show the text format.
+    // Tell the window: the card or the selection changed (the editor's
+    // change notification: the window repaints and sets the commands'
+    // states); repaint what moved; enable the commands; show the text format.
     void changed();
     void moved();
     void commandStates();
@@ -121,7 +122,8 @@ public:
     // Removes the selected objects from the card (no undo step): out of
     // ZList and the selection, and unloaded, except that an object the
     // object clipboard holds stays loaded, hidden, as a source for Paste.
-    // The pointer state becomes idle; the command states are not updated.
+    // The pointer state becomes idle; the window hears of the change (and
+    // sets the command states).
     // (canvas/stacking.cpp)
     void DeleteSelectedCtlObject();
 

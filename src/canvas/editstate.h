@@ -44,6 +44,41 @@ struct SelEntry {
     float DX1 = 0, DY1 = 0, DX2 = 0, DY2 = 0;
 };
 
+// The members of a multi-selection in the order they were added (a member
+// may be listed twice), each with its drag anchors. After Copy or Cut the
+// objects held for Paste are a list of their own (EditingState::ClipList).
+class Selection {
+public:
+    // Forgets every member.
+    void clear() { entries_.clear(); }
+    // Adds `ref` as the last member, its anchors cleared.
+    SelEntry& append(const doc::ObjRef& ref)
+    {
+        entries_.push_back(SelEntry{0, ref});
+        return entries_.back();
+    }
+    // The members' references, in order.
+    std::vector<doc::ObjRef> refs() const
+    {
+        std::vector<doc::ObjRef> out;
+        out.reserve(entries_.size());
+        for (const SelEntry& entry : entries_)
+            out.push_back(entry.Ctl);
+        return out;
+    }
+    bool empty() const { return entries_.empty(); }
+    size_t size() const { return entries_.size(); }
+    SelEntry& operator[](size_t k) { return entries_[k]; }
+    const SelEntry& operator[](size_t k) const { return entries_[k]; }
+    std::vector<SelEntry>::iterator begin() { return entries_.begin(); }
+    std::vector<SelEntry>::iterator end() { return entries_.end(); }
+    std::vector<SelEntry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<SelEntry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<SelEntry> entries_;
+};
+
 struct GripBox {
     float Left = 0, Top = 0;  // GripSize x GripSize twips
     bool Visible = false;
@@ -60,8 +95,9 @@ struct EditingState {
     doc::ObjRef CurrentCtl;
     qint16 SingleSel = 0;
     qint16 MultiSel = 0;
-    std::vector<SelEntry> SelList;
-    qint16 SelUpper = -1;
+    Selection SelList;
+    // Index of the last member; -1 with none.
+    int SelUpper() const { return int(SelList.size()) - 1; }
 
     // The object clipboard: the objects Copy or Cut took, in the order Paste
     // copies them. A list of its own, so that no later selection changes what

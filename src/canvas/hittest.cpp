@@ -2,6 +2,7 @@
 
 #include "canvas/selection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -10,10 +11,7 @@ namespace {
 
 bool isMember(const EditingState& s, const doc::ObjRef& ref)
 {
-    for (int k = 0; k <= s.SelUpper && k < int(s.SelList.size()); ++k)
-        if (s.SelList[size_t(k)].Ctl == ref)
-            return true;
-    return false;
+    return std::any_of(s.SelList.begin(), s.SelList.end(), [&](const SelEntry& entry) { return entry.Ctl == ref; });
 }
 
 bool takesOwnEvents(doc::ObjectKind kind)
@@ -114,7 +112,7 @@ void DrawMarquee(CardEditor& e, int /*section*/, float x, float y)
     EditingState& s = e.edit;
     s.DragStarted = -1;
     s.MultiSel = 0;
-    s.SelUpper = -1;
+    s.SelList.clear();
     SelectBoxState& b = s.SelectBox;
     b.Left = x >= s.DownLeft ? s.DownLeft : x;
     b.Width = x >= s.DownLeft ? x - s.DownLeft : s.DownLeft - x;
@@ -136,13 +134,13 @@ bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o)
 void SelectInMarquee(CardEditor& e, int section)
 {
     EditingState& s = e.edit;
-    s.SelUpper = -1;
+    s.SelList.clear();
     const QString tag = QString::number(section);
     for (const doc::CardObject* o : std::as_const(e.card).objectsInZOrder()) {
         if (!o->Visible || o->Tag != tag || !HitTestMarquee(s.SelectBox, *o))
             continue;
         s.MultiSel = -1;
-        appendToSelection(s, doc::ObjRef{o->Kind, o->Index});
+        s.SelList.append(doc::ObjRef{o->Kind, o->Index});
     }
     SetRefBox(e);
 }

@@ -1,6 +1,7 @@
 #include "canvas/objectclipboard.h"
 
 #include "canvas/hittest.h"
+#include "canvas/placing.h"
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
 #include "document/creators.h"
@@ -87,6 +88,11 @@ void CutObjects(CardEditor& e)
 
 std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
 {
+    // All of them or none.
+    const auto held = std::count_if(e.edit.ClipList.begin(), e.edit.ClipList.end(),
+                                    [&](const doc::ObjRef& ref) { return e.card.object(ref) != nullptr; });
+    if (!RoomForObjects(e, int(held)))
+        return {};
     ClearSelection(e);
     std::vector<doc::ObjRef> pasted;
     // A copy of a copy's source: the list may not change while it is read.

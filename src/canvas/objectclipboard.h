@@ -32,6 +32,8 @@ void CutObjects(CardEditor& e);
 // source, its AutoSize and tooltip too. The new objects form one undo step
 // (none when nothing was pasted); CurrentCtl becomes the last one; the
 // selection flags stay. Then PurgeHiddenObjects. Returns the new objects.
+// A card that cannot take them all takes none: the user is told, nothing
+// changes.
 std::vector<doc::ObjRef> PasteObjects(CardEditor& e);
 // Unloads the hidden card objects that the clipboard does not hold.
 void PurgeHiddenObjects(CardEditor& e);

@@ -2,8 +2,19 @@
 
 #include "canvas/selection.h"
 #include "document/creators.h"
+#include "platform/prompts.h"
 
 namespace canvas {
+
+bool RoomForObjects(const CardEditor& e, int count)
+{
+    if (e.card.hasRoomFor(count))
+        return true;
+    platform::MsgBox(QStringLiteral("一张名片最多容纳 %1 个对象，这张名片已放不下更多对象。")
+                         .arg(doc::MaxCardObjects),
+                     platform::vbExclamation, QStringLiteral("提示"));
+    return false;
+}
 
 doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, float y)
 {

@@ -9,4 +9,7 @@ namespace canvas {
 // no creator (the card and the selection are then left as they were).
 // (x, y) is where a line's second end goes.
 doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, float y);
+// Whether the card takes `count` more objects; when it does not, the user is
+// told so and the caller changes nothing.
+bool RoomForObjects(const CardEditor& e, int count);
 } // namespace canvas

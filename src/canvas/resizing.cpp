@@ -3,7 +3,9 @@
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace canvas {
 namespace {
@@ -103,10 +105,13 @@ void ResizeSelection(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     const float dx = x - s.DownX, dy = y - s.DownY;
+    // A member listed twice moves by the pointer's movement once.
+    std::vector<doc::ObjRef> done;
     for (SelEntry& entry : s.SelList) {
         doc::CardObject* o = e.card.object(entry.Ctl);
-        if (!o)
+        if (!o || std::find(done.begin(), done.end(), entry.Ctl) != done.end())
             continue;
+        done.push_back(entry.Ctl);
         const int g = entry.Grip;
         if (!o->isBox()) {
             switch (g) {
@@ -197,7 +202,7 @@ void StraightenCommand(CardEditor& e, int direction)
     StraightenLine(e, direction);
     if (e.edit.MultiSel) {
         ReHiliteObjects(e, -1);
-    } else {
+    } else if (e.edit.SingleSel) {
         ShowSelectBox(e);
         const doc::CardObject* o = e.current();
         ShowGrips(e, o ? o->Tag.toInt() : 0);

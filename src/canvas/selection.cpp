@@ -123,18 +123,15 @@ std::vector<QRectF> selectionHandles(const doc::CardObject& o)
     };
 }
 
-void appendToSelection(EditingState& s, const doc::ObjRef& ref)
+void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, bool groupShown)
 {
-    s.SelUpper = qint16(s.SelUpper + 1);
-    s.SelList.resize(size_t(s.SelUpper) + 1);
-    s.SelList[size_t(s.SelUpper)].Ctl = ref;
-}
-
-void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
-{
-    if (s.SelUpper == -1)
-        appendToSelection(s, s.CurrentCtl);
-    appendToSelection(s, pressed);
+    if (!groupShown) {
+        // A new group: the object shown selected, if any, and the pressed one.
+        s.SelList.clear();
+        if (singleShown && !s.CurrentCtl.isNull() && s.CurrentCtl != pressed)
+            s.SelList.append(s.CurrentCtl);
+    }
+    s.SelList.append(pressed);
     s.MultiSel = -1;
 }
 
@@ -184,6 +181,9 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
 {
     if (!e.edit.MultiSel)
         return;
+    // A group shows handles, never grips.
+    for (GripBox& g : e.edit.Grip)
+        g.Visible = false;
     e.edit.SelMarks.clear();
     for (const SelEntry& entry : e.edit.SelList)
         if (const doc::CardObject* o = e.card.object(entry.Ctl))
@@ -191,6 +191,27 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
                 e.edit.SelMarks.push_back(r);
     SetRefBox(e);
     e.moved();
+}
+
+void RefreshFeedback(CardEditor& e)
+{
+    EditingState& s = e.edit;
+    const doc::CardObject* o = e.current();
+    if (s.MultiSel) {
+        if (!s.SelMarks.empty())
+            ReHiliteObjects(e, -1);
+        else
+            HideGrips(e);
+        return;
+    }
+    if (s.SingleSel && o) {
+        if (std::any_of(s.Grip.begin(), s.Grip.end(), [](const GripBox& g) { return g.Visible; }))
+            ShowGrips(e, o->Tag.toInt());
+        if (s.SelectBox.Visible && o->isBox())
+            ShowSelectBox(e);
+        return;
+    }
+    ClearSelection(e);
 }
 
 } // namespace canvas

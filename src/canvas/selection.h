@@ -14,7 +14,7 @@ namespace canvas {
 // multi-selection handles). The selection state itself stays.
 void ClearSelection(CardEditor& e);
 // ClearSelection, then SingleSel = MultiSel = False and UpdateCommandStates.
-// CurrentCtl, SelList and SelUpper stay.
+// CurrentCtl and SelList stay.
 void DeselectAll(CardEditor& e);
 // Hides the eight grips only.
 void HideGrips(CardEditor& e);
@@ -34,19 +34,27 @@ struct Bounds {
 Bounds boundsOf(const doc::CardObject& o);
 // Records CurrentCtl's bounds in RefLeft, RefRight, RefTop, RefBottom.
 void SetRefBox(CardEditor& e);
-// While MultiSel: clears the canvas drawings, draws the handles of every
-// SelList entry whose object still exists, then SetRefBox. Otherwise nothing.
+// While MultiSel: hides the grips, clears the canvas drawings, draws the
+// handles of every SelList entry whose object still exists, then SetRefBox.
+// Otherwise nothing.
 void ReHiliteObjects(CardEditor& e, int section);
 
-// Extends SelList by one entry for `ref`: SelUpper + 1, the list cut or
-// grown to SelUpper + 1 entries keeping those below (a list restarted from
-// SelUpper -1 keeps its old entry 0 under the new object); a new entry starts
-// cleared.
-void appendToSelection(EditingState& s, const doc::ObjRef& ref);
-// A press with Shift alone on `pressed`: when SelUpper is -1 the current
-// object of before the press becomes entry 0 first; then `pressed` is
-// appended and MultiSel set. Members may repeat.
-void shiftAppend(EditingState& s, const doc::ObjRef& pressed);
+// After an edit or a command: the marks follow the selection and the
+// objects' boxes as they are now. A group's handles and the grips and frame
+// of one object are put where their objects are (those the gesture or the
+// command hid stay hidden, no grip stays on a group); with nothing selected
+// every mark goes.
+void RefreshFeedback(CardEditor& e);
+
+// A press with Shift alone on `pressed`, the selection shown before it being
+// one object (CurrentCtl) or a group: a group gets `pressed` appended
+// (members may repeat); otherwise a new group starts with the object shown
+// selected, if any, then `pressed`. MultiSel is set.
+void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, bool groupShown);
+inline void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
+{
+    shiftAppend(s, pressed, s.SingleSel != 0, s.MultiSel != 0);
+}
 // The references of `refs` whose objects are loaded, each once, in order.
 std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs);
 // Whether a press's modifiers are exactly Shift.

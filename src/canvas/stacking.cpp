@@ -12,7 +12,7 @@ namespace {
 void restack(CardEditor& e, bool toFront)
 {
     const doc::ObjRef ref = e.edit.CurrentCtl;
-    if (!e.card.object(ref) || !e.card.isListed(ref))
+    if (!CanRestack(e) || !e.card.object(ref) || !e.card.isListed(ref))
         return;
     SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked, {ref});
     if (toFront) {
@@ -41,6 +41,12 @@ void removeObject(CardEditor& e, const doc::ObjRef& ref)
 
 } // namespace
 
+bool CanRestack(const CardEditor& e)
+{
+    const std::vector<doc::ObjRef> selected = selectionRefs(e.edit);
+    return std::find(selected.begin(), selected.end(), e.edit.CurrentCtl) != selected.end();
+}
+
 void BringFront(CardEditor& e) { restack(e, true); }
 
 void SendBack(CardEditor& e) { restack(e, false); }
@@ -64,7 +70,6 @@ void CardEditor::DeleteSelectedCtlObject()
             removeObject(*this, ref);
         // The deleted objects leave the selection.
         s.SelList.clear();
-        s.SelUpper = -1;
         if (std::find(gone.begin(), gone.end(), s.CurrentCtl) != gone.end())
             s.CurrentCtl = {};
         if (hooks)

@@ -13,5 +13,8 @@ namespace canvas {
 void BringFront(CardEditor& e);
 // Send to back: the same with the entry moved to the bottom.
 void SendBack(CardEditor& e);
+// Whether the two can act: CurrentCtl is selected (alone or in the group).
+// The current object of an earlier selection stays where it is.
+bool CanRestack(const CardEditor& e);
 
 } // namespace canvas

@@ -6,14 +6,12 @@ namespace canvas {
 namespace {
 
 // The multi-selection is dissolved: every entry is cleared in place (the list
-// keeps its length, so SelUpper still indexes inside it). The object
-// clipboard is a list of its own and stays as it is.
+// keeps its length). The object clipboard is a list of its own and stays as
+// it is.
 void dissolveMultiSelection(EditingState& s)
 {
     for (SelEntry& entry : s.SelList)
         entry = SelEntry{};
-    if (s.SelList.empty())
-        s.SelList.push_back(SelEntry{});
     s.MultiSel = 0;
 }
 
@@ -25,8 +23,7 @@ std::vector<doc::ObjRef> selectionRefs(const EditingState& s)
     if (s.SingleSel) {
         refs.push_back(s.CurrentCtl);
     } else if (s.MultiSel) {
-        for (const SelEntry& entry : s.SelList)
-            refs.push_back(entry.Ctl);
+        refs = s.SelList.refs();
     }
     return refs;
 }

@@ -40,6 +40,7 @@ void frmDesign::cool_Click(int Index)
     using namespace designer;
     // Numbers without a command (decorative buttons, anything outside 0..60)
     // run no case; the card still takes the keyboard back.
+    bool focusCard = true;
     switch (Index) {
     case CmdNew: NewFile_Click(); break;
     case CmdOpen: OpenFile_Click(); break;
@@ -52,8 +53,10 @@ void frmDesign::cool_Click(int Index)
         return;
     case CmdPrint:
         // No printer: the question is all, and the card keeps what has the focus.
-        if (!print::PrinterInstalled(this))
-            return;
+        if (!print::PrinterInstalled(this)) {
+            focusCard = false;
+            break;
+        }
         canvas::ClearSelection(editor_);
         print::ShowPrintWindow(card_, this);
         break;
@@ -82,14 +85,14 @@ void frmDesign::cool_Click(int Index)
     case CmdBackgroundGallery: panels_->background->CmdBackgroundGallery(); break;
     case CmdBackgroundPicture:
         // A cancelled dialog leaves the keyboard where it is.
-        if (!panels_->background->CmdBackgroundPicture())
-            return;
+        focusCard = panels_->background->CmdBackgroundPicture();
         break;
     case CmdClearBackground: panels_->background->CmdClearBackground(); break;
     case CmdLogoFromFile:
         // The keyboard stays where the dialog left it.
         panels_->logo->CmdLogoFromFile();
-        return;
+        focusCard = false;
+        break;
     case CmdLogoFromCamera: panels_->logo->CmdLogoFromCamera(); break;
     case CmdTitleDictionary: tools::ShowTitleDictionary(panels_->text->Text1, this); break;
     case CmdToTraditional:
@@ -105,14 +108,17 @@ void frmDesign::cool_Click(int Index)
     case CmdFontBoldItalic:
     case CmdToggleUnderline:
         // Vertical text of an empty text, or of a vertical one, ends at once.
-        if (!panels_->text->RunCommand(Index))
-            return;
+        focusCard = panels_->text->RunCommand(Index);
         break;
     default: break;
     }
+    // Whatever the command did, the marks on the card and the commands'
+    // states are right at once.
+    canvas::RefreshFeedback(editor_);
+    UpdateCommandStates();
     // The card takes the keyboard back, so that its keys keep working after a
     // button, a panel or a menu was used.
-    if (auto* card = picSection(0); card && card->isVisible())
+    if (auto* card = picSection(0); focusCard && card && card->isVisible())
         card->setFocus();
 }
 
@@ -125,7 +131,7 @@ void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers
         canvas::ClipboardPictureIntoLogos(editor_);
         return;
     }
-    // The key leaves the object clipboard and the command states as they are.
+    // The key leaves the object clipboard as it is.
     if (KeyCode == Qt::Key_Delete) {
         DeleteSelectedCtlObject();
         return;
@@ -326,6 +332,9 @@ void frmDesign::UpdateCommandStates()
     CopyObj->setEnabled(selection);
     PasteObj->setEnabled(clip);
     DelObj->setEnabled(selection);
+    // Restacking acts on the selection only.
+    BringFront->setEnabled(canvas::CanRestack(editor_));
+    SendBack->setEnabled(canvas::CanRestack(editor_));
     kd->menuAction()->setEnabled(selection);
     gd->menuAction()->setEnabled(selection);
     dq->menuAction()->setEnabled(true);

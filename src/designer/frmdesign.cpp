@@ -2,6 +2,7 @@
 
 #include "canvas/rulers.h"
 #include "canvas/selection.h"
+#include "canvas/stacking.h"
 #include "designer/commandid.h"
 #include "designer/icons.h"
 #include "format/panels.h"
@@ -543,7 +544,7 @@ void frmDesign::Form_Load()
     if (auto* pointer = optAction(0))
         pointer->setChecked(true);
     editor_.edit.SelectBox.Visible = false;
-    editor_.edit.SelUpper = -1;
+    editor_.edit.SelList.clear();
     editor_.edit.EditState = canvas::StateIdle;
     editor_.edit.PrevEditState = editor_.edit.EditState;
     card_.ResetDefaultFormats();
@@ -675,9 +676,11 @@ void frmDesign::UpdateCaption()
 void frmDesign::ResetPanels()
 {
     ShowAllPanels(false);
-    if (optAction(0))
-        optAction(0)->setChecked(true);
-    editor_.edit.ObjKind = 0;
+    // The pointer tool chosen, not only shown: a creation tool chosen before
+    // would otherwise place objects with the next drag.
+    QToolButton* pointer = optAction(0);
+    if (editor_.edit.ToolState != 0 || (pointer && !pointer->isChecked()))
+        optAction_Click(0);
 }
 
 void frmDesign::LoadRecentFiles()
@@ -835,9 +838,13 @@ void frmDesign::PopupObjectMenu(bool restack)
 {
     BringFront->setVisible(true);
     SendBack->setVisible(true);
-    BringFront->setEnabled(restack);
-    SendBack->setEnabled(restack);
+    // Restacking acts on the selection only.
+    BringFront->setEnabled(restack && canvas::CanRestack(editor_));
+    SendBack->setEnabled(restack && canvas::CanRestack(editor_));
     ReportObjectPopUp->exec(QCursor::pos());
+    // The menu took the release of the press that opened it.
+    if (auto* card = picSection(0))
+        card->endCapture();
 }
 
 void frmDesign::FocusCard()

@@ -126,9 +126,12 @@ void CardDocument::emptyObjects()
     ZCount = 0;
 }
 
+bool CardDocument::hasRoomFor(int count) const { return count <= MaxCardObjects - zListed(); }
+
 void CardDocument::AddToZList(const ObjRef& ref)
 {
-    if (ZCount < 0 || ref.isNull())
+    // The count never wraps.
+    if (ZCount < 0 || ref.isNull() || !hasRoomFor(1))
         return;
     ZList.resize(size_t(ZCount) + 1);
     ZList[size_t(ZCount)] = ZEntry{ref.Kind, qint16(ref.Index)};

@@ -15,6 +15,9 @@ namespace doc {
 inline constexpr float StandardCardWidth = 5103.0f;   // 90 mm
 inline constexpr float StandardCardHeight = 3061.8f;  // 54 mm
 inline const QString UntitledName = QStringLiteral("新建名片");
+// Objects a card holds at most: its stacking list and a card file count them
+// in 16 bits.
+inline constexpr int MaxCardObjects = 32767;
 
 struct LineFmt {
     quint32 BorderColor = 0;
@@ -86,7 +89,10 @@ public:
     // Unloads every card object, sets the counters and ZList to 0. Leaves the
     // card size, background and formats alone.
     void emptyObjects();
-    // Appends `ref` to ZList (nothing while ZCount is negative or for a null reference).
+    // Whether `count` more objects fit on the card (MaxCardObjects in all).
+    bool hasRoomFor(int count) const;
+    // Appends `ref` to ZList (nothing while ZCount is negative, for a null
+    // reference or on a full card).
     void AddToZList(const ObjRef& ref);
     // Whether ZList holds an entry for `ref` among its ZCount entries.
     bool isListed(const ObjRef& ref) const;

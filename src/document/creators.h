@@ -19,7 +19,7 @@ CardObject* CreateColorBlock(CardDocument& card, int section, float left, float 
 CardObject* CreateOfKind(CardDocument& card, int kind, int section, float left, float top, float x, float y);
 
 // Loads the next element of the kind's array (counter + 1) as a copy of its
-// template and makes it a card object on `section` (Tag). nullptr when full
-// or for a code without an array.
+// template and makes it a card object on `section` (Tag). nullptr when the
+// array or the card (MaxCardObjects) is full, or for a code without an array.
 CardObject* loadNextElement(CardDocument& card, int kind, int section);
 } // namespace doc

@@ -74,9 +74,8 @@ std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t)
     std::vector<doc::CardObject*> out;
     if (!e.edit.MultiSel)
         return out;
-    const int upper = std::min<int>(e.edit.SelUpper, int(e.edit.SelList.size()) - 1);
-    for (int k = 0; k <= upper; ++k)
-        if (doc::CardObject* o = e.card.object(e.edit.SelList[size_t(k)].Ctl); o && takes(t, *o))
+    for (const canvas::SelEntry& entry : e.edit.SelList)
+        if (doc::CardObject* o = e.card.object(entry.Ctl); o && takes(t, *o))
             out.push_back(o);
     return out;
 }

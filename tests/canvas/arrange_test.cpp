@@ -78,9 +78,9 @@ struct Card : CardSetup {
     // A multi-selection of `objects` with `current` as the current object.
     void group(CardObject* current, std::initializer_list<CardObject*> objects)
     {
-        ed.edit.SelUpper = -1;
+        ed.edit.SelList.clear();
         for (CardObject* o : objects)
-            appendToSelection(ed.edit, ref(o));
+            ed.edit.SelList.append(ref(o));
         ed.edit.SingleSel = 0;
         ed.edit.MultiSel = -1;
         ed.edit.CurrentCtl = ref(current);

@@ -51,8 +51,7 @@ protected:
         s.MultiSel = -1;
         s.SelList.clear();
         for (const CardObject* o : objects)
-            s.SelList.push_back(SelEntry{0, CardSetup::ref(o), 0, 0, 0, 0});
-        s.SelUpper = qint16(s.SelList.size() - 1);
+            s.SelList.append(CardSetup::ref(o));
         s.CurrentCtl = CardSetup::ref(objects.back());
     }
     static std::vector<ObjRef> refsOf(const CardDocument& card)
@@ -400,7 +399,7 @@ TEST_F(Clip, DeleteAndRestackTable)
                 EXPECT_EQ(obj(refs[size_t(i)]), nullptr);
             EXPECT_EQ(steps(), 0u);
             EXPECT_FALSE(s.SingleSel || s.MultiSel);
-            EXPECT_EQ(s.SelUpper, -1);
+            EXPECT_EQ(s.SelUpper(), -1);
             EXPECT_TRUE(s.SelList.empty());
             EXPECT_FALSE(s.SelectBox.Visible);
             EXPECT_TRUE(s.SelMarks.empty());

@@ -21,9 +21,9 @@ void select(CardSetup& m, const CardObject* o)
 // A multi-selection of `objects`.
 void group(CardSetup& m, std::initializer_list<const CardObject*> objects)
 {
-    m.ed.edit.SelUpper = -1;
+    m.ed.edit.SelList.clear();
     for (const CardObject* o : objects)
-        appendToSelection(m.ed.edit, CardSetup::ref(o));
+        m.ed.edit.SelList.append(CardSetup::ref(o));
     m.ed.edit.MultiSel = -1;
     m.ed.edit.SingleSel = 0;
     m.ed.edit.CurrentCtl = CardSetup::ref(*objects.begin());
@@ -240,11 +240,10 @@ TEST(BeginDrag, OnlyTheCurrentObjectsAnchorsWithoutEntries)
     CardObject* a = m.box(KindShape, 600, 600, 300, 200);
     m.ed.edit.CurrentCtl = CardSetup::ref(a);
     m.ed.edit.MultiSel = -1;
-    m.ed.edit.SelUpper = -1;
-    m.ed.edit.SelList.assign(1, SelEntry{});
+    m.ed.edit.SelList.clear();
     m.ed.edit.CurGrip = 3;
     BeginDrag(m.ed, 700, 650);
     EXPECT_FLOAT_EQ(m.ed.edit.DownX, 100);
     EXPECT_FLOAT_EQ(m.ed.edit.DownY, 50);
-    EXPECT_EQ(m.ed.edit.SelList[0].Grip, 0);
+    EXPECT_TRUE(m.ed.edit.SelList.empty());
 }

@@ -106,7 +106,7 @@ TEST(HoverTest, HandlesOnlyOfMembersAndABodyHitKeepsStateTwo)
     CardObject* member = m.box(KindBoundImg, 200, 300, 1000, 500);
     CardObject* other = m.box(KindImg, 2000, 300, 1000, 500);
     m.ed.edit.MultiSel = -1;
-    appendToSelection(m.ed.edit, CardSetup::ref(member));
+    m.ed.edit.SelList.append(CardSetup::ref(member));
     HoverHitTest(m.ed, 0, 190, 290);
     EXPECT_TRUE(m.ed.edit.HoverGrip);
     EXPECT_EQ(m.ed.edit.CurGrip, 0);
@@ -156,7 +156,8 @@ TEST(RubberBand, SpansFromTheAnchorEitherWayAndDropsTheGroup)
     m.ed.edit.DownLeft = 1000;
     m.ed.edit.DownTop = 800;
     m.ed.edit.MultiSel = -1;
-    m.ed.edit.SelUpper = 2;
+    for (int k = 1; k <= 3; ++k)
+        m.ed.edit.SelList.append(ObjRef{KindLabel, k});
     DrawMarquee(m.ed, 0, 400, 1100);
     const SelectBoxState& b = m.ed.edit.SelectBox;
     EXPECT_FLOAT_EQ(b.Left, 400);
@@ -165,7 +166,7 @@ TEST(RubberBand, SpansFromTheAnchorEitherWayAndDropsTheGroup)
     EXPECT_FLOAT_EQ(b.Height, 300);
     EXPECT_TRUE(b.Visible);
     EXPECT_FALSE(m.ed.edit.MultiSel);
-    EXPECT_EQ(m.ed.edit.SelUpper, -1);
+    EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_TRUE(m.ed.edit.DragStarted);
 }
 
@@ -179,9 +180,10 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
     CardObject* crossing = m.line(400, 650, 900, 650);          // starts left of the band, reaches in
     m.box(KindBoundImg, 3000, 2000, 100, 100);                  // far away
     m.ed.edit.SelectBox = SelectBoxState{500, 500, 1000, 1000, false};
-    m.ed.edit.SelUpper = 3;
+    for (int k = 1; k <= 4; ++k)
+        m.ed.edit.SelList.append(ObjRef{KindLabel, k});
     SelectInMarquee(m.ed, 0);
-    ASSERT_EQ(m.ed.edit.SelUpper, 1);
+    ASSERT_EQ(m.ed.edit.SelUpper(), 1);
     EXPECT_TRUE(m.ed.edit.MultiSel);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(inside));
     EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(crossing));
@@ -191,7 +193,7 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
     m.ed.edit.MultiSel = 0;
     m.ed.edit.SelectBox = SelectBoxState{4000, 100, 100, 100, false};
     SelectInMarquee(m.ed, 0);
-    EXPECT_EQ(m.ed.edit.SelUpper, -1);
+    EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_FALSE(m.ed.edit.MultiSel);
 }
 

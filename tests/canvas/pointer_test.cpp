@@ -140,7 +140,7 @@ TEST(CanvasPress, SelectsALineOrShapeAndShiftBuildsAGroup)
     m.click(3300, 800, Qt::ShiftModifier);
     EXPECT_TRUE(m.ed.edit.MultiSel);
     EXPECT_FALSE(m.ed.edit.SingleSel);
-    ASSERT_EQ(m.ed.edit.SelUpper, 1);
+    ASSERT_EQ(m.ed.edit.SelUpper(), 1);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(l));
     EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(s));
     EXPECT_EQ(m.ed.edit.SelMarks.size(), 2u + 8u);
@@ -150,7 +150,7 @@ TEST(CanvasPress, SelectsALineOrShapeAndShiftBuildsAGroup)
     m.click(4500, 2500);
     EXPECT_FALSE(m.ed.edit.MultiSel);
     EXPECT_FALSE(m.ed.edit.SingleSel);
-    EXPECT_EQ(m.ed.edit.SelUpper, -1);
+    EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_TRUE(m.ed.edit.SelMarks.empty());
 }
 
@@ -168,7 +168,7 @@ TEST(CanvasPress, DragMovesTheLineOneStepAndTheRubberBandSelects)
 
     m.drag(2800, 100, 3000, 300, 3100, 600);
     EXPECT_TRUE(m.ed.edit.MultiSel);
-    ASSERT_EQ(m.ed.edit.SelUpper, 0);
+    ASSERT_EQ(m.ed.edit.SelUpper(), 0);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(t));
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
     EXPECT_EQ(m.ed.edit.SelMarks.size(), 8u);
@@ -281,15 +281,15 @@ TEST(ObjectPress, ShiftAppendsCtrlDoesNotAndPlainPressDragsTheGroup)
     CardObject* c = m.box(KindField, 3000, 600, 600, 300);
     m.objectDrag(a, Qt::LeftButton, Qt::NoModifier, 700, 700, {});
     m.objectDrag(b, Qt::LeftButton, Qt::ShiftModifier, 2100, 700, {});
-    ASSERT_EQ(m.ed.edit.SelUpper, 1);
+    ASSERT_EQ(m.ed.edit.SelUpper(), 1);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(a));
     EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(b));
     EXPECT_TRUE(m.ed.edit.MultiSel);
     EXPECT_FALSE(m.ed.edit.Grip[0].Visible);
     m.objectDrag(b, Qt::LeftButton, Qt::ShiftModifier, 2100, 700, {});
-    EXPECT_EQ(m.ed.edit.SelUpper, 2); // appended again
+    EXPECT_EQ(m.ed.edit.SelUpper(), 2); // appended again
     m.objectDrag(c, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, 3100, 700, {});
-    EXPECT_EQ(m.ed.edit.SelUpper, 2);
+    EXPECT_EQ(m.ed.edit.SelUpper(), 2);
 
     // A plain press on the non-member c drags the group; c jumps at the
     // release, and the step holds it too.

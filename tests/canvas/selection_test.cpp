@@ -144,10 +144,9 @@ TEST(MultiSelection, HandlesAroundEveryMemberOnlyWhileMultiSel)
     m.ed.edit.DownLeft = 2000;
     m.ed.edit.DownTop = 1000;
     CardObject* line = PlaceNewObject(m.ed, doc::KindLine, 0, 2600, 1400);
-    m.ed.edit.SelList = {SelEntry{0, ObjRef{box->Kind, box->Index}},
-                 SelEntry{0, ObjRef{line->Kind, line->Index}},
-                 SelEntry{0, ObjRef{KindImg, 7}}}; // gone: skipped
-    m.ed.edit.SelUpper = 2;
+    m.ed.edit.SelList.append(ObjRef{box->Kind, box->Index});
+    m.ed.edit.SelList.append(ObjRef{line->Kind, line->Index});
+    m.ed.edit.SelList.append(ObjRef{KindImg, 7}); // gone: skipped
 
     // Not a multi-selection: the drawings stay as they are.
     m.ed.edit.SelMarks = {QRectF(1, 2, 3, 4)};
@@ -182,8 +181,7 @@ TEST(MultiSelection, DeselectAllKeepsCurrentObjectAndList)
     CardObject* box = boxAt(m, 200, 300, 1000, 500);
     ShowGrips(m.ed, 0);
     ShowSelectBox(m.ed);
-    m.ed.edit.SelList = {SelEntry{0, ObjRef{box->Kind, box->Index}}};
-    m.ed.edit.SelUpper = 0;
+    m.ed.edit.SelList.append(ObjRef{box->Kind, box->Index});
     m.ed.hooks = &hooks;
     DeselectAll(m.ed);
     m.ed.hooks = nullptr;
@@ -194,7 +192,7 @@ TEST(MultiSelection, DeselectAllKeepsCurrentObjectAndList)
     for (const GripBox& g : m.ed.edit.Grip)
         EXPECT_FALSE(g.Visible);
     EXPECT_EQ(m.ed.edit.CurrentCtl, (ObjRef{box->Kind, box->Index}));
-    EXPECT_EQ(m.ed.edit.SelUpper, 0);
+    EXPECT_EQ(m.ed.edit.SelUpper(), 0);
     EXPECT_EQ(m.ed.edit.SelList.size(), 1u);
 }
 
@@ -221,7 +219,8 @@ TEST(CanvasPainting, GripsInTheInverseColourFrameAndHandlesOnTheWidget)
     img = canvas.grab().toImage();
     EXPECT_EQ(at(img, 1500 - 30, 750 - 30), 0x000000FFu) << "grips gone";
 
-    m.ed.edit.SelList = {SelEntry{0, m.ed.edit.CurrentCtl}};
+    m.ed.edit.SelList.clear();
+    m.ed.edit.SelList.append(m.ed.edit.CurrentCtl);
     m.ed.edit.MultiSel = -1;
     ReHiliteObjects(m.ed, -1);
     img = canvas.grab().toImage();

@@ -205,8 +205,7 @@ TEST(Logos, FileLibraryAndTargets)
     canvas::EditingState& s = t.w->editor().edit;
     s.SelList.clear();
     for (doc::CardObject* o : {a, text, b})
-        s.SelList.push_back(canvas::SelEntry{0, doc::ObjRef{o->Kind, o->Index}, 0, 0, 0, 0});
-    s.SelUpper = 2;
+        s.SelList.append(doc::ObjRef{o->Kind, o->Index});
     s.SingleSel = 0;
     s.MultiSel = -1;
     testenv::dialogs().files.push_back(red);

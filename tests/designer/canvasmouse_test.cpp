@@ -50,7 +50,7 @@ TEST(CardMouse, ShiftClicksBuildAGroupThatDragsTogether)
     m.click(QPoint(170, 50), Qt::ShiftModifier);
     const canvas::EditingState& s = m.w->editor().edit;
     EXPECT_TRUE(s.MultiSel);
-    ASSERT_EQ(s.SelUpper, 1);
+    ASSERT_EQ(s.SelUpper(), 1);
     EXPECT_EQ(s.SelList[0].Ctl, m.ref(a));
     EXPECT_EQ(s.SelList[1].Ctl, m.ref(b));
 

@@ -174,8 +174,8 @@ TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
         EXPECT_EQ(m.visibleObjects(), 0);
         EXPECT_FALSE(m.w->editor().edit.SingleSel);
         EXPECT_EQ(m.w->PasteObj->isEnabled(), byKey);
-        // The key leaves the other states as they were: Cut is still on.
-        EXPECT_EQ(m.w->CutObj->isEnabled(), byKey);
+        // Nothing is selected any more: nothing to cut.
+        EXPECT_FALSE(m.w->CutObj->isEnabled());
         m.shortcut(Qt::Key_V);
         EXPECT_EQ(m.visibleObjects(), byKey ? 1 : 0);
         // The held original stays loaded while the clipboard holds it.
@@ -197,7 +197,7 @@ TEST(EditCommands, DeleteKeyOnAGroupRemovesItAndItsMarks)
     EXPECT_FALSE(s.MultiSel);
     EXPECT_FALSE(s.SelectBox.Visible);
     EXPECT_TRUE(s.SelMarks.empty());
-    EXPECT_EQ(s.SelUpper, -1);
+    EXPECT_EQ(s.SelUpper(), -1);
     // A shift-click afterwards starts a new group of its own.
     doc::CardObject* next = m.box(doc::KindShape, 1200, 1800, 900, 600);
     m.click(QPoint(100, 140));

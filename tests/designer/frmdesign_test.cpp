@@ -496,6 +496,9 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
     frmDesign w;
     const doc::CardObject* held = doc::CreateLabel(w.card(), 0, 100, 100);
     ASSERT_TRUE(held);
+    // The current object, alone or as the group's one member.
+    w.editor().edit.CurrentCtl = doc::ObjRef{held->Kind, held->Index};
+    w.editor().edit.SelList.append(w.editor().edit.CurrentCtl);
     struct Case { const char* what; qint16 single, multi, clip; bool steps; };
     const Case cases[] = {{"nothing", 0, 0, 0, false}, {"one object", -1, 0, 0, false},
                           {"multi-selection", 0, -1, 0, false}, {"clipboard only", 0, 0, -1, true}};
@@ -527,9 +530,9 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
         EXPECT_EQ(w.mnuRedo->isEnabled(), c.steps);
         EXPECT_EQ(w.cool[7]->isEnabled(), c.steps);
         EXPECT_EQ(w.cool[8]->isEnabled(), c.steps);
-        // Only the right-click menu sets these.
-        EXPECT_FALSE(w.BringFront->isEnabled());
-        EXPECT_FALSE(w.SendBack->isEnabled());
+        // Restacking acts on the selection only.
+        EXPECT_EQ(w.BringFront->isEnabled(), sel);
+        EXPECT_EQ(w.SendBack->isEnabled(), sel);
     }
 }
 

@@ -72,8 +72,7 @@ struct Window : DesignerWindow {
         canvas::EditingState& s = w->editor().edit;
         s.SelList.clear();
         for (doc::CardObject* o : objs)
-            s.SelList.push_back(canvas::SelEntry{0, doc::ObjRef{o->Kind, o->Index}, 0, 0, 0, 0});
-        s.SelUpper = qint16(objs.size() - 1);
+            s.SelList.append(doc::ObjRef{o->Kind, o->Index});
         s.SingleSel = 0;
         s.MultiSel = -1;
     }

@@ -35,8 +35,7 @@ struct Designer : Reset, Mouse {
         canvas::EditingState& s = w->editor().edit;
         s.SelList.clear();
         for (doc::CardObject* o : objs)
-            s.SelList.push_back(canvas::SelEntry{0, ref(o), 0, 0, 0, 0});
-        s.SelUpper = qint16(objs.size() - 1);
+            s.SelList.append(ref(o));
         s.SingleSel = 0;
         s.MultiSel = -1;
         w->card().DocSaved = true;

@@ -967,7 +967,16 @@ TEST(CardFileWriter, RefusesACardItsReaderCouldNotOpenAndKeepsTheOldFile)
          [](CardDocument& m) {
              for (int i = 0; i < MaxCardItems; ++i)
                  place(m, m.Lin)->BorderWidth = 1;
-             place(m, m.Shape);
+             // The card takes no further object and its count stays put ...
+             EXPECT_EQ(loadNextElement(m, KindShape, 0), nullptr);
+             m.AddToZList(ObjRef{KindLine, 1});
+             EXPECT_EQ(m.ZCount, MaxCardItems);
+             // ... but a list built past it by hand (its count wrapped) is refused as well.
+             CardObject* extra = m.Shape.load(1);
+             extra->Tag = QStringLiteral("0");
+             extra->Visible = true;
+             m.ZList.push_back(ZEntry{KindShape, 1});
+             ++m.ZCount;
          },
          "32768 个对象"},
         // 16000 x 12000 pixels: 576 MB as a 24-bit BMP; refused before anything is encoded.

@@ -55,15 +55,13 @@ struct Card {
         canvas::EditingState& e = ed.edit;
         e.SingleSel = e.MultiSel = 0;
         e.SelList.clear();
-        e.SelUpper = -1;
         switch (s) {
         case Sel::None: break;
         case Sel::SingleFitting: e.SingleSel = -1; e.CurrentCtl = ref(fitting); break;
         case Sel::SingleOther: e.SingleSel = -1; e.CurrentCtl = ref(other); break;
         case Sel::Multi:
             for (doc::CardObject* o : {label, block, line, shape})
-                e.SelList.push_back(canvas::SelEntry{0, ref(o), 0, 0, 0, 0});
-            e.SelUpper = 3;
+                e.SelList.append(ref(o));
             e.MultiSel = -1;
             e.CurrentCtl = ref(label);
             break;
