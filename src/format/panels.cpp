@@ -17,6 +17,7 @@
 #include "ui/dlgss.h"
 #include "ui/twips.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -58,6 +59,13 @@ protected:
 private:
     canvas::CardEditor& editor_;
 };
+// One exclusive set of options: exactly one of them is checked.
+void exclusive(QWidget* owner, std::initializer_list<QRadioButton*> options)
+{
+    auto* group = new QButtonGroup(owner);
+    for (QRadioButton* o : options)
+        group->addButton(o);
+}
 } // namespace
 
 // ---------------------------------------------------------------- panel
@@ -281,6 +289,7 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     button(ui::CmdVerticalText, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
     button(ui::CmdHorizontalText, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
 
+    exclusive(this, {Option2_0, Option2_1});
     owner.Option2.set(0, Option2_0);
     owner.Option2.set(1, Option2_1);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check2, Option2_0, Option2_1})
@@ -498,6 +507,7 @@ LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 
     heading(18, 7110, "放置方式");
     button(ui::CmdLineHorizontal, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
     button(ui::CmdLineVertical, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
+    exclusive(this, {Option4_0, Option4_1});
     owner.showTipsOf(Check4);
 }
 
@@ -663,6 +673,10 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     for (QRadioButton* o : {Option3_0, Option3_1})
         QObject::connect(o, &QRadioButton::clicked, this, [this] { Option3_Click(); });
 
+    // Each set is a group of its own: the mode options sit inside the
+    // colour options' panel, and Qt's automatic exclusivity would mix them.
+    exclusive(this, {Option3_0, Option3_1});
+    exclusive(this, {Option2_2, Option2_3, Option2_4});
     owner.Option2.set(2, Option2_2);
     owner.Option2.set(3, Option2_3);
     owner.Option2.set(4, Option2_4);
