@@ -560,6 +560,8 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
     setTwGeometry(File1, 180, 930, 2895, 2190);
     // A click on any file, the one already chosen included, applies it.
     QObject::connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    // The list has no tip: the pointer over it empties the status line.
+    owner.showTipsOf(File1->viewport());
     heading(23, 3300, "其它来源");
     button(ui::CmdLogoFromFile, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
     button(ui::CmdLogoFromCamera, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");

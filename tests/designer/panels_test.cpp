@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -225,6 +226,28 @@ TEST(PropertyPanels, PaletteCyclingAndColorNO)
     frmDesign next;
     EXPECT_EQ(next.panels().PaletteNo, 2);
     EXPECT_EQ(next.panels().ColorPicker(3)->Picture(), next.panels().Image11[2]);
+}
+
+// The pointer over a panel control shows its tip in the status line; the
+// logo list has none, so the line goes empty there.
+TEST(PropertyPanels, StatusLineFollowsThePointerOverThePanels)
+{
+    Window t;
+    t.p().ShowPanel(2);
+    auto hover = [&](QWidget* over) {
+        const QPoint at(over->width() / 2, over->height() / 2);
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), over->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(over, &e);
+    };
+    hover(t.p().Image2(0));
+    EXPECT_EQ(t.w->Label2->text(), QStringLiteral("屏幕取色器"));
+    hover(t.p().logo->File1->viewport());
+    EXPECT_EQ(t.w->Label2->text(), QString());
+    hover(t.p().Option2(3));
+    EXPECT_EQ(t.w->Label2->text(), QStringLiteral("设置渐变开始颜色"));
+    hover(t.p().logo->File1->viewport());
+    EXPECT_EQ(t.w->Label2->text(), QString());
 }
 
 TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
