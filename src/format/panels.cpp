@@ -859,13 +859,13 @@ void PropertyPanels::Picture3_Click(int Index)
 {
     static const int rows[] = {PickTextColor, PickBorderColor, PickFillColor, PickCardBack,
                                PickBlockColor, PickTextBack, PickGradStart, PickGradEnd};
-    if (Index < 0 || Index > 7)
-        return;
-    if (!CDlg)
+    ClickBox* swatch = Index >= 0 && Index <= 7 ? Picture3(Index) : nullptr;
+    if (!swatch || !CDlg)
         return;
     CDlg->hwnd = designer();
-    // A cancelled dialog changes nothing, at every swatch.
-    if (!CDlg->ShowColor())
+    // The dialog opens on the colour the swatch shows. A cancelled dialog
+    // changes nothing, at every swatch.
+    if (!CDlg->ShowColor(swatch->BackColor()))
         return;
     const int code = rows[Index];
     const ColorEffects fx = ApplyColorTarget(editor, gradient, code, CDlg->Color, ColorSource::Swatch);

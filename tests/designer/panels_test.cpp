@@ -167,7 +167,7 @@ TEST(PropertyPanels, PalettePressColoursTheSelectionWithOneUndoStep)
     EXPECT_EQ(o->ForeColor, 0u);
 }
 
-TEST(PropertyPanels, ACancelledColourDialogChangesNothingAtAnySwatch)
+TEST(PropertyPanels, TheColourDialogOpensOnTheSwatchAndCancelledChangesNothing)
 {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -178,11 +178,14 @@ TEST(PropertyPanels, ACancelledColourDialogChangesNothingAtAnySwatch)
         t.selectMulti({text, shape});
         t.w->card().DocSaved = true;
         t.p().Picture3(i)->setEnabled(true);
+        t.p().Picture3(i)->setBackColor(0x00102030u + quint32(i));
         const doc::CardDocument before = t.w->card();
         const int steps = t.steps();
         const format::GradientColors grad = t.p().gradient;
         QTest::mouseClick(t.p().Picture3(i), Qt::LeftButton);
         EXPECT_EQ(testenv::dialogs().colorRequests, 1);
+        // The dialog opens on the swatch's colour.
+        EXPECT_EQ(testenv::dialogs().colorInitials, std::vector<quint32>{0x00102030u + quint32(i)});
         EXPECT_EQ(shape->BackColor, 0x0000FFu);
         EXPECT_EQ(text->ForeColor, before.Label.at(text->Index)->ForeColor);
         EXPECT_EQ(t.w->card().DefFillFmt.BackColor, before.DefFillFmt.BackColor);
