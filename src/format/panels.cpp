@@ -91,6 +91,15 @@ ui::CoolButton* PropertyPanel::button(int index, float left, float top, float wi
     return b;
 }
 
+// A heading lower than its font's line grows about its middle (downwards
+// only at the top of its box) until the line fits.
+static void fitHeadingHeight(QLabel* l)
+{
+    const int need = l->sizeHint().height();
+    if (l->height() < need)
+        l->setGeometry(l->x(), std::max(0, l->y() - (need - l->height()) / 2), l->width(), need);
+}
+
 QLabel* PropertyPanel::heading(int index, float top, const char* text)
 {
     auto* l = new QLabel(QString::fromUtf8(text), this);
@@ -102,6 +111,7 @@ QLabel* PropertyPanel::heading(int index, float top, const char* text)
     pal.setColor(QPalette::WindowText, platform::toQColor(0x0000FFFF));
     l->setPalette(pal);
     setTwGeometry(l, 30, top, 3240, 195);
+    fitHeadingHeight(l);
     return l;
 }
 
@@ -271,23 +281,26 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     strip(0, 750, 6570, 1875, "颜色指示器");
 
     heading(5, 6870, "字形");
-    // The style buttons show their own style.
-    struct Style { int index; float left, width; const char* caption; const char* tip; bool bold, italic, underline; };
+    // The style buttons show their own style. The underline button's
+    // caption is wider than what is left of the row: it has a row of its
+    // own, and the layout section below moves down by that row.
+    struct Style { int index; float left, top, width; const char* caption; const char* tip; bool bold, italic, underline; };
     const Style styles[] = {
-        {ui::CmdFontRegular, 90, 555, "常规  ", "设置标签字形为常规", false, false, false},
-        {ui::CmdFontBold, 705, 555, "粗体  ", "设置标签字形为粗体", true, false, false},
-        {ui::CmdFontItalic, 1320, 555, "斜体  ", "设置标签字形为斜体", false, true, false},
-        {ui::CmdFontBoldItalic, 1935, 555, "粗斜  ", "设置标签字形为粗斜体", true, true, false},
-        {ui::CmdToggleUnderline, 2550, 705, "下划线  膨胀", "设置／取消下划线", false, false, true},
+        {ui::CmdFontRegular, 90, 7260, 555, "常规  ", "设置标签字形为常规", false, false, false},
+        {ui::CmdFontBold, 705, 7260, 555, "粗体  ", "设置标签字形为粗体", true, false, false},
+        {ui::CmdFontItalic, 1320, 7260, 555, "斜体  ", "设置标签字形为斜体", false, true, false},
+        {ui::CmdFontBoldItalic, 1935, 7260, 555, "粗斜  ", "设置标签字形为粗斜体", true, true, false},
+        {ui::CmdToggleUnderline, 90, 7725, 1515, "下划线  膨胀", "设置／取消下划线", false, false, true},
     };
     for (const Style& s : styles) {
-        ui::CoolButton* b = button(s.index, s.left, 7260, s.width, 405, s.caption, s.tip);
+        ui::CoolButton* b = button(s.index, s.left, s.top, s.width, 405, s.caption, s.tip);
         if (s.bold || s.italic || s.underline)
             b->setFont(platform::cardFont(QStringLiteral("宋体"), 9, s.bold, s.italic, s.underline));
     }
-    heading(6, 7830, "排版方式");
-    button(ui::CmdVerticalText, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
-    button(ui::CmdHorizontalText, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
+    constexpr float Row = 465; // the underline button's row
+    heading(6, 7830 + Row, "排版方式");
+    button(ui::CmdVerticalText, 150, 8220 + Row, 1245, 405, "竖排文本    ", "竖排当前标签文本");
+    button(ui::CmdHorizontalText, 1920, 8220 + Row, 1245, 405, "横排文本    ", "横排当前标签文本");
 
     exclusive(this, {Option2_0, Option2_1});
     owner.Option2.set(0, Option2_0);
@@ -637,6 +650,7 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     Label1_12->setAlignment(Qt::AlignCenter);
     Label1_12->setStyleSheet(QStringLiteral("background: #22498A; color: #FFFF00;"));
     setTwGeometry(Label1_12, 30, 0, 3240, 195);
+    fitHeadingHeight(Label1_12);
     Line2 = new AngleDial(Picture8);
     Line2->setObjectName(QStringLiteral("Line2"));
     setTwGeometry(Line2, 900, 540, 1440, 1440);
