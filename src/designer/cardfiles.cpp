@@ -75,6 +75,7 @@ void CardFiles::NewCard()
     card_.CurFileName = doc::UntitledName;
     host_.UpdateCaption();
     ResetCanvas();
+    host_.ResetStatus();
 }
 
 bool CardFiles::readCardInto(const QString& path)
@@ -95,6 +96,7 @@ bool CardFiles::readCardInto(const QString& path)
     host_.cardGeometryChanged();
     host_.ResetPanels();
     host_.UpdateCommandStates();
+    host_.ResetStatus();
     // What the reader had to change to open the file, and the pictures the
     // card keeps as bytes (they show a placeholder or nothing), told once.
     if (const int undecoded = card_.undecodedPictures())

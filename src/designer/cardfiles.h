@@ -27,6 +27,8 @@ public:
     virtual void UpdateCommandStates() = 0;
     // The recent-file menu shows the list again.
     virtual void LoadRecentFiles() = 0;
+    // Another card is shown: the status line as at the start.
+    virtual void ResetStatus() = 0;
 };
 
 class CardFiles {

@@ -145,10 +145,12 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), ca
     // Size frame.
     Frame1[0] = new QGroupBox(QStringLiteral("大小:"), this);
     setTwGeometry(Frame1[0], 2730, 120, 2595, 1935);
+    // The captions take the frame's width up to the boxes, which give up a
+    // little of theirs: four digits still fit.
     Label4[16] = new QLabel(QStringLiteral("名片宽[0.1mm]："), Frame1[0]);
-    setTwGeometry(Label4[16], 210, 420, 1380, 255);
+    setTwGeometry(Label4[16], 60, 420, 1545, 255);
     Label4[17] = new QLabel(QStringLiteral("名片高[0.1mm]："), Frame1[0]);
-    setTwGeometry(Label4[17], 210, 870, 1380, 255);
+    setTwGeometry(Label4[17], 60, 870, 1545, 255);
     const float boxTops[2] = {390, 870};
     // Digits only, at most four of them; this also holds for pasted text.
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this);
@@ -159,7 +161,7 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), ca
         Text3[i]->setMouseTracking(true);
         Text3[i]->setEnabled(false);
         Text3[i]->installEventFilter(this);
-        setTwGeometry(Text3[i], 1590, boxTops[i], 615, 270);
+        setTwGeometry(Text3[i], 1620, boxTops[i], 585, 270);
         connect(Text3[i], &QLineEdit::textChanged, this, [this, i] { Text3_Change(i); });
     }
     Image1 = new Dialog2SwapIcon(Frame1[0]);

@@ -53,6 +53,8 @@ constexpr quint32 BarBack = 0x00FBDBC4;
 constexpr quint32 ToolboxBack = 0x00E7BBA0;
 constexpr quint32 ShadowBack = 0x00C0C0C0;
 constexpr quint32 White = 0x00FFFFFF;
+// The status line's text at the start and on every other card.
+const QString StartStatus = QStringLiteral("及时提示信息");
 
 constexpr float BarThickness = 795;   // toolbar height, toolbox width
 constexpr float RulerThickness = 285;
@@ -229,7 +231,7 @@ void frmDesign::buildSurface()
     Pice->setObjectName(QStringLiteral("Pice"));
     Pice->setToolTip(QStringLiteral("状态栏"));
     setTwGeometry(Pice, 0, 0, 0, StatusHeight);
-    Label2 = new QLabel(QStringLiteral("及时提示信息"), Pice);
+    Label2 = new QLabel(StartStatus, Pice);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
     Label2->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
@@ -786,6 +788,8 @@ void frmDesign::SetStatus(const QString& text)
     showStatusText(text);
     ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 }
+
+void frmDesign::ResetStatus() { SetStatus(StartStatus); }
 
 void frmDesign::RulerArrowsChanged()
 {

@@ -240,6 +240,7 @@ public:
 
     void UpdateCaption() override;
     void LoadRecentFiles() override;
+    void ResetStatus() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

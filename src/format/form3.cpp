@@ -55,8 +55,10 @@ Form3::Form3(canvas::CardEditor& editor, bool& GalleryBackgroundMode, QWidget* p
     Image1 = new QLabel(Picture1_1);
     Image1->setScaledContents(true);
     setTwGeometry(Image1, 0, 0, Wide, Narrow);
-    Label1[0] = frameLabel(frame1, Notice, 120, 3390, 5115, 405);
-    Label1[1] = frameLabel(frame1, Notice, 3510, 240, 1725, 1125);
+    // The notice in as many lines as it takes: two under a landscape
+    // preview, six beside a portrait one.
+    Label1[0] = frameLabel(frame1, Notice, 120, 3390, 5115, 600);
+    Label1[1] = frameLabel(frame1, Notice, 3510, 240, 1725, 1800);
     cool[1] = ui::makeCoolButton(1, frame1, 3690, 4440, 1395, 405, QString(),
                                  background_ ? QStringLiteral("确定(&Y)   ") : QStringLiteral("模仿(&Y)   "));
     cool[0] = ui::makeCoolButton(0, frame1, 3690, 4950, 1395, 375, QStringLiteral("关闭该窗口"),

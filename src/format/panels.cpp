@@ -17,6 +17,7 @@
 #include "ui/dlgss.h"
 #include "ui/twips.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -57,6 +58,13 @@ protected:
 private:
     canvas::CardEditor& editor_;
 };
+// One exclusive set of options: exactly one of them is checked.
+void exclusive(QWidget* owner, std::initializer_list<QRadioButton*> options)
+{
+    auto* group = new QButtonGroup(owner);
+    for (QRadioButton* o : options)
+        group->addButton(o);
+}
 } // namespace
 
 // ---------------------------------------------------------------- panel
@@ -82,6 +90,15 @@ ui::CoolButton* PropertyPanel::button(int index, float left, float top, float wi
     return b;
 }
 
+// A heading lower than its font's line grows about its middle (downwards
+// only at the top of its box) until the line fits.
+static void fitHeadingHeight(QLabel* l)
+{
+    const int need = l->sizeHint().height();
+    if (l->height() < need)
+        l->setGeometry(l->x(), std::max(0, l->y() - (need - l->height()) / 2), l->width(), need);
+}
+
 QLabel* PropertyPanel::heading(int index, float top, const char* text)
 {
     auto* l = new QLabel(QString::fromUtf8(text), this);
@@ -93,6 +110,7 @@ QLabel* PropertyPanel::heading(int index, float top, const char* text)
     pal.setColor(QPalette::WindowText, platform::toQColor(0x0000FFFF));
     l->setPalette(pal);
     setTwGeometry(l, 30, top, 3240, 195);
+    fitHeadingHeight(l);
     return l;
 }
 
@@ -262,24 +280,28 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     strip(0, 750, 6570, 1875, "颜色指示器");
 
     heading(5, 6870, "字形");
-    // The style buttons show their own style.
-    struct Style { int index; float left, width; const char* caption; const char* tip; bool bold, italic, underline; };
+    // The style buttons show their own style. The underline button's
+    // caption is wider than what is left of the row: it has a row of its
+    // own, and the layout section below moves down by that row.
+    struct Style { int index; float left, top, width; const char* caption; const char* tip; bool bold, italic, underline; };
     const Style styles[] = {
-        {ui::CmdFontRegular, 90, 555, "常规  ", "设置标签字形为常规", false, false, false},
-        {ui::CmdFontBold, 705, 555, "粗体  ", "设置标签字形为粗体", true, false, false},
-        {ui::CmdFontItalic, 1320, 555, "斜体  ", "设置标签字形为斜体", false, true, false},
-        {ui::CmdFontBoldItalic, 1935, 555, "粗斜  ", "设置标签字形为粗斜体", true, true, false},
-        {ui::CmdToggleUnderline, 2550, 705, "下划线  膨胀", "设置／取消下划线", false, false, true},
+        {ui::CmdFontRegular, 90, 7260, 555, "常规  ", "设置标签字形为常规", false, false, false},
+        {ui::CmdFontBold, 705, 7260, 555, "粗体  ", "设置标签字形为粗体", true, false, false},
+        {ui::CmdFontItalic, 1320, 7260, 555, "斜体  ", "设置标签字形为斜体", false, true, false},
+        {ui::CmdFontBoldItalic, 1935, 7260, 555, "粗斜  ", "设置标签字形为粗斜体", true, true, false},
+        {ui::CmdToggleUnderline, 90, 7725, 1515, "下划线  膨胀", "设置／取消下划线", false, false, true},
     };
     for (const Style& s : styles) {
-        ui::CoolButton* b = button(s.index, s.left, 7260, s.width, 405, s.caption, s.tip);
+        ui::CoolButton* b = button(s.index, s.left, s.top, s.width, 405, s.caption, s.tip);
         if (s.bold || s.italic || s.underline)
             b->setFont(platform::cardFont(QStringLiteral("宋体"), 9, s.bold, s.italic, s.underline));
     }
-    heading(6, 7830, "排版方式");
-    button(ui::CmdVerticalText, 150, 8220, 1245, 405, "竖排文本    ", "竖排当前标签文本");
-    button(ui::CmdHorizontalText, 1920, 8220, 1245, 405, "横排文本    ", "横排当前标签文本");
+    constexpr float Row = 465; // the underline button's row
+    heading(6, 7830 + Row, "排版方式");
+    button(ui::CmdVerticalText, 150, 8220 + Row, 1245, 405, "竖排文本    ", "竖排当前标签文本");
+    button(ui::CmdHorizontalText, 1920, 8220 + Row, 1245, 405, "横排文本    ", "横排当前标签文本");
 
+    exclusive(this, {Option2_0, Option2_1});
     owner.Option2.set(0, Option2_0);
     owner.Option2.set(1, Option2_1);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Check2, Option2_0, Option2_1})
@@ -500,6 +522,7 @@ LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 
     heading(18, 7110, "放置方式");
     button(ui::CmdLineHorizontal, 300, 7470, 1275, 375, "水平放置    ", "水平放置选中的线条");
     button(ui::CmdLineVertical, 1710, 7470, 1275, 375, "垂直放置    ", "垂直放置选中的线条");
+    exclusive(this, {Option4_0, Option4_1});
     owner.showTipsOf(Check4);
 }
 
@@ -552,6 +575,8 @@ LogoPanel::LogoPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(2, 
     setTwGeometry(File1, 180, 930, 2895, 2190);
     // A click on any file, the one already chosen included, applies it.
     QObject::connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    // The list has no tip: the pointer over it empties the status line.
+    owner.showTipsOf(File1->viewport());
     heading(23, 3300, "其它来源");
     button(ui::CmdLogoFromFile, 600, 3690, 2055, 375, "自定义>>    ", "把电脑中的图片文件设置标志图");
     button(ui::CmdLogoFromCamera, 600, 4140, 2055, 375, "视频获取>>    ", "从摄像头获取");
@@ -627,6 +652,7 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     Label1_12->setAlignment(Qt::AlignCenter);
     Label1_12->setStyleSheet(QStringLiteral("background: #22498A; color: #FFFF00;"));
     setTwGeometry(Label1_12, 30, 0, 3240, 195);
+    fitHeadingHeight(Label1_12);
     Line2 = new AngleDial(Picture8);
     Line2->setObjectName(QStringLiteral("Line2"));
     setTwGeometry(Line2, 900, 540, 1440, 1440);
@@ -665,6 +691,10 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     for (QRadioButton* o : {Option3_0, Option3_1})
         QObject::connect(o, &QRadioButton::clicked, this, [this] { Option3_Click(); });
 
+    // Each set is a group of its own: the mode options sit inside the
+    // colour options' panel, and Qt's automatic exclusivity would mix them.
+    exclusive(this, {Option3_0, Option3_1});
+    exclusive(this, {Option2_2, Option2_3, Option2_4});
     owner.Option2.set(2, Option2_2);
     owner.Option2.set(3, Option2_3);
     owner.Option2.set(4, Option2_4);
@@ -845,13 +875,13 @@ void PropertyPanels::Picture3_Click(int Index)
 {
     static const int rows[] = {PickTextColor, PickBorderColor, PickFillColor, PickCardBack,
                                PickBlockColor, PickTextBack, PickGradStart, PickGradEnd};
-    if (Index < 0 || Index > 7)
-        return;
-    if (!CDlg)
+    ClickBox* swatch = Index >= 0 && Index <= 7 ? Picture3(Index) : nullptr;
+    if (!swatch || !CDlg)
         return;
     CDlg->hwnd = designer();
-    // A cancelled dialog changes nothing, at every swatch.
-    if (!CDlg->ShowColor())
+    // The dialog opens on the colour the swatch shows. A cancelled dialog
+    // changes nothing, at every swatch.
+    if (!CDlg->ShowColor(swatch->BackColor()))
         return;
     const int code = rows[Index];
     const ColorEffects fx = ApplyColorTarget(editor, gradient, code, CDlg->Color, ColorSource::Swatch);

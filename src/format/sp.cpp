@@ -116,7 +116,7 @@ sp::sp(QWidget* parent) : QDialog(parent), area_(defaultArea()), photo_(defaultP
     setTwGeometry(Picture2, 5790, 60, 2205, 2670);
     Label1 = new QLabel(QStringLiteral("    点击拍照后，移动左边小黑框以选定截取范围，后点确定选定所拍照片。"), this);
     Label1->setWordWrap(true);
-    setTwGeometry(Label1, 5730, 3630, 2400, 600);
+    setTwGeometry(Label1, 5730, 3630, 2400, 900); // three lines, down to the buttons
 
     static const struct {
         const char* caption;

@@ -44,9 +44,9 @@ public:
             return std::nullopt;
         return dlg.selectedFiles().first();
     }
-    std::optional<quint32> colorDialog(QWidget* owner) override
+    std::optional<quint32> colorDialog(QWidget* owner, quint32 initial) override
     {
-        QColorDialog dlg(Qt::black, owner);
+        QColorDialog dlg(QColor(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF)), owner);
         if (dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         const QColor c = dlg.selectedColor();
@@ -117,9 +117,10 @@ std::optional<QString> ScriptedDialogs::fileDialog(QWidget*, const FileDialogReq
     return nextAnswer(files);
 }
 
-std::optional<quint32> ScriptedDialogs::colorDialog(QWidget*)
+std::optional<quint32> ScriptedDialogs::colorDialog(QWidget*, quint32 initial)
 {
     ++colorRequests;
+    colorInitials.push_back(initial);
     return nextAnswer(colors);
 }
 

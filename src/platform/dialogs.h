@@ -35,8 +35,9 @@ public:
     virtual ~DialogService() = default;
     // The chosen path, or nothing on cancel.
     virtual std::optional<QString> fileDialog(QWidget* owner, const FileDialogRequest& request) = 0;
-    // The chosen colour &H00BBGGRR, or nothing on cancel. Opens on black.
-    virtual std::optional<quint32> colorDialog(QWidget* owner) = 0;
+    // The chosen colour &H00BBGGRR, or nothing on cancel. Opens on
+    // `initial` (&H00BBGGRR).
+    virtual std::optional<quint32> colorDialog(QWidget* owner, quint32 initial) = 0;
     // The chosen font, or nothing on cancel. Opens on `initial`.
     virtual std::optional<QFont> fontDialog(QWidget* owner, const QFont& initial);
     // What the user confirmed, or nothing on cancel. Opens on `initial`
@@ -54,7 +55,7 @@ DialogService& dialogService();
 class ScriptedDialogs : public DialogService {
 public:
     std::optional<QString> fileDialog(QWidget* owner, const FileDialogRequest& request) override;
-    std::optional<quint32> colorDialog(QWidget* owner) override;
+    std::optional<quint32> colorDialog(QWidget* owner, quint32 initial) override;
     std::optional<QFont> fontDialog(QWidget* owner, const QFont& initial) override;
     std::optional<PrintDialogPages> printDialog(QWidget* owner, const PrintDialogPages& initial) override;
     std::optional<QPageLayout> pageSetupDialog(QWidget* owner) override;
@@ -65,6 +66,7 @@ public:
     std::deque<std::optional<QPageLayout>> pageSetups;
     std::vector<FileDialogRequest> fileRequests;
     int colorRequests = 0;
+    std::vector<quint32> colorInitials; // the colour each colour dialog opened on
     std::vector<QFont> fontRequests; // the initial font of each font dialog
     std::vector<PrintDialogPages> printRequests; // what each print dialog opened on
     int pageSetupRequests = 0;

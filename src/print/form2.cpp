@@ -271,12 +271,13 @@ void Form2::buildControls()
     ui::setTwGeometry(Option1[1], 1260, 1950, 1000, 255);
     Option1[0]->setChecked(true);
 
-    Frame1[4] = frame(panel, 180, 7860, 2565, 1695, QStringLiteral("及时信息:"));
+    // Tall enough for all seven lines of the summary; the buttons below move down with it.
+    Frame1[4] = frame(panel, 180, 7800, 2565, 2130, QStringLiteral("及时信息:"));
     Label1[4] = label(Frame1[4], 150, 300, QString());
 
     // Side by side within the frames' width.
-    cool[1] = ui::makeCoolButton(1, panel, 180, 9810, 1215, 405, QStringLiteral("开始打印"), QStringLiteral("打印(&P)  "));
-    cool[2] = ui::makeCoolButton(2, panel, 1470, 9810, 1275, 405, QStringLiteral("关闭该窗口"), QStringLiteral("关闭(&X)  "));
+    cool[1] = ui::makeCoolButton(1, panel, 180, 10005, 1215, 405, QStringLiteral("开始打印"), QStringLiteral("打印(&P)  "));
+    cool[2] = ui::makeCoolButton(2, panel, 1470, 10005, 1275, 405, QStringLiteral("关闭该窗口"), QStringLiteral("关闭(&X)  "));
     Picture2_1 = new ui::PicBox(panel, 0xFFFFFF);
     ui::setTwGeometry(Picture2_1, 150, 10470, 2595, 255);
     Picture2_1->hide();

@@ -7,6 +7,7 @@
 #include "print/form2.h"
 #include "print/printnumbers.h"
 #include "ui/coolbutton.h"
+#include "ui/dialogparts.h"
 #include "ui/numberbox.h"
 #include "ui/twips.h"
 
@@ -69,6 +70,12 @@ frmAbout2::frmAbout2(Form2* owner) : QDialog(owner), owner_(owner)
     Text1[0]->setFocus();
 }
 
+void frmAbout2::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    ui::centreOnScreen(this);
+}
+
 void frmAbout2::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -120,7 +127,12 @@ bool frmAbout2::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
+            // The buttons take no focus: Enter goes on to the empty top
+            // box, and confirms once both boxes are filled in.
+            if (box == Text1[0] && Text1[1]->text().trimmed().isEmpty())
+                Text1[1]->setFocus();
+            else
+                cool_Click(0);
             return true;
         }
         if (ui::DigitKeyRefused(*k))

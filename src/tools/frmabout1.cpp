@@ -102,6 +102,11 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
     Label1_0->setFont(platform::cardFont(QStringLiteral("宋体"), 42));
     ui::setForeColour(Label1_0, 0xFF0000);
     ui::setTwGeometry(Label1_0, 4830, 90, 975, 855);
+    // The box grows downwards, with its frame and shadow, until a line of the large font fits.
+    const int line = Label1_0->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("☆")).height();
+    if (const int grow = line - Label1_0->height(); grow > 0)
+        for (QWidget* w : std::initializer_list<QWidget*>{frameBox, shadow, Label1_0})
+            w->resize(w->width(), w->height() + grow);
 
     const struct { int index; float top; const char16_t* caption; const char16_t* tip; } buttons[] = {
         {0, 2250, u"确定(&Y)  ", u"确定"},

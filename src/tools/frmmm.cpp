@@ -57,14 +57,16 @@ QLabel* text(QWidget* parent, const QString& s, double points, int left, int top
 } // namespace
 
 Frmmm::Frmmm(const QString& program, QWidget* parent)
-    : ToolDialog(parent, QStringLiteral("下载更新"), 4260, 3330, SeparatorY)
+    : ToolDialog(parent, QStringLiteral("下载更新"), 4560, 3330, SeparatorY)
 {
     setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
     Program = program.isEmpty()
                   ? QDir(platform::AppPath()).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
                   : program;
 
-    QLabel* heading = text(this, QStringLiteral("更 新 声 明"), 10.5, 1545, 180);
+    // The window is wide enough for the longest note; what stood centred
+    // in it stays centred.
+    QLabel* heading = text(this, QStringLiteral("更 新 声 明"), 10.5, 1695, 180);
     heading->setAlignment(Qt::AlignCenter);
     ui::setForeColour(heading, Blue);
     const std::pair<const char16_t*, int> notes[] = {
@@ -78,15 +80,19 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
         text(this, QString::fromUtf16(note), 9, 150, top);
 
     Picture2_1 = new ui::PicBox(this, 0xFFFFFF);
-    ui::setTwGeometry(Picture2_1, 120, 2010, 4035, 285);
+    ui::setTwGeometry(Picture2_1, 120, 2010, 4335, 285);
 
-    Label5 = text(this, QString(), 9, 1950, 2340);
-    Label5->setAlignment(Qt::AlignCenter);
+    // Every status text centred across the window on one line; the line
+    // break that ends some of them shows nothing.
+    Label5 = text(this, QString(), 9, 120, 2340);
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label5->resize(platform::twipsToPx(4335),
+                   Label5->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("更")).height());
     ui::setForeColour(Label5, Blue);
 
-    cool[0] = ui::makeCoolButton(0, this, 690, 2730, 1275, 405, QStringLiteral("开始下载"),
+    cool[0] = ui::makeCoolButton(0, this, 840, 2730, 1275, 405, QStringLiteral("开始下载"),
                                  QStringLiteral(" 确  定(&Y)   "));
-    cool[1] = ui::makeCoolButton(1, this, 2340, 2730, 1275, 405, QStringLiteral("关闭该窗口"),
+    cool[1] = ui::makeCoolButton(1, this, 2490, 2730, 1275, 405, QStringLiteral("关闭该窗口"),
                                  QStringLiteral("取  消(&C)    "));
     for (int i = 0; i < 2; ++i)
         connect(cool[size_t(i)], &QAbstractButton::clicked, this, [this, i] { cool_Click(i); });
@@ -110,7 +116,6 @@ void Frmmm::Form_Load()
 void Frmmm::setStatus(const QString& s)
 {
     Label5->setText(s);
-    Label5->adjustSize();
     Label5->repaint();
 }
 

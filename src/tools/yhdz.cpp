@@ -4,6 +4,7 @@
 #include "platform/units.h"
 #include "tools/pyinitials.h"
 #include "tools/tooldialog.h"
+#include "ui/dialogparts.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -411,6 +412,8 @@ void yhdz::List1_DblClick(int Index)
 void yhdz::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!e->spontaneous())
+        ui::centreOnScreen(this);
     // The lists have their real height only now: the selected row goes to
     // the top again, as far as the list scrolls.
     if (const int row = List1[0]->currentRow(); row >= 0 && !e->spontaneous()) {

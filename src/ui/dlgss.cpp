@@ -63,10 +63,10 @@ bool dlgss::ShowOpen() { return showFile(false); }
 
 bool dlgss::ShowSave() { return showFile(true); }
 
-bool dlgss::ShowColor()
+bool dlgss::ShowColor(quint32 initial)
 {
     forgetCustomColors();
-    const std::optional<quint32> chosen = platform::dialogService().colorDialog(hwnd);
+    const std::optional<quint32> chosen = platform::dialogService().colorDialog(hwnd, initial);
     forgetCustomColors();
     if (!chosen)
         return false;

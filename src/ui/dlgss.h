@@ -67,9 +67,10 @@ public:
     // or failure; each blocks until the dialog closes.
     bool ShowOpen();
     bool ShowSave();
-    // Opens on black every time, with the custom colours all black; custom
-    // colours defined in the dialog are dropped when it closes. Ignores Flags.
-    bool ShowColor();
+    // Opens on `initial` (&H00BBGGRR; black without one), with the custom
+    // colours all black; custom colours defined in the dialog are dropped
+    // when it closes. Ignores Flags.
+    bool ShowColor(quint32 initial = 0);
     // Opens on Times New Roman 12 pt; the size comes back in whole points,
     // halves going to the even point.
     bool ShowFont();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -107,27 +108,121 @@ TEST(Background, GradientColourChosenBeforeTheFirstGradientStays)
     EXPECT_EQ(t.card().CardPicture.image().pixel(0, 100), qRgb(255, 0, 0));
 }
 
+// Exactly one option of each set is checked, whatever was clicked last.
+void expectOneOptionEach(format::BackgroundPanel& bg)
+{
+    EXPECT_EQ(int(bg.Option3_0->isChecked()) + int(bg.Option3_1->isChecked()), 1);
+    EXPECT_EQ(int(bg.Option2_2->isChecked()) + int(bg.Option2_3->isChecked()) + int(bg.Option2_4->isChecked()), 1);
+}
+
+// In gradient mode the palette and the screen colour picker give "开始" the
+// start colour and "结束" the end colour; the card's own colour stays.
+TEST(Background, GradientColoursFromThePaletteAndTheScreenPicker)
+{
+    Window t;
+    t.card().CardBackColor = 0x00123456;
+    t.bg().CardSwatch->setBackColor(0x00123456);
+    format::PropertyPanels& p = t.w->panels();
+    QTest::mouseClick(t.bg().Option3_1, Qt::LeftButton);
+    ASSERT_TRUE(t.bg().Option3_1->isChecked());
+    ASSERT_TRUE(t.bg().Option2_3->isChecked());
+    expectOneOptionEach(t.bg());
+
+    // Angle 0 on 340 pixels: 342 lines, column 0 the start colour, column 339 colour 339 of 342.
+    auto gradientIs = [&](quint32 start, quint32 end) {
+        std::vector<quint32> colours;
+        format::Class11::BlendColors(start, end, 342, colours);
+        const QImage img = t.card().CardPicture.image();
+        ASSERT_EQ(img.size(), QSize(340, 204));
+        EXPECT_EQ(img.pixel(0, 100), platform::toQColor(start).rgb());
+        EXPECT_EQ(img.pixel(339, 100), platform::toQColor(colours[339]).rgb());
+        EXPECT_EQ(t.card().CardBackColor, 0x00123456u);
+        EXPECT_EQ(p.gradient.GradColor1, start);
+        EXPECT_EQ(p.gradient.GradColor2, end);
+    };
+    format::PaletteBox* pal = p.ColorPicker(2);
+    const quint32 red = format::paletteColour(pal->Picture().pixel(30, 20));
+    const quint32 other = format::paletteColour(pal->Picture().pixel(100, 70));
+    ASSERT_NE(red, other);
+
+    // The palette: first the start ("开始" chosen by the switch), then the end.
+    QTest::mouseClick(pal, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+    gradientIs(red, 0x00FFFFFF);
+    QTest::mouseClick(t.bg().Option2_4, Qt::LeftButton);
+    expectOneOptionEach(t.bg());
+    ASSERT_TRUE(t.bg().Option2_4->isChecked());
+    QTest::mouseClick(pal, Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
+    gradientIs(red, other);
+    EXPECT_EQ(p.Picture3(6)->BackColor(), red);
+    EXPECT_EQ(p.Picture3(7)->BackColor(), other);
+
+    // The screen colour picker: "结束" first, then "开始".
+    QImage screen(200, 100, QImage::Format_RGB32);
+    screen.fill(QColor(10, 20, 30));
+    for (int x = 100; x < 200; ++x)
+        for (int y = 0; y < 100; ++y)
+            screen.setPixel(x, y, qRgb(200, 100, 50));
+    testenv::screen().picture = screen;
+    auto pick = [&](QPoint at) {
+        QTest::mouseClick(p.Image2(0), Qt::LeftButton);
+        QTRY_VERIFY(p.screenWindow() != nullptr);
+        QTest::mouseClick(p.screenWindow(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_VERIFY(p.screenWindow() == nullptr);
+    };
+    pick(QPoint(20, 50));
+    EXPECT_EQ(p.PickTarget, format::PickGradEnd);
+    gradientIs(red, 0x1E140A);
+    QTest::mouseClick(t.bg().Option2_3, Qt::LeftButton);
+    expectOneOptionEach(t.bg());
+    pick(QPoint(150, 50));
+    EXPECT_EQ(p.PickTarget, format::PickGradStart);
+    gradientIs(0x3264C8, 0x1E140A);
+    EXPECT_TRUE(t.bg().Option3_1->isChecked());
+
+    // Back to one colour: "背景" alone, and the card's colour again.
+    QTest::mouseClick(t.bg().Option3_0, Qt::LeftButton);
+    expectOneOptionEach(t.bg());
+    EXPECT_TRUE(t.bg().Option2_2->isChecked());
+    EXPECT_TRUE(t.card().CardPicture.isNull());
+}
+
 TEST(Background, PictureFileTiledStretchedOrRefused)
 {
     Window t;
-    const QString pic = t.picture("p.bmp", Qt::red);
     // Cancelled: nothing changes.
     t.w->cool_Click(ui::CmdBackgroundPicture);
     EXPECT_TRUE(t.card().CardPicture.isNull());
     EXPECT_TRUE(t.card().DocSaved);
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开背景图片文件..."));
 
-    testenv::dialogs().files.push_back(pic);
+    // A 40 x 30 picture, red on the left half and blue on the right: tiled it
+    // repeats every 40 pixels, stretched it splits the card in two halves.
+    QImage halves(40, 30, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 0; y < 30; ++y)
+            halves.setPixel(x, y, qRgb(0, 0, 255));
+    const QString split = testenv::tempDir() + "/halves.bmp";
+    ASSERT_TRUE(halves.save(split, "BMP"));
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+
+    testenv::dialogs().files.push_back(split);
     testenv::prompts().answer(platform::vbYes);
     t.w->cool_Click(ui::CmdBackgroundPicture);
     ASSERT_EQ(t.card().CardPicture.size(), QSize(340, 204));
     EXPECT_EQ(testenv::prompts().asked.back().title, QStringLiteral("询问"));
     EXPECT_FALSE(t.card().DocSaved);
+    for (int x : {5, 25, 45, 65, 150, 330, 339})
+        for (int y : {5, 100, 203})
+            EXPECT_EQ(t.card().CardPicture.image().pixel(x, y), x % 40 < 20 ? red : blue) << x << "," << y;
 
-    testenv::dialogs().files.push_back(pic);
+    testenv::dialogs().files.push_back(split);
     testenv::prompts().answer(platform::vbNo);
     t.w->cool_Click(ui::CmdBackgroundPicture);
-    EXPECT_EQ(t.card().CardPicture.image().pixel(339, 203), qRgb(255, 0, 0));
+    ASSERT_EQ(t.card().CardPicture.size(), QSize(340, 204));
+    for (int x : {5, 25, 65, 150, 190, 330, 339})
+        for (int y : {5, 100, 203})
+            EXPECT_EQ(t.card().CardPicture.image().pixel(x, y), x < 170 ? red : blue) << x << "," << y;
 
     // A file that is no picture: a message, and the card keeps its background.
     const QImage before = t.card().CardPicture.image();

@@ -694,6 +694,24 @@ TEST(DesignerCommands, SaveAsPictureReportsInTheStatusLine)
     w.bcwtp->trigger();
     EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bmp")).isFile());
     EXPECT_EQ(w.Label2->text(), QStringLiteral("当前名片已另存为图片格式: ") + path + QStringLiteral(".bmp"));
+
+    // Another card, new or opened: the message of the old one goes and the
+    // status line is as at the start.
+    const QString saved = testenv::tempDir() + QStringLiteral("/other.kvx");
+    testenv::dialogs().files.push_back(saved);
+    w.SaveFileAs->trigger();
+    for (QAction* a : {w.NewFile, w.OpenFile}) {
+        testenv::dialogs().files.push_back(path);
+        testenv::prompts().answer(platform::vbYes); // the picture of the card before is replaced
+        w.bcwtp->trigger();
+        ASSERT_TRUE(w.Label2->text().startsWith(QStringLiteral("当前名片已另存为图片格式")));
+        if (a == w.OpenFile)
+            testenv::dialogs().files.push_back(saved);
+        a->trigger();
+        EXPECT_EQ(w.Label2->text(), QStringLiteral("及时提示信息")) << a->text().toStdString();
+        EXPECT_NEAR(twLeft(w.Label2) + twWidth(w.Label2) / 2, twWidth(w.Pice) / 2, 1.0);
+    }
+    EXPECT_EQ(w.card().CurFileName, saved);
 }
 
 // ---------------------------------------------------------------- mouse

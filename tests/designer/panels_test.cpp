@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -207,7 +208,7 @@ TEST(PropertyPanels, PalettePressColoursTheSelectionWithOneUndoStep)
     EXPECT_EQ(o->ForeColor, 0u);
 }
 
-TEST(PropertyPanels, ACancelledColourDialogChangesNothingAtAnySwatch)
+TEST(PropertyPanels, TheColourDialogOpensOnTheSwatchAndCancelledChangesNothing)
 {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -218,11 +219,14 @@ TEST(PropertyPanels, ACancelledColourDialogChangesNothingAtAnySwatch)
         t.selectMulti({text, shape});
         t.w->card().DocSaved = true;
         t.p().Picture3(i)->setEnabled(true);
+        t.p().Picture3(i)->setBackColor(0x00102030u + quint32(i));
         const doc::CardDocument before = t.w->card();
         const int steps = t.steps();
         const format::GradientColors grad = t.p().gradient;
         QTest::mouseClick(t.p().Picture3(i), Qt::LeftButton);
         EXPECT_EQ(testenv::dialogs().colorRequests, 1);
+        // The dialog opens on the swatch's colour.
+        EXPECT_EQ(testenv::dialogs().colorInitials, std::vector<quint32>{0x00102030u + quint32(i)});
         EXPECT_EQ(shape->BackColor, 0x0000FFu);
         EXPECT_EQ(text->ForeColor, before.Label.at(text->Index)->ForeColor);
         EXPECT_EQ(t.w->card().DefFillFmt.BackColor, before.DefFillFmt.BackColor);
@@ -266,6 +270,28 @@ TEST(PropertyPanels, PaletteCyclingAndColorNO)
     frmDesign next;
     EXPECT_EQ(next.panels().PaletteNo, 2);
     EXPECT_EQ(next.panels().ColorPicker(3)->Picture(), next.panels().Image11[2]);
+}
+
+// The pointer over a panel control shows its tip in the status line; the
+// logo list has none, so the line goes empty there.
+TEST(PropertyPanels, StatusLineFollowsThePointerOverThePanels)
+{
+    Window t;
+    t.p().ShowPanel(2);
+    auto hover = [&](QWidget* over) {
+        const QPoint at(over->width() / 2, over->height() / 2);
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), over->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(over, &e);
+    };
+    hover(t.p().Image2(0));
+    EXPECT_EQ(t.w->Label2->text(), QStringLiteral("屏幕取色器"));
+    hover(t.p().logo->File1->viewport());
+    EXPECT_EQ(t.w->Label2->text(), QString());
+    hover(t.p().Option2(3));
+    EXPECT_EQ(t.w->Label2->text(), QStringLiteral("设置渐变开始颜色"));
+    hover(t.p().logo->File1->viewport());
+    EXPECT_EQ(t.w->Label2->text(), QString());
 }
 
 TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,22 @@ TEST(TitleDictionary, OpensOnTheInitialsOfTheDesignerText)
     EXPECT_EQ(empty.w->Text1->text(), u""_qs);
     EXPECT_EQ(empty.row(0), -1);
     EXPECT_EQ(empty.row(1), -1);
+}
+
+TEST(TitleDictionary, OpensInTheMiddleOfTheScreenOverAnyOwner)
+{
+    testenv::reset();
+    QWidget owner;
+    owner.setGeometry(0, 0, 300, 200);
+    owner.show();
+    QLineEdit text;
+    testenv::modals().onNext([](QDialog& d) {
+        const QPoint middle = d.screen()->availableGeometry().center();
+        EXPECT_LE((d.frameGeometry().center() - middle).manhattanLength(), 2)
+            << d.frameGeometry().center().x() << "," << d.frameGeometry().center().y();
+    });
+    tools::ShowTitleDictionary(&text, &owner);
+    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("yhdz")});
 }
 
 TEST(TitleDictionary, ListsStayInStep)

@@ -134,8 +134,8 @@ TEST(Dlgss, ColorResultAndForgottenCustomColours)
     EXPECT_TRUE(script.fileRequests.empty());
 }
 
-// The real colour dialog opens on black every time and with black custom
-// colours, whatever was chosen or defined before.
+// The real colour dialog opens on black (or the colour asked for) every time
+// and with black custom colours, whatever was chosen or defined before.
 TEST(Dlgss, RealColourDialogOpensOnBlackEveryTime)
 {
     RealDialogs real;
@@ -169,6 +169,19 @@ TEST(Dlgss, RealColourDialogOpensOnBlackEveryTime)
     EXPECT_FALSE(CDlg.ShowColor());
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(CDlg.Color, 0x0000FFu);
+
+    // Asked to, it opens on a given colour (&H00BBGGRR).
+    sawDialog = false;
+    whenModal([&](QDialog* d) {
+        auto* c = qobject_cast<QColorDialog*>(d);
+        ASSERT_NE(c, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(c->currentColor(), QColor(0x30, 0x20, 0x10));
+        c->accept();
+    });
+    EXPECT_TRUE(CDlg.ShowColor(0x00102030u));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(CDlg.Color, 0x00102030u);
 }
 
 TEST(Dlgss, FontSizeHalvesToEvenAndStyleFlags)

@@ -1,0 +1,292 @@
+// No caption cut off: every window and panel of the program opened the way a
+// user opens it, and every label, button, option, check box and frame title
+// measured with the font it shows in against the room its control gives it
+// (word-wrapped labels at their width) and the room its parents leave it.
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "designer/designerwindow.h"
+#include "designer/helpwindow.h"
+#include "format/form3.h"
+#include "platform/printers.h"
+#include "print/form2.h"
+#include "print/frmabout2.h"
+#include "tools/frmmm.h"
+#include "ui/commandid.h"
+#include "ui/coolbutton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// What a control shows of its caption: the caption, the size it needs and
+// the rectangle the control has for it (control coordinates).
+struct Caption {
+    QString text;
+    QSize need;
+    QRect room;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// The lines that show: a closing line break or a carriage return shows nothing.
+QString shownText(QString t)
+{
+    t.remove(QLatin1Char('\r'));
+    while (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t;
+}
+
+std::optional<Caption> labelCaption(const QLabel* l)
+{
+    const QString text = shownText(l->text());
+    if (!l->pixmap().isNull() || text.trimmed().isEmpty())
+        return std::nullopt;
+    const int m = l->margin();
+    const QRect room = l->contentsRect().adjusted(m, m, -m, -m);
+    QSize need;
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (rich) {
+        QTextDocument d;
+        d.setDocumentMargin(0);
+        d.setDefaultFont(l->font());
+        d.setHtml(text);
+        if (l->wordWrap())
+            d.setTextWidth(room.width());
+        need = QSize(int(std::ceil(l->wordWrap() ? d.size().width() : d.idealWidth())),
+                     int(std::ceil(d.size().height())));
+    } else {
+        const QFontMetrics fm(l->font());
+        const int wrap = l->wordWrap() ? Qt::TextWordWrap : 0;
+        need = fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : 100000, 100000),
+                               Qt::AlignLeft | Qt::AlignTop | wrap, text)
+                   .size();
+    }
+    return Caption{text, need, room, l->alignment()};
+}
+
+std::optional<Caption> buttonCaption(const QAbstractButton* b)
+{
+    const QString text = b->text();
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const QFontMetrics fm(b->font());
+    const QSize textSize = fm.size(Qt::TextShowMnemonic, text);
+    if (auto* cool = qobject_cast<const ui::CoolButton*>(b)) {
+        // The caption and the icon are centred together, trailing blanks included.
+        const int iconW = b->icon().isNull() ? 0 : b->iconSize().width() + 3;
+        return Caption{text, QSize(iconW + textSize.width(), fm.height()), cool->rect(), Qt::AlignCenter};
+    }
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.rect = b->rect();
+    opt.text = text;
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QRadioButton*>(b))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<const QCheckBox*>(b))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (!qobject_cast<const QPushButton*>(b))
+        return std::nullopt;
+    const QRect room = b->style()->subElementRect(contents, &opt, b);
+    const int iconW = contents == QStyle::SE_PushButtonContents && !b->icon().isNull() ? b->iconSize().width() + 4 : 0;
+    return Caption{text, QSize(textSize.width() + iconW, textSize.height()), room,
+                   contents == QStyle::SE_PushButtonContents ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+std::optional<Caption> frameCaption(const QGroupBox* g)
+{
+    if (g->title().trimmed().isEmpty())
+        return std::nullopt;
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.rect = g->rect();
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    // The style makes the title's rectangle for the title; the box must hold it.
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    return Caption{g->title(), label.size(), label, Qt::AlignLeft | Qt::AlignVCenter};
+}
+
+std::optional<Caption> captionOf(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return labelCaption(l);
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return buttonCaption(b);
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return frameCaption(g);
+    return std::nullopt;
+}
+
+// Every control of `window` shown now whose caption does not show whole.
+QStringList clippedCaptions(QWidget* window, const QString& where)
+{
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        const std::optional<Caption> c = captionOf(w);
+        if (!c)
+            continue;
+        const QString name = where + QStringLiteral(" / ") + w->metaObject()->className() + QLatin1Char(' ') +
+                             w->objectName() + QStringLiteral(" \"") + c->text + QStringLiteral("\": ");
+        if (c->need.width() > c->room.width() || c->need.height() > c->room.height()) {
+            out << name + QStringLiteral("needs %1 x %2, has %3 x %4")
+                              .arg(c->need.width()).arg(c->need.height()).arg(c->room.width()).arg(c->room.height());
+            continue;
+        }
+        // Where the text stands, and what its parents leave of it.
+        QRect r = QStyle::alignedRect(w->layoutDirection(), c->align, c->need, c->room);
+        if (!w->rect().contains(r)) {
+            out << name + QStringLiteral("stands out of its control");
+            continue;
+        }
+        for (QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
+            r.translate(p->pos());
+            const QRect inside = r.intersected(p->parentWidget()->rect());
+            if (inside != r) {
+                out << name + QStringLiteral("cut by %1 %2 (%3 x %4 of %5 x %6 show)")
+                                  .arg(QString::fromLatin1(p->parentWidget()->metaObject()->className()),
+                                       p->parentWidget()->objectName())
+                                  .arg(inside.width()).arg(inside.height()).arg(r.width()).arg(r.height());
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+struct Windows : testing::Test {
+    platform::ScriptedPrinters printers;
+    QStringList clipped;
+    void SetUp() override
+    {
+        testenv::reset();
+        print::session() = print::PrintSession{};
+        platform::ScriptedPrinters::Printer p;
+        p.name = QStringLiteral("HP LaserJet 1020");
+        p.papers = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::B5)};
+        p.defaultPaper = QPageSize(QPageSize::A4);
+        p.margins = QMarginsF(12, 12, 12, 12);
+        p.port = QStringLiteral("usb://HP/LaserJet%201020");
+        printers.printers = {p};
+        printers.defaultName = p.name;
+        printers.renderDpi = 36;
+        platform::setPrinterService(&printers);
+    }
+    void TearDown() override { platform::setPrinterService(nullptr); }
+    void check(QWidget* window, const QString& where)
+    {
+        QApplication::processEvents();
+        clipped << clippedCaptions(window, where);
+    }
+    // Runs `open`; the modal window it shows is checked, then `more` works it.
+    void modal(const QString& where, const std::function<void()>& open,
+               const std::function<void(QDialog&)>& more = {})
+    {
+        bool seen = false;
+        testenv::modals().onNext([&](QDialog& d) {
+            seen = true;
+            check(&d, where);
+            if (more)
+                more(d);
+        });
+        open();
+        EXPECT_TRUE(seen) << where.toStdString();
+    }
+};
+
+TEST_F(Windows, EveryCaptionShowsWhole)
+{
+    auto w = std::make_unique<frmDesign>();
+    // The designer as it opens on a 1280 x 1024 screen.
+    w->setGeometry(0, 0, 1280, 990);
+    w->show();
+    QApplication::processEvents();
+    const char* panels[] = {"文字面板", "线条形状面板", "标志面板", "背景面板", "色块面板"};
+    for (int i = 0; i < 5; ++i) {
+        w->ShowPanel(i);
+        check(w.get(), QStringLiteral("设计窗口 ") + QString::fromUtf8(panels[i]));
+    }
+
+    modal(QStringLiteral("名片规格"), [&] { w->MPDX_Click(); });
+
+    // The print window, then the calibration window over it, then the print
+    // window with the measured values in its summary.
+    modal(QStringLiteral("打印窗口"), [&] { w->cool_Click(ui::CmdPrint); }, [&](QDialog& d) {
+        auto& f = dynamic_cast<print::Form2&>(d);
+        testenv::prompts().answer(platform::vbOK);
+        modal(QStringLiteral("打印校准"), [&] { f.cool[0]->click(); }, [](QDialog& c) {
+            auto& values = dynamic_cast<print::frmAbout2&>(c);
+            values.Text1[0]->setText(QStringLiteral("123"));
+            values.Text1[1]->setText(QStringLiteral("145"));
+            values.cool_Click(0);
+        });
+        check(&f, QStringLiteral("打印窗口 校准后"));
+    });
+
+    // The gallery in both modes and both orientations.
+    for (bool background : {false, true})
+        modal(background ? QStringLiteral("背景图片") : QStringLiteral("创意名片"),
+              [&] { background ? w->cool_Click(ui::CmdBackgroundGallery) : w->CYMM_Click(); },
+              [&](QDialog& d) {
+                  auto& g = dynamic_cast<format::Form3&>(d);
+                  g.combo1->setCurrentIndex(1);
+                  check(&g, g.windowTitle() + QStringLiteral(" 竖版"));
+              });
+
+    modal(QStringLiteral("插入符号"), [&] { w->ShowSymbolPicker(); });
+    modal(QStringLiteral("职务对照"), [&] { w->cool_Click(ui::CmdTitleDictionary); });
+    // Every status text the update window shows, in its place.
+    modal(QStringLiteral("下载更新"), [&] { w->zxsj_Click(); }, [&](QDialog& d) {
+        auto& u = dynamic_cast<Frmmm&>(d);
+        for (const QString& s : {Frmmm::checkingText(), Frmmm::startingText(), Frmmm::doneText(),
+                                 Frmmm::failedText(), Frmmm::refusedText(), Frmmm::unsavedText(),
+                                 Frmmm::swappingText(), Frmmm::swapFailedText(), Frmmm::installedText()}) {
+            u.Label5->setText(s);
+            check(&u, QStringLiteral("下载更新 状态"));
+        }
+    });
+    modal(QStringLiteral("关于"), [&] { w->mnuAbout_Click(); });
+    modal(QStringLiteral("日积月累"), [&] { w->rjyl_Click(); });
+    modal(QStringLiteral("拍照 无摄像头"), [&] { w->cool_Click(ui::CmdLogoFromCamera); });
+    testenv::cameras().names = {QStringLiteral("测试摄像头")};
+    QImage scene(320, 240, QImage::Format_RGB32);
+    scene.fill(Qt::darkCyan);
+    testenv::cameras().picture = scene;
+    modal(QStringLiteral("拍照"), [&] { w->cool_Click(ui::CmdLogoFromCamera); });
+
+    testenv::shell().handled = false; // the help shows in the program's own window
+    w->bzzt_Click();
+    for (designer::HelpWindow* h : w->findChildren<designer::HelpWindow*>()) {
+        check(h, QStringLiteral("帮助"));
+        h->close();
+    }
+
+    EXPECT_TRUE(clipped.isEmpty()) << "font " << QApplication::font().family().toStdString() << " "
+                                   << QApplication::font().pointSizeF() << "\n"
+                                   << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
