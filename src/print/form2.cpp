@@ -271,15 +271,21 @@ void Form2::buildControls()
     ui::setTwGeometry(Option1[1], 1260, 1950, 1000, 255);
     Option1[0]->setChecked(true);
 
-    // Tall enough for all seven lines of the summary; the buttons below move down with it.
+    // The summary's seven lines stand whole above the frame's bottom line in
+    // whatever line height the font has; the buttons and the progress bar
+    // below move down with the frame.
     Frame1[4] = frame(panel, 180, 7800, 2565, 2130, QStringLiteral("及时信息:"));
     Label1[4] = label(Frame1[4], 150, 300, QString());
+    constexpr int SummaryLines = 7;
+    const int summaryBottom = Label1[4]->y() + SummaryLines * Label1[4]->fontMetrics().lineSpacing();
+    Frame1[4]->resize(Frame1[4]->width(), std::max(Frame1[4]->height(), summaryBottom + platform::twipsToPx(90)));
+    const float below = twipsOf(Frame1[4]->height()) - 2130;
 
     // Side by side within the frames' width.
-    cool[1] = ui::makeCoolButton(1, panel, 180, 10005, 1215, 405, QStringLiteral("开始打印"), QStringLiteral("打印(&P)  "));
-    cool[2] = ui::makeCoolButton(2, panel, 1470, 10005, 1275, 405, QStringLiteral("关闭该窗口"), QStringLiteral("关闭(&X)  "));
+    cool[1] = ui::makeCoolButton(1, panel, 180, 10005 + below, 1215, 405, QStringLiteral("开始打印"), QStringLiteral("打印(&P)  "));
+    cool[2] = ui::makeCoolButton(2, panel, 1470, 10005 + below, 1275, 405, QStringLiteral("关闭该窗口"), QStringLiteral("关闭(&X)  "));
     Picture2_1 = new ui::PicBox(panel, 0xFFFFFF);
-    ui::setTwGeometry(Picture2_1, 150, 10470, 2595, 255);
+    ui::setTwGeometry(Picture2_1, 150, 10470 + below, 2595, 255);
     Picture2_1->hide();
 }
 

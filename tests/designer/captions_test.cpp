@@ -21,7 +21,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -34,13 +36,19 @@
 
 namespace {
 
-// What a control shows of its caption: the caption, the size it needs and
-// the rectangle the control has for it (control coordinates).
+// What a control shows of its caption: the caption, the font it is drawn in,
+// the size it needs (its advance across, its lines down), the rectangle the
+// control has for it and the rectangle and flags it is drawn with (control
+// coordinates).
 struct Caption {
     QString text;
+    QFont font;
     QSize need;
     QRect room;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    QRect drawn;
+    int flags = 0;
+    bool rich = false;
 };
 
 // The lines that show: a closing line break or a carriage return shows nothing.
@@ -52,6 +60,49 @@ QString shownText(QString t)
     return t;
 }
 
+// The pixels the caption's glyphs cover, drawn as its control draws it
+// (control coordinates). A font's line is taller than its glyphs: the blank
+// above and below them may run past the control, the glyphs themselves not.
+QRect inkOf(const Caption& c)
+{
+    const int padX = c.need.width() + 40;
+    const int padY = c.need.height() + 40;
+    QImage image(c.drawn.width() + 2 * padX, std::max(c.drawn.height(), c.need.height()) + 2 * padY,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.translate(padX - c.drawn.x(), padY - c.drawn.y());
+        p.setFont(c.font);
+        p.setPen(Qt::black);
+        if (c.rich) {
+            QTextDocument d;
+            d.setDocumentMargin(0);
+            d.setDefaultFont(c.font);
+            d.setHtml(c.text);
+            d.setTextWidth(c.drawn.width());
+            p.translate(c.drawn.topLeft());
+            d.drawContents(&p);
+        } else {
+            p.drawText(c.drawn, c.flags, c.text);
+        }
+    }
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                top = std::min(top, y);
+                bottom = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (bottom < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(c.drawn.x() - padX, c.drawn.y() - padY);
+}
+
 std::optional<Caption> labelCaption(const QLabel* l)
 {
     const QString text = shownText(l->text());
@@ -59,26 +110,27 @@ std::optional<Caption> labelCaption(const QLabel* l)
         return std::nullopt;
     const int m = l->margin();
     const QRect room = l->contentsRect().adjusted(m, m, -m, -m);
-    QSize need;
-    const bool rich = l->textFormat() == Qt::RichText ||
-                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-    if (rich) {
+    Caption c{text, l->font(), {}, room, l->alignment(), room};
+    c.rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (c.rich) {
         QTextDocument d;
         d.setDocumentMargin(0);
         d.setDefaultFont(l->font());
         d.setHtml(text);
         if (l->wordWrap())
             d.setTextWidth(room.width());
-        need = QSize(int(std::ceil(l->wordWrap() ? d.size().width() : d.idealWidth())),
-                     int(std::ceil(d.size().height())));
+        c.need = QSize(int(std::ceil(l->wordWrap() ? d.size().width() : d.idealWidth())),
+                       int(std::ceil(d.size().height())));
+        c.drawn = QStyle::alignedRect(l->layoutDirection(), l->alignment(), c.need, room);
     } else {
         const QFontMetrics fm(l->font());
         const int wrap = l->wordWrap() ? Qt::TextWordWrap : 0;
-        need = fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : 100000, 100000),
-                               Qt::AlignLeft | Qt::AlignTop | wrap, text)
-                   .size();
+        c.need = fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : 100000, 100000),
+                                 Qt::AlignLeft | Qt::AlignTop | wrap, text)
+                     .size();
+        c.flags = int(QStyle::visualAlignment(l->layoutDirection(), l->alignment())) | wrap;
     }
-    return Caption{text, need, room, l->alignment()};
+    return c;
 }
 
 std::optional<Caption> buttonCaption(const QAbstractButton* b)
@@ -91,7 +143,10 @@ std::optional<Caption> buttonCaption(const QAbstractButton* b)
     if (auto* cool = qobject_cast<const ui::CoolButton*>(b)) {
         // The caption and the icon are centred together, trailing blanks included.
         const int iconW = b->icon().isNull() ? 0 : b->iconSize().width() + 3;
-        return Caption{text, QSize(iconW + textSize.width(), fm.height()), cool->rect(), Qt::AlignCenter};
+        const int x = (cool->width() - (iconW + textSize.width())) / 2 + iconW;
+        return Caption{text, b->font(), QSize(iconW + textSize.width(), fm.height()), cool->rect(), Qt::AlignCenter,
+                       QRect(x, 0, textSize.width() + 1, cool->height()),
+                       Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic};
     }
     QStyleOptionButton opt;
     opt.initFrom(b);
@@ -107,9 +162,13 @@ std::optional<Caption> buttonCaption(const QAbstractButton* b)
     else if (!qobject_cast<const QPushButton*>(b))
         return std::nullopt;
     const QRect room = b->style()->subElementRect(contents, &opt, b);
-    const int iconW = contents == QStyle::SE_PushButtonContents && !b->icon().isNull() ? b->iconSize().width() + 4 : 0;
-    return Caption{text, QSize(textSize.width() + iconW, textSize.height()), room,
-                   contents == QStyle::SE_PushButtonContents ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter};
+    const bool push = contents == QStyle::SE_PushButtonContents;
+    const int iconW = push && !b->icon().isNull() ? b->iconSize().width() + 4 : 0;
+    const Qt::Alignment align = push ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    const QSize need(textSize.width() + iconW, textSize.height());
+    const QRect at = QStyle::alignedRect(b->layoutDirection(), align, need, room);
+    return Caption{text, b->font(), need, room, align, QRect(at.x() + iconW, room.y(), textSize.width(), room.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
 }
 
 std::optional<Caption> frameCaption(const QGroupBox* g)
@@ -125,7 +184,8 @@ std::optional<Caption> frameCaption(const QGroupBox* g)
     opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
     // The style makes the title's rectangle for the title; the box must hold it.
     const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-    return Caption{g->title(), label.size(), label, Qt::AlignLeft | Qt::AlignVCenter};
+    return Caption{g->title(), g->font(), label.size(), label, Qt::AlignLeft | Qt::AlignVCenter, label,
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
 }
 
 std::optional<Caption> captionOf(const QWidget* w)
@@ -139,7 +199,25 @@ std::optional<Caption> captionOf(const QWidget* w)
     return std::nullopt;
 }
 
-// Every control of `window` shown now whose caption does not show whole.
+// What a parent leaves its children to show in: a frame keeps its line.
+QRect roomIn(const QWidget* parent)
+{
+    auto* g = qobject_cast<const QGroupBox*>(parent);
+    if (!g)
+        return parent->rect();
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.rect = g->rect();
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+    return QRect(frame.left() + 1, 0, frame.width() - 2, frame.bottom());
+}
+
+// Every control of `window` shown now whose caption does not show whole:
+// narrower than its caption's advance, glyphs outside its room, or cut by
+// what its parents leave it.
 QStringList clippedCaptions(QWidget* window, const QString& where)
 {
     QStringList out;
@@ -151,20 +229,25 @@ QStringList clippedCaptions(QWidget* window, const QString& where)
             continue;
         const QString name = where + QStringLiteral(" / ") + w->metaObject()->className() + QLatin1Char(' ') +
                              w->objectName() + QStringLiteral(" \"") + c->text + QStringLiteral("\": ");
-        if (c->need.width() > c->room.width() || c->need.height() > c->room.height()) {
-            out << name + QStringLiteral("needs %1 x %2, has %3 x %4")
-                              .arg(c->need.width()).arg(c->need.height()).arg(c->room.width()).arg(c->room.height());
+        const QRect ink = inkOf(*c);
+        if (c->need.width() > c->room.width() || ink.top() < c->room.top() || ink.bottom() > c->room.bottom()) {
+            out << name + QStringLiteral("needs %1 across, glyphs on rows %2..%3; has %4 x %5 at %6,%7")
+                              .arg(c->need.width()).arg(ink.top()).arg(ink.bottom())
+                              .arg(c->room.width()).arg(c->room.height()).arg(c->room.x()).arg(c->room.y());
             continue;
         }
-        // Where the text stands, and what its parents leave of it.
-        QRect r = QStyle::alignedRect(w->layoutDirection(), c->align, c->need, c->room);
+        // Where the text stands: across, its advance and its glyphs; down,
+        // its glyphs. Then what its parents leave of it.
+        const QRect across = QStyle::alignedRect(w->layoutDirection(), c->align, c->need, c->room);
+        QRect r(QPoint(std::min(across.left(), ink.left()), ink.top()),
+                QPoint(std::max(across.right(), ink.right()), ink.bottom()));
         if (!w->rect().contains(r)) {
             out << name + QStringLiteral("stands out of its control");
             continue;
         }
         for (QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
             r.translate(p->pos());
-            const QRect inside = r.intersected(p->parentWidget()->rect());
+            const QRect inside = r.intersected(roomIn(p->parentWidget()));
             if (inside != r) {
                 out << name + QStringLiteral("cut by %1 %2 (%3 x %4 of %5 x %6 show)")
                                   .arg(QString::fromLatin1(p->parentWidget()->metaObject()->className()),
