@@ -278,7 +278,7 @@ void Form2::buildControls()
     Label1[4] = label(Frame1[4], 150, 300, QString());
     constexpr int SummaryLines = 7;
     const int summaryBottom = Label1[4]->y() + SummaryLines * Label1[4]->fontMetrics().lineSpacing();
-    Frame1[4]->resize(Frame1[4]->width(), std::max(Frame1[4]->height(), summaryBottom + platform::twipsToPx(90)));
+    Frame1[4]->resize(Frame1[4]->width(), std::max(Frame1[4]->height(), summaryBottom + platform::twipsToPx(120)));
     const float below = twipsOf(Frame1[4]->height()) - 2130;
 
     // Side by side within the frames' width.
