@@ -171,10 +171,9 @@ std::optional<Caption> buttonCaption(const QAbstractButton* b)
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
 }
 
-std::optional<Caption> frameCaption(const QGroupBox* g)
+// Where the style puts a frame's title or its line.
+QRect frameRect(const QGroupBox* g, QStyle::SubControl part)
 {
-    if (g->title().trimmed().isEmpty())
-        return std::nullopt;
     QStyleOptionGroupBox opt;
     opt.initFrom(g);
     opt.rect = g->rect();
@@ -182,8 +181,15 @@ std::optional<Caption> frameCaption(const QGroupBox* g)
     opt.lineWidth = 1;
     opt.textAlignment = g->alignment();
     opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, part, g);
+}
+
+std::optional<Caption> frameCaption(const QGroupBox* g)
+{
+    if (g->title().trimmed().isEmpty())
+        return std::nullopt;
     // The style makes the title's rectangle for the title; the box must hold it.
-    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QRect label = frameRect(g, QStyle::SC_GroupBoxLabel);
     return Caption{g->title(), g->font(), label.size(), label, Qt::AlignLeft | Qt::AlignVCenter, label,
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic};
 }
@@ -205,13 +211,7 @@ QRect roomIn(const QWidget* parent)
     auto* g = qobject_cast<const QGroupBox*>(parent);
     if (!g)
         return parent->rect();
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.rect = g->rect();
-    opt.text = g->title();
-    opt.lineWidth = 1;
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect frame = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+    const QRect frame = frameRect(g, QStyle::SC_GroupBoxFrame);
     return QRect(frame.left() + 1, 0, frame.width() - 2, frame.bottom());
 }
 
