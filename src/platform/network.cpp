@@ -1,12 +1,14 @@
 #include "platform/network.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -14,35 +16,130 @@ NetworkService* g_service = nullptr;
 
 // A transfer that has sent nothing for this long is given up, so that a
 // silent server cannot hold a window in its waiting state for ever.
-constexpr int TransferTimeoutMs = 60000;
+int g_transferTimeoutMs = 60000;
+
+// One transfer's state, shared by the reply's handlers. Once the context has
+// gone nothing more is reported: the handlers run on the reply, never on the
+// context, so that a context in its destructor is never called back.
+struct Transfer {
+    FetchRules rules;
+    QPointer<QObject> context;
+    bool closed = false;
+    NetworkService::Progress progress;
+    NetworkService::Done done;
+    QByteArray body;
+    qint64 received = 0;
+    WebFault fault = WebFault::None;
+    QString error;
+
+    bool live() const { return !closed && context; }
+
+    void refuse(QNetworkReply* reply, WebFault why, const QString& text)
+    {
+        if (fault != WebFault::None)
+            return;
+        fault = why;
+        error = text;
+        reply->abort();
+    }
+
+    // What has arrived goes to the sink or the body, within the limit.
+    void take(QNetworkReply* reply)
+    {
+        if (fault != WebFault::None || !reply->isOpen())
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (chunk.isEmpty())
+            return;
+        received += chunk.size();
+        if (received > rules.limit) {
+            refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
+            return;
+        }
+        if (!rules.sink)
+            body += chunk;
+        else if (rules.sink->write(chunk) != chunk.size())
+            refuse(reply, WebFault::Unsaved, rules.sink->errorString());
+    }
+};
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
 
 class QtNetwork : public NetworkService {
 public:
-    void fetch(const QString& address, bool fresh, QObject* context, Progress progress, Done done) override
+    using NetworkService::fetch;
+    void fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
+               Done done) override
     {
         if (!isWebAddress(address)) {
             QTimer::singleShot(0, context, [done, address] {
-                done(WebResult{false, address, {}, QStringLiteral("不是网址: ") + address});
+                done(WebResult{false, address, {}, QStringLiteral("不是网址: ") + address, WebFault::Failed, 0, 0});
             });
             return;
         }
-        QNetworkRequest request{QUrl(address)};
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        if (fresh)
+        const QUrl origin(address);
+        QNetworkRequest request{origin};
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             rules.sameHost ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                            : QNetworkRequest::NoLessSafeRedirectPolicy);
+        if (rules.fresh)
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setTransferTimeout(TransferTimeoutMs);
+        request.setTransferTimeout(g_transferTimeoutMs);
+
+        auto t = std::make_shared<Transfer>();
+        t->rules = rules;
+        t->context = context;
+        t->progress = std::move(progress);
+        t->done = std::move(done);
         QNetworkReply* reply = manager()->get(request);
-        QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-        if (progress)
-            QObject::connect(reply, &QNetworkReply::downloadProgress, context, progress);
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
+        QObject::connect(context, &QObject::destroyed, reply, [t, reply] {
+            t->closed = true;
+            reply->abort();
+        });
+        if (rules.sameHost)
+            QObject::connect(reply, &QNetworkReply::redirected, reply, [t, reply, origin](const QUrl& target) {
+                if (sameOrigin(origin, reply->url().resolved(target)))
+                    emit reply->redirectAllowed();
+                else
+                    t->refuse(reply, WebFault::OtherHost, QStringLiteral("转向了其他网站: ") + target.host());
+            });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [t, reply] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > t->rules.limit)
+                t->refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [t, reply] { t->take(reply); });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [t](qint64 received, qint64 total) {
+            if (t->live() && t->fault == WebFault::None && t->progress)
+                t->progress(received, total);
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] {
+            reply->deleteLater();
+            if (!t->live())
+                return;
+            t->take(reply);
             WebResult r;
-            r.ok = reply->error() == QNetworkReply::NoError;
             r.address = reply->url().toString(QUrl::FullyEncoded);
-            r.body = reply->readAll();
-            if (!r.ok)
+            r.size = t->received;
+            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            r.fault = t->fault;
+            r.error = t->error;
+            if (r.fault == WebFault::None && reply->error() != QNetworkReply::NoError) {
+                const bool silent = reply->error() == QNetworkReply::OperationCanceledError ||
+                                    reply->error() == QNetworkReply::TimeoutError;
+                r.fault = silent ? WebFault::TimedOut : WebFault::Failed;
                 r.error = reply->errorString();
+            }
+            r.ok = r.fault == WebFault::None;
+            r.body = std::move(t->body);
+            const Done done = std::move(t->done);
+            t->closed = true;
             done(r);
         });
     }
@@ -67,6 +164,8 @@ NetworkService& networkService()
     return g_service ? *g_service : real;
 }
 
+void setTransferTimeout(int ms) { g_transferTimeoutMs = ms; }
+
 bool isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
@@ -75,14 +174,21 @@ bool isWebAddress(const QString& address)
            !url.host().isEmpty();
 }
 
-void ScriptedNetwork::fetch(const QString& address, bool fresh, QObject* context, Progress progress, Done done)
+void ScriptedNetwork::fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
+                            Done done)
 {
-    Q_UNUSED(fresh);
     Q_UNUSED(progress);
     fetched << address;
     WebResult r = answer;
     if (r.address.isEmpty())
         r.address = address;
+    if (!r.ok && r.fault == WebFault::None)
+        r.fault = WebFault::Failed;
+    if (r.ok && rules.sink) {
+        rules.sink->write(r.body);
+        r.size = r.body.size();
+        r.body.clear();
+    }
     QTimer::singleShot(0, context, [done, r] { done(r); });
 }
 
