@@ -48,11 +48,11 @@ TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)
         frmDesign w;
         w.bzzt->trigger();
         if (c.status) {
-            QTRY_VERIFY(QFile::exists(log));
-            QTRY_COMPARE(QString::fromLocal8Bit(testenv::readFile(log)), help + QLatin1Char('\n'));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(log)) == help + QLatin1Char('\n'); }));
         }
         if (c.window) {
-            QTRY_COMPARE(w.findChildren<designer::HelpWindow*>().size(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.findChildren<designer::HelpWindow*>().size() == 1; }));
             designer::HelpWindow* window = w.findChildren<designer::HelpWindow*>()[0];
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("新建、打开和保存")));
@@ -62,6 +62,7 @@ TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)
         }
     }
     qputenv("PATH", path);
+    platform::setShellService(&testenv::shell());
     EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 

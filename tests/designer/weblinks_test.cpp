@@ -84,10 +84,10 @@ TEST(DesignerLinks, PresenceIsCheckedAtLoadAndEveryTwentyMinutes)
     // The first check waits until the window is up.
     EXPECT_TRUE(testenv::network().fetched.isEmpty());
     w.show();
-    QTRY_COMPARE(testenv::network().fetched, QStringList{tools::PresenceAddress()});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::network().fetched == QStringList{tools::PresenceAddress()}; }));
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言(&Q)"));
     // Without a network the check ends on no status picture.
-    QTRY_COMPARE(w.presence().Image3[0]->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.presence().Image3[0]->toolTip() == QStringLiteral("网络错误"); }));
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言"));
     for (int i = 0; i < 20; ++i)
         w.Timer2_Timer();
@@ -145,7 +145,7 @@ TEST(DesignerLinks, UpdateInstallsOnlyWhenTheProgramEnds)
         auto& f = dynamic_cast<Frmmm&>(d);
         f.StartRestart = [&](qint64, const QString&, const QString&) { return ++restarts, true; };
         f.cool_Click(0);
-        QTRY_VERIFY(!f.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }));
     };
     {
         frmDesign w;
@@ -199,14 +199,16 @@ void QuitWhileChecksWait()
     platform::setNetworkService(nullptr);
 
     QPointer<frmDesign> w = Main();
-    QTRY_VERIFY(server.requested.contains(pa));
+    if (!QTest::qWaitFor([&] { return server.requested.contains(pa); }))
+        std::_Exit(2); // no presence check under way
     server.onRequest = [&](const QString& path) {
         if (path == QStringLiteral("/soft/Velmora.exe"))
             QTimer::singleShot(0, w, [w] { w->tc->trigger(); });
     };
     testenv::modals().onNext([](QDialog& d) { dynamic_cast<Frmmm&>(d).cool_Click(0); });
     w->zxsj->trigger();
-    QTRY_VERIFY(!w);
+    if (!QTest::qWaitFor([&] { return !w; }))
+        std::_Exit(3); // the window never went
     std::_Exit(0); // as main() returns: the window is gone, nothing more runs
 }
 

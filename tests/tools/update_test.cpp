@@ -121,7 +121,7 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
     EXPECT_TRUE(w->isVisible());
 
     // The swap timer's first tick closes the window; the program is still the old one.
-    QTRY_COMPARE(result, Frmmm::UpdateReady);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
     EXPECT_EQ(status(*w), Frmmm::swappingText());
     EXPECT_EQ(testenv::readFile(program), "old program");
     EXPECT_EQ(restart.calls, 0);
@@ -278,7 +278,7 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
     w->cool_Click(0);
-    QTRY_COMPARE(result, Frmmm::UpdateReady);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("原程序未改动"))) << error.toStdString();
@@ -292,7 +292,7 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     restartStarts = false;
     auto w = window();
     w->cool_Click(0);
-    QTRY_COMPARE(result, Frmmm::UpdateReady);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("无法安排它的启动"))) << error.toStdString();
@@ -365,8 +365,8 @@ TEST(UpdateRestart, HelperStartsTheProgramWhosePathIsQuoted)
     ASSERT_TRUE(ended.waitForFinished());
     ASSERT_TRUE(tools::RestartAfterExit(pid, program, folder));
     const QString marker = folder + QStringLiteral("/started");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 5000);
-    QTRY_COMPARE(QString::fromLocal8Bit(testenv::readFile(marker)).trimmed(), folder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(marker)).trimmed() == folder; }));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pwned")));
 }

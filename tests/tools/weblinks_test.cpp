@@ -119,7 +119,7 @@ TEST_F(PresenceTest, TwentiethTickChecks)
     EXPECT_EQ(testenv::network().fetched, QStringList{tools::PresenceAddress()});
     EXPECT_EQ(presence.PresenceTicks, 0);
     // No network: the check ends on its own address, which is no status picture.
-    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }));
 }
 
 TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
@@ -147,7 +147,7 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
         server.serve(pa, row.answer);
         icon()->setToolTip(QString());
         presence.RefreshPresence();
-        QTRY_VERIFY(!icon()->toolTip().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !icon()->toolTip().isEmpty(); }));
         EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
     }
     EXPECT_TRUE(server.requested.contains(QStringLiteral("/img/5_online.gif")));
@@ -155,7 +155,7 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
     server.stop();
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     presence.RefreshPresence();
-    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }));
     EXPECT_FALSE(icon()->isVisibleTo(&bar));
 }
 
@@ -195,7 +195,7 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
         ended = true;
         EXPECT_EQ(r.fault, platform::WebFault::TimedOut);
     });
-    QTRY_VERIFY(ended);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }));
     EXPECT_EQ(server.requested, (QStringList{pa, pa}));
     EXPECT_TRUE(icon()->isVisibleTo(&bar));
     EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服在线"));
@@ -204,7 +204,7 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
     server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
     server.serve(pa, testenv::WebAnswer{302, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1});
     presence.RefreshPresence();
-    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("客服不在线"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("客服不在线"); }));
     platform::setTransferTimeout(60000);
 }
 
@@ -223,7 +223,7 @@ TEST(WebLinks, OnlyWebAddressesAreFetched)
                                          EXPECT_FALSE(r.ok);
                                          EXPECT_TRUE(r.body.isEmpty());
                                      });
-    QTRY_VERIFY(done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
 }
 
 } // namespace
