@@ -40,11 +40,17 @@ void answer(QTcpSocket* socket, const WebAnswer& a)
     socket->write(head);
     QPointer<QTcpSocket> guard(socket);
     if (a.endless) {
-        // A piece whenever the last one has gone out, while the client stays.
+        // A piece whenever the last one has gone out, while the client stays;
+        // 64 MB at most, so that a client that never stops ends a test too.
         auto* timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, [guard, body = a.body] {
-            if (guard && guard->state() == QAbstractSocket::ConnectedState && guard->bytesToWrite() == 0)
-                guard->write(body);
+        QObject::connect(timer, &QTimer::timeout, socket, [guard, body = a.body, sent = qint64(0)]() mutable {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState || guard->bytesToWrite() != 0)
+                return;
+            if (sent >= (qint64(64) << 20) || body.isEmpty()) {
+                guard->disconnectFromHost();
+                return;
+            }
+            sent += guard->write(body);
         });
         timer->start(1);
         return;

@@ -227,7 +227,7 @@ TEST_F(UpdateTest, ADownloadBeyondTheLimitIsRefused)
         const char* name;
         testenv::WebAnswer answer;
     } cases[] = {
-        {"endless", {200, QByteArray(4096, 'x'), {}, 1, false, true, -1}},
+        {"endless", {200, QByteArray(65536, 'x'), {}, 1, false, true, -1}},
         {"declared", {200, QByteArray(100, 'x'), {}, 1, false, false, qint64(1) << 40}},
     };
     for (const auto& c : cases) {
@@ -248,7 +248,7 @@ TEST_F(UpdateTest, ADownloadBeyondTheLimitIsRefused)
 // 取消 stops a download under way and closes the window; nothing is left.
 TEST_F(UpdateTest, CancelStopsARunningDownload)
 {
-    server.serve(Path, testenv::WebAnswer{200, QByteArray(1024, 'x'), {}, 1, false, true, -1});
+    server.serve(Path, testenv::WebAnswer{200, QByteArray(65536, 'x'), {}, 1, false, true, -1});
     auto w = window();
     bool cancelled = false;
     QTimer look; // 取消 once the download runs
