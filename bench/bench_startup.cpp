@@ -1,7 +1,8 @@
 // Start-up: from starting the program to the map of its first window on an
 // X server, against the same for an empty Qt window (emptywindow.cpp). The
 // two start in turn, round after round, so that a busy moment of the machine
-// weighs on both; the medians are reported.
+// weighs on both; the medians are reported, of the time and of the processor
+// time each used until its window was mapped.
 //
 // Needs an X server without a window manager (Xvfb): its display in
 // VELMORA_BENCH_DISPLAY, else DISPLAY. VELMORA_BENCH_PROGRAM names another
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -84,9 +86,14 @@ private:
     bool ok_ = false;
 };
 
-// Starts `program` with a fresh configuration folder and returns the time to
-// the map of its first window in milliseconds (negative: no window).
-double timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArray& display)
+struct Start {
+    double ms = -1;   // wall-clock time to the map of the first window; negative: no window
+    double cpuMs = 0; // processor time the program used until then (user and system)
+};
+
+// Starts `program` with a fresh configuration folder and measures it up to
+// the map of its first window.
+Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArray& display)
 {
     QTemporaryDir home;
     watch.drain();
@@ -104,8 +111,10 @@ double timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArr
     const bool mapped = watch.waitForMap(20000);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    return mapped ? ms : -1.0;
+    rusage used{};
+    ::wait4(pid, nullptr, 0, &used);
+    const auto msOf = [](const timeval& tv) { return double(tv.tv_sec) * 1e3 + double(tv.tv_usec) / 1e3; };
+    return Start{mapped ? ms : -1.0, msOf(used.ru_utime) + msOf(used.ru_stime)};
 }
 
 double median(std::vector<double> v)
@@ -128,11 +137,15 @@ void BM_StartupToFirstWindow(benchmark::State& state)
         state.SkipWithError("cannot watch the X display's root window");
         return;
     }
-    std::vector<double> empty, velmora;
+    std::vector<double> empty, velmora, emptyCpu, velmoraCpu;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
-            empty.push_back(timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display));
-            velmora.push_back(timeToFirstMap(watch, program, display));
+            const Start e = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display);
+            const Start v = timeToFirstMap(watch, program, display);
+            empty.push_back(e.ms);
+            emptyCpu.push_back(e.cpuMs);
+            velmora.push_back(v.ms);
+            velmoraCpu.push_back(v.cpuMs);
         }
         state.SetIterationTime(median(velmora) / 1000.0);
     }
@@ -143,6 +156,10 @@ void BM_StartupToFirstWindow(benchmark::State& state)
     state.counters["empty_ms"] = median(empty);
     state.counters["velmora_ms"] = median(velmora);
     state.counters["ratio"] = median(velmora) / median(empty);
+    // Processor time: steadier than the clock on a busy machine.
+    state.counters["empty_cpu_ms"] = median(emptyCpu);
+    state.counters["velmora_cpu_ms"] = median(velmoraCpu);
+    state.counters["cpu_ratio"] = median(velmoraCpu) / median(emptyCpu);
 }
 BENCHMARK(BM_StartupToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
