@@ -1,14 +1,10 @@
 #include "platform/network.h"
 
-#include <QCoreApplication>
+#include "platform/modules.h"
+
 #include <QIODevice>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -18,141 +14,33 @@ NetworkService* g_service = nullptr;
 // silent server cannot hold a window in its waiting state for ever.
 int g_transferTimeoutMs = 60000;
 
-// One transfer's state, shared by the reply's handlers. Once the context has
-// gone nothing more is reported: the handlers run on the reply, never on the
-// context, so that a context in its destructor is never called back.
-struct Transfer {
-    FetchRules rules;
-    QPointer<QObject> context;
-    bool closed = false;
-    NetworkService::Progress progress;
-    NetworkService::Done done;
-    QByteArray body;
-    qint64 received = 0;
-    WebFault fault = WebFault::None;
-    QString error;
-
-    bool live() const { return !closed && context; }
-
-    void refuse(QNetworkReply* reply, WebFault why, const QString& text)
-    {
-        if (fault != WebFault::None)
-            return;
-        fault = why;
-        error = text;
-        reply->abort();
-    }
-
-    // What has arrived goes to the sink or the body, within the limit.
-    void take(QNetworkReply* reply)
-    {
-        if (fault != WebFault::None || !reply->isOpen())
-            return;
-        const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty())
-            return;
-        received += chunk.size();
-        if (received > rules.limit) {
-            refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
-            return;
-        }
-        if (!rules.sink)
-            body += chunk;
-        else if (rules.sink->write(chunk) != chunk.size())
-            refuse(reply, WebFault::Unsaved, rules.sink->errorString());
-    }
-};
-
-bool sameOrigin(const QUrl& a, const QUrl& b)
+void failLater(QObject* context, const NetworkService::Done& done, const QString& address, const QString& why)
 {
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
-               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+    QTimer::singleShot(0, context, [done, address, why] {
+        done(WebResult{false, address, {}, why, WebFault::Failed, 0, 0});
+    });
 }
 
-class QtNetwork : public NetworkService {
+// The real network: the network module, loaded at the first fetch.
+class ModuleNetwork : public NetworkService {
 public:
     using NetworkService::fetch;
     void fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
                Done done) override
     {
-        if (!isWebAddress(address)) {
-            QTimer::singleShot(0, context, [done, address] {
-                done(WebResult{false, address, {}, QStringLiteral("不是网址: ") + address, WebFault::Failed, 0, 0});
-            });
-            return;
-        }
-        const QUrl origin(address);
-        QNetworkRequest request{origin};
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             rules.sameHost ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                            : QNetworkRequest::NoLessSafeRedirectPolicy);
-        if (rules.fresh)
-            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setTransferTimeout(g_transferTimeoutMs);
-
-        auto t = std::make_shared<Transfer>();
-        t->rules = rules;
-        t->context = context;
-        t->progress = std::move(progress);
-        t->done = std::move(done);
-        QNetworkReply* reply = manager()->get(request);
-        QObject::connect(context, &QObject::destroyed, reply, [t, reply] {
-            t->closed = true;
-            reply->abort();
-        });
-        if (rules.sameHost)
-            QObject::connect(reply, &QNetworkReply::redirected, reply, [t, reply, origin](const QUrl& target) {
-                if (sameOrigin(origin, reply->url().resolved(target)))
-                    emit reply->redirectAllowed();
-                else
-                    t->refuse(reply, WebFault::OtherHost, QStringLiteral("转向了其他网站: ") + target.host());
-            });
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [t, reply] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > t->rules.limit)
-                t->refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [t, reply] { t->take(reply); });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [t](qint64 received, qint64 total) {
-            if (t->live() && t->fault == WebFault::None && t->progress)
-                t->progress(received, total);
-        });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [t, reply] {
-            reply->deleteLater();
-            if (!t->live())
-                return;
-            t->take(reply);
-            WebResult r;
-            r.address = reply->url().toString(QUrl::FullyEncoded);
-            r.size = t->received;
-            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            r.fault = t->fault;
-            r.error = t->error;
-            if (r.fault == WebFault::None && reply->error() != QNetworkReply::NoError) {
-                const bool silent = reply->error() == QNetworkReply::OperationCanceledError ||
-                                    reply->error() == QNetworkReply::TimeoutError;
-                r.fault = silent ? WebFault::TimedOut : WebFault::Failed;
-                r.error = reply->errorString();
-            }
-            r.ok = r.fault == WebFault::None;
-            r.body = std::move(t->body);
-            const Done done = std::move(t->done);
-            t->closed = true;
-            done(r);
-        });
+        if (!isWebAddress(address))
+            return failLater(context, done, address, QStringLiteral("不是网址: ") + address);
+        static NetworkService* const real = [] {
+            using Entry = NetworkService* (*)();
+            auto entry = reinterpret_cast<Entry>(moduleFunction(QStringLiteral("velmora_network"), "velmora_network_service"));
+            return entry ? entry() : nullptr;
+        }();
+        if (!real)
+            return failLater(context, done, address, QStringLiteral("本程序的网络模块缺失"));
+        FetchRules withTimeout = rules;
+        withTimeout.timeoutMs = g_transferTimeoutMs;
+        real->fetch(address, withTimeout, context, std::move(progress), std::move(done));
     }
-
-private:
-    QNetworkAccessManager* manager()
-    {
-        // Owned by the application, so that it goes before Qt's network plumbing does.
-        if (!manager_)
-            manager_ = new QNetworkAccessManager(QCoreApplication::instance());
-        return manager_;
-    }
-    QPointer<QNetworkAccessManager> manager_;
 };
 } // namespace
 
@@ -160,7 +48,7 @@ void setNetworkService(NetworkService* service) { g_service = service; }
 
 NetworkService& networkService()
 {
-    static QtNetwork real;
+    static ModuleNetwork real;
     return g_service ? *g_service : real;
 }
 

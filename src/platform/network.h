@@ -45,6 +45,9 @@ struct FetchRules {
     // Where the body goes as it arrives; nullptr: into WebResult::body. It
     // must stay open while the fetch runs.
     QIODevice* sink = nullptr;
+    // A transfer that has sent nothing for this long is given up; the
+    // network sets it from setTransferTimeout.
+    int timeoutMs = 60000;
 };
 
 class NetworkService {
