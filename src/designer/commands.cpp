@@ -292,9 +292,20 @@ void frmDesign::rjyl_Click()
 void frmDesign::zxsj_Click()
 {
     Frmmm update(QString(), this);
-    // With the new program in place, the program ends as the Exit command ends it.
-    if (platform::execModal(update) == Frmmm::UpdateReady)
-        ExitProg_Click();
+    if (platform::execModal(update) != Frmmm::UpdateReady)
+        return;
+    // The program ends as the Exit command ends it, and only once it does go
+    // does the new program take the old one's place.
+    ExitProg_Click();
+    if (isVisible()) {
+        update.Abandon();
+        platform::MsgBox(QStringLiteral("退出已取消,更新没有安装,原程序未改动。"), platform::vbInformation,
+                         QStringLiteral("下载更新"), this);
+        return;
+    }
+    QString error;
+    if (!update.Install(&error))
+        platform::MsgBox(error, platform::vbExclamation, QStringLiteral("下载更新"), this);
 }
 
 void frmDesign::mnuAbout_Click()

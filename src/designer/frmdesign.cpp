@@ -568,7 +568,8 @@ void frmDesign::Form_Load()
 
     Timer1->start();
     Timer2->start();
-    RefreshPresence();
+    // The first check waits until the window is up.
+    QTimer::singleShot(0, this, &frmDesign::RefreshPresence);
 }
 
 // ---------------------------------------------------------------- layout

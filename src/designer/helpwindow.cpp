@@ -2,6 +2,7 @@
 
 #include "platform/shell.h"
 
+#include <QCoreApplication>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -27,10 +28,9 @@ void HelpWindow::showPage(const QString& path)
         setWindowTitle(browser_->documentTitle());
 }
 
-void OpenHelp(const QString& path, QWidget* owner)
+namespace {
+void ShowHelpWindow(const QString& path, QWidget* owner)
 {
-    if (platform::ShellOpen(path))
-        return;
     auto* window = owner ? owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!window) {
         window = new HelpWindow(owner);
@@ -41,6 +41,16 @@ void OpenHelp(const QString& path, QWidget* owner)
     window->show();
     window->raise();
     window->activateWindow();
+}
+} // namespace
+
+void OpenHelp(const QString& path, QWidget* owner)
+{
+    QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
+    platform::shellService().openChecked(path, context, [path, owner](bool opened) {
+        if (!opened)
+            ShowHelpWindow(path, owner);
+    });
 }
 
 } // namespace designer

@@ -1,6 +1,6 @@
 #pragma once
 // The program's own help viewer: shows the help page when the desktop has
-// no program to open it with.
+// no program to open it with or its opener fails.
 #include <QDialog>
 
 class QTextBrowser;
@@ -19,8 +19,9 @@ private:
     QTextBrowser* browser_;
 };
 
-// Opens the help page with the desktop's viewer, or else in the program's
-// own window (one per `owner`, shown again on later calls).
+// Opens the help page with the desktop's viewer, or, where the desktop has
+// none or its opener fails, in the program's own window (one per `owner`,
+// shown again on later calls).
 void OpenHelp(const QString& path, QWidget* owner);
 
 } // namespace designer

@@ -3,6 +3,7 @@
 #include "document/cardobject.h"
 #include "ui/commandid.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -49,13 +50,59 @@ void arrow(QPainter& p, QPointF from, QPointF to)
 
 void bar(QPainter& p, QRectF r) { p.fillRect(r, QColor(0x7F, 0xA7, 0xE0)), p.drawRect(r); }
 
-QIcon themed(const char* name, const std::function<void(QPainter&)>& fallback)
+// An icon of the installed theme, with a drawn one where the theme has
+// none. The theme is looked up when the icon is first drawn or measured, not
+// when the window is built: the look-up reads the theme's index files.
+class ThemedIconEngine : public QIconEngine {
+public:
+    ThemedIconEngine(const char* name, std::function<void(QPainter&)> fallback)
+        : name_(QString::fromLatin1(name)), fallback_(std::move(fallback))
+    {
+    }
+    QIconEngine* clone() const override { return new ThemedIconEngine(*this); }
+    QString key() const override { return QStringLiteral("VelmoraThemed"); }
+    bool isNull() override { return false; } // the drawn icon at least
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+
+private:
+    const QIcon& icon()
+    {
+        if (icon_.isNull()) {
+            icon_ = QIcon::fromTheme(name_);
+            if (icon_.isNull())
+                icon_ = QIcon::fromTheme(name_ + QStringLiteral("-symbolic"));
+            if (icon_.isNull())
+                icon_ = drawn(fallback_);
+        }
+        return icon_;
+    }
+    QString name_;
+    std::function<void(QPainter&)> fallback_;
+    QIcon icon_;
+};
+
+QIcon themed(const char* name, std::function<void(QPainter&)> fallback)
 {
-    const QString n = QString::fromLatin1(name);
-    QIcon icon = QIcon::fromTheme(n);
-    if (icon.isNull())
-        icon = QIcon::fromTheme(n + QStringLiteral("-symbolic"));
-    return icon.isNull() ? drawn(fallback) : icon;
+    return QIcon(new ThemedIconEngine(name, std::move(fallback)));
 }
 
 void sheet(QPainter& p)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 
 QString MakeAppTitle(const QString& version)
 {
@@ -45,9 +46,13 @@ frmDesign* Main()
         w->setGeometry(screen->availableGeometry());
     w->showMaximized();
 
-    if (TipsAtStartup()) {
-        frmTip tip(w);
-        platform::execModal(tip);
-    }
+    // The tips window is built once the designer window is up: building it
+    // first would hold back the designer window's first appearance.
+    QTimer::singleShot(0, w, [w] {
+        if (TipsAtStartup()) {
+            frmTip tip(w);
+            platform::execModal(tip);
+        }
+    });
     return w;
 }

@@ -10,6 +10,6 @@ QString MakeAppTitle(const QString& version);
 // Whether "Options"/"YesNOTops" asks for the tips window at start-up.
 bool TipsAtStartup();
 // Sets AppTitle, shows the designer window maximised and, when the setting
-// asks for it, the tips window modally over it. The window deletes itself
-// when it closes.
+// asks for it, the tips window modally over it as soon as the event loop
+// runs. The window deletes itself when it closes.
 frmDesign* Main();

@@ -1,76 +1,15 @@
 #include "platform/camera.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "platform/modules.h"
 
 namespace platform {
 namespace {
 
-class QtCamera : public Camera {
+// Without the camera module the machine has no cameras.
+class NoCameras : public CameraService {
 public:
-    explicit QtCamera(const QCameraDevice& device) : device_(device), camera_(device)
-    {
-        session_.setCamera(&camera_);
-        session_.setVideoSink(&sink_);
-        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &sink_, [this](const QVideoFrame& f) {
-            if (!preview_)
-                return;
-            last_ = f.toImage();
-            if (onFrame)
-                onFrame(last_);
-        });
-        camera_.start();
-    }
-    bool running() const { return camera_.error() == QCamera::NoError; }
-    QStringList formats() const override
-    {
-        QStringList out;
-        for (const QCameraFormat& f : device_.videoFormats())
-            out << QStringLiteral("%1 × %2").arg(f.resolution().width()).arg(f.resolution().height());
-        return out;
-    }
-    int format() const override { return device_.videoFormats().indexOf(camera_.cameraFormat()); }
-    void setFormat(int index) override
-    {
-        const QList<QCameraFormat> all = device_.videoFormats();
-        if (index >= 0 && index < all.size())
-            camera_.setCameraFormat(all[index]);
-    }
-    void setPreview(bool on) override { preview_ = on; }
-    QImage frame() const override { return last_; }
-
-private:
-    QCameraDevice device_;
-    QCamera camera_;
-    QMediaCaptureSession session_;
-    QVideoSink sink_;
-    QImage last_;
-    bool preview_ = false;
-};
-
-class RealCameras : public CameraService {
-public:
-    QStringList cameras() override
-    {
-        QStringList out;
-        for (const QCameraDevice& d : QMediaDevices::videoInputs())
-            out << d.description();
-        return out;
-    }
-    std::unique_ptr<Camera> open(int index) override
-    {
-        const QList<QCameraDevice> all = QMediaDevices::videoInputs();
-        if (index < 0 || index >= all.size())
-            return nullptr;
-        auto cam = std::make_unique<QtCamera>(all[index]);
-        if (!cam->running())
-            return nullptr;
-        return cam;
-    }
+    QStringList cameras() override { return {}; }
+    std::unique_ptr<Camera> open(int) override { return nullptr; }
 };
 
 class StillCamera : public Camera {
@@ -108,8 +47,17 @@ void setCameraService(CameraService* service) { installed = service; }
 
 CameraService& cameraService()
 {
-    static RealCameras real;
-    return installed ? *installed : real;
+    if (installed)
+        return *installed;
+    // The camera module, loaded the first time a camera is asked for.
+    static CameraService* const real = [] {
+        using Entry = CameraService* (*)();
+        if (auto entry = reinterpret_cast<Entry>(moduleFunction(QStringLiteral("velmora_camera"), "velmora_camera_service")))
+            return entry();
+        static NoCameras none;
+        return static_cast<CameraService*>(&none);
+    }();
+    return *real;
 }
 
 } // namespace platform

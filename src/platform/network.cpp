@@ -1,10 +1,8 @@
 #include "platform/network.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
+#include "platform/modules.h"
+
+#include <QIODevice>
 #include <QTimer>
 #include <QUrl>
 
@@ -14,48 +12,35 @@ NetworkService* g_service = nullptr;
 
 // A transfer that has sent nothing for this long is given up, so that a
 // silent server cannot hold a window in its waiting state for ever.
-constexpr int TransferTimeoutMs = 60000;
+int g_transferTimeoutMs = 60000;
 
-class QtNetwork : public NetworkService {
+void failLater(QObject* context, const NetworkService::Done& done, const QString& address, const QString& why)
+{
+    QTimer::singleShot(0, context, [done, address, why] {
+        done(WebResult{false, address, {}, why, WebFault::Failed, 0, 0});
+    });
+}
+
+// The real network: the network module, loaded at the first fetch.
+class ModuleNetwork : public NetworkService {
 public:
-    void fetch(const QString& address, bool fresh, QObject* context, Progress progress, Done done) override
+    using NetworkService::fetch;
+    void fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
+               Done done) override
     {
-        if (!isWebAddress(address)) {
-            QTimer::singleShot(0, context, [done, address] {
-                done(WebResult{false, address, {}, QStringLiteral("不是网址: ") + address});
-            });
-            return;
-        }
-        QNetworkRequest request{QUrl(address)};
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        if (fresh)
-            request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setTransferTimeout(TransferTimeoutMs);
-        QNetworkReply* reply = manager()->get(request);
-        QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-        if (progress)
-            QObject::connect(reply, &QNetworkReply::downloadProgress, context, progress);
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
-            WebResult r;
-            r.ok = reply->error() == QNetworkReply::NoError;
-            r.address = reply->url().toString(QUrl::FullyEncoded);
-            r.body = reply->readAll();
-            if (!r.ok)
-                r.error = reply->errorString();
-            done(r);
-        });
+        if (!isWebAddress(address))
+            return failLater(context, done, address, QStringLiteral("不是网址: ") + address);
+        static NetworkService* const real = [] {
+            using Entry = NetworkService* (*)();
+            auto entry = reinterpret_cast<Entry>(moduleFunction(QStringLiteral("velmora_network"), "velmora_network_service"));
+            return entry ? entry() : nullptr;
+        }();
+        if (!real)
+            return failLater(context, done, address, QStringLiteral("本程序的网络模块缺失"));
+        FetchRules withTimeout = rules;
+        withTimeout.timeoutMs = g_transferTimeoutMs;
+        real->fetch(address, withTimeout, context, std::move(progress), std::move(done));
     }
-
-private:
-    QNetworkAccessManager* manager()
-    {
-        // Owned by the application, so that it goes before Qt's network plumbing does.
-        if (!manager_)
-            manager_ = new QNetworkAccessManager(QCoreApplication::instance());
-        return manager_;
-    }
-    QPointer<QNetworkAccessManager> manager_;
 };
 } // namespace
 
@@ -63,9 +48,11 @@ void setNetworkService(NetworkService* service) { g_service = service; }
 
 NetworkService& networkService()
 {
-    static QtNetwork real;
+    static ModuleNetwork real;
     return g_service ? *g_service : real;
 }
+
+void setTransferTimeout(int ms) { g_transferTimeoutMs = ms; }
 
 bool isWebAddress(const QString& address)
 {
@@ -75,14 +62,21 @@ bool isWebAddress(const QString& address)
            !url.host().isEmpty();
 }
 
-void ScriptedNetwork::fetch(const QString& address, bool fresh, QObject* context, Progress progress, Done done)
+void ScriptedNetwork::fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
+                            Done done)
 {
-    Q_UNUSED(fresh);
     Q_UNUSED(progress);
     fetched << address;
     WebResult r = answer;
     if (r.address.isEmpty())
         r.address = address;
+    if (!r.ok && r.fault == WebFault::None)
+        r.fault = WebFault::Failed;
+    if (r.ok && rules.sink) {
+        rules.sink->write(r.body);
+        r.size = r.body.size();
+        r.body.clear();
+    }
     QTimer::singleShot(0, context, [done, r] { done(r); });
 }
 

@@ -1,7 +1,10 @@
 #include "platform/shell.h"
 
 #include <QDesktopServices>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -13,8 +16,46 @@ public:
     {
         return QDesktopServices::openUrl(ShellUrl(target));
     }
+
+    // The desktop's opener, run so that its exit status is known: it fails
+    // where the desktop has no program for the target.
+    void openChecked(const QString& target, QObject* context, std::function<void(bool)> done) override
+    {
+        const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (opener.isEmpty()) {
+            done(open(target));
+            return;
+        }
+        const QUrl url = ShellUrl(target);
+        // No parent: the opener may wait for the viewer it starts, which must
+        // outlive this program; the process object goes once the opener ends.
+        auto* process = new QProcess;
+        const QPointer<QObject> guard(context);
+        const auto report = [process, guard, done](bool opened) {
+            process->disconnect();
+            process->deleteLater();
+            if (guard)
+                done(opened);
+        };
+        QObject::connect(process, &QProcess::finished, [report](int code, QProcess::ExitStatus status) {
+            report(status == QProcess::NormalExit && code == 0);
+        });
+        QObject::connect(process, &QProcess::errorOccurred, [report](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                report(false);
+        });
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    }
 };
 } // namespace
+
+void ShellService::openChecked(const QString& target, QObject* context, std::function<void(bool)> done)
+{
+    Q_UNUSED(context);
+    done(open(target));
+}
 
 QUrl ShellUrl(const QString& target)
 {

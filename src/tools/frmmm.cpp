@@ -3,7 +3,6 @@
 #include "platform/appdirs.h"
 #include "platform/fonts.h"
 #include "platform/network.h"
-#include "platform/prompts.h"
 #include "platform/units.h"
 #include "tools/tooldialog.h"
 #include "tools/weblinks.h"
@@ -18,30 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <cmath>
 
 namespace {
 constexpr int SeparatorY = 170; // pixels
 constexpr quint32 Blue = 0xFF0000;
-
-// The whole answer for `address`, waiting for it while events go on.
-platform::WebResult fetchNow(const QString& address, bool fresh, platform::NetworkService::Progress progress)
-{
-    QEventLoop loop;
-    platform::WebResult out;
-    bool finished = false;
-    platform::networkService().fetch(address, fresh, &loop, std::move(progress),
-                                     [&](const platform::WebResult& r) {
-                                         out = r;
-                                         finished = true;
-                                         loop.quit();
-                                     });
-    if (!finished)
-        loop.exec();
-    return out;
-}
 
 QLabel* text(QWidget* parent, const QString& s, double points, int left, int top)
 {
@@ -122,11 +104,11 @@ void Frmmm::setStatus(const QString& s)
 void Frmmm::cool_Click(int Index)
 {
     if (Index == 0) {
+        // 取消 stays: it stops the download.
         cool[0]->setEnabled(false);
-        cool[1]->setEnabled(false);
         ShowDownLoad({tools::DownloadItem{Text1, Text2, true}});
     } else if (Index == 1 && cool[1]->isEnabled()) {
-        QDialog::reject();
+        reject();
     }
 }
 
@@ -136,38 +118,101 @@ std::optional<bool> Frmmm::ShowDownLoad(const std::vector<tools::DownloadItem>& 
     setStatus(checkingText());
     for (const tools::DownloadItem& item : list) {
         setStatus(startingText());
-        switch (DownloadFile(item)) {
+        const Fetched fetched = DownloadFile(item);
+        switch (fetched) {
         case Fetched::Ok:
             setStatus(doneText());
             cool[0]->setEnabled(true);
+            cool[1]->setEnabled(false);
             Timer1->start();
             return true;
         case Fetched::Failed: setStatus(failedText()); break;
+        case Fetched::Unverified: setStatus(unverifiedText()); break;
         case Fetched::Refused: setStatus(refusedText()); break;
         case Fetched::Unsaved: setStatus(unsavedText()); break;
+        case Fetched::TooLarge: setStatus(tooLargeText()); break;
+        case Fetched::Cancelled: setStatus(cancelledText()); break;
         }
         result = false;
         cool[0]->setEnabled(true);
         cool[1]->setEnabled(true);
+        if (fetched == Fetched::Cancelled)
+            break;
     }
     return result;
 }
 
+std::optional<platform::WebResult> Frmmm::fetchNow(const QString& address, const platform::FetchRules& rules,
+                                                   platform::NetworkService::Progress progress)
+{
+    QEventLoop loop;
+    std::optional<platform::WebResult> out;
+    platform::networkService().fetch(address, rules, &loop, std::move(progress), [&](const platform::WebResult& r) {
+        out = r;
+        loop.quit();
+    });
+    waiting_ = &loop;
+    if (!out && !cancelled_)
+        loop.exec();
+    waiting_ = nullptr;
+    // The end of `loop` stops a transfer still running.
+    return cancelled_ ? std::nullopt : out;
+}
+
+void Frmmm::cancelDownload()
+{
+    cancelled_ = true;
+    if (waiting_)
+        waiting_->quit();
+}
+
 Frmmm::Fetched Frmmm::DownloadFile(const tools::DownloadItem& item)
 {
-    const platform::WebResult program =
-        fetchNow(item.address, item.fresh, [this](qint64 done, qint64 total) { OnProgress(done, total); });
-    if (!program.ok)
-        return Fetched::Failed;
-    // The digest beside it decides, before anything reaches the disk.
-    const platform::WebResult digest = fetchNow(item.address + QStringLiteral(".sha256"), item.fresh, {});
-    if (!digest.ok)
-        return Fetched::Failed;
-    if (!tools::DigestMatches(program.body, digest.body))
-        return Fetched::Refused;
-    QSaveFile file(item.file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(program.body) != program.body.size() || !file.commit())
+    cancelled_ = false;
+    // The bytes go to a file of their own beside the program as they arrive;
+    // only checked ones take the local file's name.
+    const QFileInfo local(item.file);
+    QTemporaryFile file(local.dir().filePath(local.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open())
         return Fetched::Unsaved;
+    platform::FetchRules rules;
+    rules.fresh = item.fresh;
+    rules.limit = Limit;
+    rules.sink = &file;
+    const auto program = fetchNow(item.address, rules, [this](qint64 done, qint64 total) { OnProgress(done, total); });
+    if (!program)
+        return Fetched::Cancelled;
+    if (!program->ok) {
+        switch (program->fault) {
+        case platform::WebFault::TooLarge: return Fetched::TooLarge;
+        case platform::WebFault::Unsaved: return Fetched::Unsaved;
+        default: return Fetched::Failed;
+        }
+    }
+    // The digest decides, and only the update host itself may give it: a
+    // redirect elsewhere is not followed.
+    platform::FetchRules digestRules;
+    digestRules.fresh = item.fresh;
+    digestRules.sameHost = true;
+    digestRules.limit = 4096;
+    const auto digest = fetchNow(item.address + QStringLiteral(".sha256"), digestRules, {});
+    if (!digest)
+        return Fetched::Cancelled;
+    if (!digest->ok) {
+        // A host that answers without the digest leaves the file unverified;
+        // one that does not answer is a network failure.
+        const bool answered = digest->status != 0 || digest->fault == platform::WebFault::OtherHost ||
+                              digest->fault == platform::WebFault::TooLarge;
+        return answered ? Fetched::Unverified : Fetched::Failed;
+    }
+    if (!file.flush() || !file.seek(0))
+        return Fetched::Unsaved;
+    if (!tools::DigestMatches(file, digest->body))
+        return Fetched::Refused;
+    QFile::remove(item.file);
+    if (!file.rename(item.file))
+        return Fetched::Unsaved;
+    file.setAutoRemove(false);
     return Fetched::Ok;
 }
 
@@ -192,35 +237,34 @@ void Frmmm::Timer1_Timer()
     wowo();
 }
 
-bool Frmmm::RestartArranged = false;
-
 void Frmmm::wowo()
 {
-    const auto failed = [this](const QString& why, const QString& status) {
-        platform::MsgBox(why, platform::vbExclamation, QStringLiteral("下载更新"), this);
-        setStatus(status);
-        cool[0]->setEnabled(true);
-        cool[1]->setEnabled(true);
-    };
-    QString error;
-    if (!tools::SwapProgram(Text2, Program, &error)) {
-        failed(QStringLiteral("新程序没有替换原程序,原程序未改动。\n") + error, swapFailedText());
-        return;
-    }
-    // One helper waits for this program, however often the update runs.
-    const QString folder = QFileInfo(Program).path();
-    if (!RestartArranged && !StartRestart(QCoreApplication::applicationPid(), Program, folder)) {
-        failed(QStringLiteral("新程序已替换原程序,但无法安排它的启动。\n请退出本程序后再启动它。"), installedText());
-        return;
-    }
-    RestartArranged = true;
     // The designer ends the program through its Exit command once this window is closed.
     done(UpdateReady);
 }
 
+bool Frmmm::Install(QString* error)
+{
+    QString why;
+    if (!tools::SwapProgram(Text2, Program, &why)) {
+        *error = QStringLiteral("新程序没有替换原程序,原程序未改动。\n") + why;
+        return false;
+    }
+    if (!StartRestart(QCoreApplication::applicationPid(), Program, QFileInfo(Program).path())) {
+        *error = QStringLiteral("新程序已替换原程序,但无法安排它的启动。\n请再次启动本程序。");
+        return false;
+    }
+    return true;
+}
+
+void Frmmm::Abandon() { QFile::remove(Text2); }
+
 void Frmmm::reject()
 {
-    // No closing while a download runs or its program waits to be swapped in.
-    if (cool[1]->isEnabled())
-        QDialog::reject();
+    // 取消 and the close box stop a download under way; after a success the
+    // window waits for the swap timer.
+    if (!cool[1]->isEnabled())
+        return;
+    cancelDownload();
+    QDialog::reject();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The update window "下载更新": OK downloads the new program file from the
-// maker's site beside the program (as base name ".e-e") with a progress
-// bar, checks it against the SHA-256 digest published beside it, puts it in
-// place of the program in one step, starts a helper that starts the new
-// program once this one has ended, and closes with UpdateReady: the
-// designer then ends the program through its Exit command, which asks about
-// an unsaved card. Any failure is reported and the program keeps running.
+// maker's site into a temporary file beside the program, with a progress bar
+// and a bound on its size (取消 stops it), checks it against the SHA-256
+// digest published beside it on the update host, keeps it there as base
+// name ".e-e" and closes with UpdateReady. The designer then ends the
+// program through its Exit command, which asks about an unsaved card; only
+// when the program really ends does Install put the new file in place of the
+// program and start a helper that starts it. Any failure is reported and the
+// program keeps running.
 #include "tools/update.h"
 
+#include "platform/network.h"
 #include "tools/tooldialog.h"
 
 #include <QString>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QEventLoop;
 class QLabel;
 class QTimer;
 namespace ui { class CoolButton; class PicBox; }
@@ -34,6 +38,9 @@ public:
     static QString startingText() { return QStringLiteral("开始下载文件..."); }
     static QString doneText() { return QStringLiteral(" 文件下载完毕!\r\n"); }
     static QString failedText() { return QStringLiteral("文件下载失败!请检查网络!\r\n"); }
+    static QString unverifiedText() { return QStringLiteral("无法校验更新文件!已放弃更新!\r\n"); }
+    static QString tooLargeText() { return QStringLiteral("文件过大!已放弃下载!\r\n"); }
+    static QString cancelledText() { return QStringLiteral("下载已取消!\r\n"); }
     static QString refusedText() { return QStringLiteral("文件校验不符!已放弃更新!\r\n"); }
     static QString unsavedText() { return QStringLiteral("新程序无法保存到程序目录!\r\n"); }
     static QString swappingText() { return QStringLiteral("准备更新程序 "); }
@@ -48,15 +55,23 @@ public:
     // The download's progress: the percentage ("00") on the progress box.
     void OnProgress(qint64 ulProgress, qint64 ulProgressMax);
     void Timer1_Timer();
-    // Puts the new program in place, arranges its start and ends the program.
+    // The new program waits beside the old one: the window closes with UpdateReady.
     void wowo();
+
+    // Once the program ends for good: puts the new program in place of the
+    // old one and starts the helper that starts it after this process. False
+    // with `error` saying why; the old program stays when the swap failed.
+    bool Install(QString* error);
+    // The update is not installed: the waiting new program file goes.
+    void Abandon();
 
     // Starts the helper that starts `program` after process `pid` has ended.
     std::function<bool(qint64 pid, const QString& program, const QString& folder)> StartRestart =
         tools::RestartAfterExit;
 
-    // A helper already waits to start the new program (one a run).
-    static bool RestartArranged;
+    // The longest program file downloaded; a longer one (or one that says so) is refused.
+    static constexpr qint64 DownloadLimit = qint64(256) << 20;
+    qint64 Limit = DownloadLimit;
 
     QString Program;  // the program file
     QString Text1;    // download address
@@ -73,7 +88,16 @@ public slots:
 protected:
 
 private:
-    enum class Fetched { Ok, Failed, Refused, Unsaved };
+    enum class Fetched { Ok, Failed, Unverified, Refused, Unsaved, TooLarge, Cancelled };
     Fetched DownloadFile(const tools::DownloadItem& item);
+    // The answer for `address`, waiting for it while events go on; no value
+    // when the download was cancelled meanwhile.
+    std::optional<platform::WebResult> fetchNow(const QString& address, const platform::FetchRules& rules,
+                                                platform::NetworkService::Progress progress);
+    // Stops the download under way, if any.
+    void cancelDownload();
     void setStatus(const QString& text);
+
+    QEventLoop* waiting_ = nullptr; // the wait of the download under way
+    bool cancelled_ = false;
 };

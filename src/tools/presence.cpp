@@ -67,8 +67,18 @@ PresenceIndicator::PresenceIndicator(QWidget* statusBar, QWidget* toolbar, QActi
 
 void PresenceIndicator::RefreshPresence()
 {
-    platform::networkService().fetch(PresenceAddress(), true, this, {}, [this](const platform::WebResult& r) {
-        ShowPresenceStatus(r.address);
+    // Without a service account of the maker's there is nobody to ask about.
+    if (webSetting("ServiceAccount").trimmed().isEmpty())
+        return;
+    // A check still waiting is given up for the new one.
+    delete pending_;
+    pending_ = new QObject(this);
+    platform::networkService().fetch(PresenceAddress(), true, pending_, {}, [this](const platform::WebResult& r) {
+        pending_->deleteLater();
+        pending_ = nullptr;
+        // A check that never completed says nothing about the service.
+        if (r.fault != platform::WebFault::TimedOut)
+            ShowPresenceStatus(r.address);
     });
 }
 

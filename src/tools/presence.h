@@ -2,8 +2,9 @@
 // The customer-service presence indicator: the icon Image3(0) at the left of
 // the status bar and the caption of the Help item QQLY. A check fetches the
 // presence address (redirects followed, nothing run) and the address it ends
-// on sets the indicator; it is made at the window's load and every twentieth
-// tick of the window's one-minute timer.
+// on sets the indicator; it is made once the window shows and every twentieth
+// tick of the window's one-minute timer, and only when the maker's service
+// account is set. A check that never completes changes nothing.
 #include "tools/weblinks.h"
 
 #include <QImage>
@@ -26,7 +27,8 @@ public:
     // `menuItem` is QQLY.
     PresenceIndicator(QWidget* statusBar, QWidget* toolbar, QAction* menuItem, QObject* parent = nullptr);
 
-    // Starts a check; its end reaches ShowPresenceStatus.
+    // Starts a check, giving up one still waiting; its end reaches
+    // ShowPresenceStatus. Nothing without a service account.
     void RefreshPresence();
     // One tick of the one-minute timer: the twentieth starts a check.
     void Timer2_Timer();
@@ -39,6 +41,9 @@ public:
     std::array<QLabel*, 3> Image3{};
     QAction* QQLY = nullptr;
     qint16 PresenceTicks = 0;
+
+private:
+    QObject* pending_ = nullptr; // the context of the check under way
 };
 
 } // namespace tools

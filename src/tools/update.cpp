@@ -16,13 +16,26 @@ QString LocalUpdateFile(const QString& program)
     return QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".e-e"));
 }
 
+namespace {
+// The digest a digest file names: its first word, 64 hexadecimal digits; empty otherwise.
+QByteArray namedDigest(const QByteArray& digestFile)
+{
+    const QByteArray expected = digestFile.simplified().split(' ').value(0).toLower();
+    return expected.size() == 64 ? expected : QByteArray();
+}
+} // namespace
+
 bool DigestMatches(const QByteArray& bytes, const QByteArray& digestFile)
 {
-    const QList<QByteArray> words = digestFile.simplified().split(' ');
-    const QByteArray expected = words.value(0).toLower();
-    if (expected.size() != 64)
-        return false;
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() == expected;
+    const QByteArray expected = namedDigest(digestFile);
+    return !expected.isEmpty() && QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() == expected;
+}
+
+bool DigestMatches(QIODevice& file, const QByteArray& digestFile)
+{
+    const QByteArray expected = namedDigest(digestFile);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return !expected.isEmpty() && hash.addData(&file) && hash.result().toHex() == expected;
 }
 
 bool SwapProgram(const QString& newFile, const QString& program, QString* error)

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace tools {
 
 // One download: the address, the local file it goes to, and whether a
@@ -22,6 +24,8 @@ QString LocalUpdateFile(const QString& program);
 // True when `digestFile` (a SHA-256 digest in hexadecimal, as sha256sum
 // writes it: the digest first, then anything) names the digest of `bytes`.
 bool DigestMatches(const QByteArray& bytes, const QByteArray& digestFile);
+// The same for what `file` holds from its current position to its end.
+bool DigestMatches(QIODevice& file, const QByteArray& digestFile);
 
 // Puts the downloaded `newFile` in place of `program` in one step: it gets
 // the program's permissions (and may be run by its owner), is checked to be

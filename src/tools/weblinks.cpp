@@ -25,7 +25,7 @@ constexpr std::array<WebDefault, 7> Defaults{{
     {"FontSite", "https://www.100font.com/"},
     {"PresenceHost", "https://wpa.qq.com"},
     {"PresenceImageHost", "https://pub.idqqimg.com"},
-    {"ServiceAccount", "10000"},
+    {"ServiceAccount", ""}, // the maker's own account; none until the maker sets one
 }};
 
 QString defaultOf(const char* key)

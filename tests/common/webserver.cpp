@@ -29,15 +29,34 @@ QByteArray reason(int status)
 
 void answer(QTcpSocket* socket, const WebAnswer& a)
 {
+    if (a.silent)
+        return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+    if (!a.endless)
+        head += "Content-Length: " + QByteArray::number(a.declared >= 0 ? a.declared : a.body.size()) + "\r\n";
     if (!a.location.isEmpty())
         head += "Location: " + a.location.toUtf8() + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
+    QPointer<QTcpSocket> guard(socket);
+    if (a.endless) {
+        // A piece whenever the last one has gone out, while the client stays;
+        // 64 MB at most, so that a client that never stops ends a test too.
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [guard, body = a.body, sent = qint64(0)]() mutable {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState || guard->bytesToWrite() != 0)
+                return;
+            if (sent >= (qint64(64) << 20) || body.isEmpty()) {
+                guard->disconnectFromHost();
+                return;
+            }
+            sent += guard->write(body);
+        });
+        timer->start(1);
+        return;
+    }
     const int pieces = std::max(1, a.pieces);
     const qsizetype size = (a.body.size() + pieces - 1) / pieces;
-    QPointer<QTcpSocket> guard(socket);
     for (int i = 0; i < pieces; ++i)
         QTimer::singleShot(5 * i, socket, [guard, body = a.body.mid(i * size, size), last = i == pieces - 1] {
             if (!guard)
@@ -67,7 +86,7 @@ WebServer::WebServer() : d(std::make_unique<Impl>())
                 requested << path;
                 if (onRequest)
                     onRequest(path);
-                answer(socket, d->answers.value(path, WebAnswer{404, "not here", {}, 1}));
+                answer(socket, d->answers.value(path, WebAnswer{404, "not here", {}, 1, false, false, -1}));
             });
         }
     });

@@ -157,6 +157,9 @@ TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->windowTitle(), QStringLiteral("【VelmoraV1.0】 - 新建名片"));
         const bool wanted = QByteArray(stored) != "0";
+        // The tips come once the event loop runs, over the designer already shown.
+        EXPECT_FALSE(tipSeen);
+        QTest::qWait(20);
         EXPECT_EQ(tipSeen, wanted) << stored;
         EXPECT_EQ(designerVisibleUnderTip, wanted) << stored;
         EXPECT_TRUE(w->close());

@@ -4,6 +4,7 @@
 // and the end of the program after an update through the Exit question.
 #include "designer/commandid.h"
 #include "designer/frmdesign.h"
+#include "designer/startup.h"
 
 #include "common/testenv.h"
 #include "common/webserver.h"
@@ -22,8 +23,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -52,6 +57,8 @@ TEST(DesignerLinks, IndustryListOpensItsLogoSearch)
 
 TEST(DesignerLinks, ChatLinkFromMenuAndPresenceIconAndTheFontSite)
 {
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QStringLiteral("ServiceAccount"),
+                          QStringLiteral("123"));
     frmDesign w;
     w.show();
     w.QQLY->trigger();
@@ -64,18 +71,23 @@ TEST(DesignerLinks, ChatLinkFromMenuAndPresenceIconAndTheFontSite)
     QApplication::sendEvent(icon, &press);
     QApplication::sendEvent(icon, &release);
     w.ztxz->trigger();
-    const QString chat = QStringLiteral("tencent://message/?uin=10000&Site=留言&Menu=yes");
+    const QString chat = QStringLiteral("tencent://message/?uin=123&Site=留言&Menu=yes");
     EXPECT_EQ(testenv::shell().opened, (QStringList{chat, chat, tools::FontSite()}));
     EXPECT_EQ(w.xgxz->title(), QStringLiteral("相关下载(D)"));
 }
 
 TEST(DesignerLinks, PresenceIsCheckedAtLoadAndEveryTwentyMinutes)
 {
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QStringLiteral("ServiceAccount"),
+                          QStringLiteral("42"));
     frmDesign w;
-    EXPECT_EQ(testenv::network().fetched, QStringList{tools::PresenceAddress()});
+    // The first check waits until the window is up.
+    EXPECT_TRUE(testenv::network().fetched.isEmpty());
+    w.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::network().fetched == QStringList{tools::PresenceAddress()}; }));
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言(&Q)"));
     // Without a network the check ends on no status picture.
-    QTRY_COMPARE(w.presence().Image3[0]->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.presence().Image3[0]->toolTip() == QStringLiteral("网络错误"); }));
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言"));
     for (int i = 0; i < 20; ++i)
         w.Timer2_Timer();
@@ -83,6 +95,19 @@ TEST(DesignerLinks, PresenceIsCheckedAtLoadAndEveryTwentyMinutes)
     w.ShowPresenceStatus(tools::PresenceOnlineAddress());
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ交谈"));
     EXPECT_FALSE(w.presence().Image3[0]->isHidden());
+}
+
+// With no service account configured (as it starts) nobody is asked about.
+TEST(DesignerLinks, NoPresenceCheckWithoutAnAccount)
+{
+    frmDesign w;
+    w.show();
+    for (int i = 0; i < 20; ++i)
+        w.Timer2_Timer();
+    QTest::qWait(20);
+    EXPECT_TRUE(testenv::network().fetched.isEmpty());
+    EXPECT_TRUE(w.presence().Image3[0]->isHidden());
+    EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言(&Q)"));
 }
 
 TEST(DesignerLinks, AboutAndUpdateWindowsOpenModally)
@@ -95,9 +120,12 @@ TEST(DesignerLinks, AboutAndUpdateWindowsOpenModally)
               (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmAbout"), QStringLiteral("Frmmm")}));
 }
 
-// After an update the program ends through the Exit command: an unsaved card
-// is asked about, and Cancel keeps the program.
-TEST(DesignerLinks, UpdateEndsTheProgramThroughTheSaveQuestion)
+// After an update the program ends through the Exit command, which asks
+// about an unsaved card. Cancel keeps the program, and the update is not
+// installed: the program file stays as it was, nothing starts it later, and
+// the user is told. No ends the program, and only then does the new program
+// take the old one's place and get started.
+TEST(DesignerLinks, UpdateInstallsOnlyWhenTheProgramEnds)
 {
     testenv::WebServer server;
     QByteArray fresh(20000, 'n');
@@ -106,39 +134,88 @@ TEST(DesignerLinks, UpdateEndsTheProgramThroughTheSaveQuestion)
                  testenv::WebAnswer{200, QCryptographicHash::hash(fresh, QCryptographicHash::Sha256).toHex(), {}, 1});
     platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QStringLiteral("UpdateHost"), server.base());
     const QString folder = testenv::tempDir();
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString program = QDir(folder).filePath(name);
+    ASSERT_TRUE(testenv::writeFile(program, "old program"));
     platform::setAppPath(folder);
-    Frmmm::RestartArranged = false;
-
-    frmDesign w;
-    w.show();
     platform::setNetworkService(nullptr);
-    w.card().DocSaved = false;
+
     int restarts = 0;
     auto update = [&](QDialog& d) {
         auto& f = dynamic_cast<Frmmm&>(d);
         f.StartRestart = [&](qint64, const QString&, const QString&) { return ++restarts, true; };
         f.cool_Click(0);
-        QTRY_VERIFY(!f.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }));
     };
-    testenv::modals().onNext(update);
-    testenv::prompts().answer(platform::vbCancel);
-    w.zxsj_Click();
-    platform::setAppPath(testenv::programDir());
-    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
-    EXPECT_TRUE(w.isVisible()) << "Cancel keeps the program running";
-    EXPECT_EQ(restarts, 1);
-    const QString program = QDir(folder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(testenv::readFile(program), fresh);
+    {
+        frmDesign w;
+        w.show();
+        w.card().DocSaved = false;
+        testenv::modals().onNext(update);
+        testenv::prompts().answer(platform::vbCancel);
+        w.zxsj_Click();
+        ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+        EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
+        EXPECT_EQ(testenv::prompts().asked[1].title, QStringLiteral("下载更新"));
+        EXPECT_TRUE(testenv::prompts().asked[1].prompt.contains(QStringLiteral("更新没有安装")));
+        EXPECT_TRUE(w.isVisible()) << "Cancel keeps the program running";
+        EXPECT_EQ(testenv::readFile(program), "old program");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{name}) << "no new program waits";
 
-    // Once more, and No lets the program end.
+        // A later plain Exit, No: the program ends as it was, and nothing starts after it.
+        testenv::prompts().answer(platform::vbNo);
+        w.tc_Click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(restarts, 0);
+        EXPECT_EQ(testenv::readFile(program), "old program");
+    }
+
+    // The next run: the update again, and No lets the program end with the new one in place.
+    frmDesign w;
+    w.show();
+    w.card().DocSaved = false;
     testenv::modals().onNext(update);
     testenv::prompts().answer(platform::vbNo);
-    platform::setAppPath(folder);
     w.zxsj_Click();
     platform::setAppPath(testenv::programDir());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(restarts, 1) << "one helper waits, however often the update runs";
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(testenv::readFile(program), fresh);
+}
+
+// Quitting while a presence check waits on a silent server and an update
+// downloads a body without end: the program ends cleanly (exit status 0),
+// as the real start-up made it, through 帮助 > 退出.
+void QuitWhileChecksWait()
+{
+    testenv::WebServer server;
+    const QString pa = QStringLiteral("/pa?p=1:42:5");
+    server.serve(pa, testenv::WebAnswer{200, {}, {}, 1, true, false, -1});
+    server.serve(QStringLiteral("/soft/Velmora.exe"), testenv::WebAnswer{200, QByteArray(1024, 'n'), {}, 1, false, true, -1});
+    for (const auto& [key, value] : {std::pair{"PresenceHost", server.base()}, std::pair{"UpdateHost", server.base()},
+                                     std::pair{"ServiceAccount", QStringLiteral("42")}})
+        platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QString::fromLatin1(key), value);
+    platform::setAppPath(testenv::tempDir());
+    platform::setNetworkService(nullptr);
+
+    QPointer<frmDesign> w = Main();
+    if (!QTest::qWaitFor([&] { return server.requested.contains(pa); }))
+        std::_Exit(2); // no presence check under way
+    server.onRequest = [&](const QString& path) {
+        if (path == QStringLiteral("/soft/Velmora.exe"))
+            QTimer::singleShot(0, w, [w] { w->tc->trigger(); });
+    };
+    testenv::modals().onNext([](QDialog& d) { dynamic_cast<Frmmm&>(d).cool_Click(0); });
+    w->zxsj->trigger();
+    if (!QTest::qWaitFor([&] { return !w; }))
+        std::_Exit(3); // the window never went
+    std::_Exit(0); // as main() returns: the window is gone, nothing more runs
+}
+
+TEST(DesignerLinksDeathTest, QuitWithAPresenceCheckAndADownloadUnderWay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(QuitWhileChecksWait(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

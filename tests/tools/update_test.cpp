@@ -1,6 +1,7 @@
-// The update window against a web server on 127.0.0.1: the status texts and
+// The update window against web servers on 127.0.0.1: the status texts and
 // the progress bar, the swap in a temporary program folder, a digest that
-// does not match, a failure and the retry, and the swap's own failures.
+// does not match or is missing or comes from another host, a failure and the
+// retry, bounded and cancelled downloads, and the swap's own failures.
 #include "common/testenv.h"
 #include "common/webserver.h"
 #include "platform/network.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,7 +50,7 @@ protected:
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther);
         platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QStringLiteral("UpdateHost"), server.base());
         platform::setNetworkService(nullptr);
-        Frmmm::RestartArranged = false;
+
         for (int i = 0; i < 4000; ++i)
             fresh += "new program " + QByteArray::number(i) + '\n';
     }
@@ -69,6 +71,13 @@ protected:
         return w;
     }
     static QString status(const Frmmm& w) { return w.Label5->text(); }
+    // The program folder's files but the old program.
+    QStringList leftovers() const
+    {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral("velmora"));
+        return files;
+    }
     static bool enabled(const Frmmm& w, int i) { return w.cool[size_t(i)]->isEnabled(); }
 
     testenv::WebServer server;
@@ -93,25 +102,33 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
 
     QStringList seen; // the status and the buttons as each request arrives
     server.onRequest = [&](const QString& path) {
-        seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, 0) || enabled(*w, 1) ? QStringLiteral(" on") : QStringLiteral(" off"));
+        seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, 0) ? QStringLiteral(" ok") : QString()) +
+                    (enabled(*w, 1) ? QStringLiteral(" cancel") : QString());
     };
     w->cool_Click(0);
-    EXPECT_EQ(seen, (QStringList{Path + QStringLiteral(" 开始下载文件... off"),
-                                 Path + QStringLiteral(".sha256 开始下载文件... off")}));
+    EXPECT_EQ(seen, (QStringList{Path + QStringLiteral(" 开始下载文件... cancel"),
+                                 Path + QStringLiteral(".sha256 开始下载文件... cancel")}));
     EXPECT_EQ(status(*w), Frmmm::doneText());
     EXPECT_TRUE(enabled(*w, 0));
     EXPECT_FALSE(enabled(*w, 1));
     EXPECT_EQ(w->PercentText, QStringLiteral("100"));
     EXPECT_EQ(w->Picture2_1->Picture().pixelColor(w->Picture2_1->width() - 2, 1), QColor(0x00, 0x00, 0xC0));
-    // Until the swap the new file waits beside the untouched program, and the window stays.
+    // The checked file waits beside the untouched program, and the window stays.
     EXPECT_EQ(testenv::readFile(local), fresh);
     EXPECT_EQ(testenv::readFile(program), "old program");
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("velmora.e-e")});
     w->close();
     EXPECT_TRUE(w->isVisible());
 
-    // The swap timer's first tick puts it in place and arranges the start of the new program.
-    QTRY_COMPARE(result, Frmmm::UpdateReady);
+    // The swap timer's first tick closes the window; the program is still the old one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
     EXPECT_EQ(status(*w), Frmmm::swappingText());
+    EXPECT_EQ(testenv::readFile(program), "old program");
+    EXPECT_EQ(restart.calls, 0);
+
+    // As the program ends the new one takes its place, and its start is arranged.
+    QString error;
+    EXPECT_TRUE(w->Install(&error)) << error.toStdString();
     EXPECT_EQ(testenv::readFile(program), fresh);
     EXPECT_TRUE(QFileInfo(program).isExecutable());
     EXPECT_TRUE(QFileInfo(program).permissions() & QFile::ReadOther) << "the old program's permissions";
@@ -136,10 +153,39 @@ TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)
         EXPECT_TRUE(enabled(*w, 1));
         QTest::qWait(100); // no swap follows
         EXPECT_EQ(testenv::readFile(program), "old program");
-        EXPECT_FALSE(QFileInfo::exists(w->Text2)) << "the refused bytes never reach the disk";
+        EXPECT_EQ(leftovers(), QStringList()) << "the refused bytes do not stay on the disk";
         EXPECT_EQ(restart.calls, 0);
         EXPECT_TRUE(w->isVisible());
     }
+}
+
+// Only the update host gives the digest. A redirect of the file and the
+// digest to another host that serves a matching pair installs nothing; a
+// redirect within the update host is followed.
+TEST_F(UpdateTest, TheDigestComesFromTheUpdateHostOnly)
+{
+    testenv::WebServer elsewhere;
+    const QByteArray tampered = "#!/bin/sh\necho tampered\n";
+    elsewhere.serve(Path, testenv::WebAnswer{200, tampered, {}, 1});
+    elsewhere.serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{200, digestOf(tampered), {}, 1});
+    server.serve(Path, testenv::WebAnswer{302, {}, elsewhere.base() + Path, 1});
+    server.serve(Path + QStringLiteral(".sha256"),
+                 testenv::WebAnswer{302, {}, elsewhere.base() + Path + QStringLiteral(".sha256"), 1});
+    auto w = window();
+    w->cool_Click(0);
+    EXPECT_EQ(status(*w), Frmmm::unverifiedText());
+    EXPECT_EQ(elsewhere.requested, QStringList{Path}) << "the file may move; its digest may not";
+    EXPECT_EQ(leftovers(), QStringList());
+    QTest::qWait(100);
+    EXPECT_EQ(result, -1);
+
+    // The file elsewhere, its digest moved within the update host: checked against that digest.
+    const QString moved = QStringLiteral("/digests/Velmora.exe.sha256");
+    server.serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{302, {}, moved, 1});
+    server.serve(moved, testenv::WebAnswer{200, digestOf(tampered), {}, 1});
+    w->cool_Click(0);
+    EXPECT_EQ(status(*w), Frmmm::doneText());
+    EXPECT_EQ(testenv::readFile(w->Text2), tampered);
 }
 
 TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
@@ -150,11 +196,12 @@ TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
     EXPECT_EQ(status(*w), Frmmm::failedText());
     EXPECT_TRUE(enabled(*w, 0));
     EXPECT_TRUE(enabled(*w, 1));
-    // A missing digest is a failure too.
+    // A missing digest: the file cannot be verified, which is no network failure.
     server.serve(Path, testenv::WebAnswer{200, fresh, {}, 1});
     w->cool_Click(0);
-    EXPECT_EQ(status(*w), Frmmm::failedText());
+    EXPECT_EQ(status(*w), Frmmm::unverifiedText());
     EXPECT_EQ(testenv::readFile(program), "old program");
+    EXPECT_EQ(leftovers(), QStringList());
 
     // OK again: the status starts over and the download succeeds.
     publish(fresh, digestOf(fresh));
@@ -171,6 +218,57 @@ TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
     EXPECT_EQ(status(*again), Frmmm::failedText());
 }
 
+// The download goes to the disk as it arrives and stops at the limit: a body
+// that never ends, or one that says it is longer, is refused with a message
+// and leaves nothing behind.
+TEST_F(UpdateTest, ADownloadBeyondTheLimitIsRefused)
+{
+    const struct {
+        const char* name;
+        testenv::WebAnswer answer;
+    } cases[] = {
+        {"endless", {200, QByteArray(65536, 'x'), {}, 1, false, true, -1}},
+        {"declared", {200, QByteArray(100, 'x'), {}, 1, false, false, qint64(1) << 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.serve(Path, c.answer);
+        server.serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{200, digestOf(fresh), {}, 1});
+        auto w = window();
+        w->Limit = 256 * 1024;
+        w->cool_Click(0);
+        EXPECT_EQ(status(*w), Frmmm::tooLargeText());
+        EXPECT_EQ(leftovers(), QStringList());
+        EXPECT_TRUE(enabled(*w, 1));
+        EXPECT_FALSE(server.requested.contains(Path + QStringLiteral(".sha256")));
+        server.requested.clear();
+    }
+}
+
+// 取消 stops a download under way and closes the window; nothing is left.
+TEST_F(UpdateTest, CancelStopsARunningDownload)
+{
+    server.serve(Path, testenv::WebAnswer{200, QByteArray(65536, 'x'), {}, 1, false, true, -1});
+    auto w = window();
+    bool cancelled = false;
+    QTimer look; // 取消 once the download runs
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!cancelled && server.requested.contains(Path)) {
+            cancelled = true;
+            EXPECT_TRUE(enabled(*w, 1));
+            w->cool_Click(1);
+        }
+    });
+    look.start(2);
+    w->cool_Click(0);
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(status(*w), Frmmm::cancelledText());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_FALSE(server.requested.contains(Path + QStringLiteral(".sha256")));
+}
+
 TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
 {
     publish(fresh, digestOf(fresh));
@@ -180,12 +278,11 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
     w->cool_Click(0);
-    QTRY_COMPARE(status(*w), Frmmm::swapFailedText());
-    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("下载更新"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    QString error;
+    EXPECT_FALSE(w->Install(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("原程序未改动"))) << error.toStdString();
     EXPECT_EQ(restart.calls, 0);
-    EXPECT_EQ(result, -1);
-    EXPECT_TRUE(enabled(*w, 1));
     EXPECT_EQ(testenv::readFile(program + QStringLiteral("/keep")), "x");
 }
 
@@ -195,12 +292,12 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     restartStarts = false;
     auto w = window();
     w->cool_Click(0);
-    QTRY_COMPARE(status(*w), Frmmm::installedText());
-    EXPECT_EQ(testenv::prompts().asked.size(), 1u);
-    EXPECT_EQ(result, -1) << "the program keeps running";
-    EXPECT_TRUE(enabled(*w, 1));
-    w->cool_Click(1);
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    QString error;
+    EXPECT_FALSE(w->Install(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("无法安排它的启动"))) << error.toStdString();
+    EXPECT_EQ(testenv::readFile(program), fresh);
+    EXPECT_EQ(restart.calls, 1);
 }
 
 TEST(UpdateProgress, PercentageAsTwoDigitsOnTheBar)
@@ -268,8 +365,8 @@ TEST(UpdateRestart, HelperStartsTheProgramWhosePathIsQuoted)
     ASSERT_TRUE(ended.waitForFinished());
     ASSERT_TRUE(tools::RestartAfterExit(pid, program, folder));
     const QString marker = folder + QStringLiteral("/started");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 5000);
-    QTRY_COMPARE(QString::fromLocal8Bit(testenv::readFile(marker)).trimmed(), folder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(marker)).trimmed() == folder; }));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pwned")));
 }

@@ -53,8 +53,9 @@ TEST(WebLinks, LogoSearchAddresses)
 
 TEST(WebLinks, ChatLinkPresenceAndSitesFollowTheSettings)
 {
-    EXPECT_EQ(tools::ChatLink(), QStringLiteral("tencent://message/?uin=10000&Site=留言&Menu=yes"));
-    EXPECT_EQ(tools::PresenceAddress(), QStringLiteral("https://wpa.qq.com/pa?p=1:10000:5"));
+    // No service account until the maker sets one.
+    EXPECT_EQ(tools::webSetting("ServiceAccount"), QString());
+    EXPECT_EQ(tools::PresenceAddress(), QStringLiteral("https://wpa.qq.com/pa?p=1::5"));
     EXPECT_TRUE(tools::FontSite().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(tools::MakerSite().startsWith(QStringLiteral("https://")));
     setWeb("ServiceAccount", QStringLiteral("123456"));
@@ -67,9 +68,11 @@ TEST(WebLinks, ChatLinkPresenceAndSitesFollowTheSettings)
     EXPECT_EQ(tools::FontSite(), QStringLiteral("http://fonts.test/"));
 }
 
-// The indicator on a status bar and a toolbar of its own.
+// The indicator on a status bar and a toolbar of its own, for the maker's
+// service account 42.
 class PresenceTest : public ::testing::Test {
 protected:
+    void SetUp() override { setWeb("ServiceAccount", QStringLiteral("42")); }
     QWidget bar, toolbar;
     QAction item{QStringLiteral("QQ留言(&Q)")};
     tools::PresenceIndicator presence{&bar, &toolbar, &item};
@@ -116,7 +119,7 @@ TEST_F(PresenceTest, TwentiethTickChecks)
     EXPECT_EQ(testenv::network().fetched, QStringList{tools::PresenceAddress()});
     EXPECT_EQ(presence.PresenceTicks, 0);
     // No network: the check ends on its own address, which is no status picture.
-    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }));
 }
 
 TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
@@ -144,7 +147,7 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
         server.serve(pa, row.answer);
         icon()->setToolTip(QString());
         presence.RefreshPresence();
-        QTRY_VERIFY(!icon()->toolTip().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !icon()->toolTip().isEmpty(); }));
         EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
     }
     EXPECT_TRUE(server.requested.contains(QStringLiteral("/img/5_online.gif")));
@@ -152,8 +155,57 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
     server.stop();
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     presence.RefreshPresence();
-    QTRY_COMPARE(icon()->toolTip(), QStringLiteral("网络错误"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }));
     EXPECT_FALSE(icon()->isVisibleTo(&bar));
+}
+
+// Without a service account nobody is asked about: no check at all, and the
+// indicator stays as it starts, hidden with the offline caption.
+TEST_F(PresenceTest, NoAccountNoCheck)
+{
+    setWeb("ServiceAccount", QString());
+    presence.RefreshPresence();
+    for (int i = 0; i < 40; ++i)
+        presence.Timer2_Timer();
+    QTest::qWait(20);
+    EXPECT_TRUE(testenv::network().fetched.isEmpty());
+    EXPECT_FALSE(icon()->isVisibleTo(&bar));
+    EXPECT_EQ(icon()->toolTip(), QString());
+    EXPECT_EQ(item.text(), QStringLiteral("QQ留言(&Q)"));
+}
+
+// A check that never completes (a server that takes the request and stays
+// silent until the transfer is given up) leaves the indicator as it was; a
+// later check that completes sets it.
+TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
+{
+    testenv::WebServer server;
+    setWeb("PresenceHost", server.base());
+    setWeb("PresenceImageHost", server.base() + QStringLiteral("/img"));
+    platform::setNetworkService(nullptr);
+    platform::setTransferTimeout(200);
+    const QString pa = QStringLiteral("/pa?p=1:42:5");
+    server.serve(pa, testenv::WebAnswer{200, {}, {}, 1, true, false, -1});
+    presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
+    presence.RefreshPresence();
+    // A fetch started just after the check: once it is given up, so is the check.
+    bool ended = false;
+    QObject watch;
+    platform::networkService().fetch(server.base() + pa, true, &watch, {}, [&](const platform::WebResult& r) {
+        ended = true;
+        EXPECT_EQ(r.fault, platform::WebFault::TimedOut);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }));
+    EXPECT_EQ(server.requested, (QStringList{pa, pa}));
+    EXPECT_TRUE(icon()->isVisibleTo(&bar));
+    EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服在线"));
+    EXPECT_EQ(item.text(), QStringLiteral("QQ交谈"));
+
+    server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
+    server.serve(pa, testenv::WebAnswer{302, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1});
+    presence.RefreshPresence();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("客服不在线"); }));
+    platform::setTransferTimeout(60000);
 }
 
 TEST(WebLinks, OnlyWebAddressesAreFetched)
@@ -171,7 +223,7 @@ TEST(WebLinks, OnlyWebAddressesAreFetched)
                                          EXPECT_FALSE(r.ok);
                                          EXPECT_TRUE(r.body.isEmpty());
                                      });
-    QTRY_VERIFY(done);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
 }
 
 } // namespace

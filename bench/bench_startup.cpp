@@ -1,0 +1,166 @@
+// Start-up: from starting the program to the map of its first window on an
+// X server, against the same for an empty Qt window (emptywindow.cpp). The
+// two start in turn, round after round, so that a busy moment of the machine
+// weighs on both; the medians are reported, of the time and of the processor
+// time each used until its window was mapped.
+//
+// Needs an X server without a window manager (Xvfb): its display in
+// VELMORA_BENCH_DISPLAY, else DISPLAY. VELMORA_BENCH_PROGRAM names another
+// program file to measure (an older build), VELMORA_BENCH_ROUNDS the number
+// of rounds (default 9).
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+QByteArray envOr(const char* name, const QByteArray& fallback)
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+QByteArray displayName() { return envOr("VELMORA_BENCH_DISPLAY", qgetenv("DISPLAY")); }
+
+// Watches the root window of the display for windows being mapped.
+class MapWatch {
+public:
+    explicit MapWatch(const QByteArray& display)
+    {
+        c_ = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(c_))
+            return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_void_cookie_t cookie =
+            xcb_change_window_attributes_checked(c_, screen->root, XCB_CW_EVENT_MASK, &mask);
+        if (xcb_generic_error_t* e = xcb_request_check(c_, cookie)) {
+            free(e);
+            return;
+        }
+        ok_ = true;
+    }
+    ~MapWatch() { xcb_disconnect(c_); }
+    bool ok() const { return ok_; }
+    void drain()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
+            free(e);
+    }
+    // Waits for the next map of a top-level window; false after `ms` without one.
+    bool waitForMap(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const bool mapped = (e->response_type & ~0x80) == XCB_MAP_NOTIFY;
+                free(e);
+                if (mapped)
+                    return true;
+            }
+            const int left = ms - int(t.elapsed());
+            if (left <= 0)
+                return false;
+            pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+            ::poll(&p, 1, left);
+        }
+    }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    bool ok_ = false;
+};
+
+struct Start {
+    double ms = -1;   // wall-clock time to the map of the first window; negative: no window
+    double cpuMs = 0; // processor time the program used until then (user and system)
+};
+
+// Starts `program` with a fresh configuration folder and measures it up to
+// the map of its first window.
+Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArray& display)
+{
+    QTemporaryDir home;
+    watch.drain();
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("DISPLAY", display.constData(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()).constData(), 1);
+        ::setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
+        ::execl(program.constData(), program.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const bool mapped = watch.waitForMap(20000);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    ::kill(pid, SIGKILL);
+    rusage used{};
+    ::wait4(pid, nullptr, 0, &used);
+    const auto msOf = [](const timeval& tv) { return double(tv.tv_sec) * 1e3 + double(tv.tv_usec) / 1e3; };
+    return Start{mapped ? ms : -1.0, msOf(used.ru_utime) + msOf(used.ru_stime)};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
+}
+
+void BM_StartupToFirstWindow(benchmark::State& state)
+{
+    const QByteArray display = displayName();
+    const QByteArray program = envOr("VELMORA_BENCH_PROGRAM", VELMORA_PROGRAM_FILE);
+    const int rounds = std::max(1, envOr("VELMORA_BENCH_ROUNDS", "9").toInt());
+    if (display.isEmpty()) {
+        state.SkipWithError("no X display: set VELMORA_BENCH_DISPLAY to an Xvfb without a window manager");
+        return;
+    }
+    MapWatch watch(display);
+    if (!watch.ok()) {
+        state.SkipWithError("cannot watch the X display's root window");
+        return;
+    }
+    std::vector<double> empty, velmora, emptyCpu, velmoraCpu;
+    for (auto _ : state) {
+        for (int i = 0; i < rounds; ++i) {
+            const Start e = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display);
+            const Start v = timeToFirstMap(watch, program, display);
+            empty.push_back(e.ms);
+            emptyCpu.push_back(e.cpuMs);
+            velmora.push_back(v.ms);
+            velmoraCpu.push_back(v.cpuMs);
+        }
+        state.SetIterationTime(median(velmora) / 1000.0);
+    }
+    if (std::count(empty.begin(), empty.end(), -1.0) || std::count(velmora.begin(), velmora.end(), -1.0)) {
+        state.SkipWithError("a program showed no window");
+        return;
+    }
+    state.counters["empty_ms"] = median(empty);
+    state.counters["velmora_ms"] = median(velmora);
+    state.counters["ratio"] = median(velmora) / median(empty);
+    // Processor time: steadier than the clock on a busy machine.
+    state.counters["empty_cpu_ms"] = median(emptyCpu);
+    state.counters["velmora_cpu_ms"] = median(velmoraCpu);
+    state.counters["cpu_ratio"] = median(velmoraCpu) / median(emptyCpu);
+}
+BENCHMARK(BM_StartupToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
