@@ -439,7 +439,7 @@ void paintCardBackground(QPainter& p, const CardDocument& m, const RenderOptions
 }
 
 size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions& opts, size_t first,
-                        QDeadlineTimer deadline, size_t* painted, size_t atLeast)
+                        const std::function<bool()>& stop, size_t* painted)
 {
     const std::vector<const CardObject*> objects = m.objectsInZOrder();
     const CardPlacement placed(p, m, opts);
@@ -461,9 +461,7 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
         paintObjectIn(p, o, visible, card);
         if (painted)
             ++*painted;
-        if (atLeast > 0)
-            --atLeast;
-        else if (deadline.hasExpired())
+        if (stop && stop())
             break;
     }
     labelTexts().endFrame();
