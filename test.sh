@@ -15,13 +15,16 @@ jobs=$(nproc)
 compiler=()
 fuzz=OFF
 if command -v clang++ >/dev/null; then compiler=(-DCMAKE_CXX_COMPILER=clang++); fuzz=ON; fi
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
-  -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}" >/dev/null
+velmora_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
+  -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}"
 cmake --build "$BUILD" -j "$jobs"
 
 # A private CUPS with a PDF printer: print tests never reach a real printer.
-scripts/cups-test-printer.sh start || echo "note: no test printer (not root or cupsd missing)"
-trap 'scripts/cups-test-printer.sh stop || true' EXIT
+# The exit removes only what this run added (the queue, and cupsd when this
+# run started it), never a queue or a cupsd that was there before.
+cups_state=$(mktemp)
+trap 'scripts/cups-test-printer.sh stop "$cups_state" || true; rm -f "$cups_state"' EXIT
+scripts/cups-test-printer.sh start "$cups_state" || echo "note: no test printer (not root or cupsd missing)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
