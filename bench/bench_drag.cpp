@@ -3,8 +3,8 @@
 // (texts, symbols, shapes, lines, colour blocks and two 1000 x 1000 logos).
 //   BM_DragOneObject/300, /1000   one shape dragged across the card, the
 //                                 editor called as the canvas calls it
-//   BM_RepaintCard/1000           the whole card repainted: the yardstick of
-//                                 the steps below
+//   BM_RepaintCard/1000/0, /1     the whole card repainted: the yardstick of
+//                                 the steps below (/1: every object selected)
 //   BM_NudgeAll/1000              an arrow key with every object selected
 //   BM_DragAll/1000               every object dragged by one of them
 //   BM_DragGroup/1000             a group of 50 (shift-clicked) dragged by one
@@ -199,16 +199,6 @@ struct ShownCard {
     }
 };
 
-void BM_RepaintCard(benchmark::State& state)
-{
-    ShownCard shown(int(state.range(0)));
-    for (auto _ : state) {
-        shown.widget.cardChanged();
-        shown.settle();
-    }
-}
-BENCHMARK(BM_RepaintCard)->Arg(1000)->Unit(benchmark::kMillisecond);
-
 // Every object of `shown` in the multi-selection, with its handles.
 void selectAll(ShownCard& shown)
 {
@@ -220,6 +210,19 @@ void selectAll(ShownCard& shown)
     canvas::ReHiliteObjects(shown.editor, -1);
     shown.settle();
 }
+
+// /N/0 the card alone, /N/1 with every object selected (the handles shown).
+void BM_RepaintCard(benchmark::State& state)
+{
+    ShownCard shown(int(state.range(0)));
+    if (state.range(1))
+        selectAll(shown);
+    for (auto _ : state) {
+        shown.widget.cardChanged();
+        shown.settle();
+    }
+}
+BENCHMARK(BM_RepaintCard)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_NudgeAll(benchmark::State& state)
 {

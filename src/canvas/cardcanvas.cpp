@@ -145,7 +145,7 @@ void CardCanvas::paintEvent(QPaintEvent* e)
         passes_.clear();
         invalidate(rect());
     }
-    takeChanges();
+    takeObjectChanges();
     paintPasses(start);
 
     // The card image, through the card's own clip, then the feedback.
@@ -165,13 +165,18 @@ void CardCanvas::paintEvent(QPaintEvent* e)
         more_.start();
 }
 
-CardCanvas::Scene CardCanvas::scene() const
+CardCanvas::Scene CardCanvas::scene(bool marks) const
 {
     Scene s;
-    for (const doc::CardObject* o : std::as_const(editor_->card).objectsInZOrder()) {
+    const std::vector<const doc::CardObject*> objects = std::as_const(editor_->card).objectsInZOrder();
+    s.objects.reserve(objects.size());
+    s.rects.reserve(objects.size());
+    for (const doc::CardObject* o : objects) {
         s.objects.push_back(doc::ObjRef{o->Kind, o->Index});
         s.rects.push_back(o->Visible ? doc::paintBounds(*o) : QRectF());
     }
+    if (!marks)
+        return s;
     // The marks, each in a place of its own whether shown or not.
     const doc::SelectionFeedback f = editor_->edit.feedback();
     for (const GripBox& g : editor_->edit.Grip)
@@ -299,6 +304,19 @@ std::optional<QRegion> CardCanvas::takeChanges()
     invalidate(c.objects ? *c.objects : QRegion(rect()));
     painted_ = std::move(now);
     return c.shown;
+}
+
+void CardCanvas::takeObjectChanges()
+{
+    const Scene now = scene(false);
+    const Changes c = changes(painted_, now);
+    if (!c.objects) {
+        invalidate(rect());
+        painted_ = scene();
+        return;
+    }
+    invalidate(*c.objects);
+    std::copy(now.rects.begin(), now.rects.end(), painted_->rects.begin());
 }
 
 void CardCanvas::areaChanged()

@@ -95,7 +95,8 @@ private:
         std::vector<QRectF> rects;
         quint32 gripColor = 0;
     };
-    Scene scene() const;
+    // The scene as it is now; without the marks when `marks` is false.
+    Scene scene(bool marks = true) const;
     // What changed from `before` to `now`: the pixels the card image must be
     // painted anew in (`objects`, nullopt for all) and those the widget must
     // repaint (`shown`, nullopt for all).
@@ -108,6 +109,8 @@ private:
     // Takes the changes since painted_ into the card image's work; returns
     // where the widget must repaint.
     std::optional<QRegion> takeChanges();
+    // The same for the objects alone (a paint shows the marks as they are).
+    void takeObjectChanges();
 
     // The card without the feedback, at the widget's device pixel ratio.
     QImage image_;

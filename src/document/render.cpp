@@ -345,8 +345,7 @@ void paintFeedback(QPainter& p, const SelectionFeedback& f)
     // Multi-selection handles: outlines in the system highlight colour.
     const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     p.setPen(QPen(highlight, Px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    for (const QRectF& r : f.marks)
-        p.drawRect(r);
+    p.drawRects(f.marks.data(), int(f.marks.size()));
     // The dotted frame.
     if (f.frame.width() > 0 && f.frame.height() > 0) {
         p.setPen(stylePen(0, 3, 1, Qt::SquareCap, Qt::MiterJoin));
