@@ -13,12 +13,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,7 +134,7 @@ TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)
         EXPECT_EQ(status(*w), Frmmm::refusedText());
         EXPECT_TRUE(enabled(*w, 0));
         EXPECT_TRUE(enabled(*w, 1));
-        QTest::qWait(100); // no swap follows
+        EXPECT_FALSE(w->Timer1->isActive()) << "no swap follows";
         EXPECT_EQ(testenv::readFile(program), "old program");
         EXPECT_FALSE(QFileInfo::exists(w->Text2)) << "the refused bytes never reach the disk";
         EXPECT_EQ(restart.calls, 0);
