@@ -60,11 +60,19 @@ void CardCanvas::cardChanged()
 namespace {
 constexpr double Px = platform::TwipsPerPixel;
 
+// A whole pixel coordinate as an int, held where pixel arithmetic cannot
+// overflow (a card file may place an object anywhere a float reaches).
+int pixel(double px)
+{
+    constexpr double Far = 1 << 28;
+    return px == px ? int(std::clamp(px, -Far, Far)) : 0;
+}
+
 // A twips rectangle as the pixels it touches, a pixel more on every side.
 QRect toPixels(const QRectF& r)
 {
-    return QRect(QPoint(int(std::floor(r.left() / Px)) - 1, int(std::floor(r.top() / Px)) - 1),
-                 QPoint(int(std::ceil(r.right() / Px)) + 1, int(std::ceil(r.bottom() / Px)) + 1));
+    return QRect(QPoint(pixel(std::floor(r.left() / Px)) - 1, pixel(std::floor(r.top() / Px)) - 1),
+                 QPoint(pixel(std::ceil(r.right() / Px)) + 1, pixel(std::ceil(r.bottom() / Px)) + 1));
 }
 } // namespace
 

@@ -52,6 +52,9 @@ struct Canvas : CardSetup {
     {
         hooks.c = this;
         ed.hooks = &hooks;
+        // Time stands still: a paint never runs out of it, whatever the
+        // machine's speed, and paints the whole card.
+        widget.setClock([] { return qint64(0); });
     }
     ~Canvas() { ed.hooks = nullptr; }
     QImage whole() const
@@ -145,6 +148,25 @@ TEST(Repaint, OnlyWhatMovedIsRepaintedAndThePictureIsTheWholeOne)
         if (s.marksOnly) {
             EXPECT_EQ(m.widget.objectsPainted(), before) << s.what;
         }
+    }
+}
+
+// A card file may place an object as far off the card as a float reaches;
+// moving it there and back repaints where it was, and nothing overflows.
+TEST(Repaint, AnObjectMovedFarOffTheCardAndBack)
+{
+    Canvas m;
+    CardObject* block = m.box(KindBoundImg, 600, 600, 900, 300);
+    block->BackColor = 0x0000FF;
+    m.paint();
+    const float places[][2] = {{1.0e30f, 600}, {600, -3.0e38f}, {-1.0e12f, 1.0e12f}, {600, 600}};
+    for (const auto& at : places) {
+        block->Left = at[0];
+        block->Top = at[1];
+        m.ed.moved();
+        m.paint();
+        EXPECT_EQ(m.shown, m.whole()) << at[0] << ", " << at[1];
+        EXPECT_EQ(m.own, m.whole()) << at[0] << ", " << at[1];
     }
 }
 
