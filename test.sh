@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 velmora_need_packages libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-apps x11-utils xdotool imagemagick \
-  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libxcb1-dev
 
 BUILD=build/test
 jobs=$(nproc)
@@ -15,17 +15,28 @@ jobs=$(nproc)
 compiler=()
 fuzz=OFF
 if command -v clang++ >/dev/null; then compiler=(-DCMAKE_CXX_COMPILER=clang++); fuzz=ON; fi
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
-  -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}" >/dev/null
+velmora_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA_BENCH=ON \
+  -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_FUZZ=$fuzz "${compiler[@]}"
 cmake --build "$BUILD" -j "$jobs"
 
 # A private CUPS with a PDF printer: print tests never reach a real printer.
-scripts/cups-test-printer.sh start || echo "note: no test printer (not root or cupsd missing)"
-trap 'scripts/cups-test-printer.sh stop || true' EXIT
+# The exit removes only what this run added (the queue, and cupsd when this
+# run started it), never a queue or a cupsd that was there before.
+cups_state=$(mktemp)
+trap 'scripts/cups-test-printer.sh stop "$cups_state" || true; rm -f "$cups_state"' EXIT
+scripts/cups-test-printer.sh start "$cups_state" || echo "note: no test printer (not root or cupsd missing)"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1
 ctest --test-dir "$BUILD" --output-on-failure -j "$jobs"
+
+# What ./run.sh ships is a Release build: g++ builds it too, warnings as
+# errors, and the same tests run on it.
+GCC_BUILD=build/gcc
+velmora_configure "$GCC_BUILD" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DVELMORA_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=g++
+cmake --build "$GCC_BUILD" -j "$jobs"
+ctest --test-dir "$GCC_BUILD" --output-on-failure -j "$jobs"
 
 # Short fuzz runs: the card file reader on bytes (inputs up to 3.2 MB, so a
 # file can reach the 32767-object limit), and the whole path of a user's

@@ -1,13 +1,33 @@
-// Dragging one shape across a full card with the mouse: the time of one
-// pointer move, the canvas repainted after it as the window would.
-//   BM_DragOneObject/300, /1000   cards of that many objects (texts,
-//   symbols, shapes, lines, colour blocks and two 1000 x 1000 logos)
+// Moving objects on a full card: the time of one step, the canvas
+// repainted after it as the window would. The cards hold that many objects
+// (texts, symbols, shapes, lines, colour blocks and two 1000 x 1000 logos).
+//   BM_DragOneObject/300, /1000   one shape dragged across the card, the
+//                                 editor called as the canvas calls it
+//   BM_RepaintCard/1000/0, /1     the whole card repainted: the yardstick of
+//                                 the steps below (/1: every object selected)
+//   BM_NudgeAll/1000              an arrow key with every object selected
+//   BM_DragAll/1000               every object dragged by one of them
+//   BM_DragGroup/1000             a group of 50 (shift-clicked) dragged by one
+//                                 of its members
+// The drags of BM_DragAll and BM_DragGroup are mouse events sent to the
+// canvas widget, so the canvas's own event handling is in the time.
 #include "benchcards.h"
+#include "canvas/arrange.h"
 #include "canvas/cardcanvas.h"
+#include "canvas/hittest.h"
+#include "canvas/selection.h"
 #include "document/creators.h"
+#include "platform/units.h"
+#include "ui/commandid.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,5 +110,189 @@ void BM_DragOneObject(benchmark::State& state)
     editor.hooks = nullptr;
 }
 BENCHMARK(BM_DragOneObject)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A full card shown on the canvas, repaint requests going to the canvas.
+struct ShownCard {
+    doc::CardDocument card;
+    doc::UndoHistory undo;
+    canvas::CardEditor editor{card, undo};
+    Repaint hooks;
+    canvas::CardCanvas widget{&editor};
+    explicit ShownCard(int objects)
+    {
+        fillCard(card, objects);
+        hooks.widget = &widget;
+        editor.hooks = &hooks;
+        // The canvas's events go to the editor as the window passes them.
+        using canvas::CardCanvas;
+        using canvas::CardEditor;
+        QObject::connect(&widget, &CardCanvas::mouseDown, [this](auto b, auto m, float x, float y) {
+            editor.MouseDown(b, m, x, y);
+        });
+        QObject::connect(&widget, &CardCanvas::mouseMove, [this](auto b, auto m, float x, float y) {
+            editor.MouseMove(b, m, x, y);
+        });
+        QObject::connect(&widget, &CardCanvas::mouseUp,
+                         [this](auto b, auto m, float x, float y) { editor.MouseUp(b, m, x, y); });
+        QObject::connect(&widget, &CardCanvas::objectMouseDown, [this](auto o, auto b, auto m, float x, float y) {
+            editor.ObjectMouseDown(o, b, m, x, y);
+        });
+        QObject::connect(&widget, &CardCanvas::objectMouseMove, [this](auto o, auto b, auto m, float x, float y) {
+            editor.ObjectMouseMove(o, b, m, x, y);
+        });
+        QObject::connect(&widget, &CardCanvas::objectMouseUp, [this](auto o, auto b, auto m, float x, float y) {
+            editor.ObjectMouseUp(o, b, m, x, y);
+        });
+        widget.show();
+        settle();
+    }
+    ~ShownCard() { editor.hooks = nullptr; }
+    ShownCard(const ShownCard&) = delete;
+    ShownCard& operator=(const ShownCard&) = delete;
+    // The window runs until the whole card shows.
+    void settle()
+    {
+        QApplication::processEvents();
+        while (!widget.complete())
+            QApplication::processEvents();
+    }
+    // A mouse event at (x, y) twips on the card, sent to the canvas widget.
+    void send(QEvent::Type type, float x, float y, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF at(std::round(x / platform::TwipsPerPixel), std::round(y / platform::TwipsPerPixel));
+        QMouseEvent e(type, at, widget.mapToGlobal(at), button, buttons, modifiers);
+        QApplication::sendEvent(&widget, &e);
+    }
+    // For each object a press reaches, the pixel nearest `to` (twips) where
+    // it does, of every third pixel each way.
+    std::vector<std::pair<doc::ObjRef, QPointF>> pressPoints(QPointF to) const
+    {
+        std::vector<std::pair<doc::ObjRef, QPointF>> found;
+        std::vector<double> distance;
+        const float px = platform::TwipsPerPixel;
+        for (int py = 0; py < widget.height(); py += 3)
+            for (int pxl = 0; pxl < widget.width(); pxl += 3) {
+                const QPointF at(pxl * px, py * px);
+                const doc::ObjRef ref = canvas::eventTargetAt(editor, float(at.x()), float(at.y()));
+                if (ref.isNull())
+                    continue;
+                const double d = std::hypot(at.x() - to.x(), at.y() - to.y());
+                const auto it = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == ref; });
+                if (it == found.end()) {
+                    found.emplace_back(ref, at);
+                    distance.push_back(d);
+                } else if (d < distance[size_t(it - found.begin())]) {
+                    it->second = at;
+                    distance[size_t(it - found.begin())] = d;
+                }
+            }
+        // Nearest first.
+        std::vector<size_t> order(found.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance[a] < distance[b]; });
+        std::vector<std::pair<doc::ObjRef, QPointF>> sorted;
+        for (size_t i : order)
+            sorted.push_back(found[i]);
+        return sorted;
+    }
+};
+
+// Every object of `shown` in the multi-selection, with its handles.
+void selectAll(ShownCard& shown)
+{
+    canvas::EditingState& s = shown.editor.edit;
+    for (const doc::CardObject* o : std::as_const(shown.card).objectsInZOrder())
+        canvas::appendToSelection(s, doc::ObjRef{o->Kind, o->Index});
+    s.MultiSel = -1;
+    s.CurrentCtl = s.SelList.front().Ctl;
+    canvas::ReHiliteObjects(shown.editor, -1);
+    shown.settle();
+}
+
+// /N/0 the card alone, /N/1 with every object selected (the handles shown).
+void BM_RepaintCard(benchmark::State& state)
+{
+    ShownCard shown(int(state.range(0)));
+    if (state.range(1))
+        selectAll(shown);
+    for (auto _ : state) {
+        shown.widget.cardChanged();
+        shown.settle();
+    }
+}
+BENCHMARK(BM_RepaintCard)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+
+void BM_NudgeAll(benchmark::State& state)
+{
+    ShownCard shown(int(state.range(0)));
+    selectAll(shown);
+    int n = 0;
+    for (auto _ : state) {
+        canvas::SizeStepCommand(shown.editor, (n++ % 2) ? ui::CmdNudgeLeft : ui::CmdNudgeRight);
+        shown.settle();
+    }
+}
+BENCHMARK(BM_NudgeAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Presses `grab` and drags it, with the selection, to and fro one pixel a step.
+void dragBy(benchmark::State& state, ShownCard& shown, QPointF grab)
+{
+    shown.send(QEvent::MouseButtonPress, float(grab.x()), float(grab.y()), Qt::LeftButton, Qt::LeftButton);
+    shown.settle();
+    const float px = float(platform::TwipsPerPixel);
+    float x = float(grab.x());
+    float step = px;
+    int moved = 0;
+    const size_t paintedBefore = shown.widget.objectsPainted();
+    for (auto _ : state) {
+        if (++moved % 40 == 0)
+            step = -step;
+        x += step;
+        shown.send(QEvent::MouseMove, x, float(grab.y()), Qt::NoButton, Qt::LeftButton);
+        shown.settle();
+    }
+    shown.send(QEvent::MouseButtonRelease, x, float(grab.y()), Qt::LeftButton, Qt::NoButton);
+    state.counters["selected"] = double(shown.editor.edit.SelList.size());
+    state.counters["painted_per_step"] = double(shown.widget.objectsPainted() - paintedBefore) / double(moved);
+}
+
+void BM_DragAll(benchmark::State& state)
+{
+    ShownCard shown(int(state.range(0)));
+    selectAll(shown);
+    // A member that takes its own events.
+    const auto points = shown.pressPoints(QPointF());
+    if (points.empty()) {
+        state.SkipWithError("no object to press");
+        return;
+    }
+    dragBy(state, shown, points.front().second);
+}
+BENCHMARK(BM_DragAll)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DragGroup(benchmark::State& state)
+{
+    constexpr size_t GroupSize = 50;
+    ShownCard shown(int(state.range(0)));
+    // The group: the objects nearest the card's middle that a press reaches,
+    // each shift-clicked.
+    const auto nearest = shown.pressPoints(QPointF(shown.card.CardWidth / 2, shown.card.CardHeight / 2));
+    if (nearest.size() < GroupSize) {
+        state.SkipWithError("too few objects to press");
+        return;
+    }
+    for (size_t i = 0; i < GroupSize; ++i) {
+        const QPointF at = nearest[i].second;
+        shown.send(QEvent::MouseButtonPress, float(at.x()), float(at.y()), Qt::LeftButton, Qt::LeftButton,
+                   Qt::ShiftModifier);
+        shown.send(QEvent::MouseButtonRelease, float(at.x()), float(at.y()), Qt::LeftButton, Qt::NoButton,
+                   Qt::ShiftModifier);
+    }
+    shown.settle();
+    dragBy(state, shown, nearest.front().second);
+}
+BENCHMARK(BM_DragGroup)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

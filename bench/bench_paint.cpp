@@ -8,6 +8,12 @@
 //                           filling the card
 //   BM_PaintThickEllipses   32767 small hatched ellipses with the widest border
 //   BM_PaintLongCaptions    32767 labels over the card, each a 4000-character line
+//   BM_OpenObjectHeavyCard/N  a card file of N objects, 8 of them logos, read
+//                           into the shown card until the canvas shows all of
+//                           it (open_ms), against reading it and painting it
+//                           once into an image (floor_ms), the two taken in
+//                           turn; ratio is open over floor, medians; read_ms
+//                           the read alone, paints the canvas's paints in all
 // The hostile cards are painted into an image of the card at screen scale,
 // as the captures do, and (BM_Canvas...) shown on the card canvas, which
 // paints them a slice at a time: longest_paint_ms is the longest the window
@@ -22,9 +28,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -56,6 +65,118 @@ void BM_PaintCanvas(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaintCanvas)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A card of `objects` objects spread over the standard card, 8 of them
+// logos of 1000 x 1000 pixels, the others texts, shapes, lines and colour
+// blocks in turn.
+void buildObjectHeavyCard(doc::CardDocument& m, int objects)
+{
+    constexpr int Logos = 8;
+    m.CardBackColor = 0x00F4F8FF;
+    const int logoEvery = std::max(1, objects / Logos);
+    for (int i = 0; i < objects; ++i) {
+        const float x = float((i * 263) % 4600), y = float((i * 151) % 2700);
+        if (i % logoEvery == 0 && i / logoEvery < Logos) {
+            doc::CardObject* o = doc::CreateImage(m, 0, x, y);
+            o->Picture = makeLogo(i / logoEvery);
+            o->Width = 900;
+            o->Height = 900;
+            continue;
+        }
+        switch (i % 4) {
+        case 0: {
+            doc::CardObject* o = doc::CreateLabel(m, 0, x, y);
+            o->Caption = QStringLiteral("张经理 电话 %1").arg(13800000000LL + i);
+            o->Width = 2000;
+            o->Height = 300;
+            break;
+        }
+        case 1: {
+            doc::CardObject* o = doc::CreateShape(m, 0, x, y);
+            o->Shape = qint16(i % 6);
+            o->Width = 600;
+            o->Height = 400;
+            break;
+        }
+        case 2: doc::CreateLine(m, 0, x, y, x + 900, y + float(i % 3) * 200); break;
+        default: {
+            doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
+            o->Width = 500;
+            o->Height = 120;
+            o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
+            break;
+        }
+        }
+    }
+}
+
+struct CountedCanvas : canvas::CardCanvas {
+    using CardCanvas::CardCanvas;
+    int paints = 0;
+    void paintEvent(QPaintEvent* e) override { ++paints; CardCanvas::paintEvent(e); }
+};
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_OpenObjectHeavyCard(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("heavy.kvx"));
+    {
+        doc::CardDocument made;
+        buildObjectHeavyCard(made, int(state.range(0)));
+        QString error;
+        if (!doc::WriteCardFile(made, path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    doc::CardDocument card;
+    doc::UndoHistory undo;
+    canvas::CardEditor editor(card, undo);
+    CountedCanvas widget(&editor);
+    widget.show();
+    QApplication::processEvents();
+    std::vector<double> floor, open, readMs;
+    for (auto _ : state) {
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        {
+            doc::CardDocument read;
+            if (!doc::ReadCardFile(path, read, &error)) {
+                state.SkipWithError(qPrintable(error));
+                break;
+            }
+            readMs.push_back(double(t.nsecsElapsed()) / 1e6);
+            QImage img(widget.size(), QImage::Format_RGB32);
+            QPainter p(&img);
+            doc::paintCard(p, read);
+            p.end();
+            benchmark::DoNotOptimize(img.constBits());
+            floor.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        t.restart();
+        if (!doc::ReadCardFile(path, card, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        widget.cardChanged();
+        QApplication::processEvents();
+        while (!widget.complete())
+            QApplication::processEvents();
+        open.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    state.counters["floor_ms"] = median(floor);
+    state.counters["open_ms"] = median(open);
+    state.counters["ratio"] = median(open) / median(floor);
+    state.counters["read_ms"] = median(readMs);
+    state.counters["paints"] = double(widget.paints);
+}
+BENCHMARK(BM_OpenObjectHeavyCard)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // Paints `card` as a capture does, once per iteration.
 void paintLoop(benchmark::State& state, const doc::CardDocument& card)

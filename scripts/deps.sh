@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
+# Set-up steps shared by run.sh and test.sh (sourced by both), each skipped
+# when it is already done, so that a second start costs next to nothing.
+
 # Installs the Debian packages the build, the program and the tests need,
-# when any is missing. Sourced by run.sh and test.sh.
+# when any is missing. A check that found them all leaves a stamp under
+# build/; while that stamp is newer than dpkg's database (no package has
+# been installed or removed since), the check is skipped.
 velmora_need_packages() {
   local pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-translations-l10n qt6-multimedia-dev fonts-wqy-microhei fonts-liberation2
               python3 unicode-data libopencc-dev libfontconfig-dev
               fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-arphic-gbsn00lp
               fonts-arphic-gkai00mp fonts-wqy-zenhei "$@")
+  local list stamp
+  list=$(printf '%s\n' "${pkgs[@]}" | sort -u)
+  stamp="build/.packages-$(printf '%s' "$list" | cksum | cut -d' ' -f1)"
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
+    return 0
+  fi
   local missing=()
-  for p in "${pkgs[@]}"; do
+  for p in $list; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -18,4 +29,21 @@ velmora_need_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+  mkdir -p build && touch "$stamp"
+}
+
+# Configures the build tree `$1` with CMake (Ninja), the remaining arguments
+# passed on, unless the tree is configured with those arguments already.
+# Once configured, the build re-runs CMake by itself whenever a CMakeLists.txt
+# or another of its inputs changes.
+velmora_configure() {
+  local dir=$1
+  shift
+  local args="$*"
+  local stamp="$dir/.velmora-configured"
+  if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$args" ]; then
+    return 0
+  fi
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  printf '%s' "$args" >"$stamp"
 }

@@ -8,14 +8,26 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace canvas {
 
-CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), editor_(editor)
+namespace {
+qint64 steadyMs()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+} // namespace
+
+CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), editor_(editor), clock_(steadyMs)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -29,6 +41,8 @@ CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), e
     });
     syncToModel();
 }
+
+void CardCanvas::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(steadyMs); }
 
 void CardCanvas::syncToModel()
 {
@@ -46,11 +60,19 @@ void CardCanvas::cardChanged()
 namespace {
 constexpr double Px = platform::TwipsPerPixel;
 
+// A whole pixel coordinate as an int, held where pixel arithmetic cannot
+// overflow (a card file may place an object anywhere a float reaches).
+int pixel(double px)
+{
+    constexpr double Far = 1 << 28;
+    return px == px ? int(std::clamp(px, -Far, Far)) : 0;
+}
+
 // A twips rectangle as the pixels it touches, a pixel more on every side.
 QRect toPixels(const QRectF& r)
 {
-    return QRect(QPoint(int(std::floor(r.left() / Px)) - 1, int(std::floor(r.top() / Px)) - 1),
-                 QPoint(int(std::ceil(r.right() / Px)) + 1, int(std::ceil(r.bottom() / Px)) + 1));
+    return QRect(QPoint(pixel(std::floor(r.left() / Px)) - 1, pixel(std::floor(r.top() / Px)) - 1),
+                 QPoint(pixel(std::ceil(r.right() / Px)) + 1, pixel(std::ceil(r.bottom() / Px)) + 1));
 }
 } // namespace
 
@@ -87,12 +109,15 @@ void CardCanvas::invalidate(const QRegion& region)
         passes_.push_back(Pass{r});
 }
 
-void CardCanvas::paintPasses(QDeadlineTimer deadline)
+void CardCanvas::paintPasses(qint64 start)
 {
     const size_t count = painted_ ? painted_->objects.size() : 0;
     // However long a paint takes (a busy machine, the first use of a font),
     // a card of a few objects always comes whole.
-    size_t atLeast = MinObjectsPerPaint;
+    const size_t first = objectsPainted_;
+    const auto spent = [&] {
+        return objectsPainted_ - first >= MinObjectsPerPaint && clock_() - start >= SliceMs;
+    };
     QPainter p(&image_);
     while (!passes_.empty()) {
         Pass& pass = passes_.front();
@@ -107,21 +132,19 @@ void CardCanvas::paintPasses(QDeadlineTimer deadline)
             doc::paintCardBackground(p, editor_->card, opts);
             pass.started = true;
         }
-        const size_t before = objectsPainted_;
-        pass.next = doc::paintCardObjects(p, editor_->card, opts, pass.next, deadline, &objectsPainted_, atLeast);
-        atLeast -= std::min(atLeast, objectsPainted_ - before);
+        pass.next = doc::paintCardObjects(p, editor_->card, opts, pass.next, spent, &objectsPainted_);
         unshown_ += pass.region;
         if (pass.next < count)
             return;
         passes_.erase(passes_.begin());
-        if (deadline.hasExpired())
+        if (spent())
             return;
     }
 }
 
 void CardCanvas::paintEvent(QPaintEvent* e)
 {
-    const QDeadlineTimer deadline(SliceMs, Qt::PreciseTimer);
+    const qint64 start = clock_();
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
     if (image_.size() != pixels || image_.devicePixelRatio() != dpr) {
@@ -130,8 +153,8 @@ void CardCanvas::paintEvent(QPaintEvent* e)
         passes_.clear();
         invalidate(rect());
     }
-    takeChanges();
-    paintPasses(deadline);
+    takeObjectChanges();
+    paintPasses(start);
 
     // The card image, through the card's own clip, then the feedback.
     QPainter p(this);
@@ -150,13 +173,18 @@ void CardCanvas::paintEvent(QPaintEvent* e)
         more_.start();
 }
 
-CardCanvas::Scene CardCanvas::scene() const
+CardCanvas::Scene CardCanvas::scene(bool marks) const
 {
     Scene s;
-    for (const doc::CardObject* o : std::as_const(editor_->card).objectsInZOrder()) {
+    const std::vector<const doc::CardObject*> objects = std::as_const(editor_->card).objectsInZOrder();
+    s.objects.reserve(objects.size());
+    s.rects.reserve(objects.size());
+    for (const doc::CardObject* o : objects) {
         s.objects.push_back(doc::ObjRef{o->Kind, o->Index});
         s.rects.push_back(o->Visible ? doc::paintBounds(*o) : QRectF());
     }
+    if (!marks)
+        return s;
     // The marks, each in a place of its own whether shown or not.
     const doc::SelectionFeedback f = editor_->edit.feedback();
     for (const GripBox& g : editor_->edit.Grip)
@@ -178,28 +206,100 @@ CardCanvas::Scene CardCanvas::scene() const
     return s;
 }
 
+namespace {
+// The pixels a set of changed twips rectangles touch (a pixel more on every
+// side), as a region that stays cheap to build and to clip with: the
+// rectangles themselves while they are few, else the cells they touch of a
+// grid laid over their bounds.
+class ChangedArea {
+public:
+    void add(const QRectF& twips)
+    {
+        if (twips.isEmpty())
+            return;
+        const QRect r = toPixels(twips);
+        rects_.push_back(r);
+        bounds_ |= r;
+    }
+    QRegion region() const
+    {
+        QRegion exact;
+        if (rects_.size() <= CardCanvas::ExactRects) {
+            for (const QRect& r : rects_)
+                exact += r;
+            return exact;
+        }
+        const int cw = (bounds_.width() + CardCanvas::GridCells - 1) / CardCanvas::GridCells;
+        const int ch = (bounds_.height() + CardCanvas::GridCells - 1) / CardCanvas::GridCells;
+        const int cols = (bounds_.width() + cw - 1) / cw, rows = (bounds_.height() + ch - 1) / ch;
+        std::vector<char> touched(size_t(cols) * size_t(rows));
+        for (const QRect& r : rects_) {
+            const int c0 = (r.left() - bounds_.left()) / cw, c1 = (r.right() - bounds_.left()) / cw;
+            const int r0 = (r.top() - bounds_.top()) / ch, r1 = (r.bottom() - bounds_.top()) / ch;
+            for (int y = r0; y <= r1; ++y)
+                std::fill_n(touched.begin() + ptrdiff_t(y) * cols + c0, c1 - c0 + 1, char(1));
+        }
+        // Bands of whole cell rows, rows touched alike joined, each band its
+        // runs of touched cells left to right: the banded form QRegion keeps.
+        std::vector<QRect> bands;
+        size_t bandStart = 0;
+        const auto sameRow = [&](int a, int b) {
+            return std::equal(touched.begin() + ptrdiff_t(a) * cols, touched.begin() + ptrdiff_t(a + 1) * cols,
+                              touched.begin() + ptrdiff_t(b) * cols);
+        };
+        for (int y = 0; y < rows; ++y) {
+            const int top = bounds_.top() + y * ch;
+            if (y > 0 && sameRow(y - 1, y)) {
+                for (size_t i = bandStart; i < bands.size(); ++i)
+                    bands[i].setBottom(top + ch - 1);
+                continue;
+            }
+            bandStart = bands.size();
+            for (int x = 0; x < cols;) {
+                if (!touched[size_t(y) * size_t(cols) + size_t(x)]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < cols && touched[size_t(y) * size_t(cols) + size_t(x)])
+                    ++x;
+                bands.emplace_back(bounds_.left() + from * cw, top, (x - from) * cw, ch);
+            }
+        }
+        QRegion cells;
+        cells.setRects(bands.data(), int(bands.size()));
+        return cells;
+    }
+
+private:
+    std::vector<QRect> rects_;
+    QRect bounds_;
+};
+} // namespace
+
 CardCanvas::Changes CardCanvas::changes(const std::optional<Scene>& before, const Scene& now)
 {
     if (!before || before->objects != now.objects)
         return {};
-    const auto changed = [&](size_t from, size_t to) {
-        QRegion region;
+    const auto changed = [&](size_t from, size_t to, ChangedArea& area) {
         for (size_t i = from; i < to; ++i) {
             const QRectF& was = before->rects[i];
             const QRectF& is = now.rects[i];
             if (was == is)
                 continue;
-            if (!was.isEmpty())
-                region += toPixels(was);
-            if (!is.isEmpty())
-                region += toPixels(is);
+            area.add(was);
+            area.add(is);
         }
-        return region;
     };
+    ChangedArea objects;
+    changed(0, now.objects.size(), objects);
     Changes c;
-    c.objects = changed(0, now.objects.size());
-    if (before->rects.size() == now.rects.size() && before->gripColor == now.gripColor)
-        c.shown = *c.objects + changed(now.objects.size(), now.rects.size());
+    c.objects = objects.region();
+    if (before->rects.size() == now.rects.size() && before->gripColor == now.gripColor) {
+        ChangedArea marks;
+        changed(now.objects.size(), now.rects.size(), marks);
+        c.shown = *c.objects + marks.region();
+    }
     return c;
 }
 
@@ -212,6 +312,19 @@ std::optional<QRegion> CardCanvas::takeChanges()
     invalidate(c.objects ? *c.objects : QRegion(rect()));
     painted_ = std::move(now);
     return c.shown;
+}
+
+void CardCanvas::takeObjectChanges()
+{
+    const Scene now = scene(false);
+    const Changes c = changes(painted_, now);
+    if (!c.objects) {
+        invalidate(rect());
+        painted_ = scene();
+        return;
+    }
+    invalidate(*c.objects);
+    std::copy(now.rects.begin(), now.rects.end(), painted_->rects.begin());
 }
 
 void CardCanvas::areaChanged()

@@ -4,9 +4,13 @@
 // feedback over it at 15 twips per pixel, and passes its pointer and key
 // events on, positions in twips. The card is kept painted in an image of its
 // own, which a paint shows with the feedback over it; what changed is
-// painted into the image anew, a slice of time per paint, so that no card
-// holds the window up for long: a card that does not fit in one slice shows
-// its objects coming in over the next paints. A pointer event goes to the topmost text,
+// painted into the image anew. A card whose paint fits in a frame budget
+// shows whole on its first paint; one that does not (tens of thousands of
+// objects, hostile files) comes in slices of that budget, the window's
+// events handled between them, so that no card holds the window up for
+// long. Where many objects moved, what is painted anew is kept to a simple
+// region (the cells they touch of a coarse grid), so that a large selection
+// moves at the cost of a repaint of the card at most. A pointer event goes to the topmost text,
 // symbol, logo or colour block under the pointer (positions then from the
 // object's top-left corner), else to the canvas itself; a press keeps all
 // events until its release with whoever got it, or until a press that starts
@@ -18,6 +22,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,10 +50,20 @@ public:
     void endCapture();
     // Where areaChanged repaints, in pixels; nullopt when all must be.
     std::optional<QRegion> dirtyRegion() const;
-    // Time a paint spends on painting card objects before it shows what it has.
+    // The frame budget: the time a paint spends on painting card objects
+    // before it shows what it has.
     static constexpr int SliceMs = 40;
     // Objects a paint paints whatever the time (each costs a few ms at most).
     static constexpr size_t MinObjectsPerPaint = 32;
+    // What paints measure their time with: milliseconds from any fixed point,
+    // never going back. A steady clock unless set (tests set a scripted one).
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
+    // Changed rectangles beyond this many make the changed area the cells
+    // they touch of a grid of at most GridCells x GridCells cells laid over
+    // their bounds.
+    static constexpr size_t ExactRects = 32;
+    static constexpr int GridCells = 16;
     // Whether the card image holds the whole card as it is now.
     bool complete() const { return passes_.empty(); }
     // How many card objects were painted into the card image so far.
@@ -85,7 +100,8 @@ private:
         std::vector<QRectF> rects;
         quint32 gripColor = 0;
     };
-    Scene scene() const;
+    // The scene as it is now; without the marks when `marks` is false.
+    Scene scene(bool marks = true) const;
     // What changed from `before` to `now`: the pixels the card image must be
     // painted anew in (`objects`, nullopt for all) and those the widget must
     // repaint (`shown`, nullopt for all).
@@ -98,6 +114,8 @@ private:
     // Takes the changes since painted_ into the card image's work; returns
     // where the widget must repaint.
     std::optional<QRegion> takeChanges();
+    // The same for the objects alone (a paint shows the marks as they are).
+    void takeObjectChanges();
 
     // The card without the feedback, at the widget's device pixel ratio.
     QImage image_;
@@ -113,10 +131,11 @@ private:
     // Parts of the card image painted anew that no paint has shown yet.
     QRegion unshown_;
     QTimer more_; // a zero timer: the next slice after the events that wait
+    Clock clock_;
     void invalidate(const QRegion& region);
     // Paints passes into the card image, oldest first, until all are done or
-    // `deadline` has expired.
-    void paintPasses(QDeadlineTimer deadline);
+    // the frame budget from `start` (clock_) is spent.
+    void paintPasses(qint64 start);
     // Who got the press that is not yet released: a null reference for the canvas.
     std::optional<doc::ObjRef> captured_;
     // (x, y) on the card made relative to `obj`'s top-left corner; false when it is gone.

@@ -345,8 +345,7 @@ void paintFeedback(QPainter& p, const SelectionFeedback& f)
     // Multi-selection handles: outlines in the system highlight colour.
     const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     p.setPen(QPen(highlight, Px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    for (const QRectF& r : f.marks)
-        p.drawRect(r);
+    p.drawRects(f.marks.data(), int(f.marks.size()));
     // The dotted frame.
     if (f.frame.width() > 0 && f.frame.height() > 0) {
         p.setPen(stylePen(0, 3, 1, Qt::SquareCap, Qt::MiterJoin));
@@ -439,7 +438,7 @@ void paintCardBackground(QPainter& p, const CardDocument& m, const RenderOptions
 }
 
 size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions& opts, size_t first,
-                        QDeadlineTimer deadline, size_t* painted, size_t atLeast)
+                        const std::function<bool()>& stop, size_t* painted)
 {
     const std::vector<const CardObject*> objects = m.objectsInZOrder();
     const CardPlacement placed(p, m, opts);
@@ -461,9 +460,7 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
         paintObjectIn(p, o, visible, card);
         if (painted)
             ++*painted;
-        if (atLeast > 0)
-            --atLeast;
-        else if (deadline.hasExpired())
+        if (stop && stop())
             break;
     }
     labelTexts().endFrame();

@@ -4,9 +4,9 @@
 // the screen shows.
 #include "document/carddocument.h"
 
-#include <QDeadlineTimer>
 #include <QPainter>
 #include <QRectF>
+#include <functional>
 #include <vector>
 
 namespace doc {
@@ -50,13 +50,12 @@ void paintCard(QPainter& p, const CardDocument& card, const RenderOptions& opts 
 // restores it on return.
 void paintCardBackground(QPainter& p, const CardDocument& card, const RenderOptions& opts = {});
 // Paints the objects of objectsInZOrder() from index `first` on (the visible
-// ones `opts.areas` wants), stopping after the first object at which
-// `deadline` has expired, once it has painted `atLeast` objects. Returns the
-// index to go on from: the number of objects when all are painted.
-// `painted`, when given, is increased by the number of objects painted.
+// ones `opts.areas` wants). `painted`, when given, is increased by one for
+// each object painted; after each, `stop` (when given) is asked whether to
+// stop there. Returns the index to go on from: the number of objects when
+// all are painted.
 size_t paintCardObjects(QPainter& p, const CardDocument& card, const RenderOptions& opts, size_t first = 0,
-                        QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
-                        size_t* painted = nullptr, size_t atLeast = 0);
+                        const std::function<bool()>& stop = {}, size_t* painted = nullptr);
 void paintCardFeedback(QPainter& p, const CardDocument& card, const RenderOptions& opts,
                        const SelectionFeedback& feedback);
 

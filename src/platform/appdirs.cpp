@@ -32,14 +32,25 @@ QString appFile(const QString& relative)
     return AppPath() + rel;
 }
 
+bool inBuildTree(const QString& folder)
+{
+    for (QDir dir(QFileInfo(folder).absoluteFilePath());;) {
+        if (dir.exists(QStringLiteral("CMakeCache.txt")))
+            return true;
+        if (!dir.cdUp())
+            return false;
+    }
+}
+
 QString cardFolder()
 {
-    const QString mine = appFile(QStringLiteral("/mycard"));
-    QDir dir;
-    if (dir.mkpath(mine) && QFileInfo(mine).isWritable())
+    QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (docs.isEmpty())
+        docs = QDir::homePath();
+    const QString mine = inBuildTree(AppPath()) ? docs + QStringLiteral("/mycard") : appFile(QStringLiteral("/mycard"));
+    if (QDir().mkpath(mine) && QFileInfo(mine).isWritable())
         return mine;
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
+    return docs;
 }
 
 } // namespace platform

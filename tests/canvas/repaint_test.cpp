@@ -1,14 +1,18 @@
 // Repainting only what moved: after each step of a drag, a resize and a
 // rubber band, the picture repainted in the changed region alone is the
 // picture painted whole, and so is the canvas's own picture, painted in one
-// go and without painting an object when only the marks changed. A card
-// too costly for one paint comes in over several short ones.
+// go and without painting an object when only the marks changed; a large
+// selection moved repaints a region of few rectangles. A card whose paint
+// fits in the frame budget comes whole in the first paint, a costlier one in
+// slices of that budget with the window's events between them (the paints
+// timed by a scripted clock, so the machine's speed plays no part).
+#include "canvas/arrange.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/cardsetup.h"
 #include "canvas/selection.h"
+#include "ui/commandid.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -48,6 +52,9 @@ struct Canvas : CardSetup {
     {
         hooks.c = this;
         ed.hooks = &hooks;
+        // Time stands still: a paint never runs out of it, whatever the
+        // machine's speed, and paints the whole card.
+        widget.setClock([] { return qint64(0); });
     }
     ~Canvas() { ed.hooks = nullptr; }
     QImage whole() const
@@ -144,82 +151,181 @@ TEST(Repaint, OnlyWhatMovedIsRepaintedAndThePictureIsTheWholeOne)
     }
 }
 
+// A card file may place an object as far off the card as a float reaches;
+// moving it there and back repaints where it was, and nothing overflows.
+TEST(Repaint, AnObjectMovedFarOffTheCardAndBack)
+{
+    Canvas m;
+    CardObject* block = m.box(KindBoundImg, 600, 600, 900, 300);
+    block->BackColor = 0x0000FF;
+    m.paint();
+    const float places[][2] = {{1.0e30f, 600}, {600, -3.0e38f}, {-1.0e12f, 1.0e12f}, {600, 600}};
+    for (const auto& at : places) {
+        block->Left = at[0];
+        block->Top = at[1];
+        m.ed.moved();
+        m.paint();
+        EXPECT_EQ(m.shown, m.whole()) << at[0] << ", " << at[1];
+        EXPECT_EQ(m.own, m.whole()) << at[0] << ", " << at[1];
+    }
+}
+
+TEST(Repaint, ALargeSelectionMovedRepaintsASimpleRegionAndThePictureStaysRight)
+{
+    Canvas m;
+    // Blocks apart from each other in rows, a text over some of them.
+    constexpr int Columns = 12, Rows = 9;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            m.box(KindBoundImg, 120.0f + float(c) * 400, 90.0f + float(r) * 300, 90, 45)->BackColor =
+                quint32(r * 0x0A0000 + c * 0x000A00 + 0x40);
+    m.box(KindLabel, 600, 600, 2000, 300)->Caption = QStringLiteral("张经理 电话 13800000000");
+    m.paint();
+    // Every object in the band, with its handles.
+    m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, 30, 30);
+    m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, 30, 30);
+    m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, 5000, 2900);
+    m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, 5000, 2900);
+    ASSERT_EQ(m.ed.edit.SelList.size(), size_t(Columns * Rows + 1));
+    m.paint();
+
+    const ObjRef text{KindLabel, 1};
+    struct Step { const char* what; std::function<void()> run; };
+    const Step steps[] = {
+        {"an arrow key", [&] { SizeStepCommand(m.ed, ui::CmdNudgeRight); }},
+        {"another", [&] { SizeStepCommand(m.ed, ui::CmdNudgeDown); }},
+        {"press the text", [&] { m.ed.ObjectMouseDown(text, Qt::LeftButton, Qt::NoModifier, 100, 100); }},
+        {"drag the group", [&] { m.ed.ObjectMouseMove(text, Qt::LeftButton, Qt::NoModifier, 130, 115); }},
+        {"and on", [&] { m.ed.ObjectMouseMove(text, Qt::LeftButton, Qt::NoModifier, 160, 145); }},
+        {"release", [&] { m.ed.ObjectMouseUp(text, Qt::LeftButton, Qt::NoModifier, 160, 145); }},
+    };
+    for (const Step& s : steps) {
+        s.run();
+        // However many objects and handles moved, what is repainted is a
+        // region of few rectangles.
+        if (const std::optional<QRegion> region = m.pending())
+            EXPECT_LE(region->rectCount(), CardCanvas::GridCells) << s.what;
+        m.paint();
+        EXPECT_EQ(m.shown, m.whole()) << s.what;
+        EXPECT_TRUE(m.widget.complete()) << s.what;
+        EXPECT_EQ(m.own, m.whole()) << s.what;
+    }
+}
+
 namespace {
-// The canvas, timing each of its paints.
-struct TimedCanvas : CardCanvas {
-    using CardCanvas::CardCanvas;
-    std::vector<qint64> ms;
+// The canvas with a scripted clock: painting an object takes `tenthsMs`
+// tenths of a millisecond, nothing else takes time. Notes the objects each
+// paint painted and how often a zero timer of the window ran before it.
+struct ClockedCanvas : CardCanvas {
+    ClockedCanvas(CardEditor* editor, int tenthsMs) : CardCanvas(editor)
+    {
+        setClock([this, tenthsMs] { return qint64(objectsPainted()) * tenthsMs / 10; });
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { ++ticks; });
+        ticker.start();
+    }
+    QTimer ticker; // an event of the window's that waits its turn
+    int ticks = 0;
     std::vector<size_t> objects;
+    std::vector<int> ticksBefore;
     void paintEvent(QPaintEvent* e) override
     {
-        QElapsedTimer t;
-        t.start();
         const size_t before = objectsPainted();
+        ticksBefore.push_back(ticks);
         CardCanvas::paintEvent(e);
-        ms.push_back(t.elapsed());
         objects.push_back(objectsPainted() - before);
     }
 };
 } // namespace
 
-TEST(Repaint, ACardTooCostlyForOnePaintComesInOverShortPaintsWhileEventsFlow)
+TEST(Repaint, ACardWhosePaintFitsTheFrameBudgetComesWholeElseInSlicesWhileEventsFlow)
 {
-    CardSetup s;
-    // Hatched ellipses with the widest border, each covering the card.
-    constexpr int Count = 400;
-    for (int i = 0; i < Count; ++i) {
-        CardObject* o = s.box(KindShape, 0, 0, s.card.CardWidth, s.card.CardHeight);
-        o->Shape = qint16(2 + i % 2);
-        o->FillStyle = 7;
-        o->FillColor = quint32(i * 0x010305) & 0x00FFFFFF;
-        o->BorderStyle = 1;
-        o->BorderWidth = 20;
-    }
-    // A block on top, moved while the card comes in.
-    CardObject* block = s.box(KindBoundImg, 2300, 1300, 300, 200);
-    block->BackColor = 0x0000FF;
-    s.ed.edit.CurrentCtl = s.card.ZList.back().ref();
-    ShowGrips(s.ed, 0);
-    ShowSelectBox(s.ed);
-    TimedCanvas widget(&s.ed);
-    widget.show();
+    // Objects per slice when each costs `tenthsMs`: the budget's worth, at
+    // least MinObjectsPerPaint.
+    struct Case {
+        const char* what;
+        int objects;
+        int tenthsMs;
+        size_t perSlice; // 0: the whole card in the first paint
+    };
+    const Case cases[] = {
+        {"a normal card, well inside the budget", 200, 1, 0},
+        {"just inside", 390, 1, 0},
+        {"a costly card: 40 objects a slice", 400, 10, 40},
+        {"objects costlier than the budget: the least a paint paints", 100, 1000, CardCanvas::MinObjectsPerPaint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardSetup s;
+        for (int i = 0; i < c.objects; ++i) {
+            CardObject* o = s.box(KindShape, float(i % 40) * 120, float(i / 40) * 60, 900, 600);
+            o->Shape = qint16(2 + i % 2);
+            o->FillStyle = qint16(i % 8);
+            o->FillColor = quint32(i * 0x010305) & 0x00FFFFFF;
+        }
+        // A block on top, moved while the card comes in.
+        CardObject* block = s.box(KindBoundImg, 2300, 1300, 300, 200);
+        block->BackColor = 0x0000FF;
+        const size_t total = size_t(c.objects) + 1;
+        s.ed.edit.CurrentCtl = s.card.ZList.back().ref();
+        ShowGrips(s.ed, 0);
+        ShowSelectBox(s.ed);
+        ClockedCanvas widget(&s.ed, c.tenthsMs);
+        widget.show();
 
-    // Events posted after the first paint are handled before the card is complete.
-    bool handledEarly = false;
-    QElapsedTimer total;
-    total.start();
-    QApplication::processEvents();
-    ASSERT_FALSE(widget.ms.empty());
-    QRegion moved;
-    QTimer::singleShot(0, [&] {
-        handledEarly = !widget.complete();
-        block->Left = 2600;
-        moved = *widget.dirtyRegion();
-        widget.areaChanged();
-    });
-    while (!widget.complete() && total.elapsed() < 600000)
         QApplication::processEvents();
-    QApplication::processEvents();
-    ASSERT_TRUE(widget.complete());
-    EXPECT_TRUE(handledEarly);
-    EXPECT_GT(widget.ms.size(), 2u);
-    EXPECT_LT(widget.objects.front(), size_t(Count));
-    EXPECT_GE(widget.objectsPainted(), size_t(Count) + 1);
-    // A paint stops at the first object after its slice (a generous bound
-    // for slow builds).
-    for (size_t i = 0; i < widget.ms.size(); ++i)
-        EXPECT_LT(widget.ms[i], 10 * CardCanvas::SliceMs) << "paint " << i << " of " << widget.objects[i] << " objects";
+        ASSERT_FALSE(widget.objects.empty());
+        QRegion moved;
+        bool movedEarly = false, blockMoved = false;
+        QTimer::singleShot(0, [&] {
+            blockMoved = true;
+            movedEarly = !widget.complete();
+            block->Left = 2600;
+            moved = *widget.dirtyRegion();
+            widget.areaChanged();
+        });
+        for (int turns = 0; !(blockMoved && widget.complete()) && turns < 10000; ++turns)
+            QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(blockMoved);
+        ASSERT_TRUE(widget.complete());
+        EXPECT_GE(widget.objectsPainted(), total);
 
-    QImage own(widget.size(), QImage::Format_RGB32), whole(widget.size(), QImage::Format_RGB32);
-    own.fill(Qt::white);
-    whole.fill(Qt::white);
-    widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
-    // The card painted whole, the block's old and new places painted over
-    // as a partial repaint does.
-    QPainter p(&whole);
-    paintCanvas(p, s.ed, QRegion());
-    p.setClipRegion(moved);
-    paintCanvas(p, s.ed, moved);
-    p.end();
-    EXPECT_EQ(own, whole);
+        if (c.perSlice == 0) {
+            EXPECT_EQ(widget.objects.front(), total) << "the whole card on the first paint";
+            EXPECT_FALSE(movedEarly);
+        } else {
+            // Each paint its slice, the last the rest; the window's events
+            // (the block's move, the zero timer) between every two paints.
+            EXPECT_TRUE(movedEarly);
+            size_t last = 0; // the last paint that painted anything
+            for (size_t i = 0; i < widget.objects.size(); ++i)
+                if (widget.objects[i] > 0)
+                    last = i;
+            EXPECT_GT(last, total / c.perSlice - 2);
+            for (size_t i = 0; i <= last; ++i) {
+                if (i < last)
+                    EXPECT_EQ(widget.objects[i], c.perSlice) << "paint " << i;
+                else
+                    EXPECT_LE(widget.objects[i], c.perSlice) << "paint " << i;
+                if (i > 0)
+                    EXPECT_GT(widget.ticksBefore[i], widget.ticksBefore[i - 1]) << "paint " << i;
+            }
+        }
+
+        QImage own(widget.size(), QImage::Format_RGB32), whole(widget.size(), QImage::Format_RGB32);
+        own.fill(Qt::white);
+        whole.fill(Qt::white);
+        widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+        // The card painted whole, the block's old and new places painted over
+        // as a partial repaint does.
+        QPainter p(&whole);
+        paintCanvas(p, s.ed, QRegion());
+        if (!moved.isEmpty()) {
+            p.setClipRegion(moved);
+            paintCanvas(p, s.ed, moved);
+        }
+        p.end();
+        EXPECT_EQ(own, whole);
+    }
 }

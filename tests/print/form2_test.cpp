@@ -306,9 +306,11 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->Check1[0]->setFocus();
     QTest::keyClick(w->Check1[0], Qt::Key_P, Qt::AltModifier);
-    // The button shows itself pressed for a moment, then clicks.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed.size() == 2; }, 2000));
-    QTest::qWait(300);
+    // The button shows itself pressed for a moment, then clicks once: by
+    // the time it is up again, the one print is done. (The wait only guards
+    // against a hang; nothing here depends on how fast the machine is.)
+    EXPECT_TRUE(w->cool[1]->isDown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->cool[1]->isDown(); }, 60000));
     EXPECT_EQ(printed.size(), 2u);
 }
 

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
@@ -334,14 +336,23 @@ QStringList pdfsOf(const QString& title, int count)
 {
     const passwd* pw = getpwuid(getuid());
     const QDir out(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root") + QStringLiteral("/PDF"));
+    // Each file is complete once it ends with the PDF end marker. The wait
+    // only guards against a queue that never prints: a busy machine or a
+    // busy queue just takes longer.
+    const auto complete = [&out](const QString& name) {
+        QFile f(out.filePath(name));
+        if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
+            return false;
+        f.seek(std::max<qint64>(0, f.size() - 32));
+        return f.readAll().trimmed().endsWith("%%EOF");
+    };
     QStringList found;
     (void)QTest::qWaitFor(
         [&] {
             found = out.entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-            return found.size() >= count;
+            return found.size() >= count && std::all_of(found.begin(), found.end(), complete);
         },
-        30000);
-    QTest::qWait(500); // the last file is complete
+        240000);
     for (QString& f : found)
         f = out.filePath(f);
     return found;

@@ -14,7 +14,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -151,7 +150,7 @@ TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)
         EXPECT_EQ(status(*w), Frmmm::refusedText());
         EXPECT_TRUE(enabled(*w, 0));
         EXPECT_TRUE(enabled(*w, 1));
-        QTest::qWait(100); // no swap follows
+        EXPECT_FALSE(w->Timer1->isActive()) << "no swap follows";
         EXPECT_EQ(testenv::readFile(program), "old program");
         EXPECT_EQ(leftovers(), QStringList()) << "the refused bytes do not stay on the disk";
         EXPECT_EQ(restart.calls, 0);
