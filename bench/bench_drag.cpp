@@ -204,9 +204,9 @@ void selectAll(ShownCard& shown)
 {
     canvas::EditingState& s = shown.editor.edit;
     for (const doc::CardObject* o : std::as_const(shown.card).objectsInZOrder())
-        canvas::appendToSelection(s, doc::ObjRef{o->Kind, o->Index});
+        s.SelList.append(doc::ObjRef{o->Kind, o->Index});
     s.MultiSel = -1;
-    s.CurrentCtl = s.SelList.front().Ctl;
+    s.CurrentCtl = s.SelList[0].Ctl;
     canvas::ReHiliteObjects(shown.editor, -1);
     shown.settle();
 }
