@@ -212,12 +212,15 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         pointerChanged();
         break;
     case StatePlacing: {
-        card.DocSaved = false;
         ClearSelection(*this);
         const int kind = s.ObjKind;
         if (doc::isObjectKind(kind))
             s.CurGrip = kind == doc::KindLine ? 1 : 2;
+        // The step holds the new object as the whole gesture leaves it:
+        // placed, sized by the drag, fitted at the release.
+        SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
         if (const doc::CardObject* o = PlaceNewObject(*this, kind, section, x, y)) {
+            card.markChanged();
             showPanel(panelOf(kind));
             if (kind == doc::KindBoundImg && hooks)
                 hooks->SetBlockSwatch(o->BackColor);
@@ -225,7 +228,7 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         break;
     }
     case StateSizing:
-        card.DocSaved = false;
+        card.markChanged();
         if (s.SingleSel) {
             const doc::CardObject* o = current();
             if (o && o->Type == doc::ControlType::Line)
@@ -238,7 +241,7 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         }
         break;
     case StateMoving:
-        card.DocSaved = false;
+        card.markChanged();
         if (s.MultiSel)
             MoveSelection(*this, section, x, y);
         else
@@ -278,8 +281,6 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         } else if (s.NewBlockFlag) {
             s.NewBlockFlag = 0;
         }
-        if (s.UndoAfterPlace)
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
         break;
     case StateRubberBand:
         if (s.SelectBox.Visible) {
@@ -306,8 +307,9 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     commandStates();
     if (s.SingleSel) {
         if (doc::CardObject* o = current()) {
-            if (isLabelType(*o) && hooks && hooks->AutoSizeTicked()) {
+            if (isLabelType(*o) && AutoSizeTicked) {
                 if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField) {
+                    // The end of the gesture that placed or sized it: its step.
                     o->AutoSize = true;
                     doc::applyAutoSize(*o);
                 }
@@ -377,9 +379,16 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     } else {
         s.SingleSel = -1;
     }
-    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && hooks && hooks->AutoSizeTicked()) {
-        o->AutoSize = true;
-        doc::applyAutoSize(*o);
+    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked) {
+        // Fitting a text that was not auto-sized changes the card: a step.
+        doc::CardObject fitted = *o;
+        fitted.AutoSize = true;
+        doc::applyAutoSize(fitted);
+        if (!(fitted == *o)) {
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoProperties);
+            *o = std::move(fitted);
+            card.markChanged();
+        }
     }
     if (o->Kind == doc::KindField) {
         s.ObjKind = doc::KindField;
@@ -427,12 +436,7 @@ void CardEditor::DragSelection(float x, float y)
         ShowGuides();
     } else if (s.MultiSel) {
         if (!s.DragStarted) {
-            // The pressed object moves with the group at the release even
-            // when it is no member: the step holds it too.
-            std::vector<doc::ObjRef> refs = selectionRefs(s);
-            if (std::find(refs.begin(), refs.end(), s.CurrentCtl) == refs.end())
-                refs.push_back(s.CurrentCtl);
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved, refs);
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
             s.DragStarted = -1;
         }
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
@@ -471,7 +475,7 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
             textFormat();
         ShowGrips(*this, sectionOf(*o));
     }
-    card.DocSaved = false;
+    card.markChanged();
     s.EditState = o->Kind == doc::KindField ? s.PrevEditState : StateOnObject;
     HideGuides();
     SetRefBox(*this);

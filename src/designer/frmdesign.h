@@ -222,7 +222,6 @@ public:
     void CardAreaChanged() override;
     void ShowPanel(int index) override;
     void SetBlockSwatch(quint32 colour) override;
-    bool AutoSizeTicked() const override;
     void SetStatus(const QString& text) override;
     void RulerArrowsChanged() override;
     void PointerChanged() override;

@@ -47,20 +47,4 @@ struct CardRec {
     std::vector<CardItem> Items; // element 0 is the empty record every file carries
 };
 
-// Undo history records.
-struct UndoStep {
-    qint16 Kind = 0;
-    qint16 Action = 0;
-    qint16 CreateFlag = 0;
-};
-struct UndoObj {
-    qint32 Step = 0;
-    CardItem Item;
-    doc::Picture Picture; // a logo's own picture when the snapshot was taken (shared, not copied)
-    // A restacking step's place of the object in ZList: the entry just above
-    // it (null: it was the top one). ZListed is false when it had no entry.
-    bool ZListed = false;
-    ObjRef ZAbove;
-};
-
 } // namespace doc

@@ -81,6 +81,8 @@ struct CardObject {
 
     bool isBox() const { return Type != ControlType::Line; }
     QString ArrayName() const { return arrayNameOfKind(Kind); }
+    // Every property alike; pictures compare by content, shared ones at once.
+    bool operator==(const CardObject&) const = default;
 };
 
 // A reference to an element by kind and index; it may name an element that

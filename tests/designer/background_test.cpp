@@ -21,7 +21,7 @@
 namespace {
 
 struct Window : DesignerWindow {
-    Window() { w->card().DocSaved = true; }
+    Window() { w->card().markSaved(); }
     format::BackgroundPanel& bg() { return *w->panels().background; }
     doc::CardDocument& card() { return w->card(); }
     doc::CardObject* logo(float left)
@@ -59,10 +59,10 @@ TEST(Background, ModeSwitchAndAngle)
     EXPECT_TRUE(t.bg().Option2_3->isChecked());
     EXPECT_FALSE(t.bg().Option2_2->isEnabled());
     EXPECT_EQ(t.bg().Line2->BorderColor, 0x00FF00FFu);
-    EXPECT_FALSE(t.card().DocSaved);
+    EXPECT_FALSE(t.card().DocSaved());
 
     // A preset redraws once; the same preset again changes nothing.
-    t.card().DocSaved = true;
+    t.card().markSaved();
     t.bg().Label4_MouseDown(56);
     EXPECT_EQ(t.bg().HScroll1->value(), 90);
     EXPECT_EQ(t.bg().Label4_44->text(), QStringLiteral("90 度"));
@@ -70,9 +70,9 @@ TEST(Background, ModeSwitchAndAngle)
     std::vector<quint32> colours;
     format::Class11::BlendColors(0xFF0000, 0xFFFFFF, 206, colours);
     EXPECT_EQ(t.card().CardPicture.image().pixel(100, 203), platform::toQColor(colours[1]).rgb());
-    t.card().DocSaved = true;
+    t.card().markSaved();
     t.bg().Label4_MouseDown(56);
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
 
     // Clearing in gradient mode: white card, panel still "渐变"; the next angle brings the gradient back.
     t.w->cool_Click(ui::CmdClearBackground);
@@ -108,7 +108,7 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     // Cancelled: nothing changes.
     t.w->cool_Click(ui::CmdBackgroundPicture);
     EXPECT_TRUE(t.card().CardPicture.isNull());
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开背景图片文件..."));
 
     testenv::dialogs().files.push_back(pic);
@@ -116,7 +116,7 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     t.w->cool_Click(ui::CmdBackgroundPicture);
     ASSERT_EQ(t.card().CardPicture.size(), QSize(340, 204));
     EXPECT_EQ(testenv::prompts().asked.back().title, QStringLiteral("询问"));
-    EXPECT_FALSE(t.card().DocSaved);
+    EXPECT_FALSE(t.card().DocSaved());
 
     testenv::dialogs().files.push_back(pic);
     testenv::prompts().answer(platform::vbNo);
@@ -172,13 +172,15 @@ TEST(Gallery, OpenModesAndApply)
         ASSERT_TRUE(g.cool[1]->isEnabled());
         g.cool_Click(1);
     });
+    t.w->undo().TakeChanges();
     const int steps = t.w->undo().UndoPos;
     t.w->cool_Click(ui::CmdBackgroundGallery);
     EXPECT_FALSE(t.bg().GalleryBackgroundMode);
     EXPECT_EQ(t.card().CardPicture.size(), QSize(340, 204));
     EXPECT_EQ(t.card().CardBackColor, 0x00123456u);
-    EXPECT_EQ(t.w->undo().UndoPos, steps);
-    EXPECT_FALSE(t.card().DocSaved);
+    t.w->undo().TakeChanges();
+    EXPECT_EQ(t.w->undo().UndoPos, steps + 1); // the new background is a step
+    EXPECT_FALSE(t.card().DocSaved());
 }
 
 TEST(Logos, FileLibraryAndTargets)
@@ -192,7 +194,7 @@ TEST(Logos, FileLibraryAndTargets)
     // Nothing selected: the dialog opens, no logo changes.
     testenv::dialogs().files.push_back(red);
     t.w->cool_Click(ui::CmdLogoFromFile);
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开标志图片文件..."));
 
     // A multi-selection of two logos and a text: both logos, not the text.
@@ -277,7 +279,7 @@ TEST(Webcam, SnapCropReturnAndOk)
     });
     t.w->cool_Click(ui::CmdLogoFromCamera);
     EXPECT_EQ(a->Picture.size(), QSize(format::sp::PhotoWidth, format::sp::PhotoHeight));
-    EXPECT_FALSE(t.card().DocSaved);
+    EXPECT_FALSE(t.card().DocSaved());
     EXPECT_TRUE(testenv::clipboard().image().isNull());
 }
 

@@ -112,7 +112,7 @@ TEST(DesignerLinks, UpdateEndsTheProgramThroughTheSaveQuestion)
     frmDesign w;
     w.show();
     platform::setNetworkService(nullptr);
-    w.card().DocSaved = false;
+    w.card().markChanged();
     int restarts = 0;
     auto update = [&](QDialog& d) {
         auto& f = dynamic_cast<Frmmm&>(d);
