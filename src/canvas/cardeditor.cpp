@@ -130,11 +130,9 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
     s.ObjMouseDown = -1;
     switch (s.EditState) {
     case StatePlacing:
-        s.UndoAfterPlace = -1;
-        break;
+        break; // the first move places the object, in its own step
     case StateSizing:
         // A grip or a group handle: the selection stays and the drag resizes.
-        s.UndoAfterPlace = 0;
         SaveUndo(*this, doc::UndoKindObjects, doc::UndoResized);
         if (s.HoverGrip) {
             s.CurrentCtl = s.EnumCtl;

@@ -120,7 +120,7 @@ public:
     // The object menu for `kind` (an object kind or 0).
     void ShowObjectMenu(int kind);
 
-    // Removes the selected objects from the card (no undo step): out of
+    // Removes the selected objects from the card (one undo step): out of
     // ZList and the selection, and unloaded, except that an object the
     // object clipboard holds stays loaded, hidden, as a source for Paste.
     // The pointer state becomes idle; the command states are not updated.

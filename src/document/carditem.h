@@ -1,5 +1,5 @@
 #pragma once
-// The card file's records. CardItem also serves as the undo snapshot.
+// The card file's records.
 #include "document/cardobject.h"
 #include "document/picturebytes.h"
 
@@ -11,8 +11,8 @@
 namespace doc {
 
 struct CardItem {
-    QString Name;            // array name (undo snapshots only)
-    qint32 Index = 0;        // element index (undo snapshots only)
+    QString Name;            // array name (left empty in card files)
+    qint32 Index = 0;        // element index (left 0 in card files)
     qint16 Kind = 0;
     qint16 Section = 0;
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

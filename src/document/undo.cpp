@@ -215,8 +215,6 @@ void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action)
     h.open_ = true;
     h.openKind_ = qint16(Kind);
     h.openAction_ = qint16(Action);
-    h.UndoPending = -1;
-    h.UndoLastAction = qint16(Action);
 }
 
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
@@ -238,7 +236,6 @@ void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
         applyStep(card, step, true);
         applyStep(*h.seen_, step, true);
     }
-    h.UndoPending = 0;
 }
 
 } // namespace doc

@@ -93,10 +93,6 @@ public:
     std::vector<UndoStep> UndoSteps{UndoStep{}};
     // The current position: the card is as step UndoPos left it.
     qint16 UndoPos = 0;
-    // A step was opened since the last Undo or Redo.
-    qint16 UndoPending = 0;
-    // The action of the last step opened.
-    qint16 UndoLastAction = 0;
 
     // Takes in what changed on the card since the history last looked (into
     // the open step, or into a step of its own when none is open).
@@ -127,8 +123,7 @@ private:
 };
 
 // Empties the history and starts it at the card as it is now: UndoSteps
-// keeps only its blank element 0 and UndoPos = 0. UndoPending and
-// UndoLastAction keep their values. Call it after the card's objects were
+// keeps only its blank element 0 and UndoPos = 0. Call it after the card's objects were
 // emptied or loaded (New, Open, reopen). A history never started starts at
 // the card as it is when first used.
 void InitUndo(const CardDocument& card, UndoHistory& h);
@@ -139,7 +134,7 @@ void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action);
 
 // Closes the open step, then moves one step back (IsUndo) or forward and
 // gives the card that step's state: before the step for Undo, after it for
-// Redo. UndoPending becomes 0.
+// Redo.
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo);
 
 } // namespace doc

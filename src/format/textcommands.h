@@ -25,7 +25,7 @@ QString SteppedFontSize(const QString& text, int direction);
 
 // The conversion of the captions of 34/35: `convertText1` converts the
 // panel's box once (with a single selection after the caption; with a
-// multi-selection once per label object). One undo step before, per part.
+// multi-selection once per label object). One undo step.
 void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
                      const std::function<void()>& convertText1);
 
