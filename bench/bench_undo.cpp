@@ -21,7 +21,8 @@ namespace {
 qint64 heapInUse()
 {
     malloc_trim(0);
-    return qint64(mallinfo2().uordblks);
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd); // small blocks and mapped ones (pictures, long arrays)
 }
 
 void BM_UndoMemory(benchmark::State& state)
