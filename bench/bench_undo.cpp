@@ -4,10 +4,14 @@
 //   heap_per_step     heap bytes the history grew by per step
 //   heap_500_steps    heap bytes after the 500 steps, above the card alone
 // No time is measured; a picture copied into a step would show as 4 MB.
+//   BM_NudgeWithHistory/1000, /10000   one nudge of one object on a busy card
+//   of that many objects, with the command states asked after it (the
+//   history compares the card with the card it last saw each time)
 #include "canvas/arrange.h"
 #include "canvas/cardeditor.h"
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
+#include "benchcards.h"
 #include "document/creators.h"
 #include "document/undo.h"
 #include "ui/commandid.h"
@@ -81,5 +85,23 @@ void BM_UndoMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UndoMemory)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_NudgeWithHistory(benchmark::State& state)
+{
+    doc::CardDocument card;
+    buildBusyCard(card, int(state.range(0)), [](int) { return QImage(8, 8, QImage::Format_RGB32); });
+    doc::UndoHistory undo;
+    canvas::CardEditor ed(card, undo);
+    doc::InitUndo(card, undo);
+    ed.edit.CurrentCtl = card.ZList.front().ref();
+    ed.edit.SingleSel = -1;
+    int i = 0;
+    for (auto _ : state) {
+        canvas::SizeStepCommand(ed, ++i % 2 ? ui::CmdNudgeRight : ui::CmdNudgeLeft);
+        benchmark::DoNotOptimize(undo.CanUndo());
+        benchmark::DoNotOptimize(undo.CanRedo());
+    }
+}
+BENCHMARK(BM_NudgeWithHistory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
