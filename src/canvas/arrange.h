@@ -23,7 +23,8 @@ inline constexpr double EdgeLineInset = 56.7;
 
 // 20..23 widen, narrow, heighten, lower a box object by one step (a side of
 // at most one step does not shrink; lines stay); 24..27 move boxes and lines
-// one step up, down, left, right. A size step ends with the reference box taken from CurrentCtl.
+// one step up, down, left, right. A size step ends with the reference box
+// taken from CurrentCtl.
 void SizeStepCommand(CardEditor& e, int command);
 // 28, 38, 39, 40: the members of a multi-selection to the reference box's
 // left, right, top or bottom edge (a line by its end nearest that edge).

@@ -9,7 +9,6 @@
 #include "document/textmetrics.h"
 #include "platform/units.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace canvas {
