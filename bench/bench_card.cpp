@@ -54,7 +54,7 @@ void BM_SaveAndReadCard(benchmark::State& state)
             state.SkipWithError(error.toUtf8().constData());
             break;
         }
-        benchmark::DoNotOptimize(back.ZCount);
+        benchmark::DoNotOptimize(back.ZCount());
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
@@ -144,7 +144,7 @@ void BM_ReadCard(benchmark::State& state)
             state.SkipWithError(error.toUtf8().constData());
             break;
         }
-        benchmark::DoNotOptimize(back.ZCount);
+        benchmark::DoNotOptimize(back.ZCount());
     }
 }
 BENCHMARK(BM_ReadCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

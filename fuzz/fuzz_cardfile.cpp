@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     doc::CardDocument card;
     doc::RebuildCard(rec, card);
-    if (card.ZCount > int(rec.Items.size()))
+    if (card.ZCount() > int(rec.Items.size()))
         __builtin_trap();
     return 0;
 }

@@ -42,25 +42,23 @@ double lineHigh(const CardObject& o, Axis axis)
 
 // How a command treats the two parts of the selection.
 struct Parts {
-    bool single = true;     // the single part runs while SingleSel
-    bool singleUndo = true; // it records an undo step first
-    bool multiUndo = true;  // the multi part records one first
+    bool single = true; // the single part runs while SingleSel
 };
 
 // Runs `rule` on the current object (single part) and on every member of the
-// multi-selection (multi part), with the undo steps `parts` names. `rule`
-// changes one object and says whether the command applies to it; each object
-// it applies to clears DocSaved, and the single object then shows its frame
-// and grips. Ends with the multi-selection's handles redrawn.
+// multi-selection (multi part), in one undo step. `rule` changes one object
+// and says whether the command applies to it; each object it applies to
+// marks the card changed, and the single object then shows its frame and
+// grips. Ends with the multi-selection's handles redrawn.
 template <class Rule>
 void arrange(CardEditor& e, const Parts& parts, Rule rule)
 {
     EditingState& s = e.edit;
+    if ((parts.single && s.SingleSel) || s.MultiSel)
+        SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
     if (parts.single && s.SingleSel) {
-        if (parts.singleUndo)
-            SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
         if (CardObject* o = e.current(); o && rule(*o, false)) {
-            e.card.DocSaved = false;
+            e.card.markChanged();
             // A line has no box: its frame stays hidden, its grips show.
             if (!o->isBox())
                 s.SelectBox.Visible = false;
@@ -76,11 +74,9 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
         for (const SelEntry& entry : s.SelList)
             listed.push_back(entry.Ctl);
         const std::vector<doc::ObjRef> members = loadedOnce(e.card, listed);
-        if (parts.multiUndo)
-            SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties, members);
         for (const doc::ObjRef& ref : members)
             if (CardObject* o = e.card.object(ref); o && rule(*o, true))
-                e.card.DocSaved = false;
+                e.card.markChanged();
     }
     ReHiliteObjects(e, -1);
     e.moved();
@@ -175,7 +171,7 @@ void SameSizeCommand(CardEditor& e, int command)
     const EditingState& s = e.edit;
     const float side = command == CmdSameWidth ? single(double(s.RefRight) - s.RefLeft)
                                                : single(double(s.RefBottom) - s.RefTop);
-    arrange(e, Parts{.single = false, .singleUndo = false, .multiUndo = false}, [&](CardObject& o, bool) {
+    arrange(e, Parts{.single = false}, [&](CardObject& o, bool) {
         if (!o.isBox())
             return false;
         (command == CmdSameWidth ? o.Width : o.Height) = side;
@@ -190,10 +186,7 @@ void MoveToEdgeCommand(CardEditor& e, int command)
     const Axis axis = command <= CmdMoveToRightEdge ? Axis::X : Axis::Y;
     const bool low = command == CmdMoveToLeftEdge || command == CmdMoveToTopEdge;
     const double across = axis == Axis::X ? e.card.CardWidth : e.card.CardHeight;
-    const Parts parts{.single = true,
-                      .singleUndo = command == CmdMoveToLeftEdge || command == CmdMoveToRightEdge,
-                      .multiUndo = command == CmdMoveToLeftEdge};
-    arrange(e, parts, [&](CardObject& o, bool multi) {
+    arrange(e, Parts{}, [&](CardObject& o, bool multi) {
         if (!o.isBox()) {
             // A line stops 1 mm inside the right edge, and inside the bottom
             // edge when it is the only object selected.

@@ -9,7 +9,8 @@
 // logos, shapes) are placed through Left, Top, Width and Height, lines
 // through their ends; a line keeps its length and direction. Values are
 // computed in double from the stored floats and stored as float. Nothing
-// holds an object on the card.
+// holds an object on the card. Each command that changes the card is one
+// undo step.
 #include "canvas/cardeditor.h"
 
 namespace canvas {
@@ -22,23 +23,22 @@ inline constexpr double EdgeLineInset = 56.7;
 
 // 20..23 widen, narrow, heighten, lower a box object by one step (a side of
 // at most one step does not shrink; lines stay); 24..27 move boxes and lines
-// one step up, down, left, right. One undo step for each selection part
-// that runs. A size step ends with the reference box taken from CurrentCtl.
+// one step up, down, left, right. A size step ends with the reference box
+// taken from CurrentCtl.
 void SizeStepCommand(CardEditor& e, int command);
 // 28, 38, 39, 40: the members of a multi-selection to the reference box's
-// left, right, top or bottom edge (a line by its end nearest that edge); one
-// undo step. Nothing without a multi-selection.
+// left, right, top or bottom edge (a line by its end nearest that edge).
+// Nothing without a multi-selection.
 void AlignCommand(CardEditor& e, int command);
 // 43, 44: every selected object centred across the card's width or height by
-// its own extent; one undo step for each selection part that runs.
+// its own extent.
 void CenterCommand(CardEditor& e, int command);
 // 45, 46: every box object of a multi-selection takes the reference box's
-// width or height, at its own Left and Top; lines stay. No undo step.
+// width or height, at its own Left and Top; lines stay.
 void SameSizeCommand(CardEditor& e, int command);
 // 47..50: the selected objects against the card's left, right, top or bottom
 // edge. Boxes touch the edge; a line stops 1 mm inside the right edge, and
-// alone 1 mm inside the bottom edge. Undo steps: 47 for each part that runs,
-// 48 for the single selection only, 49 and 50 none.
+// alone 1 mm inside the bottom edge.
 void MoveToEdgeCommand(CardEditor& e, int command);
 
 } // namespace canvas

@@ -9,7 +9,6 @@
 #include "document/textmetrics.h"
 #include "platform/units.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace canvas {
@@ -132,11 +131,9 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
     s.ObjMouseDown = -1;
     switch (s.EditState) {
     case StatePlacing:
-        s.UndoAfterPlace = -1;
-        break;
+        break; // the first move places the object, in its own step
     case StateSizing:
         // A grip or a group handle: the selection stays and the drag resizes.
-        s.UndoAfterPlace = 0;
         SaveUndo(*this, doc::UndoKindObjects, doc::UndoResized);
         if (s.HoverGrip)
             s.CurrentCtl = s.EnumCtl;
@@ -221,15 +218,17 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         if (!RoomForObjects(*this, 1)) {
             // The press ends here: the moves after it place nothing.
             s.ObjMouseDown = 0;
-            s.UndoAfterPlace = 0;
             break;
         }
-        card.DocSaved = false;
         ClearSelection(*this);
         const int kind = s.ObjKind;
         if (doc::isObjectKind(kind))
             s.CurGrip = kind == doc::KindLine ? 1 : 2;
+        // The step holds the new object as the whole gesture leaves it:
+        // placed, sized by the drag, fitted at the release.
+        SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
         if (const doc::CardObject* o = PlaceNewObject(*this, kind, section, x, y)) {
+            card.markChanged();
             showPanel(panelOf(kind));
             if (kind == doc::KindBoundImg && hooks)
                 hooks->SetBlockSwatch(o->BackColor);
@@ -237,7 +236,7 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         break;
     }
     case StateSizing:
-        card.DocSaved = false;
+        card.markChanged();
         if (s.SingleSel) {
             const doc::CardObject* o = current();
             if (o && o->Type == doc::ControlType::Line)
@@ -250,7 +249,7 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         }
         break;
     case StateMoving:
-        card.DocSaved = false;
+        card.markChanged();
         if (s.MultiSel)
             MoveSelection(*this, section, x, y);
         else
@@ -290,8 +289,6 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         } else if (s.NewBlockFlag) {
             s.NewBlockFlag = 0;
         }
-        if (s.UndoAfterPlace)
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
         break;
     case StateRubberBand:
         if (s.SelectBox.Visible) {
@@ -318,8 +315,9 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     commandStates();
     if (s.SingleSel) {
         if (doc::CardObject* o = current()) {
-            if (isLabelType(*o) && hooks && hooks->AutoSizeTicked()) {
+            if (isLabelType(*o) && AutoSizeTicked) {
                 if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField) {
+                    // The end of the gesture that placed or sized it: its step.
                     o->AutoSize = true;
                     doc::applyAutoSize(*o);
                 }
@@ -388,9 +386,16 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     } else {
         s.SingleSel = -1;
     }
-    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && hooks && hooks->AutoSizeTicked()) {
-        o->AutoSize = true;
-        doc::applyAutoSize(*o);
+    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked) {
+        // Fitting a text that was not auto-sized changes the card: a step.
+        doc::CardObject fitted = *o;
+        fitted.AutoSize = true;
+        doc::applyAutoSize(fitted);
+        if (!(fitted == *o)) {
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoProperties);
+            *o = std::move(fitted);
+            card.markChanged();
+        }
     }
     if (o->Kind == doc::KindField) {
         s.ObjKind = doc::KindField;
@@ -438,12 +443,7 @@ void CardEditor::DragSelection(float x, float y)
         ShowGuides();
     } else if (s.MultiSel) {
         if (!s.DragStarted) {
-            // The pressed object moves with the group at the release even
-            // when it is no member: the step holds it too.
-            std::vector<doc::ObjRef> refs = selectionRefs(s);
-            if (std::find(refs.begin(), refs.end(), s.CurrentCtl) == refs.end())
-                refs.push_back(s.CurrentCtl);
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved, refs);
+            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
             s.DragStarted = -1;
         }
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
@@ -491,7 +491,7 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
             textFormat();
         ShowGrips(*this, sectionOf(*o));
     }
-    card.DocSaved = false;
+    card.markChanged();
     s.EditState = o->Kind == doc::KindField ? s.PrevEditState : StateOnObject;
     HideGuides();
     SetRefBox(*this);

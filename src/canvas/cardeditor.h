@@ -36,8 +36,6 @@ public:
     virtual void ShowPanel(int /*index*/) {}
     // The colour-block swatch Picture3(4) takes `colour`.
     virtual void SetBlockSwatch(quint32 /*colour*/) {}
-    // Whether the text panel's "自动大小" is ticked.
-    virtual bool AutoSizeTicked() const { return false; }
     // The panel of the selection, at the end of a canvas gesture.
     virtual void ShowPropPanel() {}
     // The status line's text.
@@ -69,6 +67,10 @@ public:
     doc::UndoHistory& undo;
     EditingState edit;
     EditorHooks* hooks = nullptr; // not owned; may be null
+    // "自动大小" of the text panel: a text or symbol that is pressed, placed
+    // or typed into is fitted to its caption. The panel's check box shows and
+    // sets it (ticked when the window starts).
+    bool AutoSizeTicked = false;
 
     // The current object, when it is loaded.
     doc::CardObject* current() { return card.object(edit.CurrentCtl); }
@@ -119,7 +121,7 @@ public:
     // The object menu for `kind` (an object kind or 0).
     void ShowObjectMenu(int kind);
 
-    // Removes the selected objects from the card (no undo step): out of
+    // Removes the selected objects from the card (one undo step): out of
     // ZList and the selection, and unloaded, except that an object the
     // object clipboard holds stays loaded, hidden, as a source for Paste.
     // The pointer state becomes idle; the window hears of the change (and

@@ -16,9 +16,10 @@ void ClipboardPictureIntoLogos(CardEditor& e)
     const QImage picture = platform::clipboardService().image();
     if (picture.isNull())
         return;
+    SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
     for (doc::CardObject* o : logos)
         o->Picture = picture;
-    e.card.DocSaved = false;
+    e.card.markChanged();
     e.changed();
 }
 

@@ -116,7 +116,6 @@ struct EditingState {
     qint16 ObjKind = 0;       // kind of the chosen tool or of the current object
     qint16 ObjMouseDown = 0;  // a button went down on the card and is not yet released
     qint16 DragStarted = 0;   // the first move of a drag has been handled
-    qint16 UndoAfterPlace = 0;
     qint16 NewFieldFlag = 0;  // a symbol was just placed
     qint16 NewImgFlag = 0, NewBlockFlag = 0;
     float RefLeft = 0, RefRight = 0, RefTop = 0, RefBottom = 0;

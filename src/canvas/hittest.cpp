@@ -76,11 +76,11 @@ void HoverHitTest(CardEditor& e, int section, float x, float y)
     EditingState& s = e.edit;
     s.HoverHit = 0;
     s.HoverGrip = 0;
-    if (e.card.ZCount <= 0 || s.EditState == StateSizing)
+    if (e.card.ZCount() <= 0 || s.EditState == StateSizing)
         return;
     const QString tag = QString::number(section);
     doc::ObjRef hit;
-    for (int k = 0; k < e.card.ZCount && k < int(e.card.ZList.size()); ++k) {
+    for (int k = 0; k < e.card.ZCount() && k < int(e.card.ZList.size()); ++k) {
         const doc::ObjRef ref = e.card.ZList[size_t(k)].ref();
         const doc::CardObject* o = e.card.object(ref);
         if (!o || !o->Visible || o->Tag != tag)

@@ -70,12 +70,14 @@ void CopyObjects(CardEditor& e)
     if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty())
         e.edit.ClipList = std::move(taken);
     DeselectAll(e);
+    e.card.markChanged();
 }
 
 void CutObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
     if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty()) {
+        SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
         for (const doc::ObjRef& ref : taken)
             e.card.object(ref)->Visible = false;
         e.edit.ClipList = std::move(taken);
@@ -83,6 +85,7 @@ void CutObjects(CardEditor& e)
             e.hooks->ResetPanels();
     }
     DeselectAll(e);
+    e.card.markChanged();
     e.changed();
 }
 
@@ -94,6 +97,7 @@ std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
     if (!RoomForObjects(e, int(held)))
         return {};
     ClearSelection(e);
+    SaveUndo(e, doc::UndoKindObjects, doc::UndoCreated);
     std::vector<doc::ObjRef> pasted;
     // A copy of a copy's source: the list may not change while it is read.
     const std::vector<doc::ObjRef> sources = e.edit.ClipList;
@@ -106,11 +110,8 @@ std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
             e.edit.CurrentCtl = pasted.back();
         }
     }
-    // The step holds exactly the new objects, so undoing it removes them
-    // and nothing that was there before.
-    if (!pasted.empty())
-        SaveUndo(e, doc::UndoKindObjects, doc::UndoCreated, pasted);
     PurgeHiddenObjects(e);
+    e.card.markChanged();
     e.changed();
     return pasted;
 }

@@ -23,7 +23,7 @@ bool ClipHolds(const EditingState& s, const doc::ObjRef& ref);
 // clipboard keeps what it holds), then DeselectAll.
 void CopyObjects(CardEditor& e);
 // As CopyObjects, but the selected objects are hidden first and the panels
-// reset; they keep their place in ZList. No undo step.
+// reset; they keep their place in ZList. One undo step.
 void CutObjects(CardEditor& e);
 // One new object for each held object that is still loaded, in the order
 // they were copied, each on top of the stacking list; boxes at the last press

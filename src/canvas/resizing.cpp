@@ -209,7 +209,7 @@ void StraightenCommand(CardEditor& e, int direction)
     }
     e.edit.SelectBox.Visible = false;
     SetRefBox(e);
-    e.card.DocSaved = false;
+    e.card.markChanged();
     e.changed();
 }
 

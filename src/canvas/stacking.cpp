@@ -14,7 +14,7 @@ void restack(CardEditor& e, bool toFront)
     const doc::ObjRef ref = e.edit.CurrentCtl;
     if (!CanRestack(e) || !e.card.object(ref) || !e.card.isListed(ref))
         return;
-    SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked, {ref});
+    SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked);
     if (toFront) {
         e.card.PlaceInZList(ref, doc::ObjRef{});
     } else {
@@ -22,7 +22,7 @@ void restack(CardEditor& e, bool toFront)
         if (bottom.ref() != ref)
             e.card.PlaceInZList(ref, bottom.ref());
     }
-    e.card.DocSaved = false;
+    e.card.markChanged();
     e.changed();
 }
 
@@ -64,6 +64,7 @@ void CardEditor::DeleteSelectedCtlObject()
         s.SingleSel = 0;
     }
     if (!gone.empty()) {
+        SaveUndo(*this, doc::UndoKindObjects, doc::UndoProperties);
         // The handles, the grips and the dotted frame go with the objects.
         ClearSelection(*this);
         for (const doc::ObjRef& ref : gone)
@@ -75,7 +76,7 @@ void CardEditor::DeleteSelectedCtlObject()
         if (hooks)
             hooks->ResetPanels();
     }
-    card.DocSaved = false;
+    card.markChanged();
     s.ObjMouseDown = 0;
     s.EditState = StateIdle;
     changed();

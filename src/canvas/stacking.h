@@ -9,7 +9,7 @@ namespace canvas {
 // Bring to front: CurrentCtl's entry to the top of ZList, as one undo step
 // that Undo reverses (the object goes back under the object it lay under).
 // An object without an entry, or no longer loaded, changes nothing and
-// records nothing. Clears DocSaved when it records.
+// records nothing. Marks the card changed when it records.
 void BringFront(CardEditor& e);
 // Send to back: the same with the entry moved to the bottom.
 void SendBack(CardEditor& e);

@@ -28,15 +28,7 @@ std::vector<doc::ObjRef> selectionRefs(const EditingState& s)
     return refs;
 }
 
-void SaveUndo(CardEditor& e, int Kind, int Action)
-{
-    doc::SaveUndo(e.card, e.undo, Kind, Action, selectionRefs(e.edit), doc::MissingObject::EndsRecording);
-}
-
-void SaveUndo(CardEditor& e, int Kind, int Action, const std::vector<doc::ObjRef>& objects)
-{
-    doc::SaveUndo(e.card, e.undo, Kind, Action, objects, doc::MissingObject::PassedOver);
-}
+void SaveUndo(CardEditor& e, int Kind, int Action) { doc::SaveUndo(e.card, e.undo, Kind, Action); }
 
 void UndoRedo(CardEditor& e, bool IsUndo)
 {
@@ -47,27 +39,18 @@ void UndoRedo(CardEditor& e, bool IsUndo)
 
 void UndoCommand(CardEditor& e)
 {
-    if (e.undo.UndoPending) {
-        // The present state of the selection, as the newest step, so that
-        // Redo can come back to it. After a creation it is recorded as a
-        // properties step: it gives the selected objects their state back
-        // and never removes them.
-        const int action =
-            (e.undo.UndoLastAction == doc::UndoCreated) ? int(doc::UndoProperties) : int(e.undo.UndoLastAction);
-        SaveUndo(e, doc::UndoKindObjects, action);
-    }
     UndoRedo(e, true);
     ClearSelection(e);
     e.edit.SingleSel = 0;
+    e.card.markChanged();
     e.commandStates();
-    e.card.DocSaved = false;
 }
 
 void RedoCommand(CardEditor& e)
 {
     UndoRedo(e, false);
+    e.card.markChanged();
     e.commandStates();
-    e.card.DocSaved = false;
 }
 
 } // namespace canvas

@@ -44,36 +44,25 @@ std::optional<QString> CardFiles::cardFileDialog(bool save, const QString& title
 
 void CardFiles::ResetCanvas()
 {
-    card_.ResetDefaultFormats();
+    card_.resetToNewCard();
+    host_.UpdateCaption();
     host_.ResetPanels();
     editor_.edit.CurrentCtl = {};
-    card_.CardWidth = doc::StandardCardWidth;
-    card_.CardHeight = doc::StandardCardHeight;
-    card_.CardPicture = QImage();
-    card_.CardBackColor = 0x00FFFFFF;
-    card_.ZList.clear();
-    card_.ZCount = 0;
     doc::InitUndo(card_, editor_.undo);
-    card_.DocSaved = true;
     editor_.forgetSelection();
-    card_.FieldCount = card_.LabelCount = card_.LinCount = 0;
-    card_.ShapeCount = card_.ImgCount = card_.BoundImgCount = 0;
     host_.cardGeometryChanged();
     host_.UpdateCommandStates();
 }
 
 void CardFiles::NewCard()
 {
-    if (!card_.DocSaved) {
+    if (!card_.DocSaved()) {
         const int a = MsgBox(QStringLiteral("您想保存改变到当前名片 ") + card_.CurFileName + QStringLiteral("吗?"),
                              platform::vbYesNo, QStringLiteral("确认保存更改..."), owner_);
         // A save that was cancelled or failed keeps the card.
         if (a == platform::vbYes && !SaveCard(false))
             return;
     }
-    card_.emptyObjects();
-    card_.CurFileName = doc::UntitledName;
-    host_.UpdateCaption();
     ResetCanvas();
     host_.ResetStatus();
 }
@@ -92,7 +81,7 @@ bool CardFiles::readCardInto(const QString& path)
     doc::InitUndo(card_, editor_.undo);
     host_.UpdateCaption();
     editor_.forgetSelection();
-    card_.DocSaved = true;
+    card_.markSaved();
     host_.cardGeometryChanged();
     host_.ResetPanels();
     host_.UpdateCommandStates();
@@ -109,7 +98,7 @@ bool CardFiles::readCardInto(const QString& path)
 
 bool CardFiles::unsavedCardMayBeReplaced()
 {
-    if (card_.DocSaved)
+    if (card_.DocSaved())
         return true;
     const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
                          QStringLiteral("保存名片"), owner_);
@@ -150,7 +139,7 @@ void CardFiles::OpenRecentFile(const QString& path)
 
 bool CardFiles::SaveCard(bool saveAs)
 {
-    if (!saveAs && card_.DocSaved)
+    if (!saveAs && card_.DocSaved())
         return true;
     QString name;
     if (card_.CurFileName == doc::UntitledName || saveAs) {
@@ -184,7 +173,7 @@ bool CardFiles::SaveCard(bool saveAs)
     }
     card_.CurFileName = name;
     host_.UpdateCaption();
-    card_.DocSaved = true;
+    card_.markSaved();
     host_.UpdateCommandStates();
     return true;
 }

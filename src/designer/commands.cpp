@@ -14,6 +14,7 @@
 #include "designer/dialog2.h"
 #include "designer/helpwindow.h"
 #include "format/form3.h"
+#include "format/textcommands.h"
 #include "ui/twips.h"
 #include "canvas/undocommands.h"
 #include "platform/appdirs.h"
@@ -205,7 +206,7 @@ void frmDesign::bcwtp_Click()
 
 void frmDesign::MPDX_Click()
 {
-    Dialog2 dialog(card_, this);
+    Dialog2 dialog(card_, this, &undo_);
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
         // A new size starts the background swatch over at white; the card keeps its colour.
@@ -227,29 +228,14 @@ void frmDesign::bzzt_Click()
 void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }
 void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
 
-void frmDesign::CutObj_Click()
-{
-    canvas::CutObjects(editor_);
-    card_.DocSaved = false;
-}
-
-void frmDesign::CopyObj_Click()
-{
-    canvas::CopyObjects(editor_);
-    card_.DocSaved = false;
-}
-
-void frmDesign::PasteObj_Click()
-{
-    canvas::PasteObjects(editor_);
-    card_.DocSaved = false;
-}
+void frmDesign::CutObj_Click() { canvas::CutObjects(editor_); }
+void frmDesign::CopyObj_Click() { canvas::CopyObjects(editor_); }
+void frmDesign::PasteObj_Click() { canvas::PasteObjects(editor_); }
 
 void frmDesign::DelObj_Click()
 {
     DeleteSelectedCtlObject();
     canvas::EmptyObjectClipboard(editor_);
-    card_.DocSaved = false;
     canvas::DeselectAll(editor_);
 }
 
@@ -259,13 +245,7 @@ void frmDesign::SendBack_Click() { canvas::SendBack(editor_); }
 void frmDesign::ShowSymbolPicker()
 {
     frmAbout1 picker(this);
-    picker.Insert = [this](const QString& symbol) {
-        if (doc::CardObject* o = editor_.current()) {
-            o->Caption = symbol;
-            doc::applyAutoSize(*o);
-        }
-        card_.DocSaved = false;
-    };
+    picker.Insert = [this](const QString& symbol) { format::InsertSymbol(editor_, symbol); };
     // The close box leaves the symbol as placed and shows no panel.
     if (platform::execModal(picker) == QDialog::Rejected)
         return;

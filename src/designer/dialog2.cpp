@@ -116,7 +116,8 @@ void Dialog2SwapIcon::mouseReleaseEvent(QMouseEvent* e)
 
 // ---------------------------------------------------------------------------
 
-Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent) : QDialog(parent), card_(card)
+Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent, doc::UndoHistory* undo)
+    : QDialog(parent), card_(card), undo_(undo)
 {
     using ui::setTwGeometry;
     setWindowTitle(QStringLiteral("名片规格"));
@@ -356,10 +357,12 @@ void Dialog2::cool_Click(int Index)
             return;
         }
     }
+    if (undo_)
+        doc::SaveUndo(card_, *undo_, doc::UndoKindObjects, doc::UndoProperties);
     card_.CardWidth = cardsize::tenthMmToTwips(w);
     card_.CardHeight = cardsize::tenthMmToTwips(h);
     card_.CardPicture = QImage();
-    card_.DocSaved = false;
+    card_.markChanged();
     emit cardSizeApplied();
     accept();
 }

@@ -6,6 +6,7 @@
 // marks the card changed; the designer then resizes its canvas and shadow
 // (cardSizeApplied, or exec() returning Accepted).
 #include "document/carddocument.h"
+#include "document/undo.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -55,7 +56,8 @@ protected:
 class Dialog2 : public QDialog {
     Q_OBJECT
 public:
-    explicit Dialog2(doc::CardDocument& card, QWidget* parent = nullptr);
+    // OK records the new size as a step of `undo`, when one is given.
+    explicit Dialog2(doc::CardDocument& card, QWidget* parent = nullptr, doc::UndoHistory* undo = nullptr);
 
     // Controls, by their names.
     std::array<QGroupBox*, 2> Frame1{};        // 0 "大小:", 1 "样式:"
@@ -96,6 +98,7 @@ private:
     int boxValue(int index) const;
 
     doc::CardDocument& card_;
+    doc::UndoHistory* undo_ = nullptr;
     bool loading_ = false;
     bool selecting_ = false;
 };

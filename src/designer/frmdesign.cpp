@@ -540,29 +540,27 @@ void frmDesign::buildMenus()
 void frmDesign::Form_Load()
 {
     RecentKey = doc::RecentKey;
-    card_.DocSaved = true;
-    card_.ZCount = 0;
-    card_.ZList.assign(1, doc::ZEntry{});
+    card_.resetToNewCard();
     if (auto* pointer = optAction(0))
         pointer->setChecked(true);
     editor_.edit.SelectBox.Visible = false;
     editor_.edit.SelList.clear();
     editor_.edit.EditState = canvas::StateIdle;
     editor_.edit.PrevEditState = editor_.edit.EditState;
-    card_.ResetDefaultFormats();
 
-    card_.CardWidth = doc::StandardCardWidth;
-    card_.CardHeight = doc::StandardCardHeight;
-    card_.CardBackColor = White;
     if (auto* card = picSection(0))
         card->syncToModel();
     CDlg.hwnd = this;
 
     doc::InitUndo(card_, undo_);
+    // The caption and the command states follow the card's saved state.
+    card_.setSavedListener([this](bool) {
+        UpdateCaption();
+        UpdateCommandStates();
+    });
 
     panels_->Load();
 
-    card_.CurFileName = doc::UntitledName;
     UpdateCaption();
     LoadRecentFiles();
 
@@ -773,7 +771,6 @@ void frmDesign::SetBlockSwatch(quint32 colour)
         swatch->setBackColor(colour);
 }
 
-bool frmDesign::AutoSizeTicked() const { return panels_->text->Check2->isChecked(); }
 
 void frmDesign::showStatusText(const QString& text)
 {
@@ -884,7 +881,7 @@ void frmDesign::tc_Click() { ExitProg_Click(); }
 
 bool frmDesign::unsavedCardMayGo()
 {
-    if (card_.DocSaved)
+    if (card_.DocSaved())
         return true;
     const int answer =
         platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + card_.CurFileName + QStringLiteral(" ?"),

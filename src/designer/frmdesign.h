@@ -212,7 +212,7 @@ public:
     tools::PresenceIndicator& presence() { return *presence_; }
 
     // ---- Operations ----
-    // Removes the selected objects from the card (no undo step).
+    // Removes the selected objects from the card (one undo step).
     virtual void DeleteSelectedCtlObject() { editor_.DeleteSelectedCtlObject(); }
     void GetTextFormat() override;
     // The panel of the selection.
@@ -222,7 +222,6 @@ public:
     void CardAreaChanged() override;
     void ShowPanel(int index) override;
     void SetBlockSwatch(quint32 colour) override;
-    bool AutoSizeTicked() const override;
     void SetStatus(const QString& text) override;
     void RulerArrowsChanged() override;
     void PointerChanged() override;

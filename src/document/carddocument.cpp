@@ -123,7 +123,31 @@ void CardDocument::emptyObjects()
         *counter(k) = 0;
     }
     ZList.clear();
-    ZCount = 0;
+}
+
+void CardDocument::resetToNewCard()
+{
+    emptyObjects();
+    CardWidth = StandardCardWidth;
+    CardHeight = StandardCardHeight;
+    CardBackColor = 0x00FFFFFF;
+    CardPicture = {};
+    ResetDefaultFormats();
+    CurFileName = UntitledName;
+    markSaved();
+}
+
+void CardDocument::markChanged() { setSaved(false); }
+
+void CardDocument::markSaved() { setSaved(true); }
+
+void CardDocument::setSaved(bool saved)
+{
+    if (saved_ == saved)
+        return;
+    saved_ = saved;
+    if (listener_.fn)
+        listener_.fn(saved);
 }
 
 bool CardDocument::hasRoomFor(int count) const { return count <= MaxCardObjects - zListed(); }
@@ -131,14 +155,12 @@ bool CardDocument::hasRoomFor(int count) const { return count <= MaxCardObjects 
 void CardDocument::AddToZList(const ObjRef& ref)
 {
     // The count never wraps.
-    if (ZCount < 0 || ref.isNull() || !hasRoomFor(1))
+    if (ref.isNull() || !hasRoomFor(1))
         return;
-    ZList.resize(size_t(ZCount) + 1);
-    ZList[size_t(ZCount)] = ZEntry{ref.Kind, qint16(ref.Index)};
-    ++ZCount;
+    ZList.push_back(ZEntry{ref.Kind, qint16(ref.Index)});
 }
 
-int CardDocument::zListed() const { return std::max(0, std::min<int>(ZCount, int(ZList.size()))); }
+int CardDocument::zListed() const { return std::max<int>(0, ZCount()); }
 
 int CardDocument::zIndexOf(const ObjRef& ref) const
 {
@@ -187,7 +209,6 @@ bool CardDocument::RemoveFromZList(const ObjRef& ref)
     if (i < 0)
         return false;
     ZList.erase(ZList.begin() + i);
-    --ZCount;
     return true;
 }
 

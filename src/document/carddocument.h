@@ -8,6 +8,7 @@
 #include "document/cardobject.h"
 
 #include <QImage>
+#include <functional>
 #include <vector>
 
 namespace doc {
@@ -45,6 +46,7 @@ struct ZEntry {
     qint16 Index = 0;
     QString Name() const { return arrayNameOfKind(Kind); }
     ObjRef ref() const { return ObjRef{Kind, Index}; }
+    bool operator==(const ZEntry&) const = default;
 };
 
 class CardDocument {
@@ -74,7 +76,8 @@ public:
 
     // Stacking order, bottom first.
     std::vector<ZEntry> ZList;
-    qint16 ZCount = 0;
+    // The number of ZList entries, as the file's 16-bit count holds it.
+    qint16 ZCount() const { return qint16(ZList.size()); }
 
     // Formats for new objects.
     LineFmt DefLineFmt;
@@ -82,22 +85,32 @@ public:
     TextFmt DefTextFmt;
     qint16 DefAutoSize = 0;
 
-    // Document state.
-    bool DocSaved = true;
+    // Document state: DocSaved is true while the card has no change since it
+    // was started, read from a file or written to one. Every edit and command
+    // that changes the card calls markChanged(); starting, reading and
+    // writing the card call markSaved(). The listener hears each change of
+    // DocSaved (the window's caption and command states follow it); it stays
+    // with this document, a copy does not take it.
+    bool DocSaved() const { return saved_; }
+    void markChanged();
+    void markSaved();
+    void setSavedListener(std::function<void(bool saved)> listener) { listener_.fn = std::move(listener); }
     QString CurFileName = UntitledName;
 
     // Unloads every card object, sets the counters and ZList to 0. Leaves the
     // card size, background and formats alone.
     void emptyObjects();
+    // A new card: no objects, the standard size, white with no picture, the
+    // formats for new objects reset, untitled and saved.
+    void resetToNewCard();
     // Whether `count` more objects fit on the card (MaxCardObjects in all).
     bool hasRoomFor(int count) const;
-    // Appends `ref` to ZList (nothing while ZCount is negative, for a null
-    // reference or on a full card).
+    // Appends `ref` to ZList (nothing for a null reference or on a full card).
     void AddToZList(const ObjRef& ref);
-    // Whether ZList holds an entry for `ref` among its ZCount entries.
+    // Whether ZList holds an entry for `ref` among its ZCount() entries.
     bool isListed(const ObjRef& ref) const;
     // Removes the first entry for `ref`; the entries above it move down one
-    // place and ZCount goes down by one. False (nothing changed) when no
+    // place. False (nothing changed) when no
     // entry names it.
     bool RemoveFromZList(const ObjRef& ref);
     // Puts the entry for `ref` just below the entry for `above`, or on top
@@ -116,13 +129,24 @@ public:
     std::vector<const CardObject*> objectsInZOrder() const;
 
 private:
+    // Not copied: a copy of the document has no listener.
+    struct Listener {
+        std::function<void(bool)> fn;
+        Listener() = default;
+        Listener(const Listener&) {}
+        Listener& operator=(const Listener&) { return *this; }
+    };
+    bool saved_ = true;
+    Listener listener_;
+    void setSaved(bool saved);
+
     struct KindSlots {
         ControlArray* array = nullptr;
         qint16* counter = nullptr;
     };
     // The array and the counter of an object kind; none for other codes.
     KindSlots slotsOf(int kind);
-    // How many ZList entries count: ZCount, at most the entries there are.
+    // How many ZList entries count: ZCount(), none once it has wrapped.
     int zListed() const;
     // The place of the first counted ZList entry for `ref`; -1 when none names it.
     int zIndexOf(const ObjRef& ref) const;

@@ -51,10 +51,9 @@ CardRec buildRecord(const CardDocument& m, StreamedPictures* streamed)
     if (streamed)
         streamed->logo.assign(1, nullptr);
 
-    // ZCount is 16-bit: past 32767 objects it has wrapped below zero and the
-    // list itself tells how many there are (a card the writer refuses).
-    const size_t entries = m.ZCount < 0 ? m.ZList.size() : std::min<size_t>(size_t(m.ZCount), m.ZList.size());
-    for (size_t i = 0; i < entries; ++i) {
+    // Every entry of the list: past 32767 objects the 16-bit count has
+    // wrapped, and the record is one the writer refuses.
+    for (size_t i = 0; i < m.ZList.size(); ++i) {
         const ZEntry& z = m.ZList[i];
         const ControlArray* arr = m.array(z.Kind);
         const CardObject* o = arr ? arr->at(z.Index) : nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The card file's records. CardItem also serves as the undo snapshot.
+// The card file's records.
 #include "document/cardobject.h"
 #include "document/picturebytes.h"
 
@@ -11,8 +11,8 @@
 namespace doc {
 
 struct CardItem {
-    QString Name;            // array name (undo snapshots only)
-    qint32 Index = 0;        // element index (undo snapshots only)
+    QString Name;            // array name (left empty in card files)
+    qint32 Index = 0;        // element index (left 0 in card files)
     qint16 Kind = 0;
     qint16 Section = 0;
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -45,22 +45,6 @@ struct CardRec {
     float Height = 0;
     std::array<quint32, 5> BackColor{};
     std::vector<CardItem> Items; // element 0 is the empty record every file carries
-};
-
-// Undo history records.
-struct UndoStep {
-    qint16 Kind = 0;
-    qint16 Action = 0;
-    qint16 CreateFlag = 0;
-};
-struct UndoObj {
-    qint32 Step = 0;
-    CardItem Item;
-    doc::Picture Picture; // a logo's own picture when the snapshot was taken (shared, not copied)
-    // A restacking step's place of the object in ZList: the entry just above
-    // it (null: it was the top one). ZListed is false when it had no entry.
-    bool ZListed = false;
-    ObjRef ZAbove;
 };
 
 } // namespace doc

@@ -30,7 +30,7 @@ inline constexpr ObjectKind ObjectKinds[] = {KindField, KindLabel, KindLine, Kin
 bool isObjectKind(int kind);
 
 // Array name of a kind ("Field", "Label", "Lin", "Shape", "Img", "BoundImg"); empty for others.
-// Names are for display and for undo snapshots only; code compares kinds.
+// Names are for display only; code compares kinds.
 QString arrayNameOfKind(int kind);
 
 inline constexpr int MaxElementIndex = 32767; // 16-bit indexes and counters
@@ -81,6 +81,8 @@ struct CardObject {
 
     bool isBox() const { return Type != ControlType::Line; }
     QString ArrayName() const { return arrayNameOfKind(Kind); }
+    // Every property alike; pictures compare by content, shared ones at once.
+    bool operator==(const CardObject&) const = default;
 };
 
 // A reference to an element by kind and index; it may name an element that

@@ -42,30 +42,18 @@ template <typename Object, typename Item, typename F> void withFields(Prop p, Ob
 
 using enum Prop;
 
-constexpr Prop Position[] = {Left, Top};
 constexpr Prop Box[] = {Left, Top, Width, Height};
-constexpr Prop LineEnds[] = {X1, Y1, X2, Y2};
 
 // A line: its ends and its pen, the same in every use.
 constexpr Prop LineFields[] = {X1, Y1, X2, Y2, BorderColor, BorderStyle, BorderWidth};
 
 constexpr Prop ShapeFile[] = {Shape, Left, Top, Width, Height, FillStyle,
                               BorderColor, BorderStyle, BorderWidth, BackColor, BackStyle};
-// Undo leaves out the fill style that the file keeps: undoing an edit of a
-// shape does not restore its fill style, and a shape re-created on Redo has
-// its template's.
-constexpr Prop ShapeUndo[] = {Shape, Left, Top, Width, Height,
-                              BorderColor, BorderStyle, BorderWidth, BackColor, BackStyle};
 
 // A special symbol, a text or a colour block (the three label kinds).
 constexpr Prop TextFields[] = {Left, Top, Width, Height, Caption,
                                FontName, FontSize, FontBold, FontItalic, FontUnderline,
                                ForeColor, BackColor, BackStyle, Alignment, BorderStyle};
-// Undoing a property edit of a label kind leaves its alignment and border
-// style as they are; re-creation restores them.
-constexpr Prop TextUndo[] = {Left, Top, Width, Height, Caption,
-                             FontName, FontSize, FontBold, FontItalic, FontUnderline,
-                             ForeColor, BackColor, BackStyle};
 // A colour block read from a file takes only its box and back colour: the
 // rest stays the template's, though the file records all the text fields.
 constexpr Prop BlockRead[] = {Left, Top, Width, Height, BackColor};
@@ -75,18 +63,15 @@ constexpr Prop BlockRead[] = {Left, Top, Width, Height, BackColor};
 constexpr Prop LogoRead[] = {Left, Top, Width, Height, BorderStyle};
 
 // The logo's picture is in none of these lists: the file records its image
-// bytes, the undo snapshot keeps the picture itself and re-creation puts it
-// back; undoing a move, resize or property edit leaves it alone. After the
-// lists, undoing a property edit and re-creation make a colour block opaque
-// whatever its record holds (undo.cpp).
-// A pasted copy takes everything the file writes of its source (the paste
-// places it afterwards); the logo's picture goes with it outside the lists.
-//                           write       read        snapshot    undo: moved  resized    properties  re-creation paste
-constexpr PropUses TextUses{ TextFields, TextFields, TextFields, Position,    Box,       TextUndo,   TextFields, TextFields};
-constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields, Position,    Box,       TextUndo,   TextFields, TextFields};
-constexpr PropUses LineUses{ LineFields, LineFields, LineFields, LineEnds,    LineEnds,  LineFields, LineFields, LineFields};
-constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeUndo,  Position,    Box,       ShapeUndo,  ShapeUndo,  ShapeFile};
-constexpr PropUses LogoUses{ Box,        LogoRead,   Box,        Position,    Box,       Box,        Box,        Box};
+// bytes. A pasted copy takes everything the file writes of its source (the
+// paste places it afterwards); the logo's picture goes with it outside the
+// lists. (Undo keeps whole objects: it needs no list.)
+//                           write       read        paste
+constexpr PropUses TextUses{ TextFields, TextFields, TextFields};
+constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields};
+constexpr PropUses LineUses{ LineFields, LineFields, LineFields};
+constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeFile};
+constexpr PropUses LogoUses{ Box,        LogoRead,   Box};
 constexpr PropUses NoUses{};
 
 } // namespace

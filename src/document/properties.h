@@ -8,17 +8,15 @@
 // object and 0 / -1 in the record; the object's Shape is the record's
 // ShapeKind).
 //
-// Every use of a record (writing the card file, reading it, the undo
-// snapshot, undoing a move, a resize or a property edit, re-creating an
-// object on Redo, pasting a copy of an object) is a list of properties per object kind, and all the
-// lists are in one table, propUses(), so what one use carries and another
-// leaves out is read in one place.
+// Every use of a record (writing the card file, reading it, pasting a copy
+// of an object) is a list of properties per object kind, and all the lists
+// are in one table, propUses(), so what one use carries and another leaves
+// out is read in one place. (The undo history keeps whole objects.)
 //
-// Outside the lists, each use handles on its own: the record's kind, index
-// and section and the object's Tag; a logo's picture (image bytes in the
-// file, the Picture itself, kept file bytes and all, beside an undo
-// snapshot); colour blocks kept opaque by undo and re-creation; and the file
-// reader's check that drops implausible geometry and border widths.
+// Outside the lists, each use handles on its own: the record's kind and
+// section and the object's Tag; a logo's picture (image bytes in the file);
+// and the file reader's check that drops implausible geometry and border
+// widths.
 #include "document/carditem.h"
 #include "document/cardobject.h"
 
@@ -67,11 +65,6 @@ inline void copyFromItem(PropList props, const CardItem& it, CardObject& o)
 struct PropUses {
     PropList FileWrite;      // object -> file record
     PropList FileRead;       // file record -> object, where the value is plausible
-    PropList Snapshot;       // object -> undo snapshot
-    PropList UndoMoved;      // snapshot -> object, undoing (or redoing) a move
-    PropList UndoResized;    // ... a resize
-    PropList UndoProperties; // ... a property edit
-    PropList Recreate;       // snapshot -> object loaded again on Redo
     PropList Paste;          // source -> its pasted copy (before the copy is placed)
 };
 

@@ -1,8 +1,5 @@
 #include "document/undo.h"
 
-#include "document/picturebytes.h"
-#include "document/properties.h"
-
 #include <algorithm>
 
 namespace doc {
@@ -10,236 +7,235 @@ namespace {
 
 constexpr qint16 flag(bool b) { return b ? qint16(-1) : qint16(0); }
 
-int highestLoaded(const CardDocument& card, ObjectKind kind)
+CardFace faceOf(const CardDocument& card)
 {
-    const std::vector<int> loaded = card.array(kind)->loadedIndexes();
-    return loaded.empty() ? 0 : loaded.back();
+    return CardFace{card.CardWidth, card.CardHeight, card.CardBackColor, card.CardPicture};
 }
 
-// After a creation step every element up to the kind's counter counts as
-// having been on the card before the next one.
-void markCountersAsOld(CardDocument& card, UndoHistory& h)
+void setFace(CardDocument& card, const CardFace& f)
 {
-    for (ObjectKind k : ObjectKinds)
-        h.UndoOldTop[size_t(k)] = std::max(h.UndoOldTop[size_t(k)], int(*card.counter(k)));
+    card.CardWidth = f.CardWidth;
+    card.CardHeight = f.CardHeight;
+    card.CardBackColor = f.CardBackColor;
+    card.CardPicture = f.CardPicture;
 }
 
-bool wasOnCardBefore(const CardDocument& card, const UndoHistory& h, const ObjRef& ref)
+// The objects of one kind that differ between `from` and `to`, in index order.
+void objectChanges(const ControlArray& from, const ControlArray& to, std::vector<UndoObj>& out)
 {
-    return isObjectKind(ref.Kind) && card.object(ref) && ref.Index <= h.UndoOldTop[size_t(ref.Kind)];
-}
-
-// Drops step 1 and its records and renumbers the rest; false when there is
-// no step to drop.
-bool dropOldestStep(UndoHistory& h)
-{
-    if (h.UndoSteps.size() < 2)
-        return false;
-    std::vector<UndoObj> kept;
-    kept.reserve(h.UndoObjs.size());
-    kept.push_back(h.UndoObjs.front());
-    for (size_t i = 1; i < h.UndoObjs.size(); ++i) {
-        UndoObj& r = h.UndoObjs[i];
-        if (r.Step == 1)
+    const std::vector<int> a = from.loadedIndexes();
+    const std::vector<int> b = to.loadedIndexes();
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const int index = (j >= b.size() || (i < a.size() && a[i] < b[j])) ? a[i] : b[j];
+        const CardObject* before = (i < a.size() && a[i] == index) ? from.at(a[i++]) : nullptr;
+        const CardObject* after = (j < b.size() && b[j] == index) ? to.at(b[j++]) : nullptr;
+        if (before && after && *before == *after)
             continue;
-        if (r.Step > 1)
-            --r.Step;
-        kept.push_back(std::move(r));
+        UndoObj rec{ObjRef{from.kind(), index}, std::nullopt, std::nullopt};
+        if (before)
+            rec.Before = *before;
+        if (after)
+            rec.After = *after;
+        out.push_back(std::move(rec));
     }
-    h.UndoObjs = std::move(kept);
-    h.UndoSteps.erase(h.UndoSteps.begin() + 1);
-    if (h.UndoPos > 0)
-        --h.UndoPos;
-    return true;
 }
 
-CardObject* namedObject(CardDocument& card, const CardItem& it)
+// The smallest splice that turns `from` into `to`; none when they are equal.
+std::optional<ZListSplice> zListChange(const std::vector<ZEntry>& from, const std::vector<ZEntry>& to)
 {
-    CardObject* o = card.object(ObjRef{ObjectKind(it.Kind), it.Index});
-    if (!o || o->Tag.isEmpty() || o->Tag.toInt() != it.Section)
-        return nullptr;
-    return o;
+    if (from == to)
+        return std::nullopt;
+    size_t head = 0;
+    while (head < from.size() && head < to.size() && from[head] == to[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < from.size() - head && tail < to.size() - head &&
+           from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+        ++tail;
+    ZListSplice s;
+    s.At = int(head);
+    s.Before.assign(from.begin() + qsizetype(head), from.end() - qsizetype(tail));
+    s.After.assign(to.begin() + qsizetype(head), to.end() - qsizetype(tail));
+    return s;
 }
 
-void applyRecord(CardDocument& card, UndoObj& rec, int action, bool isUndo)
+// What differs between the card `from` and the card `to`.
+UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
 {
-    const CardItem& it = rec.Item;
-    if (action == UndoCreated && !isUndo) {
-        RecreateObject(card, it, rec.Picture);
-        return;
+    UndoStep s;
+    for (ObjectKind k : ObjectKinds)
+        objectChanges(*from.array(k), *to.array(k), s.Objs);
+    s.ZOrder = zListChange(from.ZList, to.ZList);
+    if (CardFace a = faceOf(from), b = faceOf(to); !(a == b)) {
+        s.FaceBefore = std::move(a);
+        s.FaceAfter = std::move(b);
     }
-    CardObject* o = namedObject(card, it);
-    if (!o)
-        return;
-    switch (action) {
-    case UndoCreated: {
-        // The entry in ZList stays; Redo finds it again. A logo's picture
-        // goes with the record so that Redo gives it back.
-        if (o->Type == ControlType::Image)
-            rec.Picture = o->Picture;
-        card.array(o->Kind)->unload(it.Index);
-        break;
+    return s;
+}
+
+// Gives `card` the state of `step` before it (`after` false) or after it.
+void applyStep(CardDocument& card, const UndoStep& step, bool after)
+{
+    for (const UndoObj& rec : step.Objs) {
+        ControlArray* arr = card.array(rec.Ref.Kind);
+        if (!arr)
+            continue;
+        const std::optional<CardObject>& state = after ? rec.After : rec.Before;
+        if (!state) {
+            arr->unload(rec.Ref.Index);
+            continue;
+        }
+        CardObject* o = arr->at(rec.Ref.Index);
+        if (!o)
+            o = arr->load(rec.Ref.Index);
+        if (o)
+            *o = *state;
+        // The counters only grow: an object that comes back keeps its index
+        // from being handed out again.
+        if (qint16* n = card.counter(rec.Ref.Kind); n && *n < rec.Ref.Index)
+            *n = qint16(rec.Ref.Index);
     }
-    case UndoMoved: copyFromItem(propUses(o->Kind).UndoMoved, it, *o); break;
-    case UndoResized: copyFromItem(propUses(o->Kind).UndoResized, it, *o); break;
-    case UndoProperties:
-    case UndoRestacked:
-        copyFromItem(propUses(o->Kind).UndoProperties, it, *o);
-        if (o->Kind == KindBoundImg)
-            o->BackStyle = 1; // a colour block stays opaque, whatever the record holds
-        // Back under the object it lay under; when that one has left the
-        // list since, the object stays where it is.
-        if (action == UndoRestacked && rec.ZListed)
-            card.PlaceInZList(ObjRef{o->Kind, it.Index}, rec.ZAbove);
-        break;
-    default:
-        break;
+    if (step.ZOrder) {
+        const ZListSplice& z = *step.ZOrder;
+        const std::vector<ZEntry>& out = after ? z.Before : z.After;
+        const std::vector<ZEntry>& in = after ? z.After : z.Before;
+        const auto at = card.ZList.begin() + std::min<qsizetype>(z.At, qsizetype(card.ZList.size()));
+        const auto end = at + std::min<qsizetype>(qsizetype(out.size()), card.ZList.end() - at);
+        card.ZList.insert(card.ZList.erase(at, end), in.begin(), in.end());
     }
+    if (step.FaceBefore)
+        setFace(card, after ? *step.FaceAfter : *step.FaceBefore);
 }
 
 } // namespace
 
+UndoHistory::UndoHistory() = default;
+UndoHistory::~UndoHistory() = default;
+UndoHistory::UndoHistory(UndoHistory&&) noexcept = default;
+UndoHistory& UndoHistory::operator=(UndoHistory&&) noexcept = default;
+
+void UndoHistory::bind(const CardDocument& card)
+{
+    if (card_ == &card && seen_)
+        return;
+    card_ = &card;
+    seen_ = std::make_unique<CardDocument>(card);
+    open_ = openListed_ = false;
+}
+
+void UndoHistory::TakeChanges()
+{
+    if (!card_ || !seen_)
+        return;
+    UndoStep change = changeBetween(*seen_, *card_);
+    if (change.changesNothing()) {
+        // Changed back to where the step began: no step after all.
+        if (openListed_) {
+            records_ -= int(UndoSteps.back().Objs.size());
+            UndoSteps.pop_back();
+            --UndoPos;
+            openListed_ = false;
+        }
+        return;
+    }
+    if (!open_) {
+        // A change no edit announced is a step of its own.
+        open_ = true;
+        openKind_ = UndoKindObjects;
+        openAction_ = UndoProperties;
+    }
+    listStep(std::move(change));
+}
+
+void UndoHistory::listStep(UndoStep change)
+{
+    change.Kind = openKind_;
+    change.Action = openAction_;
+    change.CreateFlag = flag(openAction_ == UndoCreated);
+    if (openListed_) {
+        records_ += int(change.Objs.size()) - int(UndoSteps.back().Objs.size());
+        UndoSteps.back() = std::move(change);
+        return;
+    }
+    // A new step drops every step beyond the position.
+    for (size_t i = size_t(UndoPos) + 1; i < UndoSteps.size(); ++i)
+        records_ -= int(UndoSteps[i].Objs.size());
+    UndoSteps.resize(size_t(UndoPos) + 1);
+    records_ += int(change.Objs.size());
+    UndoSteps.push_back(std::move(change));
+    UndoPos = qint16(UndoSteps.size() - 1);
+    openListed_ = true;
+    // Keep within the 16-bit numbering and the records' bound by forgetting
+    // the oldest steps; the newest always stays.
+    while (UndoSteps.size() > 2 && (int(UndoSteps.size()) - 1 > MaxUndoSteps || records_ > MaxUndoRecords))
+        dropOldestStep();
+}
+
+void UndoHistory::dropOldestStep()
+{
+    records_ -= int(UndoSteps[1].Objs.size());
+    UndoSteps.erase(UndoSteps.begin() + 1);
+    --UndoPos;
+}
+
+void UndoHistory::closeStep()
+{
+    TakeChanges();
+    if (openListed_)
+        applyStep(*seen_, UndoSteps.back(), true);
+    open_ = openListed_ = false;
+}
+
+bool UndoHistory::CanUndo()
+{
+    TakeChanges();
+    return UndoPos > 0;
+}
+
+bool UndoHistory::CanRedo()
+{
+    TakeChanges();
+    return UndoPos < int(UndoSteps.size()) - 1;
+}
+
 void InitUndo(const CardDocument& card, UndoHistory& h)
 {
     h.UndoSteps.assign(1, UndoStep{});
-    h.UndoObjs.assign(1, UndoObj{});
     h.UndoPos = 0;
-    // The objects on the card now were not created by any step to come.
-    h.UndoOldTop.fill(0);
-    for (ObjectKind k : ObjectKinds)
-        h.UndoOldTop[size_t(k)] = highestLoaded(card, k);
+    h.records_ = 0;
+    h.card_ = nullptr;
+    h.bind(card);
 }
 
-void SaveUndo(CardDocument& card, UndoHistory& h, int Kind, int Action, const std::vector<ObjRef>& objects,
-              MissingObject missing)
+void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action)
 {
-    // Drop the redo tail: the records of the steps beyond the position (the
-    // records lie in step order) and the steps themselves.
-    auto firstBeyond = std::partition_point(h.UndoObjs.begin(), h.UndoObjs.end(),
-                                            [&](const UndoObj& r) { return r.Step <= h.UndoPos; });
-    h.UndoObjs.erase(firstBeyond, h.UndoObjs.end());
-    if (h.UndoObjs.empty())
-        h.UndoObjs.push_back(UndoObj{});
-    h.UndoSteps.resize(size_t(std::max<int>(h.UndoPos, 0)) + 1);
-
-    // Keep within the 16-bit numbering by forgetting the oldest steps.
-    while (int(h.UndoSteps.size()) > MaxUndoSteps && dropOldestStep(h)) {}
-    while (int(h.UndoObjs.size()) - 1 + int(objects.size()) > MaxUndoRecords && dropOldestStep(h)) {}
-
-    h.UndoPos = qint16(h.UndoSteps.size());
-    h.UndoSteps.push_back(UndoStep{qint16(Kind), qint16(Action), flag(Action == UndoCreated)});
-
-    if (Kind == UndoKindObjects) {
-        for (const ObjRef& ref : objects) {
-            if (Action == UndoCreated && wasOnCardBefore(card, h, ref))
-                continue; // a creation step never names an object it did not create
-            if (int(h.UndoObjs.size()) > MaxUndoRecords)
-                break;
-            h.UndoObjs.push_back(UndoObj{h.UndoPos, CardItem{}, Picture(), false, ObjRef{}});
-            if (!SnapshotObject(card, h, ref, int(h.UndoObjs.size()) - 1)) {
-                h.UndoObjs.pop_back();
-                if (missing == MissingObject::EndsRecording)
-                    break; // the step keeps the snapshots taken so far
-                continue;
-            }
-            if (Action == UndoRestacked) {
-                UndoObj& rec = h.UndoObjs.back();
-                rec.ZListed = card.isListed(ref);
-                rec.ZAbove = card.entryAbove(ref);
-            }
-        }
-    }
-    // A step cut short is still the newest step: its objects count as old
-    // for the next creation step, and the next Undo records the state after
-    // it with its action, so that Redo can bring the edit back.
-    if (Action == UndoCreated)
-        markCountersAsOld(card, h);
-    h.UndoPending = -1;
-    h.UndoLastAction = qint16(Action);
-}
-
-bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj, int Slot)
-{
-    if (Slot < 0 || Slot >= int(h.UndoObjs.size()))
-        return false;
-    UndoObj& rec = h.UndoObjs[size_t(Slot)];
-    rec.Item = CardItem{};
-    rec.Picture = {};
-    if (Obj.isNull())
-        return true;
-    const CardObject* o = card.object(Obj);
-    if (!o)
-        return false;
-
-    CardItem& it = rec.Item;
-    it.Name = o->ArrayName();
-    it.Index = o->Index;
-    // The kind comes from the array, whatever LinkTimeout holds (objects read
-    // from a file, pasted or re-created carry the template's 50 there).
-    it.Kind = o->Kind;
-    it.Section = qint16(o->Tag.toInt());
-    copyToItem(propUses(o->Kind).Snapshot, *o, it);
-    // A logo's snapshot keeps its picture itself beside the record, not its
-    // bytes: the picture (and any file bytes it keeps) is shared, so keeping
-    // it costs no copy.
-    if (o->Kind == KindImg)
-        rec.Picture = o->Picture;
-    return true;
-}
-
-ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const Picture& picture)
-{
-    ControlArray* arr = card.array(Item.Kind);
-    if (!arr || arr->at(Item.Index))
-        return {};
-    CardObject* o = arr->load(Item.Index);
-    if (!o)
-        return {};
-    copyFromItem(propUses(o->Kind).Recreate, Item, *o);
-    o->Tag = QString::number(Item.Section);
-    if (o->Kind == KindBoundImg)
-        o->BackStyle = 1; // a colour block comes back opaque, whatever the record holds
-    // The logo gets its own picture back; the template's placeholder stays
-    // only when the record holds none.
-    if (o->Kind == KindImg) {
-        if (!picture.isNull() || picture.isUndecoded()) {
-            o->Picture = picture;
-        } else if (!Item.PictureBytes.isEmpty()) {
-            o->Picture = decodePicture(Item.PictureBytes, o->Picture.image(), nullptr);
-        }
-    }
-    o->Visible = true;
-
-    // Back into the stacking list: at its old entry when that is still
-    // there, otherwise once at the top.
-    const ObjRef ref{arr->kind(), Item.Index};
-    if (!card.isListed(ref))
-        card.AddToZList(ref);
-    return ref;
+    h.bind(card);
+    h.closeStep();
+    h.open_ = true;
+    h.openKind_ = qint16(Kind);
+    h.openAction_ = qint16(Action);
 }
 
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
 {
-    const int upper = int(h.UndoSteps.size()) - 1;
+    h.bind(card);
+    h.closeStep();
     if (IsUndo) {
-        if (h.UndoPos > 0)
+        if (h.UndoPos > 0) {
+            const UndoStep& step = h.UndoSteps[size_t(h.UndoPos)];
+            applyStep(card, step, false);
+            applyStep(*h.seen_, step, false);
             --h.UndoPos;
+        }
     } else {
-        if (h.UndoPos >= upper)
+        if (h.UndoPos >= int(h.UndoSteps.size()) - 1)
             return;
-        if (h.UndoSteps[size_t(h.UndoPos)].Action != UndoCreated)
-            ++h.UndoPos;
-    }
-    const int pos = std::clamp<int>(h.UndoPos, 0, upper);
-    const UndoStep step = h.UndoSteps[size_t(pos)];
-    if (step.Kind == UndoKindObjects) {
-        for (size_t i = 1; i < h.UndoObjs.size(); ++i)
-            if (h.UndoObjs[i].Step == pos)
-                applyRecord(card, h.UndoObjs[i], step.Action, IsUndo);
-    }
-    if (!IsUndo && step.Action == UndoCreated && h.UndoPos < upper)
         ++h.UndoPos;
-    h.UndoPending = 0;
+        const UndoStep& step = h.UndoSteps[size_t(h.UndoPos)];
+        applyStep(card, step, true);
+        applyStep(*h.seen_, step, true);
+    }
 }
 
 } // namespace doc

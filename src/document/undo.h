@@ -1,105 +1,140 @@
 #pragma once
-// The undo history of edits to card objects.
+// The undo history of edits to the card.
 //
-// Every edit that can be undone records a step with SaveUndo before it
-// changes the objects (a creation right after the new objects exist). A step
-// holds CardItem snapshots of the objects it touched: their state before the
-// edit, or, for a creation step, the new objects as placed. Undo goes to the
-// previous step and applies it; Redo goes to the next one and applies it,
-// except that a creation step is redone at its own position and then passed.
+// Every edit that changes the card is one step. An edit opens its step with
+// SaveUndo before it changes anything; what the step holds is found by
+// comparing the card with the card as the history last saw it, so nothing
+// an edit changes can be left out: objects (every property, pictures
+// included), objects that came or went, the stacking order, and the card's
+// size, colour and background picture. A step keeps only what changed, each
+// object's state before and after the edit; a picture that did not change is
+// shared with the card, not copied.
 //
-// Objects are named in the snapshots by kind and index and looked up again
-// on every use; an object that is no longer loaded is passed over.
+// The open step takes in the card's changes until the next SaveUndo, Undo or
+// Redo closes it. A step that ends up changing nothing is dropped, so it
+// neither takes an Undo nor drops the steps that Redo would bring back. A
+// change made with no step open becomes a step of its own.
 //
-// The history works on the card document alone. What an edit records (the
-// selection) and what Undo and Redo do to the selection is canvas editing's:
-// see canvas/editcommands.h.
+// k Undos give the card exactly as it was k steps ago; k Redos after them
+// give it exactly as it was before the Undos. A new step after Undos drops
+// the steps beyond the position.
+//
+// The history works on the card document alone. Which edits open a step and
+// what Undo and Redo do to the selection is canvas editing's: see
+// canvas/undocommands.h.
 #include "document/carddocument.h"
 
-#include <QImage>
-#include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace doc {
 
-// UndoStep.Kind: a step over card objects (the blank step 0 has Kind 0).
+// UndoStep.Kind: a step over the card (the blank step 0 has Kind 0).
 inline constexpr int UndoKindObjects = 1;
 
-// UndoStep.Action codes.
+// UndoStep.Action codes: the kind of edit a step belongs to.
 enum UndoAction : qint16 {
-    UndoCreated = 1,    // recorded after the new objects exist
-    UndoMoved = 2,      // before the move
-    UndoResized = 3,    // before the resize
-    UndoProperties = 4, // before the change
-    UndoRestacked = 5,  // before the change of place in ZList: properties and that place
+    UndoCreated = 1,    // objects placed or pasted
+    UndoMoved = 2,      // objects dragged
+    UndoResized = 3,    // objects resized by a grip
+    UndoProperties = 4, // anything else: properties, commands, pictures, the card itself
+    UndoRestacked = 5,  // an object's place in the stacking order
 };
 
-// Steps and snapshot records the history holds at most (16-bit numbers);
-// beyond that the oldest steps are dropped.
+// Steps the history holds at most (16-bit numbers), and object records over
+// all its steps; beyond either the oldest steps are dropped.
 inline constexpr int MaxUndoSteps = 32767;
 inline constexpr int MaxUndoRecords = 32767;
 
-// The history: its steps and snapshot records, the position and whether an
-// edit was recorded since the last Undo or Redo.
+// One object's part of a step: its state before and after the edit, each
+// absent when the object was not loaded then.
+struct UndoObj {
+    ObjRef Ref;
+    std::optional<CardObject> Before, After;
+};
+
+// The card's own properties a step may change.
+struct CardFace {
+    float CardWidth = 0, CardHeight = 0;
+    quint32 CardBackColor = 0;
+    Picture CardPicture;
+    bool operator==(const CardFace&) const = default;
+};
+
+// A change of the stacking list: from place At, the entries Before were
+// replaced by the entries After.
+struct ZListSplice {
+    int At = 0;
+    std::vector<ZEntry> Before, After;
+};
+
+struct UndoStep {
+    qint16 Kind = 0;
+    qint16 Action = 0;
+    qint16 CreateFlag = 0; // -1 for a creation step
+    std::vector<UndoObj> Objs; // by kind, then index
+    std::optional<ZListSplice> ZOrder;
+    std::optional<CardFace> FaceBefore, FaceAfter;
+
+    bool changesNothing() const { return Objs.empty() && !ZOrder && !FaceBefore; }
+};
+
+// The history: its steps, the position and whether a step is open.
 class UndoHistory {
 public:
-    std::vector<UndoStep> UndoSteps{UndoStep{}};
-    std::vector<UndoObj> UndoObjs{UndoObj{}};
-    qint16 UndoPos = 0;
-    qint16 UndoPending = 0;
-    qint16 UndoLastAction = 0;
-    // Per object kind: the highest element index that was already on the card
-    // when the history last took in new objects; a creation step records only
-    // objects above it.
-    std::array<int, 8> UndoOldTop{};
+    UndoHistory();
+    ~UndoHistory();
+    UndoHistory(UndoHistory&&) noexcept;
+    UndoHistory& operator=(UndoHistory&&) noexcept;
 
+    // Element 0 is the blank step that stands for the card as the history
+    // began; steps 1 .. upper bound follow in recording order.
+    std::vector<UndoStep> UndoSteps{UndoStep{}};
+    // The current position: the card is as step UndoPos left it.
+    qint16 UndoPos = 0;
+
+    // Takes in what changed on the card since the history last looked (into
+    // the open step, or into a step of its own when none is open).
+    void TakeChanges();
     // Undo is possible while UndoPos > 0, Redo while UndoPos is below the
-    // upper bound of UndoSteps.
-    bool CanUndo() const { return UndoPos > 0; }
-    bool CanRedo() const { return UndoPos < int(UndoSteps.size()) - 1; }
+    // upper bound of UndoSteps, once the card's changes are taken in.
+    bool CanUndo();
+    bool CanRedo();
+    // Object records over all steps.
+    int records() const { return records_; }
+
+private:
+    friend void InitUndo(const CardDocument&, UndoHistory&);
+    friend void SaveUndo(const CardDocument&, UndoHistory&, int, int);
+    friend void UndoRedo(CardDocument&, UndoHistory&, bool);
+
+    void bind(const CardDocument& card);
+    void closeStep();
+    void listStep(UndoStep change);
+    void dropOldestStep();
+
+    const CardDocument* card_ = nullptr;
+    std::unique_ptr<CardDocument> seen_; // the card as the history last saw it
+    bool open_ = false;                  // a step takes in changes
+    bool openListed_ = false;            // and it is UndoSteps[UndoPos]
+    qint16 openKind_ = 0, openAction_ = 0;
+    int records_ = 0;
 };
 
-// Empties the history: UndoSteps and UndoObjs keep only their blank element
-// 0 and UndoPos = 0. UndoPending and UndoLastAction keep their values. Call it
-// after the card's objects were emptied or loaded (New, Open, reopen).
+// Empties the history and starts it at the card as it is now: UndoSteps
+// keeps only its blank element 0 and UndoPos = 0. Call it after the card's objects were
+// emptied or loaded (New, Open, reopen). A history never started starts at
+// the card as it is when first used.
 void InitUndo(const CardDocument& card, UndoHistory& h);
 
-// What a step does when one of its objects is not loaded.
-enum class MissingObject {
-    EndsRecording, // the step keeps the snapshots taken so far (a selection)
-    PassedOver,    // the object is left out, the others are recorded
-};
+// Closes the open step and opens a step of `Kind` and `Action` for the edit
+// about to change the card.
+void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action);
 
-// Records a step after the current position, dropping every step beyond it.
-// With Kind 1 it snapshots `objects`. A creation step (Action 1) records only
-// objects that came onto the card since the previous creation step (or since
-// InitUndo), so undoing it never removes an object that was there before. A
-// null reference gives an empty record. However its recording ended, the step
-// is recorded like any other (UndoPending set, UndoLastAction = Action, a
-// creation step's objects count as old).
-void SaveUndo(CardDocument& card, UndoHistory& h, int Kind, int Action, const std::vector<ObjRef>& objects,
-              MissingObject missing = MissingObject::PassedOver);
-
-// Moves UndoPos one step back (IsUndo) or forward and applies the step's
-// snapshots by its action (the properties propUses() lists for undoing a
-// move, a resize or a property edit); UndoPending becomes 0.
+// Closes the open step, then moves one step back (IsUndo) or forward and
+// gives the card that step's state: before the step for Undo, after it for
+// Redo.
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo);
-
-// Fills record `Slot` of UndoObjs from the object `Obj`: the properties
-// propUses() lists for the snapshot of its kind (kind taken from the object's
-// array; a logo's picture, with the bytes it keeps when it was not decoded, is
-// kept with the record). A null reference
-// leaves only the record's Step. False when `Obj` names an object that is not
-// loaded, or `Slot` is out of range.
-bool SnapshotObject(const CardDocument& card, UndoHistory& h, const ObjRef& Obj, int Slot);
-
-// Loads the object that `Item` describes, unless an object with its kind and
-// Index is loaded, and sets it up from the record. A re-created logo gets
-// `picture` (or the picture in Item.PictureBytes, kept as bytes when they do
-// not decode); the placeholder only when neither holds one. The object takes
-// its old place in ZList when its entry is still there, otherwise it is
-// appended once. Returns the object's reference, or a null reference when
-// nothing was loaded.
-ObjRef RecreateObject(CardDocument& card, const CardItem& Item, const Picture& picture = {});
 
 } // namespace doc

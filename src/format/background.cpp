@@ -1,5 +1,6 @@
 // The background panel's modes, the gradient angle and the background commands.
 #include "format/form3.h"
+#include "format/formatedits.h"
 #include "format/panels.h"
 #include "format/pictures.h"
 #include "platform/colors.h"
@@ -91,11 +92,15 @@ void BackgroundPanel::gdtgb()
     canvas.fill(Qt::white);
     GradPainter->Draw(canvas);
     card.CardPicture = canvas;
-    card.DocSaved = false;
+    card.markChanged();
     editor().changed();
 }
 
-void BackgroundPanel::HScroll1_Change() { gdtgb(); }
+void BackgroundPanel::HScroll1_Change()
+{
+    saveUndo(editor());
+    gdtgb();
+}
 
 void BackgroundPanel::Option3_Click()
 {
@@ -109,14 +114,15 @@ void BackgroundPanel::Option3_Click()
         (gradient ? Option2_3 : Option2_2)->setChecked(true);
         Picture8->setEnabled(gradient);
         SetGradientControls(gradient);
+        saveUndo(editor());
         if (gradient) {
-            HScroll1_Change();
+            gdtgb();
         } else {
             card.CardPicture = doc::Picture{};
             card.CardBackColor = CardSwatch->BackColor();
             editor().changed();
         }
-        card.DocSaved = false;
+        card.markChanged();
     }
     focusCard();
 }
@@ -146,8 +152,9 @@ bool BackgroundPanel::CmdBackgroundPicture()
     const QSize size = CardPixelSize(card);
     const int answer = platform::MsgBox(QStringLiteral("你决定平铺此图片做背景吗?(是--平铺,否--拉伸,)"),
                                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("询问"), window());
+    saveUndo(editor());
     card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
-    card.DocSaved = false;
+    card.markChanged();
     editor().changed();
     return true;
 }
@@ -155,11 +162,12 @@ bool BackgroundPanel::CmdBackgroundPicture()
 void BackgroundPanel::CmdClearBackground()
 {
     doc::CardDocument& card = editor().card;
+    saveUndo(editor());
     card.CardPicture = doc::Picture{};
     card.CardBackColor = White;
     CardSwatch->setBackColor(White);
     editor().edit.GuideColorH = editor().edit.GuideColorV = platform::ysqf(card.CardBackColor);
-    card.DocSaved = false;
+    card.markChanged();
     editor().changed();
 }
 

@@ -34,7 +34,10 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     doc::CardDocument& card = e.card;
     c &= 0x00FFFFFF;
 
-    // The card's own rows: no objects, no undo step.
+    // The card's own rows: no objects; the step holds the background the
+    // panel draws anew too.
+    if (code == PickCardBack || code == PickGradStart || code == PickGradEnd)
+        saveUndo(e);
     switch (code) {
     case PickCardBack:
         card.CardPicture = doc::Picture{};
@@ -42,6 +45,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         e.edit.GuideColorH = e.edit.GuideColorV = platform::ysqf(c);
         fx.swatches[3] = c;
         fx.cardChanged = true;
+        card.markChanged();
         e.changed();
         return fx;
     case PickGradStart:
@@ -51,6 +55,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         card.CardPicture = doc::Picture{};
         fx.cardChanged = true;
         fx.gradientChanged = true;
+        card.markChanged();
         return fx;
     default: break;
     }
@@ -83,21 +88,11 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
         targets.clear();
 
-    // The undo step: in a single selection only for a fitting object (the
-    // screen picker records it first whatever the object); in a
-    // multi-selection once before the walk, except the text background
-    // swatch, which records one per fitting entry just before it changes.
-    const bool perEntry = via == ColorSource::Swatch && code == PickTextBack && !single;
-    if (single) {
-        if (!targets.empty() || via == ColorSource::ScreenPicker)
-            saveUndo(e);
-    } else if (e.edit.MultiSel && !perEntry) {
+    // One undo step for the whole walk, when there is anything to change.
+    if (!targets.empty())
         saveUndo(e);
-    }
 
     for (doc::CardObject* o : targets) {
-        if (perEntry)
-            canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties, {doc::ObjRef{o->Kind, o->Index}});
         switch (code) {
         case PickTextColor:
             o->ForeColor = c;
@@ -130,6 +125,10 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         }
         fx.objectsChanged = true;
     }
+    // A palette or screen pick counts as a change of the card even where no
+    // object took the colour; a swatch only where one did, or for the fill.
+    if (fx.objectsChanged || via != ColorSource::Swatch || code == PickFillColor)
+        e.card.markChanged();
     if (fx.objectsChanged)
         e.changed();
     return fx;

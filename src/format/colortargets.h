@@ -51,7 +51,9 @@ struct ColorEffects {
 
 // Applies row `code` with colour `c` (&H00BBGGRR). `fillHeldBack` is the
 // state of "内部透明": while it is checked a palette or a screen pick leaves
-// the objects' fill alone. DocSaved is the caller's, by its source.
+// the objects' fill alone. The row marks the card changed (a swatch only
+// when an object took the colour, or for the fill colour). One undo step
+// when anything changed.
 ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, int code, quint32 c, ColorSource via,
                               bool fillHeldBack = false);
 

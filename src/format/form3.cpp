@@ -1,5 +1,6 @@
 #include "format/form3.h"
 
+#include "format/formatedits.h"
 #include "format/pictures.h"
 #include "platform/appdirs.h"
 #include "platform/units.h"
@@ -135,8 +136,9 @@ void Form3::cool_Click(int Index)
         const QImage picture = StretchToCard(preview_, CardPixelSize(card));
         if (picture.isNull())
             return;
+        saveUndo(editor_);
         card.CardPicture = picture;
-        card.DocSaved = false;
+        card.markChanged();
         editor_.changed();
         accept();
         return;

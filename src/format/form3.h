@@ -4,7 +4,7 @@
 // GalleryBackgroundMode is set, the background chooser ("背景图片", the
 // pictures of "\lsbjt\"). A file clicked is previewed at card proportions;
 // applying it stretches it to the card's size in memory and makes it the
-// card's background picture (no undo step).
+// card's background picture (an undo step).
 #include "canvas/cardeditor.h"
 #include "ui/coolbutton.h"
 #include "ui/filelist.h"

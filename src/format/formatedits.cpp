@@ -30,7 +30,7 @@ void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
     setDefault();
     for (doc::CardObject* o : targetsOf(e, t))
         write(*o);
-    e.card.DocSaved = false;
+    e.card.markChanged();
     e.changed();
 }
 
@@ -103,7 +103,7 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize)
         o.AutoSize = true;
     refit(o);
     canvas::ShowSelectBox(e);
-    e.card.DocSaved = false;
+    e.card.markChanged();
     showGrips(e);
     e.changed();
     return true;
@@ -111,23 +111,23 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize)
 
 void SetFontName(canvas::CardEditor& e, const QString& name)
 {
+    if (!singleTarget(e, Takes::Labels).empty() || e.edit.MultiSel)
+        saveUndo(e);
     if (e.edit.SingleSel) {
         const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
         if (!t.empty()) {
-            saveUndo(e);
             t.front()->FontName = name;
             refit(*t.front());
             e.card.DefTextFmt.FontName = name;
-            e.card.DocSaved = false;
+            e.card.markChanged();
         }
         showGrips(e);
     }
     if (e.edit.MultiSel) {
-        saveUndo(e);
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
             o->FontName = name;
             refit(*o);
-            e.card.DocSaved = false;
+            e.card.markChanged();
         }
     }
     canvas::ShowSelectBox(e);
@@ -147,7 +147,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
         saveUndo(e);
         t.front()->FontSize = float(*size);
         refit(*t.front());
-        e.card.DocSaved = false;
+        e.card.markChanged();
         canvas::ShowSelectBox(e);
         showGrips(e);
     } else if (e.edit.MultiSel) {
@@ -155,7 +155,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
             o->FontSize = float(*size);
             refit(*o);
-            e.card.DocSaved = false;
+            e.card.markChanged();
         }
     }
     e.changed();
@@ -163,11 +163,13 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
 
 void SetAutoSize(canvas::CardEditor& e, bool on)
 {
+    if (!singleTarget(e, Takes::Labels).empty() || !multiTargets(e, Takes::Labels).empty())
+        saveUndo(e);
     auto apply = [&](doc::CardObject& o) {
         o.AutoSize = on;
         refit(o);
         e.card.DefAutoSize = on ? -1 : 0;
-        e.card.DocSaved = false;
+        e.card.markChanged();
     };
     if (e.edit.SingleSel) {
         for (doc::CardObject* o : singleTarget(e, Takes::Labels))
@@ -189,18 +191,15 @@ bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 bac
         if (!transparent)
             o.BackColor = backColour;
         e.card.DefTextFmt.BackStyle = transparent ? 0 : 1;
-        e.card.DocSaved = false;
+        e.card.markChanged();
         took = true;
     };
-    if (e.edit.SingleSel) {
-        const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
-        if (!t.empty()) {
-            saveUndo(e);
-            apply(*t.front());
-        }
-    }
-    if (e.edit.MultiSel) {
+    const std::vector<doc::CardObject*> single = singleTarget(e, Takes::Labels);
+    if (!single.empty() || e.edit.MultiSel)
         saveUndo(e);
+    if (!single.empty())
+        apply(*single.front());
+    if (e.edit.MultiSel) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels))
             apply(*o);
     }
@@ -226,7 +225,7 @@ bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillC
     const bool took = SetShapeFill(e, transparent ? 0 : 1, fillColour);
     if (!transparent)
         e.card.DefFillFmt.BackStyle = 1;
-    e.card.DocSaved = false;
+    e.card.markChanged();
     e.changed();
     return took;
 }
@@ -237,7 +236,7 @@ void SetShapeKind(canvas::CardEditor& e, int shapeValue)
         saveUndo(e);
     for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
         o->Shape = qint16(shapeValue);
-    e.card.DocSaved = false;
+    e.card.markChanged();
     e.changed();
 }
 

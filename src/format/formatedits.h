@@ -2,7 +2,7 @@
 // The format edits of the text panel and the line-and-shape panel, over the
 // card editor's selection: each writes a property to its targets, records
 // its undo step before the first write, updates the formats for new objects
-// and clears DocSaved. The panels call them from their controls' handlers
+// and marks the card changed. The panels call them from their controls' handlers
 // and do the rest on screen (enabling, focus, the panel's own samples).
 //
 // Targets: CurrentCtl while SingleSel is set and it passes the edit's kind
@@ -33,7 +33,7 @@ std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t);
 // The single target while SingleSel is set, else the multi targets.
 std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t);
 
-// The undo step of a format edit: the properties of the selected objects.
+// Opens the undo step of an edit from the panels, before its first change.
 void saveUndo(canvas::CardEditor& e);
 
 // A typed or picked font size: the number, when the text is one that a font
@@ -53,7 +53,7 @@ void SetFontName(canvas::CardEditor& e, const QString& name);
 // label, or every label of a multi-selection, takes `size` itself. One undo
 // step. A text that is no size changes nothing.
 void SetFontSize(canvas::CardEditor& e, const QString& text);
-// Check2: AutoSize of the labels (and of new texts when one was set); no undo step.
+// Check2: AutoSize of the labels (and of new texts when one was set); one undo step.
 void SetAutoSize(canvas::CardEditor& e, bool on);
 // Check3: transparent (BackStyle 0) or opaque labels with `backColour`.
 // True when a label took it (only then do the new texts' back style and the

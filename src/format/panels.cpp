@@ -261,6 +261,9 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     Check2->setToolTip(QStringLiteral("设置标签是否自动大小"));
     setTwGeometry(Check2, 270, 3540, 1065, 315);
     QObject::connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });
+    // The box shows the editor's preference and is the only way to set it.
+    editor().AutoSizeTicked = Check2->isChecked();
+    QObject::connect(Check2, &QCheckBox::toggled, this, [this](bool on) { editor().AutoSizeTicked = on; });
     Check3 = new QCheckBox(QStringLiteral("背景透明"), this);
     Check3->setObjectName(QStringLiteral("Check3"));
     Check3->setChecked(true);
@@ -341,7 +344,7 @@ void TextPanel::Text1_Change()
 {
     if (loading_)
         return;
-    SetCaption(editor(), Text1->text(), Check2->isChecked());
+    SetCaption(editor(), Text1->text(), editor().AutoSizeTicked);
 }
 
 void TextPanel::combo1_Click(int index)
@@ -412,7 +415,6 @@ void TextPanel::ToPinyin()
     while (last > first && text.at(last - 1) == QLatin1Char(' '))
         --last;
     setText1(text.mid(first, last - first));
-    editor().card.DocSaved = false;
 }
 
 void TextPanel::StepFontSize(int direction)
@@ -422,7 +424,6 @@ void TextPanel::StepFontSize(int direction)
     cboFontSize->setEditText(size);
     cboFontSize->lineEdit()->setModified(false);
     SetFontSize(editor(), size);
-    editor().card.DocSaved = false;
 }
 
 bool TextPanel::VerticalText()
@@ -430,24 +431,24 @@ bool TextPanel::VerticalText()
     const QString s = Text1->text();
     if (s.isEmpty() || s.contains(QStringLiteral("\r\n")))
         return false;
-    // The object follows the box through every step.
-    setText1(QString());
+    // One character a line, the brackets and dashes in their vertical forms;
+    // the box takes the whole text at once, so the object changes once.
+    QString vertical;
     for (qsizetype i = 0; i < s.size(); ++i)
-        setText1(Text1->text() + s.at(i) + (i + 1 < s.size() ? QStringLiteral("\r\n") : QString()));
+        vertical += s.at(i) + (i + 1 < s.size() ? QStringLiteral("\r\n") : QString());
     for (const VerticalForm& f : VerticalForms())
-        setText1(QString(Text1->text()).replace(f.horizontal, f.vertical));
-    canvas::SaveUndo(editor(), doc::UndoKindObjects, doc::UndoProperties);
+        vertical.replace(f.horizontal, f.vertical);
+    setText1(vertical);
     return true;
 }
 
 void TextPanel::HorizontalText()
 {
-    const QString s = Text1->text();
-    setText1(QString());
-    setText1(QString(s).remove(QStringLiteral("\r\n")));
+    QString horizontal = Text1->text();
+    horizontal.remove(QStringLiteral("\r\n"));
     for (const VerticalForm& f : VerticalForms())
-        setText1(QString(Text1->text()).replace(f.vertical, f.horizontal));
-    canvas::SaveUndo(editor(), doc::UndoKindObjects, doc::UndoProperties);
+        horizontal.replace(f.vertical, f.horizontal);
+    setText1(horizontal);
 }
 
 void TextPanel::Check2_Click()
@@ -832,7 +833,7 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
     }
     if (fx.gradientChanged) {
         background->DrawGradient();
-        background->HScroll1_Change();
+        background->gdtgb();
     }
 }
 
@@ -867,7 +868,6 @@ void PropertyPanels::ColorPicker_MouseDown(int Index, int X, int Y)
     case 3: apply(line->Option4_0->isChecked() ? PickBorderColor : PickFillColor); break;
     default: return;
     }
-    editor.card.DocSaved = false;
     focusCard();
 }
 
@@ -894,8 +894,6 @@ void PropertyPanels::Picture3_Click(int Index)
         background->Option2_3->setChecked(true);
     else if (code == PickGradEnd)
         background->Option2_4->setChecked(true);
-    if (fx.objectsChanged || fx.cardChanged || code == PickFillColor)
-        editor.card.DocSaved = false;
     if (Index <= 5)
         focusCard();
 }
@@ -1018,8 +1016,6 @@ void PropertyPanels::EndScreenPick(std::optional<quint32> colour)
         if (isPickTarget(code) && !blocked)
             showEffects(ApplyColorTarget(editor, gradient, code, c, ColorSource::ScreenPicker,
                                          line->Check4->isChecked()));
-        if (isPickTarget(code))
-            editor.card.DocSaved = false;
     }
     if (screen_)
         screen_->deleteLater();

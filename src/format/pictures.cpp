@@ -2,6 +2,7 @@
 
 #include "canvas/undocommands.h"
 #include "document/picturebytes.h"
+#include "format/formatedits.h"
 #include "platform/appdirs.h"
 #include "platform/prompts.h"
 #include "platform/units.h"
@@ -112,11 +113,12 @@ bool PictureIntoLogos(canvas::CardEditor& e, const QImage& picture)
     if (picture.isNull())
         return false;
     const std::vector<doc::CardObject*> logos = LogoTargets(e);
-    for (doc::CardObject* o : logos)
-        o->Picture = picture;
     if (logos.empty())
         return false;
-    e.card.DocSaved = false;
+    saveUndo(e);
+    for (doc::CardObject* o : logos)
+        o->Picture = picture;
+    e.card.markChanged();
     e.changed();
     return true;
 }

@@ -48,7 +48,7 @@ QImage TileToCard(const QImage& picture, QSize size);
 // selection, else every logo of a multi-selection.
 std::vector<doc::CardObject*> LogoTargets(canvas::CardEditor& e);
 // Gives every target `picture` (a null picture changes nothing); true, and
-// DocSaved cleared, when a logo took it. No undo step.
+// card marked changed, when a logo took it. One undo step.
 bool PictureIntoLogos(canvas::CardEditor& e, const QImage& picture);
 
 } // namespace format

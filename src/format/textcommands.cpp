@@ -49,7 +49,7 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
         o->Caption = convert(o->Caption);
         doc::applyAutoSize(*o);
         convertText1();
-        e.card.DocSaved = false;
+        e.card.markChanged();
     } else if (e.edit.MultiSel) {
         saveUndo(e);
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
@@ -57,10 +57,22 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
             doc::applyAutoSize(*o);
             convertText1();
         }
-        e.card.DocSaved = false;
+        e.card.markChanged();
     } else {
         return;
     }
+    e.changed();
+}
+
+void InsertSymbol(canvas::CardEditor& e, const QString& symbol)
+{
+    doc::CardObject* o = e.current();
+    if (!isLabel(o))
+        return;
+    saveUndo(e);
+    o->Caption = symbol;
+    doc::applyAutoSize(*o);
+    e.card.markChanged();
     e.changed();
 }
 
@@ -77,23 +89,16 @@ void SetFontStyle(canvas::CardEditor& e, int command)
             o.FontItalic = italic;
         }
         doc::applyAutoSize(o);
-        e.card.DocSaved = false;
+        e.card.markChanged();
     };
     // The single part looks at the kind of the chosen text or symbol; the
-    // regular style records its step before that test.
-    if (e.edit.SingleSel && isLabel(e.current())) {
-        const bool textOrSymbol = e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField;
-        if (command == ui::CmdFontRegular)
-            saveUndo(e);
-        if (textOrSymbol) {
-            if (command != ui::CmdFontRegular)
-                saveUndo(e);
-            apply(*e.current());
-        }
-    }
-    // The multi part runs on its own test, after the single part.
-    if (e.edit.MultiSel) {
+    // multi part runs on its own test, after the single part. One step.
+    const bool singlePart = e.edit.SingleSel && isLabel(e.current());
+    if (singlePart || e.edit.MultiSel)
         saveUndo(e);
+    if (singlePart && (e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField))
+        apply(*e.current());
+    if (e.edit.MultiSel) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels))
             apply(*o);
     }

@@ -25,10 +25,12 @@ QString SteppedFontSize(const QString& text, int direction);
 
 // The conversion of the captions of 34/35: `convertText1` converts the
 // panel's box once (with a single selection after the caption; with a
-// multi-selection once per label object). One undo step before, per part.
+// multi-selection once per label object). One undo step.
 void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
                      const std::function<void()>& convertText1);
 
+// The symbol picker's choice: the caption of the current symbol, fitted.
+void InsertSymbol(canvas::CardEditor& e, const QString& symbol);
 // 56..59: bold and italic of the selected labels; 60: each label's underline
 // flips from its own state.
 void SetFontStyle(canvas::CardEditor& e, int command);

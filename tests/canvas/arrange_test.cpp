@@ -23,6 +23,7 @@ namespace {
 // Left, Top, Width, Height of a box; X1, Y1, X2, Y2 of a line.
 struct Geo {
     float a, b, c, d;
+    bool operator==(const Geo&) const = default;
 };
 
 Geo geo(const CardObject& o)
@@ -56,7 +57,7 @@ struct Card : CardSetup {
     CardObject* shape = box(KindShape, 2400, 600, 900, 300);
     CardObject* line = CardSetup::line(100, 100, 200, 300);
     CardObject* logo = box(KindImg, 600, 1500, 600, 600);
-    Card() { card.DocSaved = true; }
+    Card() { card.markSaved(); }
 
     CardObject* of(int kind)
     {
@@ -86,7 +87,7 @@ struct Card : CardSetup {
         ed.edit.CurrentCtl = ref(current);
         ReHiliteObjects(ed, -1);
     }
-    size_t steps() const { return undo.UndoSteps.size() - 1; }
+    size_t steps() { undo.TakeChanges(); return undo.UndoSteps.size() - 1; }
     // The handles drawn for the multi-selection are those of the objects as they now lie.
     void expectHandlesFollow(std::initializer_list<const CardObject*> objects)
     {
@@ -162,46 +163,48 @@ TEST(Arrange, NothingSelectedChangesNothingAndRecordsNothing)
         for (CardObject* o : {m.text, m.shape, m.line, m.logo})
             expectGeo(*o, before[i++]);
         EXPECT_EQ(m.steps(), 0u);
-        EXPECT_TRUE(m.card.DocSaved);
+        EXPECT_TRUE(m.card.DocSaved());
     }
 }
 
 TEST(Arrange, SizeStepsAndNudgesOnASingleObject)
 {
     // One or more presses of one command on one object: its geometry before
-    // and after, the undo steps, and whether the card counts as changed.
+    // and after, and whether the card counts as changed. Each press that
+    // changed the object is one undo step.
     struct Case {
         AloneCase one;
         int presses;
         bool changed;
+        int steps;
     } cases[] = {
-        {{KindLabel, {600, 600, 900, 300}, CmdWidthUp, {600, 600, 928.35f, 300}}, 1, true},
-        {{KindLabel, {600, 600, 15, 300}, CmdWidthDown, {600, 600, 15, 300}}, 1, true},
-        {{KindLabel, {600, 600, 30, 300}, CmdWidthDown, {600, 600, 1.65f, 300}}, 1, true},
-        {{KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, {600, 600, 28.35f, 300}}, 1, true},
-        {{KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, {600, 600, 28.35f, 300}}, 2, true},
-        {{KindShape, {2400, 600, 900, 300}, CmdHeightUp, {2400, 600, 900, 328.35f}}, 1, true},
-        {{KindShape, {2400, 600, 900, 30}, CmdHeightDown, {2400, 600, 900, 1.65f}}, 1, true},
-        {{KindShape, {2400, 600, 900, 28.35f}, CmdHeightDown, {2400, 600, 900, 28.35f}}, 1, true},
-        {{KindImg, {0, 1500, 600, 600}, CmdNudgeLeft, {-28.35f, 1500, 600, 600}}, 1, true},
-        {{KindImg, {600, 1500, 600, 600}, CmdNudgeRight, {628.35f, 1500, 600, 600}}, 1, true},
-        {{KindImg, {600, 0, 600, 600}, CmdNudgeUp, {600, -28.35f, 600, 600}}, 1, true},
+        {{KindLabel, {600, 600, 900, 300}, CmdWidthUp, {600, 600, 928.35f, 300}}, 1, true, 1},
+        {{KindLabel, {600, 600, 15, 300}, CmdWidthDown, {600, 600, 15, 300}}, 1, true, 0},
+        {{KindLabel, {600, 600, 30, 300}, CmdWidthDown, {600, 600, 1.65f, 300}}, 1, true, 1},
+        {{KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, {600, 600, 28.35f, 300}}, 1, true, 1},
+        {{KindLabel, {600, 600, 56.7f, 300}, CmdWidthDown, {600, 600, 28.35f, 300}}, 2, true, 1},
+        {{KindShape, {2400, 600, 900, 300}, CmdHeightUp, {2400, 600, 900, 328.35f}}, 1, true, 1},
+        {{KindShape, {2400, 600, 900, 30}, CmdHeightDown, {2400, 600, 900, 1.65f}}, 1, true, 1},
+        {{KindShape, {2400, 600, 900, 28.35f}, CmdHeightDown, {2400, 600, 900, 28.35f}}, 1, true, 0},
+        {{KindImg, {0, 1500, 600, 600}, CmdNudgeLeft, {-28.35f, 1500, 600, 600}}, 1, true, 1},
+        {{KindImg, {600, 1500, 600, 600}, CmdNudgeRight, {628.35f, 1500, 600, 600}}, 1, true, 1},
+        {{KindImg, {600, 0, 600, 600}, CmdNudgeUp, {600, -28.35f, 600, 600}}, 1, true, 1},
         // Four presses: 113.4 twips (2 mm), as four single-precision steps add up.
-        {{KindLabel, {600, 600, 900, 300}, CmdNudgeDown, {600, 713.39990234375f, 900, 300}}, 4, true},
-        {{KindLine, {100, 100, 200, 300}, CmdNudgeDown, {100, 128.35f, 200, 328.35f}}, 1, true},
-        {{KindLine, {100, 100, 200, 300}, CmdNudgeUp, {100, 71.65f, 200, 271.65f}}, 1, true},
-        {{KindLine, {100, 100, 200, 300}, CmdNudgeLeft, {71.65f, 100, 171.65f, 300}}, 1, true},
-        {{KindLine, {100, 100, 200, 300}, CmdNudgeRight, {128.35f, 100, 228.35f, 300}}, 1, true},
-        // A size step on a line records its step and changes nothing.
-        {{KindLine, {100, 100, 200, 300}, CmdHeightUp, {100, 100, 200, 300}}, 1, false},
-        {{KindLine, {100, 100, 200, 300}, CmdWidthDown, {100, 100, 200, 300}}, 1, false},
+        {{KindLabel, {600, 600, 900, 300}, CmdNudgeDown, {600, 713.39990234375f, 900, 300}}, 4, true, 4},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeDown, {100, 128.35f, 200, 328.35f}}, 1, true, 1},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeUp, {100, 71.65f, 200, 271.65f}}, 1, true, 1},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeLeft, {71.65f, 100, 171.65f, 300}}, 1, true, 1},
+        {{KindLine, {100, 100, 200, 300}, CmdNudgeRight, {128.35f, 100, 228.35f, 300}}, 1, true, 1},
+        // A size step on a line changes nothing and records nothing.
+        {{KindLine, {100, 100, 200, 300}, CmdHeightUp, {100, 100, 200, 300}}, 1, false, 0},
+        {{KindLine, {100, 100, 200, 300}, CmdWidthDown, {100, 100, 200, 300}}, 1, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.one.kind << ", command " << c.one.command << " x" << c.presses);
         Card m;
         const CardObject* o = runAlone(m, c.one, c.presses);
-        EXPECT_EQ(m.steps(), size_t(c.presses));
-        EXPECT_EQ(m.card.DocSaved, !c.changed);
+        EXPECT_EQ(m.steps(), size_t(c.steps));
+        EXPECT_EQ(m.card.DocSaved(), !c.changed);
         if (!c.changed)
             continue;
         // The grips follow the object; a box shows its frame, a line none.
@@ -230,7 +233,7 @@ TEST(Arrange, SizeStepsAndNudgesOnAMultiSelection)
 {
     Card m;
     CardObject* text2 = m.box(KindLabel, 600, 1000, 400, 200);
-    m.card.DocSaved = true;
+    m.card.markSaved();
     m.group(m.text, {m.text, text2, m.line});
 
     SizeStepCommand(m.ed, CmdWidthUp);
@@ -238,7 +241,7 @@ TEST(Arrange, SizeStepsAndNudgesOnAMultiSelection)
     expectGeo(*text2, {600, 1000, 428.35f, 200});
     expectGeo(*m.line, {100, 100, 200, 300});
     EXPECT_EQ(m.steps(), 1u);
-    EXPECT_FALSE(m.card.DocSaved);
+    EXPECT_FALSE(m.card.DocSaved());
     m.expectHandlesFollow({m.text, text2, m.line});
     expectRefBoxOf(m, 600, 600, 1528.35f, 900);
 
@@ -266,10 +269,10 @@ TEST(Arrange, AMemberListedTwiceIsSteppedOnce)
     expectGeo(*m.shape, {2428.35f, 600, 928.35f, 300});
 }
 
-TEST(Arrange, WithBothSelectionsEachPartRecordsItsOwnObjects)
+TEST(Arrange, WithBothSelectionsOneStepHoldsBothParts)
 {
     // The current text selected alone while a group of the shape and the line
-    // is also active: two steps, and the group's step holds the group.
+    // is also active: one step, and Undo takes back both parts.
     Card m;
     m.group(m.text, {m.shape, m.line});
     m.ed.edit.SingleSel = -1;
@@ -277,23 +280,24 @@ TEST(Arrange, WithBothSelectionsEachPartRecordsItsOwnObjects)
     expectGeo(*m.text, {628.35f, 600, 900, 300});
     expectGeo(*m.shape, {2428.35f, 600, 900, 300});
     expectGeo(*m.line, {128.35f, 100, 228.35f, 300});
-    EXPECT_EQ(m.steps(), 2u);
+    EXPECT_EQ(m.steps(), 1u);
     UndoCommand(m.ed);
+    expectGeo(*m.text, {600, 600, 900, 300});
     expectGeo(*m.shape, {2400, 600, 900, 300});
     expectGeo(*m.line, {100, 100, 200, 300});
 }
 
-TEST(Arrange, MultiSelectionOfLinesOnlyRecordsASizeStepAndStaysSaved)
+TEST(Arrange, MultiSelectionOfLinesOnlyTakesNoSizeStepAndStaysSaved)
 {
     Card m;
     CardObject* line2 = m.CardSetup::line(500, 500, 900, 500);
-    m.card.DocSaved = true;
+    m.card.markSaved();
     m.group(m.line, {m.line, line2});
     SizeStepCommand(m.ed, CmdHeightDown);
     expectGeo(*m.line, {100, 100, 200, 300});
     expectGeo(*line2, {500, 500, 900, 500});
-    EXPECT_EQ(m.steps(), 1u);
-    EXPECT_TRUE(m.card.DocSaved);
+    EXPECT_EQ(m.steps(), 0u);
+    EXPECT_TRUE(m.card.DocSaved());
 }
 
 TEST(Arrange, AlignmentToTheCurrentObjectsEdges)
@@ -322,7 +326,7 @@ TEST(Arrange, AlignmentToTheCurrentObjectsEdges)
         expectGeo(*m.line, c.line);
         expectGeo(*m.logo, c.logo);
         EXPECT_EQ(m.steps(), 1u);
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_FALSE(m.card.DocSaved());
         m.expectHandlesFollow({m.line, m.shape, m.logo});
         expectRefBoxOf(m, 1000, 700, 1500, 1100);
 
@@ -342,7 +346,7 @@ TEST(Arrange, AlignmentNeedsAMultiSelection)
         run(m.ed, command);
         expectGeo(*m.text, {600, 600, 900, 300});
         EXPECT_EQ(m.steps(), 0u);
-        EXPECT_TRUE(m.card.DocSaved);
+        EXPECT_TRUE(m.card.DocSaved());
     }
 }
 
@@ -357,15 +361,15 @@ TEST(Arrange, CentringOnTheCard)
         {KindShape, {0, 0, 6000, 300}, CmdCenterHorizontal, {-448.5f, 0, 6000, 300}},
         {KindImg, {100, 100, 600, 1000}, CmdCenterVertical, {100, 1030.9f, 600, 1000}},
         {KindLine, {100, 0, 900, 400}, CmdCenterVertical, {100, 1330.9f, 900, 1730.9f}},
-        // Already centred: it stays, the step and the change are still recorded.
+        // Already centred: it stays; the card counts as changed, no step.
         {KindImg, {100, 1030.9f, 600, 1000}, CmdCenterVertical, {100, 1030.9f, 600, 1000}},
     };
     for (const AloneCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", command " << c.command);
         Card m;
         runAlone(m, c);
-        EXPECT_EQ(m.steps(), 1u);
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_EQ(m.steps(), c.before == c.after ? 0u : 1u);
+        EXPECT_FALSE(m.card.DocSaved());
         // The reference box keeps the bounds from before the move.
         const Geo& b = c.before;
         if (c.kind == KindLine)
@@ -385,12 +389,12 @@ TEST(Arrange, CentringAMultiSelectionCentresEachByItsOwnExtent)
     expectGeo(*m.shape, {2351.5f, 1000, 400, 300});
     expectGeo(*m.line, {2251.5f, 200, 2851.5f, 800});
     EXPECT_EQ(m.steps(), 1u);
-    EXPECT_FALSE(m.card.DocSaved);
+    EXPECT_FALSE(m.card.DocSaved());
     m.expectHandlesFollow({m.line, m.shape});
     expectRefBoxOf(m, 2351.5f, 1000, 2751.5f, 1300);
 }
 
-TEST(Arrange, SameSizeTakesTheReferenceBoxAndRecordsNoStep)
+TEST(Arrange, SameSizeTakesTheReferenceBoxInOneStep)
 {
     {
         SCOPED_TRACE("width of an 800-twip current object");
@@ -401,8 +405,8 @@ TEST(Arrange, SameSizeTakesTheReferenceBoxAndRecordsNoStep)
         expectGeo(*m.text, {600, 600, 800, 300});
         expectGeo(*m.logo, {600, 1500, 800, 600});
         expectGeo(*m.line, {100, 100, 200, 300});
-        EXPECT_EQ(m.steps(), 0u);
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_EQ(m.steps(), 1u);
+        EXPECT_FALSE(m.card.DocSaved());
         m.expectHandlesFollow({m.text, m.line, m.shape, m.logo});
     }
     {
@@ -413,7 +417,7 @@ TEST(Arrange, SameSizeTakesTheReferenceBoxAndRecordsNoStep)
         SameSizeCommand(m.ed, CmdSameHeight);
         expectGeo(*m.text, {600, 600, 900, 0});
         expectGeo(*m.logo, {600, 1500, 600, 0});
-        EXPECT_EQ(m.steps(), 0u);
+        EXPECT_EQ(m.steps(), 1u);
     }
     {
         SCOPED_TRACE("both: the height pass reads the box the width pass renewed");
@@ -436,16 +440,16 @@ TEST(Arrange, MovesToTheCardsEdges)
         int command;
         bool multi;
         Geo line, shape;
-        size_t steps; // undo steps in all
+        size_t steps; // undo steps in all: one a command that moved something
     } cases[] = {
         {CmdMoveToLeftEdge, false, {200, 500, 0, 900}, {0, 800, 1000, 500}, 2},
         {CmdMoveToLeftEdge, true, {200, 500, 0, 900}, {0, 800, 1000, 500}, 1},
         {CmdMoveToRightEdge, false, {5046.3f, 500, 4846.3f, 900}, {4103, 800, 1000, 500}, 2},
-        {CmdMoveToRightEdge, true, {5046.3f, 500, 4846.3f, 900}, {4103, 800, 1000, 500}, 0},
-        {CmdMoveToTopEdge, false, {300, 0, 100, 400}, {700, 0, 1000, 500}, 0},
-        {CmdMoveToTopEdge, true, {300, 0, 100, 400}, {700, 0, 1000, 500}, 0},
-        {CmdMoveToBottomEdge, false, {300, 2605.1f, 100, 3005.1f}, {700, 2561.8f, 1000, 500}, 0},
-        {CmdMoveToBottomEdge, true, {300, 2661.8f, 100, 3061.8f}, {700, 2561.8f, 1000, 500}, 0},
+        {CmdMoveToRightEdge, true, {5046.3f, 500, 4846.3f, 900}, {4103, 800, 1000, 500}, 1},
+        {CmdMoveToTopEdge, false, {300, 0, 100, 400}, {700, 0, 1000, 500}, 2},
+        {CmdMoveToTopEdge, true, {300, 0, 100, 400}, {700, 0, 1000, 500}, 1},
+        {CmdMoveToBottomEdge, false, {300, 2605.1f, 100, 3005.1f}, {700, 2561.8f, 1000, 500}, 2},
+        {CmdMoveToBottomEdge, true, {300, 2661.8f, 100, 3061.8f}, {700, 2561.8f, 1000, 500}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << (c.multi ? " multi" : " single"));
@@ -465,7 +469,7 @@ TEST(Arrange, MovesToTheCardsEdges)
         expectGeo(*m.line, c.line);
         expectGeo(*m.shape, c.shape);
         EXPECT_EQ(m.steps(), c.steps);
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_FALSE(m.card.DocSaved());
     }
 }
 
@@ -484,6 +488,6 @@ TEST(Arrange, MovesToTheEdgesKeepLinesWholeAndClampNothing)
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", command " << c.command);
         Card m;
         runAlone(m, c);
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_FALSE(m.card.DocSaved());
     }
 }

@@ -26,18 +26,15 @@ protected:
     CardSetup m;
     EditingState& s = m.ed.edit;
 
-    void SetUp() override
-    {
-        testenv::reset();
-        InitUndo(m.card, m.undo);
-    }
+    void SetUp() override { testenv::reset(); }
 
-    // An empty card, nothing selected or held, an empty history.
+    // An empty card, nothing selected or held, an empty history (which
+    // starts at the card the test sets up, when first used).
     void startOver()
     {
         m.card = CardSetup().card;
         s = EditingState{};
-        InitUndo(m.card, m.undo);
+        m.undo = UndoHistory{};
     }
     void select(const CardObject* o)
     {
@@ -57,13 +54,13 @@ protected:
     static std::vector<ObjRef> refsOf(const CardDocument& card)
     {
         std::vector<ObjRef> out;
-        for (int i = 0; i < card.ZCount; ++i)
+        for (int i = 0; i < card.ZCount(); ++i)
             out.push_back(card.ZList[size_t(i)].ref());
         return out;
     }
     std::vector<ObjRef> z() const { return refsOf(m.card); }
     CardObject* obj(const ObjRef& r) { return m.card.object(r); }
-    size_t steps() const { return m.undo.UndoSteps.size() - 1; }
+    size_t steps() { m.undo.TakeChanges(); return m.undo.UndoSteps.size() - 1; }
 };
 
 // Every property the card file keeps of an object.
@@ -153,7 +150,7 @@ TEST_F(Clip, PastedCopiesKeepEveryStoredPropertyOfTheirSource)
     EXPECT_EQ(z(), expectedZ);
     ASSERT_EQ(steps(), 1u);
     EXPECT_EQ(m.undo.UndoSteps[1].Action, UndoCreated);
-    EXPECT_EQ(m.undo.UndoObjs.size(), 1 + pasted.size());
+    EXPECT_EQ(m.undo.UndoSteps[1].Objs.size(), pasted.size());
     EXPECT_EQ(s.CurrentCtl, pasted.back());
 }
 
@@ -277,13 +274,13 @@ TEST_F(Clip, APasteOfNothingRecordsNoStepAndPasteIsOffWhileNothingIsHeld)
     // The only source is placed, copied, and its creation undone.
     s.DownLeft = 300;
     s.DownTop = 200;
+    SaveUndo(m.ed, UndoKindObjects, UndoCreated);
     CardObject* t = m.box(KindLabel, 300, 200, 900, 300);
-    SaveUndo(m.ed, UndoKindObjects, UndoCreated, {CardSetup::ref(t)});
     select(t);
     CopyObjects(m.ed);
     EXPECT_TRUE(ClipFull(s, m.card));
     UndoCommand(m.ed);
-    ASSERT_EQ(m.card.ZCount, 1); // the entry stays, its object is gone
+    ASSERT_EQ(m.card.ZCount(), 0); // the object is gone, and its entry
     EXPECT_FALSE(ClipFull(s, m.card));
     const size_t before = steps();
     EXPECT_TRUE(PasteObjects(m.ed).empty());
@@ -310,7 +307,7 @@ TEST_F(Clip, CutHidesTheSelectionUntilAPasteAndThePurgeUnloadsWhatNothingHolds)
     const ObjRef ra = CardSetup::ref(a), rb = CardSetup::ref(b), rl = CardSetup::ref(l);
     selectMany({a, b, l});
     CutObjects(m.ed);
-    EXPECT_EQ(steps(), 0u); // Cut records nothing
+    EXPECT_EQ(steps(), 1u); // Cut is a step
     for (const ObjRef& r : {ra, rb, rl}) {
         ASSERT_NE(obj(r), nullptr);
         EXPECT_FALSE(obj(r)->Visible);
@@ -323,7 +320,7 @@ TEST_F(Clip, CutHidesTheSelectionUntilAPasteAndThePurgeUnloadsWhatNothingHolds)
     ASSERT_TRUE(WriteCardFile(m.card, path, &error)) << error.toStdString();
     CardDocument read;
     ASSERT_TRUE(ReadCardFile(path, read, &error, nullptr)) << error.toStdString();
-    EXPECT_EQ(read.ZCount, 0);
+    EXPECT_EQ(read.ZCount(), 0);
 
     // Paste brings copies back where they stood (the line 1 mm on); the
     // originals stay while the clipboard holds them.
@@ -382,7 +379,7 @@ TEST_F(Clip, DeleteAndRestackTable)
             select(chosen[0]);
         else
             selectMany(chosen);
-        m.card.DocSaved = true;
+        m.card.markSaved();
         switch (c.op) {
         case Delete: m.ed.DeleteSelectedCtlObject(); break;
         case Front: BringFront(m.ed); break;
@@ -392,12 +389,11 @@ TEST_F(Clip, DeleteAndRestackTable)
         for (int i : c.after)
             expected.push_back(refs[size_t(i)]);
         EXPECT_EQ(z(), expected);
-        EXPECT_EQ(m.card.ZCount, int(expected.size()));
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_EQ(m.card.ZCount(), int(expected.size()));
+        EXPECT_FALSE(m.card.DocSaved());
         if (c.op == Delete) {
             for (int i : c.selected)
                 EXPECT_EQ(obj(refs[size_t(i)]), nullptr);
-            EXPECT_EQ(steps(), 0u);
             EXPECT_FALSE(s.SingleSel || s.MultiSel);
             EXPECT_EQ(s.SelUpper(), -1);
             EXPECT_TRUE(s.SelList.empty());
@@ -410,18 +406,18 @@ TEST_F(Clip, DeleteAndRestackTable)
             ASSERT_TRUE(WriteCardFile(m.card, path, &error));
             CardDocument read;
             ASSERT_TRUE(ReadCardFile(path, read, &error, nullptr));
-            ASSERT_EQ(read.ZCount, int(expected.size()));
+            ASSERT_EQ(read.ZCount(), int(expected.size()));
             for (size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(read.ZList[i].Kind, expected[i].Kind);
-        } else {
-            // One step, which Undo reverses and Redo repeats.
-            EXPECT_EQ(steps(), 1u);
-            UndoCommand(m.ed);
-            EXPECT_EQ(z(), refs);
-            select(chosen[0]);
-            RedoCommand(m.ed);
-            EXPECT_EQ(z(), expected);
         }
+        // One step when the card changed, which Undo reverses and Redo repeats.
+        EXPECT_EQ(steps(), expected == refs ? 0u : 1u);
+        UndoCommand(m.ed);
+        EXPECT_EQ(z(), refs);
+        s.CurrentCtl = refs[size_t(c.selected[0])];
+        s.SingleSel = -1;
+        RedoCommand(m.ed);
+        EXPECT_EQ(z(), expected);
     }
 }
 
@@ -433,28 +429,36 @@ TEST_F(Clip, RestackWithoutACurrentObjectOnTheCardChangesNothing)
     select(obj(a));
     m.ed.DeleteSelectedCtlObject(); // entry gone, object unloaded
     EXPECT_TRUE(s.CurrentCtl.isNull());
+    const size_t deleted = steps();
     for (const ObjRef& current : {ObjRef{}, a}) { // none, or still naming the deleted object
         s.CurrentCtl = current;
         BringFront(m.ed);
         SendBack(m.ed);
         EXPECT_EQ(z(), (std::vector<ObjRef>{b, c}));
-        EXPECT_EQ(steps(), 0u);
+        EXPECT_EQ(steps(), deleted);
     }
 }
 
-TEST_F(Clip, UndoOfARestackPutsTheObjectBackUnderItsOldNeighbour)
+TEST_F(Clip, UndoOfARestackAfterADeleteGivesBackTheOrderExactly)
 {
     CardObject* a = m.box(KindLabel, 100, 100, 500, 300);
     CardObject* b = m.box(KindShape, 200, 200, 500, 300);
     CardObject* c = m.box(KindImg, 300, 300, 500, 300);
     CardObject* d = m.box(KindBoundImg, 400, 400, 500, 300);
+    const std::vector<ObjRef> abcd = z();
     select(b);
     BringFront(m.ed); // A C D B
+    const std::vector<ObjRef> acdb = z();
     select(a);
     m.ed.DeleteSelectedCtlObject(); // C D B
     s.CurrentCtl = CardSetup::ref(b);
     UndoCommand(m.ed);
-    EXPECT_EQ(z(), (std::vector<ObjRef>{CardSetup::ref(b), CardSetup::ref(c), CardSetup::ref(d)}));
+    EXPECT_EQ(z(), acdb);
+    UndoCommand(m.ed);
+    EXPECT_EQ(z(), abcd);
+    RedoCommand(m.ed);
+    RedoCommand(m.ed);
+    EXPECT_EQ(z(), (std::vector<ObjRef>{CardSetup::ref(c), CardSetup::ref(d), CardSetup::ref(b)}));
 }
 
 TEST_F(Clip, DeletedObjectsHeldForPastingStayLoadedAndHidden)
@@ -511,23 +515,23 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
             selectMany({l1, t, l2});
         else
             select(l1);
-        m.card.DocSaved = true;
+        m.card.markSaved();
         ClipboardPictureIntoLogos(m.ed);
         EXPECT_EQ(l1->Picture.image() == picture, c.logoChanges);
         EXPECT_EQ(l2->Picture.image() == picture, c.logoChanges && c.multi);
-        EXPECT_EQ(m.card.DocSaved, !c.logoChanges);
+        EXPECT_EQ(m.card.DocSaved(), !c.logoChanges);
         if (!c.logoChanges) {
             EXPECT_EQ(l1->Picture, old);
         }
         EXPECT_EQ(t->Caption, QStringLiteral("新标签1"));
-        EXPECT_EQ(steps(), 0u);
+        EXPECT_EQ(steps(), c.logoChanges ? 1u : 0u); // a new picture is a step
     }
 
     // With a text selected, Space does nothing.
     testenv::clipboard().held = picture;
     CardObject* t = m.box(KindLabel, 100, 900, 600, 300);
     select(t);
-    m.card.DocSaved = true;
+    m.card.markSaved();
     ClipboardPictureIntoLogos(m.ed);
-    EXPECT_TRUE(m.card.DocSaved);
+    EXPECT_TRUE(m.card.DocSaved());
 }

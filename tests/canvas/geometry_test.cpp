@@ -144,19 +144,17 @@ TEST(StraightenLine, KeepsLengthAndMidpointFirstEndRightOrBelow)
     }
 }
 
-TEST(StraightenCommand, RecordsAStepAndShowsTheSelectionsOwnMarks)
+TEST(StraightenCommand, RecordsAStepWhenItTurnsALineAndShowsTheSelectionsOwnMarks)
 {
-    // A shape alone: a step is recorded, the shape stays, the card changed.
+    // A shape alone: it stays, no step; the card still counts as changed.
     CardSetup m;
     CardObject* s = m.box(KindShape, 600, 600, 900, 300);
     select(m, s);
-    m.card.DocSaved = true;
-    const size_t steps = m.undo.UndoSteps.size();
+    m.card.markSaved();
     StraightenCommand(m.ed, 0);
-    EXPECT_EQ(m.undo.UndoSteps.size(), steps + 1);
-    EXPECT_EQ(m.undo.UndoSteps.back().Action, UndoProperties);
+    EXPECT_FALSE(m.undo.CanUndo()); // nothing to straighten on a shape
     EXPECT_FLOAT_EQ(s->Width, 900);
-    EXPECT_FALSE(m.card.DocSaved);
+    EXPECT_FALSE(m.card.DocSaved());
     EXPECT_TRUE(m.ed.edit.Grip[7].Visible);
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
 
@@ -167,6 +165,9 @@ TEST(StraightenCommand, RecordsAStepAndShowsTheSelectionsOwnMarks)
     group(g, {l1, l2});
     StraightenCommand(g.ed, 1);
     EXPECT_FLOAT_EQ(l2->X1, 1150);
+    ASSERT_TRUE(g.undo.CanUndo());
+    EXPECT_EQ(g.undo.UndoSteps.size(), 2u);
+    EXPECT_EQ(g.undo.UndoSteps.back().Action, UndoProperties);
     EXPECT_EQ(g.ed.edit.SelMarks.size(), 4u);
     for (const GripBox& grip : g.ed.edit.Grip)
         EXPECT_FALSE(grip.Visible);
@@ -186,6 +187,7 @@ TEST(MoveCurrent, LineAndShapeStayBetweenTheCardsTopAndBottom)
     EXPECT_FLOAT_EQ(l->Y1, 150);
     MoveCurrent(m.ed, 0, 1300, 150); // exactly at 0 still moves
     EXPECT_FLOAT_EQ(l->Y1, 0);
+    m.undo.TakeChanges();
     EXPECT_EQ(m.undo.UndoSteps.size(), 2u); // one step for the drag
     EXPECT_EQ(m.undo.UndoSteps.back().Action, UndoMoved);
     EXPECT_FALSE(m.ed.edit.Grip[0].Visible);
@@ -220,6 +222,7 @@ TEST(MoveSelection, MembersByRuleThePressedObjectWaitsForItsRelease)
     EXPECT_FLOAT_EQ(logo->Top, -4100);  // no limits
     EXPECT_FLOAT_EQ(hidden->Left, 1500);
     EXPECT_FLOAT_EQ(l->Y1, -4600);      // lines always move
+    m.undo.TakeChanges();
     EXPECT_EQ(m.undo.UndoSteps.size(), 2u);
 
     // Begun on a shape: every box member moves, hidden ones too.

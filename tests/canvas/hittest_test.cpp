@@ -121,7 +121,7 @@ TEST(HoverTest, HandlesOnlyOfMembersAndABodyHitKeepsStateTwo)
 
     // A shape body under a member's handle: state 2, the handle's object found.
     CardObject* shape = m.box(KindShape, 100, 200, 400, 400);
-    m.card.ZList.erase(m.card.ZList.begin() + (m.card.ZCount - 1));
+    m.card.ZList.erase(m.card.ZList.begin() + (m.card.ZCount() - 1));
     m.card.ZList.insert(m.card.ZList.begin(), ZEntry{KindShape, qint16(shape->Index)});
     HoverHitTest(m.ed, 0, 190, 290);
     EXPECT_TRUE(m.ed.edit.HoverHit);

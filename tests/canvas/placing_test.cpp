@@ -149,7 +149,7 @@ TEST(Creators, StackingListKeepsTheOrderObjectsCameIn)
     createAt(m, KindLine, 0, 0, 10, 10);
     createAt(m, KindLabel, 0, 0);
     createAt(m, KindShape, 0, 0);
-    ASSERT_EQ(m.card.ZCount, 3);
+    ASSERT_EQ(m.card.ZCount(), 3);
     EXPECT_EQ(m.card.ZList[0].Name(), QStringLiteral("Lin"));
     EXPECT_EQ(m.card.ZList[1].Name(), QStringLiteral("Label"));
     EXPECT_EQ(m.card.ZList[2].Name(), QStringLiteral("Shape"));
@@ -165,7 +165,7 @@ TEST(Creators, AFullArrayCreatesNothingAndLeavesTheCard)
     createAt(m, KindLabel, 0, 0);
     m.card.LabelCount = MaxElementIndex;
     EXPECT_EQ(createAt(m, KindLabel, 0, 0), nullptr);
-    EXPECT_EQ(m.card.ZCount, 1);
+    EXPECT_EQ(m.card.ZCount(), 1);
     EXPECT_EQ(m.ed.edit.CurrentCtl, (ObjRef{KindLabel, 1}));
 }
 

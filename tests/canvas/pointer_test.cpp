@@ -16,7 +16,7 @@ namespace {
 struct Hooks : EditorHooks {
     std::vector<int> panels;
     int symbolPickers = 0, menus = 0;
-    bool lastRestack = false, autoSize = false;
+    bool lastRestack = false;
     QString status;
     std::vector<int> tools;
     void ShowPanel(int index) override { panels.push_back(index); }
@@ -26,7 +26,6 @@ struct Hooks : EditorHooks {
         ++menus;
         lastRestack = restack;
     }
-    bool AutoSizeTicked() const override { return autoSize; }
     void SetStatus(const QString& text) override { status = text; }
     void ToolChanged(int index) override { tools.push_back(index); }
 };
@@ -62,7 +61,7 @@ struct Pointer : CardSetup {
         const QPointF end = moves.empty() ? QPointF(x0, y0) : moves.back();
         ed.ObjectMouseUp(r, b, mods, float(end.x()) - l, float(end.y()) - t);
     }
-    size_t steps() const { return undo.UndoSteps.size() - 1; }
+    size_t steps() { undo.TakeChanges(); return undo.UndoSteps.size() - 1; }
 };
 
 } // namespace
@@ -79,7 +78,7 @@ TEST(Placing, EachKindWithOneDragOneCreationStepPointerToolAfter)
         EXPECT_EQ(m.ed.edit.EditState, StatePlacing);
         EXPECT_EQ(m.ed.edit.MousePointer, PointerTool);
         m.drag(1000, 500, 1200, 700, 2000, 1500);
-        ASSERT_EQ(m.card.ZCount, 1) << c.kind;
+        ASSERT_EQ(m.card.ZCount(), 1) << c.kind;
         const CardObject* o = m.card.object(m.card.ZList[0].ref());
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->Kind, c.kind);
@@ -90,7 +89,7 @@ TEST(Placing, EachKindWithOneDragOneCreationStepPointerToolAfter)
         EXPECT_EQ(m.ed.edit.ToolState, 0);
         EXPECT_EQ(m.hooks.tools.back(), 0);
         EXPECT_TRUE(m.ed.edit.SingleSel);
-        EXPECT_FALSE(m.card.DocSaved);
+        EXPECT_FALSE(m.card.DocSaved());
         if (c.kind == KindLine) {
             EXPECT_FLOAT_EQ(o->X1, 1000);
             EXPECT_FLOAT_EQ(o->Y1, 500);
@@ -118,7 +117,7 @@ TEST(Placing, APressWithoutAMoveCreatesNothing)
     m.ed.edit.SingleSel = -1;
     m.ed.optAction_Click(KindLabel);
     m.click(1000, 500);
-    EXPECT_EQ(m.card.ZCount, 1);
+    EXPECT_EQ(m.card.ZCount(), 1);
     EXPECT_EQ(m.steps(), 0u);
     EXPECT_FALSE(m.ed.edit.SingleSel);
     EXPECT_EQ(m.ed.edit.ToolState, 0);
@@ -187,14 +186,14 @@ TEST(CanvasPress, GripPressRecordsAResizeStepAndKeepsTheSelection)
     EXPECT_EQ(m.ed.edit.CurGrip, 2);
     EXPECT_EQ(m.ed.edit.MousePointer, PointerSizeNWSE);
     m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, 1500, 900);
-    EXPECT_EQ(m.steps(), 1u);
-    EXPECT_EQ(m.undo.UndoSteps[1].Action, UndoResized);
+    EXPECT_EQ(m.steps(), 0u); // a press alone changes nothing
     EXPECT_TRUE(m.ed.edit.SingleSel);
     m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, 2000, 1200);
     m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, 2000, 1200);
     EXPECT_FLOAT_EQ(s->Width, 1400);
     EXPECT_FLOAT_EQ(s->Height, 600);
     EXPECT_EQ(m.steps(), 1u);
+    EXPECT_EQ(m.undo.UndoSteps[1].Action, UndoResized);
 }
 
 TEST(CanvasHover, GripKeepsSizingInTheEdgeBandAndStatusShowsMillimetres)
@@ -243,11 +242,11 @@ TEST(ObjectPress, ClickSelectsWithoutAMoveStepAndDragMovesTheOutline)
 {
     Pointer m;
     CardObject* logo = m.box(KindImg, 600, 600, 900, 600);
-    m.card.DocSaved = true;
+    m.card.markSaved();
     m.objectDrag(logo, Qt::LeftButton, Qt::NoModifier, 700, 700, {});
     EXPECT_TRUE(m.ed.edit.SingleSel);
     EXPECT_EQ(m.steps(), 0u);
-    EXPECT_FALSE(m.card.DocSaved);
+    EXPECT_FALSE(m.card.DocSaved());
     EXPECT_FLOAT_EQ(logo->Left, 600);
     EXPECT_EQ(m.hooks.panels.back(), PanelLogo);
 

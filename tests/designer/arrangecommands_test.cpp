@@ -37,7 +37,7 @@ TEST(ArrangeWindow, ArrowKeysNudgeResizeAndPushTheClickedText)
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
     m.click(OnText);
     ASSERT_TRUE(m.w->editor().edit.SingleSel);
-    m.w->card().DocSaved = true;
+    m.w->card().markSaved();
     const size_t steps = m.steps();
     const float width = text->Width; // as the press fitted it to its caption
 
@@ -45,7 +45,7 @@ TEST(ArrangeWindow, ArrowKeysNudgeResizeAndPushTheClickedText)
         QTest::keyClick(m.card(), Qt::Key_Down);
     EXPECT_EQ(text->Top, 713.39990234375f); // 2 mm lower, in four single-precision steps
     EXPECT_EQ(m.steps(), steps + 4);
-    EXPECT_FALSE(m.w->card().DocSaved);
+    EXPECT_FALSE(m.w->card().DocSaved());
 
     QTest::keyClick(m.card(), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(text->Width, float(width + 28.35));
@@ -53,16 +53,16 @@ TEST(ArrangeWindow, ArrowKeysNudgeResizeAndPushTheClickedText)
     EXPECT_EQ(text->Left, 0.0f);
     EXPECT_EQ(m.steps(), steps + 6);
 
-    // To the bottom edge: no undo step.
+    // To the bottom edge: a step like any other.
     QTest::keyClick(m.card(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(text->Top, float(double(m.w->card().CardHeight) - text->Height));
-    EXPECT_EQ(m.steps(), steps + 6);
+    EXPECT_EQ(m.steps(), steps + 7);
     expectGripsOn(*m.w, *text);
 
     // Alt+arrows align only a multi-selection.
     QTest::keyClick(m.card(), Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(text->Left, 0.0f);
-    EXPECT_EQ(m.steps(), steps + 6);
+    EXPECT_EQ(m.steps(), steps + 7);
 }
 
 TEST(ArrangeWindow, ButtonsAndFormatMenuArrangeARubberBandSelection)
@@ -84,27 +84,28 @@ TEST(ArrangeWindow, ButtonsAndFormatMenuArrangeARubberBandSelection)
     EXPECT_EQ(logo->Top, 750.0f);
     EXPECT_EQ(m.steps(), steps + 1);
 
-    // "两者都相同": the width and then the height of the logo, no undo step.
+    // "两者都相同": the width and then the height of the logo; only the
+    // height changes anything, one step.
     m.w->lzdxt->trigger();
     EXPECT_EQ(text->Width, 900.0f);
     EXPECT_EQ(text->Height, 600.0f);
-    EXPECT_EQ(m.steps(), steps + 1);
+    EXPECT_EQ(m.steps(), steps + 2);
 
     button(CmdCenterHorizontal);
     EXPECT_EQ(text->Left, 2101.5f);
     EXPECT_EQ(logo->Left, 2101.5f);
-    EXPECT_EQ(m.steps(), steps + 2);
+    EXPECT_EQ(m.steps(), steps + 3);
 
-    // A multi-selection to the right edge records no step.
+    // A multi-selection to the right edge: one step too.
     button(CmdMoveToRightEdge);
     EXPECT_EQ(text->Left, 4203.0f);
     EXPECT_EQ(logo->Left, 4203.0f);
-    EXPECT_EQ(m.steps(), steps + 2);
+    EXPECT_EQ(m.steps(), steps + 4);
 
     m.w->kdjx->trigger();
     EXPECT_EQ(text->Width, 871.65f);
     EXPECT_EQ(logo->Width, 871.65f);
-    EXPECT_EQ(m.steps(), steps + 3);
+    EXPECT_EQ(m.steps(), steps + 5);
 
     // The handles follow both objects.
     std::vector<QRectF> handles;

@@ -28,7 +28,7 @@
 namespace {
 
 struct Window : DesignerWindow {
-    Window() { w->card().DocSaved = true; }
+    Window() { w->card().markSaved(); }
     format::BackgroundPanel& bg() { return *w->panels().background; }
     doc::CardDocument& card() { return w->card(); }
     doc::CardObject* logo(float left)
@@ -66,10 +66,10 @@ TEST(Background, ModeSwitchAndAngle)
     EXPECT_TRUE(t.bg().Option2_3->isChecked());
     EXPECT_FALSE(t.bg().Option2_2->isEnabled());
     EXPECT_EQ(t.bg().Line2->BorderColor, 0x00FF00FFu);
-    EXPECT_FALSE(t.card().DocSaved);
+    EXPECT_FALSE(t.card().DocSaved());
 
     // A preset redraws once; the same preset again changes nothing.
-    t.card().DocSaved = true;
+    t.card().markSaved();
     t.bg().Label4_MouseDown(56);
     EXPECT_EQ(t.bg().HScroll1->value(), 90);
     EXPECT_EQ(t.bg().Label4_44->text(), QStringLiteral("90 度"));
@@ -77,9 +77,9 @@ TEST(Background, ModeSwitchAndAngle)
     std::vector<quint32> colours;
     format::Class11::BlendColors(0xFF0000, 0xFFFFFF, 206, colours);
     EXPECT_EQ(t.card().CardPicture.image().pixel(100, 203), platform::toQColor(colours[1]).rgb());
-    t.card().DocSaved = true;
+    t.card().markSaved();
     t.bg().Label4_MouseDown(56);
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
 
     // Clearing in gradient mode: white card, panel still "渐变"; the next angle brings the gradient back.
     t.w->cool_Click(ui::CmdClearBackground);
@@ -192,7 +192,7 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     // Cancelled: nothing changes.
     t.w->cool_Click(ui::CmdBackgroundPicture);
     EXPECT_TRUE(t.card().CardPicture.isNull());
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开背景图片文件..."));
 
     // A 40 x 30 picture, red on the left half and blue on the right: tiled it
@@ -211,7 +211,7 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     t.w->cool_Click(ui::CmdBackgroundPicture);
     ASSERT_EQ(t.card().CardPicture.size(), QSize(340, 204));
     EXPECT_EQ(testenv::prompts().asked.back().title, QStringLiteral("询问"));
-    EXPECT_FALSE(t.card().DocSaved);
+    EXPECT_FALSE(t.card().DocSaved());
     for (int x : {5, 25, 45, 65, 150, 330, 339})
         for (int y : {5, 100, 203})
             EXPECT_EQ(t.card().CardPicture.image().pixel(x, y), x % 40 < 20 ? red : blue) << x << "," << y;
@@ -273,13 +273,15 @@ TEST(Gallery, OpenModesAndApply)
         ASSERT_TRUE(g.cool[1]->isEnabled());
         g.cool_Click(1);
     });
+    t.w->undo().TakeChanges();
     const int steps = t.w->undo().UndoPos;
     t.w->cool_Click(ui::CmdBackgroundGallery);
     EXPECT_FALSE(t.bg().GalleryBackgroundMode);
     EXPECT_EQ(t.card().CardPicture.size(), QSize(340, 204));
     EXPECT_EQ(t.card().CardBackColor, 0x00123456u);
-    EXPECT_EQ(t.w->undo().UndoPos, steps);
-    EXPECT_FALSE(t.card().DocSaved);
+    t.w->undo().TakeChanges();
+    EXPECT_EQ(t.w->undo().UndoPos, steps + 1); // the new background is a step
+    EXPECT_FALSE(t.card().DocSaved());
 }
 
 TEST(Logos, FileLibraryAndTargets)
@@ -293,7 +295,7 @@ TEST(Logos, FileLibraryAndTargets)
     // Nothing selected: the dialog opens, no logo changes.
     testenv::dialogs().files.push_back(red);
     t.w->cool_Click(ui::CmdLogoFromFile);
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开标志图片文件..."));
 
     // A multi-selection of two logos and a text: both logos, not the text.
@@ -379,7 +381,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
     EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QStringLiteral("8000×8000"))) <<
         testenv::prompts().asked.back().prompt.toStdString();
     EXPECT_EQ(a->Picture.image(), before);
-    EXPECT_TRUE(t.card().DocSaved);
+    EXPECT_TRUE(t.card().DocSaved());
 
     // A picture file chosen through the dialog: the link reads nothing, the
     // large picture is refused with the message.
@@ -463,7 +465,7 @@ TEST(Webcam, SnapCropReturnAndOk)
     });
     t.w->cool_Click(ui::CmdLogoFromCamera);
     EXPECT_EQ(a->Picture.size(), QSize(format::sp::PhotoWidth, format::sp::PhotoHeight));
-    EXPECT_FALSE(t.card().DocSaved);
+    EXPECT_FALSE(t.card().DocSaved());
     EXPECT_TRUE(testenv::clipboard().image().isNull());
 }
 

@@ -57,7 +57,7 @@ TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
 {
     doc::CardDocument m = colouredCard();
     m.CurFileName = QStringLiteral("/somewhere/a.kvx");
-    m.DocSaved = false;
+    m.markChanged();
     const QString dir = testenv::tempDir();
     testenv::dialogs().files.push_back(dir + QStringLiteral("/card"));
     dlgss CDlg;
@@ -85,7 +85,7 @@ TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
     EXPECT_EQ(entries(dir), QStringList{QStringLiteral("card.bmp")});
 
     // The card itself is left as it was.
-    EXPECT_FALSE(m.DocSaved);
+    EXPECT_FALSE(m.DocSaved());
     EXPECT_EQ(m.CurFileName, QStringLiteral("/somewhere/a.kvx"));
 }
 

@@ -25,7 +25,7 @@ TEST(CardMouse, ToolboxToolAndOneDragPlaceEachKind)
         QTest::mouseClick(m.w->optAction(kind), Qt::LeftButton);
         EXPECT_EQ(m.w->editor().edit.ObjKind, kind);
         m.drag(QPoint(40, 30), QPoint(120, 90));
-        ASSERT_EQ(m.w->card().ZCount, 1) << kind;
+        ASSERT_EQ(m.w->card().ZCount(), 1) << kind;
         const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->Kind, kind);
@@ -146,13 +146,13 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     });
     QTest::mouseClick(m.w->optAction(doc::KindField), Qt::LeftButton);
     m.drag(QPoint(40, 30), QPoint(80, 60));
-    ASSERT_EQ(m.w->card().ZCount, 1);
+    ASSERT_EQ(m.w->card().ZCount(), 1);
     const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Caption, QStringLiteral("★"));
     EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("frmAbout1")});
     EXPECT_TRUE(m.w->panels().Picture10(0)->isVisible());
-    EXPECT_EQ(m.steps(), 1u);
+    EXPECT_EQ(m.steps(), 2u); // placed, then given its symbol: two steps
 
     // A text placed next opens no window.
     QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);

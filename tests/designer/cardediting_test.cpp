@@ -188,14 +188,14 @@ TEST(CardEditing, CommandsThatResetTheToolboxChooseThePointerTool)
         c.run(m, path);
         EXPECT_TRUE(m.w->optAction(0)->isChecked());
         EXPECT_EQ(m.w->editor().edit.ToolState, 0);
-        if (m.w->card().ZCount == 0) { // a new card
+        if (m.w->card().ZCount() == 0) { // a new card
             m.box(doc::KindLabel, 300, 300, 900, 300);
             m.box(doc::KindLabel, 300, 900, 900, 300);
         }
-        const int before = m.w->card().ZCount;
+        const int before = m.w->card().ZCount();
         // A rubber band over the two texts at the top left selects them.
         m.drag(QPoint(5, 5), QPoint(100, 90));
-        EXPECT_EQ(m.w->card().ZCount, before);
+        EXPECT_EQ(m.w->card().ZCount(), before);
         EXPECT_EQ(selected(m.w->editor().edit).size(), 2u);
     }
 }
@@ -216,7 +216,7 @@ TEST(CardEditing, GuidesAndRulerArrowsEndWithTheDragWhenTheObjectWasDeleted)
     EXPECT_FALSE(s.OutlineArrowsVisible);
     EXPECT_FALSE(s.SelectBox.Visible);
     EXPECT_TRUE(s.feedback().guides.empty());
-    EXPECT_EQ(m.w->card().ZCount, 0);
+    EXPECT_EQ(m.w->card().ZCount(), 0);
     // The pointer's own arrows come back on the next move.
     m.move(QPoint(100, 80));
     EXPECT_TRUE(s.PointerArrowsVisible);
@@ -325,7 +325,7 @@ TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
         doc::CreateLine(card, 0, 0, 0, 15, 15)->Visible = false;
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 1500, 450);
     m.w->CardChanged();
-    ASSERT_EQ(card.ZCount, doc::MaxCardObjects);
+    ASSERT_EQ(card.ZCount(), doc::MaxCardObjects);
     const size_t steps = m.steps();
     const auto refused = [&] {
         return !testenv::prompts().asked.empty() &&
@@ -336,10 +336,10 @@ TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
     QTest::mouseClick(m.w->optAction(doc::KindShape), Qt::LeftButton);
     m.drag(QPoint(200, 100), QPoint(260, 160));
     EXPECT_TRUE(refused());
-    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects);
     EXPECT_EQ(card.ShapeCount, 0);
     EXPECT_EQ(m.steps(), steps);
-    EXPECT_TRUE(card.DocSaved);
+    EXPECT_TRUE(card.DocSaved());
 
     // Pasting, after the Delete key made room for one.
     testenv::prompts().asked.clear();
@@ -348,18 +348,18 @@ TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
     m.w->CopyObj->trigger();
     m.w->PasteObj->trigger();
     EXPECT_TRUE(refused());
-    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects);
     EXPECT_EQ(card.LabelCount, 1);
     m.click(QPoint(60, 50));
     keyOnCard(m, Qt::Key_Delete);
-    ASSERT_EQ(card.ZCount, doc::MaxCardObjects - 1);
+    ASSERT_EQ(card.ZCount(), doc::MaxCardObjects - 1);
     testenv::prompts().asked.clear();
     m.w->PasteObj->trigger();
     EXPECT_FALSE(refused());
-    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects);
     m.w->PasteObj->trigger();
     EXPECT_TRUE(refused());
-    EXPECT_EQ(card.ZCount, doc::MaxCardObjects);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects);
 
     // The card is still shown whole: a pasted text is found under the pointer.
     EXPECT_FALSE(canvas::eventTargetAt(m.w->editor(), 650, 650).isNull());

@@ -49,6 +49,6 @@ struct Mouse {
         return putBox(w->card(), kind, l, t, width, height);
     }
     doc::ObjRef ref(const doc::CardObject* o) { return refOf(o); }
-    size_t steps() const { return w->undo().UndoSteps.size() - 1; }
+    size_t steps() { w->undo().TakeChanges(); return w->undo().UndoSteps.size() - 1; }
 };
 

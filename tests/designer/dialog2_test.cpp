@@ -235,7 +235,7 @@ TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
     EXPECT_EQ(m.CardHeight, 3061.8f);
     EXPECT_TRUE(m.CardPicture.isNull());
     EXPECT_EQ(m.CardBackColor, 0x00123456u); // the colour stays
-    EXPECT_FALSE(m.DocSaved);
+    EXPECT_FALSE(m.DocSaved());
 
     doc::CardDocument k = cardOf(1000, 600);
     k.CardPicture = QImage(10, 10, QImage::Format_RGB32);
@@ -245,7 +245,7 @@ TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
     EXPECT_EQ(dk.result(), QDialog::Rejected);
     EXPECT_EQ(k.CardWidth, cardsize::tenthMmToTwips(1000));
     EXPECT_FALSE(k.CardPicture.isNull());
-    EXPECT_TRUE(k.DocSaved);
+    EXPECT_TRUE(k.DocSaved());
 }
 
 TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
@@ -273,7 +273,7 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_EQ(m.CardWidth, cardsize::tenthMmToTwips(1000));
         EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(600));
-        EXPECT_TRUE(m.DocSaved);
+        EXPECT_TRUE(m.DocSaved());
     }
 
     // A card far larger than the boxes can take (from elsewhere) opens as it
@@ -337,5 +337,5 @@ TEST(CardSizeDialog, EnterInADisabledBoxDoesNothing)
     typeKey(d.Text3[0], Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(m.CardPicture.isNull());
-    EXPECT_TRUE(m.DocSaved);
+    EXPECT_TRUE(m.DocSaved());
 }

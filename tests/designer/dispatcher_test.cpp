@@ -56,7 +56,7 @@ void placeText(frmDesign& w)
 {
     w.editor().edit.DownLeft = 600;
     w.editor().edit.DownTop = 300;
-    w.card().DocSaved = false;
+    w.card().markChanged();
     canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
     canvas::SaveUndo(w.editor(), 1, 1);
     w.editor().edit.EditState = canvas::StateIdle;
@@ -87,7 +87,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
              ASSERT_EQ(testenv::prompts().asked.size(), 1u);
              EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
              EXPECT_EQ(objectCount(w), 0);
-             EXPECT_TRUE(w.card().DocSaved);
+             EXPECT_TRUE(w.card().DocSaved());
          }},
         {CmdOpen, [](frmDesign&) {},
          [](frmDesign& w) {
@@ -105,7 +105,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
              ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
              EXPECT_TRUE(testenv::dialogs().fileRequests[0].save);
              EXPECT_TRUE(QFileInfo(saved).isFile());
-             EXPECT_TRUE(w.card().DocSaved);
+             EXPECT_TRUE(w.card().DocSaved());
              EXPECT_TRUE(w.windowTitle().endsWith(saved));
          }},
         {CmdHelp, [](frmDesign&) {},
@@ -121,13 +121,13 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
          [](frmDesign& w) {
              placeText(w);
              w.cool_Click(CmdUndo);
-             w.card().DocSaved = true;
+             w.card().markSaved();
          },
          [](frmDesign& w) {
              EXPECT_EQ(objectCount(w), 1);
              EXPECT_FALSE(w.cool[CmdRedo]->isEnabled());
              EXPECT_TRUE(w.cool[CmdUndo]->isEnabled());
-             EXPECT_FALSE(w.card().DocSaved);
+             EXPECT_FALSE(w.card().DocSaved());
          }},
     };
     for (const Case& c : cases) {
@@ -162,7 +162,7 @@ TEST(Dispatcher, NumbersWithoutACommandOnlyGiveTheCardTheFocus)
         EXPECT_TRUE(card(*w)->hasFocus());
     }
     EXPECT_EQ(w->card().objectsInZOrder(), before);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_FALSE(w->card().DocSaved());
     EXPECT_TRUE(testenv::prompts().asked.empty());
     EXPECT_TRUE(testenv::dialogs().fileRequests.empty());
     EXPECT_TRUE(testenv::shell().opened.empty());

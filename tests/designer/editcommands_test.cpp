@@ -30,7 +30,7 @@ struct ActiveMouse : Mouse {
     std::vector<doc::ObjRef> z() const
     {
         std::vector<doc::ObjRef> out;
-        for (int i = 0; i < w->card().ZCount; ++i)
+        for (int i = 0; i < w->card().ZCount(); ++i)
             out.push_back(w->card().ZList[size_t(i)].ref());
         return out;
     }
@@ -122,7 +122,7 @@ TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
     text->BackStyle = 1;
     m.click(OnText);
     m.shortcut(Qt::Key_C);
-    m.w->card().DocSaved = true;
+    m.w->card().markSaved();
     // Pressing the logo spot of the empty card records where boxes go.
     m.click(EmptySpot);
     m.shortcut(Qt::Key_V);
@@ -132,7 +132,7 @@ TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
     EXPECT_EQ(copy->Caption, QStringLiteral("王五"));
     EXPECT_EQ(copy->BackStyle, 1);
     EXPECT_FLOAT_EQ(copy->Left, 600); // nothing selected: on its source
-    EXPECT_FALSE(m.w->card().DocSaved);
+    EXPECT_FALSE(m.w->card().DocSaved());
     EXPECT_EQ(m.z().back(), (doc::ObjRef{doc::KindLabel, 2}));
 
     // Undo removes the copy and only it.
@@ -213,7 +213,7 @@ TEST(EditCommands, FrontAndBackButtonsRestackAndUndoPutsItBack)
     m.click(OnText);
     m.button(CmdBringToFront);
     EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{b, c, a}));
-    EXPECT_FALSE(m.w->card().DocSaved);
+    EXPECT_FALSE(m.w->card().DocSaved());
     m.button(CmdSendToBack);
     EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{a, b, c}));
     m.click(OnLogo);
@@ -234,16 +234,16 @@ TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
     testenv::clipboard().held = picture;
 
     m.click(OnText);
-    m.w->card().DocSaved = true;
+    m.w->card().markSaved();
     m.key(Qt::Key_Space);
-    EXPECT_TRUE(m.w->card().DocSaved);
+    EXPECT_TRUE(m.w->card().DocSaved());
 
     m.click(OnLogo);
-    m.w->card().DocSaved = true;
+    m.w->card().markSaved();
     const size_t steps = m.steps();
     m.key(Qt::Key_Space);
     EXPECT_EQ(logo->Picture.image(), picture);
-    EXPECT_FALSE(m.w->card().DocSaved);
-    EXPECT_EQ(m.steps(), steps);
+    EXPECT_FALSE(m.w->card().DocSaved());
+    EXPECT_EQ(m.steps(), steps + 1); // the new picture is a step
     EXPECT_EQ(text->Caption, QStringLiteral("新标签1"));
 }

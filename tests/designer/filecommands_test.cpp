@@ -31,7 +31,7 @@ void placeText(frmDesign& w, float left = 600, float top = 300)
 {
     w.editor().edit.DownLeft = left;
     w.editor().edit.DownTop = top;
-    w.card().DocSaved = false;
+    w.card().markChanged();
     canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
     canvas::SaveUndo(w.editor(), 1, 1);
     w.editor().edit.EditState = canvas::StateIdle;
@@ -87,7 +87,7 @@ TEST(FileCommands, TypedNamesGetTheCardExtension)
         EXPECT_TRUE(QFileInfo::exists(c.saved)) << c.saved.toStdString();
         EXPECT_EQ(w->card().CurFileName, c.saved);
         EXPECT_EQ(w->windowTitle(), Title + " - " + c.saved);
-        EXPECT_TRUE(w->card().DocSaved);
+        EXPECT_TRUE(w->card().DocSaved());
     }
 }
 
@@ -107,7 +107,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     EXPECT_EQ(testenv::prompts().asked[0].prompt, other + QStringLiteral(" 已经存在.是否覆盖该文件?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(testenv::readFile(other), before);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_FALSE(w->card().DocSaved());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
     testenv::dialogs().files.push_back(other);
@@ -125,10 +125,10 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
 
     // A plain save of a filed, changed card: no dialog, no question.
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
-    w->card().DocSaved = false;
+    w->card().markChanged();
     EXPECT_TRUE(w->files().SaveCard(false));
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar);
-    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_TRUE(w->card().DocSaved());
 }
 
 TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
@@ -143,12 +143,12 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
 
     // A caption the file cannot hold: the save over the card's own file fails.
     w->card().Label.at(1)->Caption = QString(40000, QChar(u'名'));
-    w->card().DocSaved = false;
+    w->card().markChanged();
     EXPECT_FALSE(w->files().SaveCard(false));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("保存时出错！ '") + path + " : "));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("Velmora"));
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_FALSE(w->card().DocSaved());
     EXPECT_EQ(testenv::readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"card.kvx"}); // no temporary left behind
 
@@ -184,22 +184,22 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbYesNo | vbQuestion);
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar); // no open dialog
-    EXPECT_EQ(w->card().ZCount, 2);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_EQ(w->card().ZCount(), 2);
+    EXPECT_FALSE(w->card().DocSaved());
 
     // Reopening from the list: the same question, the same outcome.
     testenv::prompts().asked.clear();
     testenv::prompts().answer(vbYes);
     w->mLastFile_Click(0);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存当前名片吗?"));
-    EXPECT_EQ(w->card().ZCount, 2);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_EQ(w->card().ZCount(), 2);
+    EXPECT_FALSE(w->card().DocSaved());
 
     // No: the listed card is read and the changes are gone.
     testenv::prompts().answer(vbNo);
     w->mLastFile_Click(0);
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("别的"));
-    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_TRUE(w->card().DocSaved());
 }
 
 TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
@@ -212,8 +212,8 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("确认保存更改..."));
-    EXPECT_EQ(w->card().ZCount, 1);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_EQ(w->card().ZCount(), 1);
+    EXPECT_FALSE(w->card().DocSaved());
 
     // No: the card is dropped and an empty standard card shows.
     w->card().CardWidth = 5670;
@@ -222,14 +222,14 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     w->card().DefTextFmt.BackStyle = 1;
     testenv::prompts().answer(vbNo);
     w->files().NewCard();
-    EXPECT_EQ(w->card().ZCount, 0);
+    EXPECT_EQ(w->card().ZCount(), 0);
     EXPECT_EQ(w->card().LabelCount, 0);
     EXPECT_FLOAT_EQ(w->card().CardWidth, 5103.0f);
     EXPECT_FLOAT_EQ(w->card().CardHeight, 3061.8f);
     EXPECT_EQ(w->card().CardBackColor, 0x00FFFFFFu);
     EXPECT_EQ(w->card().DefTextFmt.FontName, QStringLiteral("宋体"));
     EXPECT_EQ(w->card().DefTextFmt.BackStyle, 1); // the transparency choice is kept
-    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_TRUE(w->card().DocSaved());
     EXPECT_FALSE(w->undo().CanUndo());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
@@ -252,7 +252,7 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("张三 经理"));
     EXPECT_EQ(w->card().CurFileName, path);
     EXPECT_EQ(w->windowTitle(), Title + " - " + path);
-    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_TRUE(w->card().DocSaved());
     EXPECT_TRUE(w->editor().edit.ClipList.empty());
     EXPECT_EQ(doc::recentFiles(), QStringList{path});
     EXPECT_TRUE(w->mLastFile[0]->isVisible());
@@ -277,7 +277,7 @@ TEST(FileCommands, OpenSaysOnceHowManyPicturesCannotBeShown)
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
     EXPECT_EQ(w->card().CurFileName, path);
-    EXPECT_EQ(w->card().ZCount, 3);
+    EXPECT_EQ(w->card().ZCount(), 3);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 3 张图片无法显示，已保留原数据。"));
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
@@ -302,8 +302,8 @@ TEST(FileCommands, OpenCancelledOrMissingChangesNothing)
     testenv::prompts().answer(vbNo);
     testenv::dialogs().files.push_back(testenv::tempDir() + "/nothere.kvx");
     w->files().OpenCard();
-    EXPECT_EQ(w->card().ZCount, 1);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_EQ(w->card().ZCount(), 1);
+    EXPECT_FALSE(w->card().DocSaved());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
     EXPECT_TRUE(doc::recentFiles().isEmpty());
     // Only the two save questions were asked: no message for the missing file.
@@ -412,7 +412,7 @@ TEST(FileCommands, ExitQuestionPaths)
         if (c.file) {
             EXPECT_EQ(QFileInfo::exists(*c.file), c.written);
         }
-        w->card().DocSaved = true; // let the window go
+        w->card().markSaved(); // let the window go
     }
 }
 
@@ -449,7 +449,7 @@ TEST(FileCommands, OpenSaysWhatIsNotACardFileAndTellsOnceWhatItMended)
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
     EXPECT_EQ(w->card().CardWidth, doc::StandardCardWidth);
     EXPECT_EQ(w->card().CurFileName, old);
-    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_TRUE(w->card().DocSaved());
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("标准名片")));
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);

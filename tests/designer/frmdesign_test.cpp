@@ -98,8 +98,8 @@ TEST(DesignerStartup, LoadLeavesAnEmptyWhiteStandardCard)
     EXPECT_FLOAT_EQ(w.card().CardWidth, 5103.0f);
     EXPECT_FLOAT_EQ(w.card().CardHeight, 3061.8f);
     EXPECT_EQ(w.card().CardBackColor, 0x00FFFFFFu);
-    EXPECT_TRUE(w.card().DocSaved);
-    EXPECT_EQ(w.card().ZCount, 0);
+    EXPECT_TRUE(w.card().DocSaved());
+    EXPECT_EQ(w.card().ZCount(), 0);
     EXPECT_EQ(w.undo().UndoPos, 0);
     EXPECT_EQ(w.RecentKey, QStringLiteral("ZJDKFile"));
     EXPECT_TRUE(w.optAction(0)->isChecked());
@@ -499,6 +499,7 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
     frmDesign w;
     const doc::CardObject* held = doc::CreateLabel(w.card(), 0, 100, 100);
     ASSERT_TRUE(held);
+    doc::InitUndo(w.card(), w.undo()); // the card starts with it
     // The current object, alone or as the group's one member.
     w.editor().edit.CurrentCtl = doc::ObjRef{held->Kind, held->Index};
     w.editor().edit.SelList.append(w.editor().edit.CurrentCtl);
@@ -662,7 +663,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
     EXPECT_EQ(w->panels().Picture3(3)->BackColor(), 0x00FFFFFFu) << "a new size starts the swatch over at white";
     EXPECT_EQ(w->card().CardBackColor, 0x00FFCC99u);
-    EXPECT_FALSE(w->card().DocSaved);
+    EXPECT_FALSE(w->card().DocSaved());
 }
 
 // Each command opens its window modally over the designer; closed without
@@ -809,7 +810,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
         testenv::reset();
         SCOPED_TRACE(c.what);
         auto w = shownDesigner();
-        w->card().DocSaved = false;
+        w->card().markChanged();
         testenv::prompts().answer(c.answer);
         EXPECT_EQ(w->close(), c.closes);
         EXPECT_EQ(w->isVisible(), !c.closes);
@@ -818,7 +819,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
         EXPECT_EQ(q.prompt, QStringLiteral("退出时是否保存当前文件 新建名片 ?"));
         EXPECT_EQ(q.title, QStringLiteral("保存名片"));
         EXPECT_EQ(q.buttons, platform::vbYesNoCancel | platform::vbQuestion);
-        EXPECT_FALSE(w->card().DocSaved);
+        EXPECT_FALSE(w->card().DocSaved());
     }
 }
 
@@ -826,20 +827,20 @@ TEST(DesignerExit, YesSavesTheCardThenCloses)
 {
     auto w = shownDesigner();
     canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
-    w->card().DocSaved = false;
+    w->card().markChanged();
     const QString path = testenv::tempDir() + QStringLiteral("/exit.kvx");
     testenv::prompts().answer(platform::vbYes);
     testenv::dialogs().files.push_back(path);
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_GT(QFileInfo(path).size(), 0);
-    EXPECT_TRUE(w->card().DocSaved);
+    EXPECT_TRUE(w->card().DocSaved());
 }
 
 TEST(DesignerExit, ExitCommandAndCloseBoxWithCancelLeaveTheProgramRunning)
 {
     auto w = shownDesigner();
-    w->card().DocSaved = false;
+    w->card().markChanged();
 
     testenv::prompts().answer(platform::vbCancel);
     w->cool_Click(6);
@@ -890,12 +891,12 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         doc::CardObject* text = canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
         text->Caption = QStringLiteral("张经理");
         w->card().CurFileName = path;
-        w->card().DocSaved = false;
+        w->card().markChanged();
         ASSERT_TRUE(w->files().SaveCard(false));
         const QByteArray onDisk = testenv::readFile(path);
 
         text->Caption = tooLong;
-        w->card().DocSaved = false;
+        w->card().markChanged();
         testenv::prompts().answer(platform::vbYes);
         c.exit(*w);
 
@@ -906,7 +907,7 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("保存时出错！"))) << "the user is told";
         ASSERT_EQ(w->card().objectsInZOrder().size(), 1u);
         EXPECT_EQ(text->Caption, tooLong);
-        EXPECT_FALSE(w->card().DocSaved);
+        EXPECT_FALSE(w->card().DocSaved());
         EXPECT_EQ(w->card().CurFileName, path);
         EXPECT_EQ(testenv::readFile(path), onDisk) << "the earlier file stays whole";
     }
@@ -937,7 +938,10 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         QWidget other;
         other.show();
         canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
-        w->card().DocSaved = !c.unsaved;
+        if (c.unsaved)
+            w->card().markChanged();
+        else
+            w->card().markSaved();
         if (c.answer)
             testenv::prompts().answer(*c.answer);
         if (c.answer == platform::vbYes)
@@ -950,7 +954,7 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         if (c.answer) {
             EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
         }
-        EXPECT_EQ(bool(w->card().DocSaved), c.savedAfter);
+        EXPECT_EQ(bool(w->card().DocSaved()), c.savedAfter);
         EXPECT_EQ(QFileInfo(path).isFile(), c.file.has_value());
         QFile::remove(path);
         // The session decides about the windows: nothing closes here.

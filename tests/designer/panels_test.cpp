@@ -35,7 +35,7 @@ struct Window : DesignerWindow {
             o->Width = 900;
             o->Height = 600;
         }
-        w->card().DocSaved = true;
+        w->card().markSaved();
         return o;
     }
     // A left click on the card at twips (x, y).
@@ -67,7 +67,7 @@ struct Window : DesignerWindow {
             }
         return shown;
     }
-    int steps() const { return w->undo().UndoPos; }
+    int steps() { w->undo().TakeChanges(); return w->undo().UndoPos; }
     void selectMulti(std::initializer_list<doc::CardObject*> objs)
     {
         canvas::EditingState& s = w->editor().edit;
@@ -106,13 +106,13 @@ TEST(PropertyPanels, SelectingATextWritesNothingToIt)
     o->ForeColor = 0x0000FF;
     t.p().text->Check2->setChecked(false);
     t.click(o);
-    t.w->card().DocSaved = true;
+    t.w->card().markSaved();
     const int steps = t.steps();
     t.w->GetTextFormat();
     EXPECT_EQ(o->FontSize, 10.5f);
     EXPECT_EQ(o->Caption, QStringLiteral("名片"));
     EXPECT_EQ(t.steps(), steps);
-    EXPECT_TRUE(t.w->card().DocSaved);
+    EXPECT_TRUE(t.w->card().DocSaved());
     EXPECT_EQ(t.p().text->cboFontSize->currentText(), QStringLiteral("10.5"));
     EXPECT_EQ(t.p().text->Text1->text(), QStringLiteral("名片"));
     EXPECT_EQ(t.p().Picture3(0)->BackColor(), 0x0000FFu);
@@ -217,7 +217,7 @@ TEST(PropertyPanels, TheColourDialogOpensOnTheSwatchAndCancelledChangesNothing)
         doc::CardObject* shape = t.make(doc::KindShape, 2000, 300);
         shape->BackColor = 0x0000FF;
         t.selectMulti({text, shape});
-        t.w->card().DocSaved = true;
+        t.w->card().markSaved();
         t.p().Picture3(i)->setEnabled(true);
         t.p().Picture3(i)->setBackColor(0x00102030u + quint32(i));
         const doc::CardDocument before = t.w->card();
@@ -233,7 +233,7 @@ TEST(PropertyPanels, TheColourDialogOpensOnTheSwatchAndCancelledChangesNothing)
         EXPECT_EQ(t.w->card().CardBackColor, before.CardBackColor);
         EXPECT_EQ(t.p().gradient.GradColor1, grad.GradColor1);
         EXPECT_EQ(t.steps(), steps);
-        EXPECT_TRUE(t.w->card().DocSaved);
+        EXPECT_TRUE(t.w->card().DocSaved());
     }
 }
 
@@ -248,7 +248,7 @@ TEST(PropertyPanels, ConfirmedFillSwatchColoursTheShapeAndSelectsItsOption)
     EXPECT_EQ(shape->BackStyle, 1);
     EXPECT_TRUE(t.p().line->Option4_1->isChecked());
     EXPECT_EQ(t.p().Picture3(2)->BackColor(), 0x00FF00u);
-    EXPECT_FALSE(t.w->card().DocSaved);
+    EXPECT_FALSE(t.w->card().DocSaved());
 }
 
 TEST(PropertyPanels, PaletteCyclingAndColorNO)
@@ -303,7 +303,7 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     screen.fill(QColor(10, 20, 30));
     testenv::screen().picture = screen;
     const int steps = t.steps();
-    t.w->card().DocSaved = true;
+    t.w->card().markSaved();
     // The text colour with a line selected: the line keeps its colour, strip and marker show it.
     QTest::mouseClick(t.p().Image2(2), Qt::LeftButton);
     QTRY_VERIFY(t.p().screenWindow() != nullptr);
@@ -313,8 +313,8 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     EXPECT_EQ(t.p().ShapeColor(0)->BackColor(), 0x1E140Au);
     EXPECT_EQ(t.p().Shape4(2)->BackColor, 0x1E140Au);
     EXPECT_EQ(line->BorderColor, 0u);
-    EXPECT_EQ(t.steps(), steps + 1);
-    EXPECT_FALSE(t.w->card().DocSaved);
+    EXPECT_EQ(t.steps(), steps); // nothing changed: no step
+    EXPECT_FALSE(t.w->card().DocSaved());
     EXPECT_FALSE(t.w->isMinimized());
     EXPECT_FALSE(t.w->isMaximized());
 
@@ -324,13 +324,13 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     QTRY_VERIFY(t.p().screenWindow() != nullptr);
     QTest::mouseClick(t.p().screenWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(line->BorderColor, 0x1E140Au);
-    t.w->card().DocSaved = true;
+    t.w->card().markSaved();
     const int after = t.steps();
     QTest::mouseClick(t.p().Image2(1), Qt::LeftButton);
     QTRY_VERIFY(t.p().screenWindow() != nullptr);
     QTest::keyClick(t.p().screenWindow(), Qt::Key_Escape);
     QTRY_VERIFY(t.p().screenWindow() == nullptr);
-    EXPECT_TRUE(t.w->card().DocSaved);
+    EXPECT_TRUE(t.w->card().DocSaved());
     EXPECT_EQ(t.steps(), after);
     EXPECT_FALSE(t.w->isMinimized());
 }
@@ -340,12 +340,12 @@ TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
     Window t;
     t.w->showMaximized();
     QApplication::processEvents();
-    t.w->card().DocSaved = true;
+    t.w->card().markSaved();
     QTest::mouseClick(t.p().Image2(0), Qt::LeftButton);
     QTRY_COMPARE(testenv::prompts().asked.size(), size_t(1));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(t.p().screenWindow(), nullptr);
-    EXPECT_TRUE(t.w->card().DocSaved);
+    EXPECT_TRUE(t.w->card().DocSaved());
     EXPECT_EQ(t.w->card().CardBackColor, 0x00FFFFFFu);
     EXPECT_TRUE(t.w->isMaximized());
 }

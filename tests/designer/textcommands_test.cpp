@@ -20,14 +20,14 @@ struct Reset {
 struct Designer : Reset, Mouse {
     format::TextPanel& panel() { return *w->panels().text; }
     QString text1() { return panel().Text1->text(); }
-    int pos() const { return w->undo().UndoPos; }
+    int pos() { w->undo().TakeChanges(); return w->undo().UndoPos; }
     // A text (or symbol, colour block) with `caption`, chosen with the pointer.
     doc::CardObject* chosen(int kind, const QString& caption, float left = 300)
     {
         doc::CardObject* o = box(kind, left, 300, 900, 450);
         o->Caption = caption;
         click(QPoint(int(left / 15) + 5, 25));
-        w->card().DocSaved = true;
+        w->card().markSaved();
         return o;
     }
     void selectMulti(std::initializer_list<doc::CardObject*> objs)
@@ -38,7 +38,7 @@ struct Designer : Reset, Mouse {
             s.SelList.append(ref(o));
         s.SingleSel = 0;
         s.MultiSel = -1;
-        w->card().DocSaved = true;
+        w->card().markSaved();
     }
 };
 
@@ -51,9 +51,8 @@ TEST(TextCommands, ScriptConversionOfTheChosenText)
     d.w->cool_Click(ui::CmdToTraditional);
     EXPECT_EQ(o->Caption, u"簡體中文"_qs);
     EXPECT_EQ(d.text1(), u"簡體中文"_qs);
-    EXPECT_EQ(d.pos(), before + 2); // the command's step and the box's
-    EXPECT_FALSE(d.w->card().DocSaved);
-    d.w->mnuUndo_Click();
+    EXPECT_EQ(d.pos(), before + 1); // one step: the box follows the caption
+    EXPECT_FALSE(d.w->card().DocSaved());
     d.w->mnuUndo_Click();
     EXPECT_EQ(o->Caption, u"简体中文"_qs);
 
@@ -79,14 +78,14 @@ TEST(TextCommands, ScriptConversionOfASelectionAndOfNothing)
     EXPECT_EQ(text->Caption, u"总经理"_qs);
     EXPECT_EQ(block->Caption, u"电话"_qs);
     EXPECT_EQ(d.pos(), before + 1);
-    EXPECT_FALSE(d.w->card().DocSaved);
+    EXPECT_FALSE(d.w->card().DocSaved());
 
     d.w->editor().edit.MultiSel = 0;
-    d.w->card().DocSaved = true;
+    d.w->card().markSaved();
     d.w->cool_Click(ui::CmdToTraditional);
     EXPECT_EQ(text->Caption, u"总经理"_qs);
     EXPECT_EQ(d.pos(), before + 1);
-    EXPECT_TRUE(d.w->card().DocSaved);
+    EXPECT_TRUE(d.w->card().DocSaved());
 }
 
 TEST(TextCommands, PinyinOfTheBox)
@@ -96,7 +95,7 @@ TEST(TextCommands, PinyinOfTheBox)
     d.w->cool_Click(ui::CmdToPinyin);
     EXPECT_EQ(d.text1(), u"zhang san  Ltd"_qs);
     EXPECT_EQ(o->Caption, u"zhang san  Ltd"_qs);
-    EXPECT_FALSE(d.w->card().DocSaved);
+    EXPECT_FALSE(d.w->card().DocSaved());
 
     d.chosen(doc::KindLabel, u"经理"_qs, 2000);
     d.w->cool_Click(ui::CmdToPinyin);
@@ -126,8 +125,8 @@ TEST(TextCommands, VerticalAndHorizontalText)
         d.w->cool_Click(ui::CmdVerticalText);
         EXPECT_EQ(d.text1(), c.vertical);
         EXPECT_EQ(o->Caption, c.vertical);
-        // The box's steps, then the command's own after the change.
-        EXPECT_GT(d.pos(), before + 1);
+        // One step, the whole text at once (none where nothing changed).
+        EXPECT_EQ(d.pos(), before + (c.vertical == c.text ? 0 : 1));
         if (c.text.size() > 1) {
             EXPECT_GT(o->Height, 450); // auto-sized to the vertical text
             EXPECT_LT(o->Width, width);
@@ -135,9 +134,14 @@ TEST(TextCommands, VerticalAndHorizontalText)
         d.w->cool_Click(ui::CmdHorizontalText);
         EXPECT_EQ(d.text1(), c.horizontal);
         EXPECT_EQ(o->Caption, c.horizontal);
-        // The command's own step holds the text after the change: undoing it leaves the text.
-        d.w->mnuUndo_Click();
-        EXPECT_EQ(o->Caption, c.horizontal);
+        // Each command is one step: Undo goes back through both.
+        if (c.vertical != c.text) {
+            d.w->mnuUndo_Click();
+            EXPECT_EQ(o->Caption, c.vertical);
+            d.w->mnuUndo_Click();
+            EXPECT_EQ(o->Caption, c.text);
+            EXPECT_EQ(d.pos(), before);
+        }
     }
 }
 
@@ -153,12 +157,12 @@ TEST(TextCommands, VerticalTextOfAnEmptyOrVerticalTextDoesNothing)
         EXPECT_EQ(d.pos(), before);
         EXPECT_TRUE(d.panel().Text1->hasFocus());
     }
-    // With nothing selected the horizontal text still records its step.
+    // With nothing selected the horizontal text changes no object: no step.
     Designer d;
     d.panel().Text1->setText(u"(1)"_qs);
     const int before = d.pos();
     d.w->cool_Click(ui::CmdHorizontalText);
-    EXPECT_EQ(d.pos(), before + 1);
+    EXPECT_EQ(d.pos(), before);
     EXPECT_EQ(d.text1(), u"(1)"_qs);
     EXPECT_TRUE(d.w->picSection(0)->hasFocus());
 }
@@ -182,7 +186,7 @@ TEST(TextCommands, FontSizeSteps)
         EXPECT_EQ(d.panel().cboFontSize->currentText(), c.written);
         EXPECT_EQ(o->FontSize, c.written.toFloat());
         EXPECT_EQ(d.pos(), before + 1);
-        EXPECT_FALSE(d.w->card().DocSaved);
+        EXPECT_FALSE(d.w->card().DocSaved());
     }
 }
 
@@ -206,18 +210,19 @@ TEST(TextCommands, FontStylesAndUnderline)
             EXPECT_EQ(o->FontBold, style.bold);
             EXPECT_EQ(o->FontItalic, style.italic);
             EXPECT_EQ(d.pos(), before + 1);
-            EXPECT_FALSE(d.w->card().DocSaved);
+            EXPECT_FALSE(d.w->card().DocSaved());
         }
-        {   // a chosen colour block: only the regular style records a step, and nothing changes
+        {   // a chosen colour block: nothing changes, no step
             Designer d;
             doc::CardObject* o = d.chosen(doc::KindBoundImg, u""_qs);
             const int before = d.pos();
             d.w->cool_Click(command);
             EXPECT_FALSE(o->FontBold || o->FontItalic);
-            EXPECT_EQ(d.pos(), before + (command == ui::CmdFontRegular ? 1 : 0));
-            EXPECT_TRUE(d.w->card().DocSaved);
+            EXPECT_EQ(d.pos(), before);
+            EXPECT_TRUE(d.w->card().DocSaved());
         }
-        {   // a text and a colour block: both, one step
+        {   // a text and a colour block: both, one step (none for the regular
+            // style, which they have already)
             Designer d;
             doc::CardObject* text = d.box(doc::KindLabel, 300, 300, 900, 450);
             doc::CardObject* block = d.box(doc::KindBoundImg, 1500, 300, 900, 450);
@@ -229,7 +234,7 @@ TEST(TextCommands, FontStylesAndUnderline)
                 EXPECT_EQ(o->FontBold, style.bold);
                 EXPECT_EQ(o->FontItalic, style.italic);
             }
-            EXPECT_EQ(d.pos(), before + 1);
+            EXPECT_EQ(d.pos(), before + (command == ui::CmdFontRegular ? 0 : 1));
         }
     }
 

@@ -83,7 +83,7 @@ bool samePicture(const QImage& a, const QImage& b)
 std::vector<std::pair<QString, int>> zlist(const CardDocument& m)
 {
     std::vector<std::pair<QString, int>> out;
-    for (int i = 0; i < m.ZCount; ++i)
+    for (int i = 0; i < m.ZCount(); ++i)
         out.emplace_back(m.ZList[size_t(i)].Name(), m.ZList[size_t(i)].Index);
     return out;
 }
@@ -291,7 +291,7 @@ TEST(CardFileBytes, BackgroundPictureGoesIntoTheLastElement)
         ASSERT_TRUE(ParseCardFile(bytes, &rec, nullptr));
         CardDocument back;
         RebuildCard(rec, back);
-        EXPECT_EQ(back.ZCount, 0);
+        EXPECT_EQ(back.ZCount(), 0);
         EXPECT_EQ(back.CardWidth, StandardCardWidth);
         EXPECT_EQ(back.CardHeight, StandardCardHeight);
         EXPECT_EQ(back.CardBackColor, 0x00FFFFFFu);
@@ -456,7 +456,7 @@ TEST(CardFileWriter, PassesOverCutAndUnloadedObjectsAndKeepsTheOrder)
     m.Shape.at(1)->Visible = false; // cut: hidden, still loaded
     m.Img.unload(1);                // creation undone: the entry stays in ZList
     // Bring the line to the front: stacking order, not creation order, decides.
-    std::rotate(m.ZList.begin(), m.ZList.begin() + 1, m.ZList.begin() + m.ZCount);
+    std::rotate(m.ZList.begin(), m.ZList.begin() + 1, m.ZList.begin() + m.ZCount());
 
     qint16 n = 0;
     const CardRec rec = BuildCardRecord(m, &n);
@@ -625,7 +625,7 @@ TEST(CardFileReader, AnEmptyItemsArrayIsAnEmptyCard)
     ASSERT_TRUE(ParseCardFile(b, &rec, &err)) << err.toStdString();
     CardDocument m;
     RebuildCard(rec, m);
-    EXPECT_EQ(m.ZCount, 0);
+    EXPECT_EQ(m.ZCount(), 0);
     EXPECT_TRUE(m.CardPicture.isNull());
 }
 
@@ -651,7 +651,7 @@ TEST(CardFileReader, MostObjectsAFileMayHold)
     CardDocument m;
     RebuildCard(rec, m);
     EXPECT_EQ(m.LinCount, MaxCardItems);
-    EXPECT_EQ(m.ZCount, MaxCardItems);
+    EXPECT_EQ(m.ZCount(), MaxCardItems);
 
     EXPECT_FALSE(ParseCardFile(header(0, MaxCardItems + 2) + body + oneLine, &rec, &err));
     EXPECT_TRUE(err.contains(QStringLiteral("过多"))) << err.toStdString();
@@ -665,13 +665,13 @@ TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
     {
         CardDocument m;
         ASSERT_TRUE(ReadCardFile(data + "empty.kvx", m, &err)) << err.toStdString();
-        EXPECT_EQ(m.ZCount, 0);
+        EXPECT_EQ(m.ZCount(), 0);
         EXPECT_EQ(cardBytes(m), testenv::readFile(data + "empty.kvx"));
     }
     {
         CardDocument m;
         ASSERT_TRUE(ReadCardFile(data + "line.kvx", m, &err)) << err.toStdString();
-        ASSERT_EQ(m.ZCount, 1);
+        ASSERT_EQ(m.ZCount(), 1);
         EXPECT_EQ(m.Lin.at(1)->X2, 1100.0f);
         EXPECT_EQ(cardBytes(m), testenv::readFile(data + "line.kvx"));
     }
@@ -767,7 +767,7 @@ TEST(CardFileHostile, EveryTruncationIsAnErrorAndLeavesTheCardAlone)
         EXPECT_FALSE(ReadCardFile(path, m, &err));
         ASSERT_NE(m.Shape.at(1), nullptr);
         EXPECT_EQ(m.Shape.at(1)->Left, 1234.0f);
-        EXPECT_EQ(m.ZCount, 1);
+        EXPECT_EQ(m.ZCount(), 1);
     }
     // Bytes after the record are ignored.
     CardRec rec;
@@ -895,7 +895,7 @@ TEST(CardFileReader, NotANumberCountsOnlyWhereTheValueIsApplied)
     ASSERT_TRUE(ParseCardFile(recBytes(rec, 4), &parsed, &err)) << err.toStdString();
     CardDocument m;
     RebuildCard(parsed, m);
-    EXPECT_EQ(m.ZCount, 3);
+    EXPECT_EQ(m.ZCount(), 3);
     const CardObject* s = m.Shape.at(1);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Left, m.Shape.templ().Left);
@@ -939,7 +939,7 @@ TEST(CardFileReader, ASideOfZeroOrLessOpensAsTheStandardSideWithOneNotice)
         ASSERT_TRUE(ReadCardFile(path, m, &err, nullptr, &notices)) << err.toStdString();
         EXPECT_EQ(m.CardWidth, c.wantWidth);
         EXPECT_EQ(m.CardHeight, c.wantHeight);
-        EXPECT_EQ(m.ZCount, 1);
+        EXPECT_EQ(m.ZCount(), 1);
         const bool mended = c.width != c.wantWidth || c.height != c.wantHeight;
         ASSERT_EQ(notices.size(), mended ? 1 : 0);
         if (mended) {
@@ -970,13 +970,12 @@ TEST(CardFileWriter, RefusesACardItsReaderCouldNotOpenAndKeepsTheOldFile)
              // The card takes no further object and its count stays put ...
              EXPECT_EQ(loadNextElement(m, KindShape, 0), nullptr);
              m.AddToZList(ObjRef{KindLine, 1});
-             EXPECT_EQ(m.ZCount, MaxCardItems);
-             // ... but a list built past it by hand (its count wrapped) is refused as well.
+             EXPECT_EQ(m.ZCount(), MaxCardItems);
+             // ... but a list built past it by hand is refused as well.
              CardObject* extra = m.Shape.load(1);
              extra->Tag = QStringLiteral("0");
              extra->Visible = true;
              m.ZList.push_back(ZEntry{KindShape, 1});
-             ++m.ZCount;
          },
          "32768 个对象"},
         // 16000 x 12000 pixels: 576 MB as a 24-bit BMP; refused before anything is encoded.
@@ -1005,7 +1004,7 @@ TEST(CardFileWriter, RefusesACardItsReaderCouldNotOpenAndKeepsTheOldFile)
     ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
     CardDocument back;
     ASSERT_TRUE(ReadCardFile(path, back, &err)) << err.toStdString();
-    EXPECT_EQ(back.ZCount, MaxCardItems);
+    EXPECT_EQ(back.ZCount(), MaxCardItems);
 }
 
 // ---------------------------------------------------------------- files on disk

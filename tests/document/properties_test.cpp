@@ -28,13 +28,6 @@ Names operator+(Names a, const Names& b)
     return a;
 }
 
-Names operator-(Names a, const Names& b)
-{
-    for (const std::string& n : b)
-        a.erase(n);
-    return a;
-}
-
 bool same(const QImage& a, const QImage& b)
 {
     return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
@@ -195,16 +188,14 @@ struct OneObject {
     CardItem record() const { return BuildCardRecord(card).Items.at(1); }
 };
 
-enum class Use { FileWrite, FileRead, UndoMoved, UndoResized, UndoProperties, Recreate };
+enum class Use { FileWrite, FileRead, Undo, Recreate };
 
 const char* useName(Use u)
 {
     switch (u) {
     case Use::FileWrite: return "file write";
     case Use::FileRead: return "file read";
-    case Use::UndoMoved: return "undo of a move";
-    case Use::UndoResized: return "undo of a resize";
-    case Use::UndoProperties: return "undo of a property edit";
+    case Use::Undo: return "undo of an edit";
     case Use::Recreate: return "re-creation";
     }
     return "";
@@ -255,24 +246,16 @@ Names fieldsReadBack(ObjectKind kind)
     return fieldsCarried(*after, src.obj(), read.array(kind)->templ());
 }
 
-// The Undo command: the present state recorded as the newest step (after a
-// creation as a property edit), then one step back.
-void undoCommand(OneObject& c, UndoAction lastAction)
-{
-    const UndoAction present = lastAction == UndoCreated ? UndoProperties : lastAction;
-    SaveUndo(c.card, c.undo, UndoKindObjects, present, {c.ref});
-    UndoRedo(c.card, c.undo, true);
-}
-
-// A step recorded with state 1, the object edited to state 2, then Undo.
-Names fieldsUndone(ObjectKind kind, UndoAction action)
+// A step opened with the object in state 1, the object edited to state 2,
+// then Undo.
+Names fieldsUndone(ObjectKind kind)
 {
     OneObject c(kind);
-    SaveUndo(c.card, c.undo, UndoKindObjects, action, {c.ref});
+    SaveUndo(c.card, c.undo, UndoKindObjects, UndoProperties);
     const CardObject source = c.obj();
     setEveryField(c.obj(), 2);
     const CardObject before = c.obj();
-    undoCommand(c, action);
+    UndoRedo(c.card, c.undo, true);
     return fieldsCarried(c.obj(), source, before);
 }
 
@@ -280,10 +263,9 @@ Names fieldsUndone(ObjectKind kind, UndoAction action)
 // state 2, then the creation redone.
 Names fieldsRecreated(ObjectKind kind)
 {
-    OneObject c(kind);
-    SaveUndo(c.card, c.undo, UndoKindObjects, UndoCreated, {c.ref});
+    OneObject c(kind); // the object came onto the card after the history began
     const CardObject source = c.obj();
-    undoCommand(c, UndoCreated);
+    UndoRedo(c.card, c.undo, true);
     EXPECT_EQ(c.card.object(c.ref), nullptr);
     setEveryField(c.card.array(kind)->templ(), 2);
     UndoRedo(c.card, c.undo, false);
@@ -300,9 +282,7 @@ Names run(Use use, ObjectKind kind)
     switch (use) {
     case Use::FileWrite: return writtenFields(kind);
     case Use::FileRead: return fieldsReadBack(kind);
-    case Use::UndoMoved: return fieldsUndone(kind, UndoMoved);
-    case Use::UndoResized: return fieldsUndone(kind, UndoResized);
-    case Use::UndoProperties: return fieldsUndone(kind, UndoProperties);
+    case Use::Undo: return fieldsUndone(kind);
     case Use::Recreate: return fieldsRecreated(kind);
     }
     return {};
@@ -324,14 +304,17 @@ TEST(PropertyUses, EachUseCarriesExactlyItsFieldsPerKind)
     const Names box = position + Names{"Width", "Height"};
     const Names ends{"X1", "Y1", "X2", "Y2"};
     const Names line = ends + Names{"BorderColor", "BorderStyle", "BorderWidth"};
-    const Names shapeUndo = box + Names{"Shape", "BorderColor", "BorderStyle", "BorderWidth", "BackColor", "BackStyle"};
-    const Names shapeFile = shapeUndo + Names{"FillStyle"};
+    const Names shapeFile =
+        box + Names{"Shape", "BorderColor", "BorderStyle", "BorderWidth", "BackColor", "BackStyle", "FillStyle"};
     const Names textEdit = box + Names{"Caption", "FontName", "FontSize", "FontBold", "FontItalic", "FontUnderline",
                                        "ForeColor", "BackColor", "BackStyle"};
     const Names text = textEdit + Names{"Alignment", "BorderStyle"};
-    // Undo and re-creation make a colour block opaque, whatever it was.
-    const Names opaque{"BackStyle=1"};
     const Names logo = box + Names{"Picture"};
+    // Undo and Redo give an object back whole, pictures and settings the file
+    // does not keep included.
+    Names all;
+    for (const Field<CardObject>& f : objectFields())
+        all.insert(f.name);
 
     struct Row {
         ObjectKind kind;
@@ -341,49 +324,37 @@ TEST(PropertyUses, EachUseCarriesExactlyItsFieldsPerKind)
     const Row rows[] = {
         {KindLine, Use::FileWrite, line},
         {KindLine, Use::FileRead, line},
-        {KindLine, Use::UndoMoved, ends},
-        {KindLine, Use::UndoResized, ends},
-        {KindLine, Use::UndoProperties, line},
-        {KindLine, Use::Recreate, line},
+        {KindLine, Use::Undo, all},
+        {KindLine, Use::Recreate, all},
 
         {KindShape, Use::FileWrite, shapeFile},
         {KindShape, Use::FileRead, shapeFile},
-        {KindShape, Use::UndoMoved, position},
-        {KindShape, Use::UndoResized, box},
-        {KindShape, Use::UndoProperties, shapeUndo},
-        {KindShape, Use::Recreate, shapeUndo},
+        {KindShape, Use::Undo, all},
+        {KindShape, Use::Recreate, all},
 
         {KindLabel, Use::FileWrite, text},
         {KindLabel, Use::FileRead, text},
-        {KindLabel, Use::UndoMoved, position},
-        {KindLabel, Use::UndoResized, box},
-        {KindLabel, Use::UndoProperties, textEdit},
-        {KindLabel, Use::Recreate, text},
+        {KindLabel, Use::Undo, all},
+        {KindLabel, Use::Recreate, all},
 
         {KindField, Use::FileWrite, text},
         {KindField, Use::FileRead, text},
-        {KindField, Use::UndoMoved, position},
-        {KindField, Use::UndoResized, box},
-        {KindField, Use::UndoProperties, textEdit},
-        {KindField, Use::Recreate, text},
+        {KindField, Use::Undo, all},
+        {KindField, Use::Recreate, all},
 
         // The file records a colour block like a text, but reading takes
         // only its box and colour.
         {KindBoundImg, Use::FileWrite, text},
         {KindBoundImg, Use::FileRead, box + Names{"BackColor"}},
-        {KindBoundImg, Use::UndoMoved, position},
-        {KindBoundImg, Use::UndoResized, box},
-        {KindBoundImg, Use::UndoProperties, textEdit - Names{"BackStyle"} + opaque},
-        {KindBoundImg, Use::Recreate, text - Names{"BackStyle"} + opaque},
+        {KindBoundImg, Use::Undo, all},
+        {KindBoundImg, Use::Recreate, all},
 
         // The file does not record a logo's border style, but reading sets it
         // from the record: a logo from a file has none.
         {KindImg, Use::FileWrite, logo},
         {KindImg, Use::FileRead, logo + Names{"BorderStyle=0"}},
-        {KindImg, Use::UndoMoved, position},
-        {KindImg, Use::UndoResized, box},
-        {KindImg, Use::UndoProperties, box},
-        {KindImg, Use::Recreate, logo},
+        {KindImg, Use::Undo, all},
+        {KindImg, Use::Recreate, all},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(arrayNameOfKind(row.kind).toStdString() + ", " + useName(row.use));

@@ -428,7 +428,6 @@ TEST(Render, StackingListDecidesWhatIsOnTopAndHiddenObjectsAreNotDrawn)
     ASSERT_EQ(m.ZList.back().Name(), QStringLiteral("BoundImg"));
     ASSERT_EQ(m.ZList.back().Index, red->Index);
     m.ZList.pop_back();
-    m.ZCount = 1;
     img = paint(m);
     EXPECT_EQ(at(img, 1350, 1350), Blue);
     EXPECT_EQ(at(img, 700, 700), White);

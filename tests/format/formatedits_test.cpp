@@ -40,7 +40,7 @@ struct Card {
         block = doc::CreateOfKind(card, doc::KindBoundImg, 0, 900, 100, 0, 0);
         line = doc::CreateOfKind(card, doc::KindLine, 0, 100, 900, 1500, 900);
         shape = doc::CreateOfKind(card, doc::KindShape, 0, 900, 900, 0, 0);
-        card.DocSaved = true;
+        card.markSaved();
     }
     static doc::ObjRef ref(const doc::CardObject* o) { return {o->Kind, o->Index}; }
     doc::CardObject* ofKind(doc::ObjectKind kind)
@@ -67,7 +67,7 @@ struct Card {
             break;
         }
     }
-    int steps() const { return undo.UndoPos; }
+    int steps() { undo.TakeChanges(); return undo.UndoPos; }
 };
 
 // ---------------------------------------------------------------- format edits
@@ -77,7 +77,6 @@ struct EditCase {
     doc::ObjectKind fitting, other;
     std::function<void(canvas::CardEditor&)> edit;
     std::function<bool(const doc::CardObject&)> took;       // the object shows the edit
-    std::array<int, 4> undoSteps;                           // none, single fitting, single other, multi
     std::function<bool(const doc::CardDocument&)> defaults; // the formats for new objects after a fitting single edit
 };
 
@@ -85,31 +84,31 @@ TEST(FormatEdits, EachEditOverEverySelection)
 {
     const EditCase cases[] = {
         {"font name", doc::KindLabel, doc::KindShape, [](auto& e) { format::SetFontName(e, QStringLiteral("黑体")); },
-         [](const auto& o) { return o.FontName == QStringLiteral("黑体"); }, {0, 1, 0, 1},
+         [](const auto& o) { return o.FontName == QStringLiteral("黑体"); },
          [](const auto& c) { return c.DefTextFmt.FontName == QStringLiteral("黑体"); }},
         {"font size 10.5", doc::KindLabel, doc::KindLine, [](auto& e) { format::SetFontSize(e, QStringLiteral("10.5")); },
-         [](const auto& o) { return o.FontSize == 10.5f; }, {0, 1, 0, 1},
+         [](const auto& o) { return o.FontSize == 10.5f; },
          [](const auto& c) { return c.DefTextFmt.FontSize == 10; }},
         {"auto size off", doc::KindLabel, doc::KindShape, [](auto& e) { format::SetAutoSize(e, false); },
-         [](const auto& o) { return !o.AutoSize; }, {0, 0, 0, 0}, [](const auto& c) { return c.DefAutoSize == 0; }},
+         [](const auto& o) { return !o.AutoSize; }, [](const auto& c) { return c.DefAutoSize == 0; }},
         {"opaque text back", doc::KindLabel, doc::KindShape,
          [](auto& e) { format::SetTextBackTransparent(e, false, 0x0000FF); },
-         [](const auto& o) { return o.BackStyle == 1 && o.BackColor == 0x0000FF; }, {0, 1, 0, 1},
+         [](const auto& o) { return o.BackStyle == 1 && o.BackColor == 0x0000FF; },
          [](const auto& c) { return c.DefTextFmt.BackStyle == 1; }},
         {"transparent interior", doc::KindShape, doc::KindLabel,
          [](auto& e) { format::SetShapesTransparent(e, true, 0xFFFFFF); },
-         [](const auto& o) { return o.BackStyle == 0; }, {1, 1, 1, 1},
+         [](const auto& o) { return o.BackStyle == 0; },
          [](const auto& c) { return c.DefFillFmt.BackStyle == 1; }},
         {"circle", doc::KindShape, doc::KindLine, [](auto& e) { format::SetShapeKind(e, 3); },
-         [](const auto& o) { return o.Shape == 3; }, {0, 1, 1, 1}, [](const auto&) { return true; }},
+         [](const auto& o) { return o.Shape == 3; }, [](const auto&) { return true; }},
         {"dotted", doc::KindLine, doc::KindLabel, [](auto& e) { format::SetLineStyle(e, 2); },
-         [](const auto& o) { return o.BorderStyle == 3; }, {1, 1, 1, 1},
+         [](const auto& o) { return o.BorderStyle == 3; },
          [](const auto& c) { return c.DefLineFmt.StyleIndex == 2; }},
         {"width 20", doc::KindShape, doc::KindLabel, [](auto& e) { format::SetLineWidth(e, 19); },
-         [](const auto& o) { return o.BorderWidth == 20; }, {1, 1, 1, 1},
+         [](const auto& o) { return o.BorderWidth == 20; },
          [](const auto& c) { return c.DefLineFmt.BorderWidth == 20; }},
         {"cross hatch", doc::KindShape, doc::KindLine, [](auto& e) { format::SetFillStyle(e, 6); },
-         [](const auto& o) { return o.FillStyle == 6; }, {1, 1, 1, 1},
+         [](const auto& o) { return o.FillStyle == 6; },
          [](const auto& c) { return c.DefLineFmt.FillStyle == 6; }},
     };
     for (const EditCase& c : cases)
@@ -124,13 +123,13 @@ TEST(FormatEdits, EachEditOverEverySelection)
             auto pick = [&](doc::ObjectKind kind) { return k.ofKind(kind); };
             k.select(s, pick(c.fitting), pick(c.other));
             c.edit(k.ed);
-            EXPECT_EQ(k.steps(), c.undoSteps[size_t(s)]);
             const bool fittingTook = c.took(*pick(c.fitting));
             EXPECT_EQ(fittingTook, s == Sel::SingleFitting || s == Sel::Multi);
+            EXPECT_EQ(k.steps(), fittingTook ? 1 : 0); // an edit that changed the card is one step
             EXPECT_FALSE(c.took(*pick(c.other)) && s == Sel::SingleOther);
             if (s == Sel::SingleFitting) {
                 EXPECT_TRUE(c.defaults(k.card));
-                EXPECT_FALSE(k.card.DocSaved);
+                EXPECT_FALSE(k.card.DocSaved());
             }
         }
 }
@@ -144,13 +143,13 @@ TEST(FormatEdits, DefaultsThatFollowOnlyAFittingSingleTarget)
     format::SetAutoSize(k.ed, true);
     EXPECT_EQ(k.card.DefTextFmt.FontName, before);
     EXPECT_EQ(k.card.DefAutoSize, 0);
-    // A width chosen with nothing selected is the next line's width, with an empty undo step.
+    // A width chosen with nothing selected is the next line's width; the card is unchanged: no step.
     k.select(Sel::None, k.line, k.label);
-    k.card.DocSaved = true;
+    k.card.markSaved();
     format::SetLineWidth(k.ed, 19);
     EXPECT_EQ(k.card.DefLineFmt.BorderWidth, 20);
-    EXPECT_EQ(k.steps(), 1);
-    EXPECT_FALSE(k.card.DocSaved);
+    EXPECT_EQ(k.steps(), 0);
+    EXPECT_FALSE(k.card.DocSaved());
 }
 
 TEST(FormatEdits, FontSizeTexts)
@@ -175,7 +174,7 @@ TEST(FormatEdits, FontSizeTexts)
     format::SetFontSize(k.ed, QStringLiteral("abc"));
     EXPECT_EQ(k.label->FontSize, before);
     EXPECT_EQ(k.steps(), 0);
-    EXPECT_TRUE(k.card.DocSaved);
+    EXPECT_TRUE(k.card.DocSaved());
 }
 
 TEST(FormatEdits, CaptionOnlyForASingleLabelAndFitsAnAutoSizedBox)
@@ -238,15 +237,8 @@ TEST(ColorTargets, EveryObjectRowOverEverySelection)
                 if (s == Sel::None) {
                     EXPECT_TRUE(t.always(k.card));
                 }
-                int steps = 0;
-                if (s == Sel::SingleFitting)
-                    steps = 1;
-                else if (s == Sel::SingleOther)
-                    steps = via == format::ColorSource::ScreenPicker ? 1 : 0;
-                else if (s == Sel::Multi)
-                    // The text background swatch records one step per label (text and block).
-                    steps = via == format::ColorSource::Swatch && t.code == format::PickTextBack ? 2 : 1;
-                EXPECT_EQ(k.steps(), steps);
+                // One step when objects changed, whatever the source.
+                EXPECT_EQ(k.steps(), fx.objectsChanged ? 1 : 0);
             }
 }
 
@@ -299,7 +291,7 @@ TEST(ColorTargets, RowDetails)
         EXPECT_EQ(fx.swatches.at(0), 0xFF00u);
     }
     {
-        // The card colour: the picture goes, the guides take the inverse; no undo step.
+        // The card colour: the picture goes, the guides take the inverse; one undo step.
         Card k;
         k.card.CardPicture = doc::Picture(QImage(4, 4, QImage::Format_RGB32));
         const auto fx = format::ApplyColorTarget(k.ed, g, format::PickCardBack, 0x00FF00, format::ColorSource::Palette);
@@ -308,7 +300,7 @@ TEST(ColorTargets, RowDetails)
         EXPECT_EQ(k.ed.edit.GuideColorH, 0xFF00FFu);
         EXPECT_EQ(k.ed.edit.GuideColorV, 0xFF00FFu);
         EXPECT_EQ(fx.swatches.at(3), 0x00FF00u);
-        EXPECT_EQ(k.steps(), 0);
+        EXPECT_EQ(k.steps(), 1);
     }
     {
         Card k;
