@@ -95,12 +95,14 @@ TEST(CardEditing, AfterTheObjectMenuAPressElsewhereDoesNotReachTheObject)
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 1500, 450);
     escapeNextMenu();
     rightPressWithMenu(m, QPoint(60, 50));
+    // (The press may fit the text to its automatic size: a step of its own.)
+    const size_t steps = m.steps();
     // A rubber band far away on the empty card.
     m.drag(QPoint(250, 150), QPoint(280, 170));
     EXPECT_FLOAT_EQ(text->Left, 600);
     EXPECT_FLOAT_EQ(text->Top, 600);
     EXPECT_TRUE(selected(m.w->editor().edit).empty());
-    EXPECT_EQ(m.steps(), 0u);
+    EXPECT_EQ(m.steps(), steps) << "no move recorded";
 }
 
 TEST(CardEditing, GripsOnlyOnTheSelectionAndAGroupResizesByThePointersMovement)
