@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -717,8 +718,8 @@ bool plausible(Prop p, const CardItem& it)
     }
 }
 
-// The record's picture bytes may point into the mapped file, which goes
-// once the card is read: keep a copy of them, never the bytes themselves.
+// The record's picture bytes may point into the read buffer, which is used
+// again once the card is read: keep a copy of them, never the bytes themselves.
 void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
 {
     for (Prop p : propUses(o.Kind).FileRead)
@@ -771,8 +772,77 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
     return last;
 }
 
+namespace {
+
+std::function<void(const QString&)>& openedHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// The bytes of the file last read, kept for the next read: a buffer of
+// pages already in place costs less to fill than a new one. One larger
+// than this is let go once the card is read.
+constexpr qsizetype KeptReadBytes = qsizetype(64) * 1024 * 1024;
+
+class ReadBuffer {
+public:
+    // `size` bytes to fill.
+    explicit ReadBuffer(qsizetype size)
+    {
+        QByteArray& b = kept();
+        if (b.capacity() < size)
+            b = QByteArray(size, Qt::Uninitialized);
+        else
+            b.resize(size);
+    }
+    ~ReadBuffer()
+    {
+        if (kept().capacity() > KeptReadBytes)
+            kept() = QByteArray();
+    }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+    char* data() { return kept().data(); }
+    QByteArrayView bytes() const { return kept(); }
+
+private:
+    static QByteArray& kept()
+    {
+        thread_local QByteArray b;
+        return b;
+    }
+};
+
+// Reads `n` bytes of `f` to `to`. A file that ends before them has been
+// cut short since its size was taken (another program writes it, or its
+// drive went away).
+bool readFully(QFile& f, char* to, qint64 n, QString* error)
+{
+    while (n > 0) {
+        const qint64 got = f.read(to, n);
+        if (got < 0) {
+            *error = QStringLiteral("读取文件失败（") + f.errorString() + QStringLiteral("）");
+            return false;
+        }
+        if (got == 0) {
+            *error = QStringLiteral("文件在读取时变短了（可能正被其他程序改写，或所在的磁盘已断开）");
+            return false;
+        }
+        to += got;
+        n -= got;
+    }
+    return true;
+}
+
+} // namespace
+
+void setFileOpenedHook(std::function<void(const QString& path)> hook) { openedHook() = std::move(hook); }
+
 bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last, QStringList* notices)
 {
+    QString failure;
     auto fail = [&](const QString& msg) {
         if (error)
             *error = msg;
@@ -786,39 +856,35 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
         return fail(QStringLiteral("这不是一个普通文件（可能是文件夹），不能作为名片文件打开"));
     QFile f(path);
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("无法打开文件（%1）").arg(platform::systemErrorText(errno)));
     const qint64 size = f.size();
     if (size > MaxCardFileBytes)
         return fail(QStringLiteral("文件太大，不是名片文件"));
+    if (openedHook())
+        openedHook()(path);
 
-    // The file is read through a mapping: nothing is copied, pictures are
-    // decoded from their place in it, and a damaged header is found before
-    // the rest is touched. Where mapping fails the bytes are read, the
-    // header checked first.
-    QByteArray readBytes;
-    QByteArrayView bytes;
-    if (const uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
-        bytes = QByteArrayView(mapped, size);
-    } else {
-        readBytes = f.read(HeaderBytes);
-        if (readBytes.size() == HeaderBytes) {
-            Reader r(readBytes, false);
-            CardRec header;
-            qint64 count = 0;
-            if (!readHeader(r, size, header, &count, nullptr))
-                return fail(r.error());
-        }
-        readBytes += f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("读取文件失败（") + f.errorString() + QStringLiteral("）"));
-        bytes = readBytes;
+    // The file is read, not mapped: a mapped file that shrinks or whose
+    // drive fails under the reader ends the program. A damaged header is
+    // found before the rest is read.
+    ReadBuffer buf{qsizetype(size)};
+    const qint64 head = std::min<qint64>(size, HeaderBytes);
+    if (!readFully(f, buf.data(), head, &failure))
+        return fail(failure);
+    if (head == HeaderBytes) {
+        Reader r(buf.bytes().first(HeaderBytes), false);
+        CardRec header;
+        qint64 count = 0;
+        if (!readHeader(r, size, header, &count, nullptr))
+            return fail(r.error());
     }
+    if (!readFully(f, buf.data() + head, size - head, &failure))
+        return fail(failure);
 
     CardRec rec;
-    if (!parseCard(bytes, true, &rec, error, notices))
+    if (!parseCard(buf.bytes(), true, &rec, error, notices))
         return false;
-    // The record's picture bytes point into the mapping: rebuilt while it lasts.
+    // The record's picture bytes point into the buffer: rebuilt while it lasts.
     const ObjRef rebuilt = RebuildCard(rec, into);
     if (last)
         *last = rebuilt;

@@ -12,7 +12,7 @@
 // Reading: ParseCardFile checks and decodes the bytes into a CardRec
 // (nothing is allocated before its length has been checked against the
 // bytes that remain), RebuildCard puts the record onto a card, and
-// ReadCardFile does both from a path, reading the file through a mapping.
+// ReadCardFile does both from a path, reading the file into memory.
 // A file that fails the checks leaves the card untouched. What the reader
 // had to change to open a file it lists as notices for the user.
 #include "document/carddocument.h"
@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace doc {
 
@@ -85,7 +86,13 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
 // read) returns false with a message and leaves `into` untouched. `last`
 // (if given) receives RebuildCard's last object; `notices` (if given)
 // receives what the user is told once the card is open.
+// A file cut short while it is read (another program writes it, its drive
+// went away) is refused the same way.
 bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last = nullptr,
                   QStringList* notices = nullptr);
+
+// Tests: `hook` runs in ReadCardFile once the file is open and its size
+// taken, before any of its bytes are read; an empty hook removes it.
+void setFileOpenedHook(std::function<void(const QString& path)> hook);
 
 } // namespace doc
