@@ -867,18 +867,20 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
     // The file is read, not mapped: a mapped file that shrinks or whose
     // drive fails under the reader ends the program. A damaged header is
     // found before the rest is read.
-    ReadBuffer buf{qsizetype(size)};
-    const qint64 head = std::min<qint64>(size, HeaderBytes);
-    if (!readFully(f, buf.data(), head, &failure))
+    char head[HeaderBytes];
+    const qint64 headSize = std::min<qint64>(size, HeaderBytes);
+    if (!readFully(f, head, headSize, &failure))
         return fail(failure);
-    if (head == HeaderBytes) {
-        Reader r(buf.bytes().first(HeaderBytes), false);
+    if (headSize == HeaderBytes) {
+        Reader r(QByteArrayView(head, HeaderBytes), false);
         CardRec header;
         qint64 count = 0;
         if (!readHeader(r, size, header, &count, nullptr))
             return fail(r.error());
     }
-    if (!readFully(f, buf.data() + head, size - head, &failure))
+    ReadBuffer buf{qsizetype(size)};
+    std::memcpy(buf.data(), head, size_t(headSize));
+    if (!readFully(f, buf.data() + headSize, size - headSize, &failure))
         return fail(failure);
 
     CardRec rec;
