@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,6 +22,9 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace doc {
 
@@ -419,6 +423,82 @@ bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, Q
     return true;
 }
 
+namespace {
+
+// Makes a rename in `folder` last: the folder's entry for the new file is
+// on the disk once this returns (a folder that cannot be synced is left).
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Copies the whole of `from` into `to`, both open; false on a short read or write.
+bool copyAll(QFile& from, QFileDevice& to)
+{
+    char buf[64 * 1024];
+    for (;;) {
+        const qint64 n = from.read(buf, sizeof buf);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return to.flush();
+        if (to.write(buf, n) != n)
+            return false;
+    }
+}
+
+// The folder of `path` takes no new file, but the card file itself may be
+// written (the user's own card in a folder of someone else's): the file is
+// written in place, after a copy of the old one has been put aside, and that
+// copy goes back if the writing fails.
+bool writeInPlace(Writer& w, const QString& path, const QString& folder, QString* error)
+{
+    auto fail = [&](const QString& what) {
+        if (error)
+            *error = what;
+        return false;
+    };
+    const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
+    QTemporaryFile aside(QDir(QDir::tempPath()).filePath(QStringLiteral("velmora-XXXXXX.kvx")));
+    QFile old(path);
+    if (!aside.open() || !old.open(QIODevice::ReadOnly) || !copyAll(old, aside)
+        || ::fdatasync(aside.handle()) != 0)
+        return fail(folderText + QStringLiteral("，原文件也无法先备份，没有保存"));
+    old.close();
+
+    QSaveFile f(path);
+    f.setDirectWriteFallback(true);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(folderText + QStringLiteral("，") + platform::writeFailureText(QStringLiteral("文件也无法写入"), f, errno));
+    bool written = w.writeTo(f);
+    QString why = w.error();
+    if (written) {
+        errno = 0;
+        written = f.commit();
+        if (!written)
+            why = platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno);
+    } else {
+        f.cancelWriting();
+    }
+    if (written)
+        return true;
+
+    // The old file back from its copy.
+    QFile back(path);
+    if (aside.seek(0) && back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyAll(aside, back)
+        && ::fdatasync(back.handle()) == 0)
+        return fail(why + QStringLiteral("，原文件已恢复"));
+    aside.setAutoRemove(false);
+    return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(aside.fileName())));
+}
+
+} // namespace
+
 bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
 {
     auto fail = [&](const QString& what) {
@@ -438,7 +518,10 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     if (!f.open(QIODevice::WriteOnly)) {
         const int err = errno;
         const QFileInfo folder(target.absolutePath());
-        if (folder.isDir() && !folder.isWritable())
+        const bool refused = err == EACCES || err == EPERM;
+        if (refused && target.isFile())
+            return writeInPlace(w, path, folder.filePath(), error);
+        if (folder.isDir() && (refused || !folder.isWritable()))
             return fail(QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder.filePath())));
         return fail(platform::writeFailureText(QStringLiteral("无法创建文件"), f, err));
     }
@@ -449,6 +532,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     errno = 0;
     if (!f.commit())
         return fail(platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno));
+    syncFolder(target.absolutePath());
     return true;
 }
 

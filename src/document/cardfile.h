@@ -55,9 +55,13 @@ bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, Q
 
 // Builds the record from the card and writes it to `path` through a
 // temporary file beside it that replaces the target only when everything
-// was written; on failure (the checks of WriteCardBytes, a target that is
-// not a regular file, a folder that cannot be written, a full disk) the old
-// file stays as it was and `error` holds the reason.
+// was written, then syncs the folder so that the new file survives a power
+// loss; on failure (the checks of WriteCardBytes, a target that is not a
+// regular file, a folder that cannot be written, a full disk) the old file
+// stays as it was and `error` holds the reason. When the folder takes no
+// new file but the card file there can be written, the file is written in
+// place, with a copy of the old one put aside first and put back if the
+// writing fails.
 bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 
 // Decodes a card file image. The leading count is ignored; the number of
