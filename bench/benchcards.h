@@ -62,7 +62,7 @@ inline void buildBusyCard(doc::CardDocument& m, int objects, const std::function
             doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
             o->Width = 500;
             o->Height = 120;
-            o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
+            o->BackColor = (quint32(i) * 0x030507u) & 0x00FFFFFF;
             break;
         }
         default:
