@@ -2,11 +2,12 @@
 //   BM_SaveAndReadCard   write the card file and read it back into a card
 //   BM_SaveCard, BM_ReadCard  the two halves on their own
 //   BM_SaveFloor         the least a save must do: encode the 8 logos as BMP into the
-//                        file, write the rest of its bytes, sync and rename
+//                        file, write the rest of its bytes, sync, rename and sync the
+//                        folder (so that the new file survives a power loss)
 //   BM_ReadFloor         the least a read must do: read the file's bytes and decode
 //                        the 8 logos into images that all stay alive
 //   BM_SaveObjects/N     save a card of N objects and no pictures (the busy card's mix)
-//   BM_SaveObjectsFloor/N  write the same bytes, sync and rename
+//   BM_SaveObjectsFloor/N  write the same bytes, sync, rename and sync the folder
 //   BM_ReadObjects/N     read that card's file into a card
 // The busy-card file benchmarks run twice: /0 as they come, /1 with the heap trimmed
 // before each step, as the designer's once-a-second trim leaves it between
@@ -26,9 +27,25 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int LogoCount = 8;
+
+// Commits `f` and syncs the folder of `path`, as the save does.
+bool commitAndSyncFolder(QSaveFile& f, const QString& path)
+{
+    if (!f.commit())
+        return false;
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 constexpr int ObjectCount = 200;
 
 const doc::CardDocument& busyCard()
@@ -128,7 +145,7 @@ void BM_SaveFloor(benchmark::State& state)
         f.write(busy.rest);
         for (const QImage& logo : busy.logos)
             doc::writeBmp(logo, f);
-        if (!f.commit()) {
+        if (!commitAndSyncFolder(f, busy.path)) {
             state.SkipWithError("commit failed");
             break;
         }
@@ -215,7 +232,7 @@ void BM_SaveObjectsFloor(benchmark::State& state)
         QSaveFile f(file.path);
         f.open(QIODevice::WriteOnly);
         f.write(file.bytes);
-        if (!f.commit()) {
+        if (!commitAndSyncFolder(f, file.path)) {
             state.SkipWithError("commit failed");
             break;
         }
