@@ -24,29 +24,19 @@ public:
     }
 };
 
-QStringEncoder& encoder936()
+enum CodePage { Cp936, Gb18030 };
+
+// The thread's converter of `page` in one direction, its error count cleared.
+template <typename Converter> Converter& converter(CodePage page)
 {
-    thread_local Reused<QStringEncoder> e("windows-936");
-    return e.fresh();
+    thread_local Reused<Converter> kept[] = {Reused<Converter>("windows-936"), Reused<Converter>("GB18030")};
+    return kept[page].fresh();
 }
 
-QStringEncoder& encoderGb18030()
-{
-    thread_local Reused<QStringEncoder> e("GB18030");
-    return e.fresh();
-}
-
-QStringDecoder& decoder936()
-{
-    thread_local Reused<QStringDecoder> d("windows-936");
-    return d.fresh();
-}
-
-QStringDecoder& decoderGb18030()
-{
-    thread_local Reused<QStringDecoder> d("GB18030");
-    return d.fresh();
-}
+QStringEncoder& encoder936() { return converter<QStringEncoder>(Cp936); }
+QStringEncoder& encoderGb18030() { return converter<QStringEncoder>(Gb18030); }
+QStringDecoder& decoder936() { return converter<QStringDecoder>(Cp936); }
+QStringDecoder& decoderGb18030() { return converter<QStringDecoder>(Gb18030); }
 
 // Code page 936 is ASCII below 0x80: such text needs no converter.
 bool isAscii(QStringView text)
