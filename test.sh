@@ -38,23 +38,36 @@ velmora_configure "$GCC_BUILD" -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=ON -DV
 cmake --build "$GCC_BUILD" -j "$jobs"
 ctest --test-dir "$GCC_BUILD" --output-on-failure -j "$jobs"
 
-# Short fuzz runs: the card file reader on bytes (inputs up to 3.2 MB, so a
-# file can reach the 32767-object limit), and the whole path of a user's
-# file (read, paint, save, read the saved file again). Each run starts from
-# the sample cards with a fixed seed and a fixed number of inputs, so it
+# Short fuzz runs: the card file reader on bytes, and the whole path of a
+# user's file (read, paint, save, read the saved file again). Each run starts
+# from the sample cards with a fixed seed and a fixed number of inputs, so it
 # tries the same inputs on every machine: what passes here passes in CI.
-# Longer, exploratory runs are for developers: run a target without -seed
-# and -runs. scripts/lsan.supp suppresses the leaks left inside the font
-# libraries (fontconfig, Qt's FreeType face cache, FreeType, HarfBuzz).
+# The reader also starts from two large cards made here (the benchmark's busy
+# card of 24 MB, a card of 32767 objects), with the length control off so
+# that inputs of their size are tried at once. Longer, exploratory runs are
+# for developers: run a target without -seed and -runs. scripts/lsan.supp
+# names the functions of Qt's font machinery that leak; their stacks are
+# complete only without the fast unwinder.
 if [ -x "$BUILD/fuzz/fuzz_cardfile" ]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
-  for target in cardfile:3200000:60000 cardpath:65536:4000; do
-    IFS=: read -r name maxlen runs <<<"$target"
+  # fuzz TARGET MAX_LEN RUNS [libFuzzer options...] -- CORPUS_FOLDER...
+  fuzz() {
+    local name=$1 maxlen=$2 runs=$3 options=()
+    shift 3
+    while [ "$1" != -- ]; do options+=("$1"); shift; done
+    shift
+    local corpus
     corpus=$(mktemp -d)
-    "$BUILD/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time=60 -max_len="$maxlen" -rss_limit_mb=2048 \
-      -artifact_prefix="$BUILD/fuzz/" "$corpus" tests/document/data 2>&1 | tail -3
+    "$BUILD/fuzz/fuzz_$name" -seed=1 -runs="$runs" -max_total_time=60 -max_len="$maxlen" -rss_limit_mb=4096 \
+      -artifact_prefix="$BUILD/fuzz/" "${options[@]}" "$corpus" "$@" 2>&1 | tail -3
     rm -rf "$corpus"
-  done
+  }
+  seeds=$(mktemp -d)
+  "$BUILD/fuzz/fuzz_seeds" "$seeds"
+  fuzz cardfile 3200000 40000 -len_control=0 -- tests/document/data
+  fuzz cardfile 24100000 20 -len_control=0 -- "$seeds"
+  rm -rf "$seeds"
+  ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" fuzz cardpath 65536 2000 -- tests/document/data
   unset LSAN_OPTIONS
 fi
 

@@ -2,10 +2,14 @@
 //   BM_SaveAndReadCard   write the card file and read it back into a card
 //   BM_SaveCard, BM_ReadCard  the two halves on their own
 //   BM_SaveFloor         the least a save must do: encode the 8 logos as BMP into the
-//                        file, write the rest of its bytes, sync and rename
+//                        file, write the rest of its bytes, sync, rename and sync the
+//                        folder (so that the new file survives a power loss)
 //   BM_ReadFloor         the least a read must do: read the file's bytes and decode
 //                        the 8 logos into images that all stay alive
-// The file benchmarks run twice: /0 as they come, /1 with the heap trimmed
+//   BM_SaveObjects/N     save a card of N objects and no pictures (the busy card's mix)
+//   BM_SaveObjectsFloor/N  write the same bytes, sync, rename and sync the folder
+//   BM_ReadObjects/N     read that card's file into a card
+// The busy-card file benchmarks run twice: /0 as they come, /1 with the heap trimmed
 // before each step, as the designer's once-a-second trim leaves it between
 // a user's commands. The canvas paint of cards like this one is
 // BM_PaintCanvas in bench_paint.cpp.
@@ -23,9 +27,25 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int LogoCount = 8;
+
+// Commits `f` and syncs the folder of `path`, as the save does.
+bool commitAndSyncFolder(QSaveFile& f, const QString& path)
+{
+    if (!f.commit())
+        return false;
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 constexpr int ObjectCount = 200;
 
 const doc::CardDocument& busyCard()
@@ -125,7 +145,7 @@ void BM_SaveFloor(benchmark::State& state)
         f.write(busy.rest);
         for (const QImage& logo : busy.logos)
             doc::writeBmp(logo, f);
-        if (!f.commit()) {
+        if (!commitAndSyncFolder(f, busy.path)) {
             state.SkipWithError("commit failed");
             break;
         }
@@ -164,5 +184,75 @@ void BM_ReadFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A card of `objects` objects without pictures, and its file.
+struct ObjectFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("objects.kvx"));
+    doc::CardDocument card;
+    QByteArray bytes;
+
+    explicit ObjectFile(int objects)
+    {
+        buildBusyCard(card, objects, {});
+        QString error;
+        if (!doc::WriteCardFile(card, path, &error))
+            qFatal("%s", qPrintable(error));
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        bytes = f.readAll();
+    }
+};
+
+void objectCounts(benchmark::internal::Benchmark* b)
+{
+    for (int n : {1000, 10000, 32000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_SaveObjects(benchmark::State& state)
+{
+    const ObjectFile file(int(state.range(0)));
+    for (auto _ : state) {
+        QString error;
+        if (!doc::WriteCardFile(file.card, file.path, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(file.bytes.size());
+}
+BENCHMARK(BM_SaveObjects)->Apply(objectCounts);
+
+void BM_SaveObjectsFloor(benchmark::State& state)
+{
+    const ObjectFile file(int(state.range(0)));
+    for (auto _ : state) {
+        QSaveFile f(file.path);
+        f.open(QIODevice::WriteOnly);
+        f.write(file.bytes);
+        if (!commitAndSyncFolder(f, file.path)) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveObjectsFloor)->Apply(objectCounts);
+
+void BM_ReadObjects(benchmark::State& state)
+{
+    const ObjectFile file(int(state.range(0)));
+    for (auto _ : state) {
+        doc::CardDocument back;
+        QString error;
+        if (!doc::ReadCardFile(file.path, back, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+        benchmark::DoNotOptimize(back.ZCount);
+    }
+}
+BENCHMARK(BM_ReadObjects)->Apply(objectCounts);
 
 } // namespace

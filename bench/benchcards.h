@@ -21,14 +21,15 @@ inline QImage makeLogo(int seed)
 // An ordinary busy card of `objects` objects spread over the standard card:
 // texts in every alignment (about a third), special symbols, lines, shapes,
 // colour blocks, and every 25th object a logo of 900 x 900 twips showing
-// `logo(n)` for the n-th logo.
+// `logo(n)` for the n-th logo. Without `logo` the card has no logos and
+// those places hold the other kinds.
 inline void buildBusyCard(doc::CardDocument& m, int objects, const std::function<QImage(int)>& logo)
 {
     m.CardBackColor = 0x00F4F8FF;
     for (int i = 0; i < objects; ++i) {
         const float x = float((i * 263) % 4600);
         const float y = float((i * 151) % 2700);
-        if (i % 25 == 0) {
+        if (i % 25 == 0 && logo) {
             doc::CardObject* o = doc::CreateImage(m, 0, x, y);
             o->Picture = logo(i / 25);
             o->Width = 900;
@@ -61,7 +62,7 @@ inline void buildBusyCard(doc::CardDocument& m, int objects, const std::function
             doc::CardObject* o = doc::CreateColorBlock(m, 0, x, y);
             o->Width = 500;
             o->Height = 120;
-            o->BackColor = quint32(i * 0x030507) & 0x00FFFFFF;
+            o->BackColor = (quint32(i) * 0x030507u) & 0x00FFFFFF;
             break;
         }
         default:

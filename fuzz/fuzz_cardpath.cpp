@@ -3,6 +3,7 @@
 // saved file must open again: the program never writes a card it cannot
 // read. Every refusal on the way must say why.
 #include "document/cardfile.h"
+#include "document/creators.h"
 #include "document/render.h"
 
 #include <QFile>
@@ -17,7 +18,35 @@
 
 namespace {
 QTemporaryDir* g_dir = nullptr;
+
+// Paints texts in the fonts a card names (its own, one the system lacks) in
+// every style, with Latin, Chinese and symbol characters, so that the font
+// database, the fallback fonts and their caches exist before the first
+// input: what an input leaves behind is then the input's own.
+void warmUpFonts()
+{
+    doc::CardDocument card;
+    const QString text = QStringLiteral("Velmora 名片 ☆①℃ €");
+    int n = 0;
+    for (const QString& font : {QStringLiteral("宋体"), QStringLiteral("Arial"), QStringLiteral("无此字体")}) {
+        for (int style = 0; style < 8; ++style) {
+            doc::CardObject* o = doc::CreateLabel(card, 0, float(n % 8) * 600, float(n / 8) * 300);
+            o->Caption = text;
+            o->FontName = font;
+            o->FontSize = float(6 + 3 * style);
+            o->FontBold = style & 1;
+            o->FontItalic = style & 2;
+            o->FontUnderline = style & 4;
+            ++n;
+        }
+    }
+    QImage canvas(170, 102, QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 2; ++pass) {
+        QPainter p(&canvas);
+        doc::paintCard(p, card);
+    }
 }
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -25,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QGuiApplication app(*argc, *argv);
     static QTemporaryDir dir;
     g_dir = &dir;
+    warmUpFonts();
     return 0;
 }
 

@@ -12,82 +12,92 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace doc {
+
+namespace {
+// The fixed start of every file: the count, the card record's numbers and
+// Items' descriptor.
+constexpr qsizetype HeaderBytes = 42;
+// The smallest serialised CardItem: numbers only, every string and array empty.
+constexpr qsizetype MinItemBytes = 94;
+} // namespace
 
 // ---------------------------------------------------------------- building
 
 namespace {
 
-// The pictures the file writer streams straight from their images, by element.
-struct StreamedPictures {
-    std::vector<const QImage*> logo;
-    const QImage* back = nullptr; // rides in the last element
-};
+// The objects a file records, bottom first: those on the card canvas (Tag
+// "0") that are loaded and shown.
+std::vector<const CardObject*> fileObjects(const CardDocument& m)
+{
+    // Every entry of the list: past 32767 objects the record is one the
+    // writer refuses.
+    const size_t entries = m.ZList.size();
+    std::vector<const CardObject*> out;
+    out.reserve(entries);
+    for (size_t i = 0; i < entries; ++i) {
+        const CardObject* o = m.object(m.ZList[i].ref());
+        if (o && o->Visible && o->Tag == QLatin1String("0"))
+            out.push_back(o);
+    }
+    return out;
+}
 
-// The object elements of a record: all but the first, which is the card's own.
-qsizetype objectElements(const CardRec& rec) { return qsizetype(rec.Items.size()) - 1; }
-// The count a file starts with: the object elements, at most MaxCardItems.
-qint16 fileItemCount(const CardRec& rec) { return qint16(std::min<qsizetype>(objectElements(rec), MaxCardItems)); }
-
-// Fills the record. With `streamed` the pictures stay out of the record and
-// are listed there instead.
-CardRec buildRecord(const CardDocument& m, StreamedPictures* streamed)
+// The card's own fields of its record; no elements yet.
+CardRec recordHead(const CardDocument& m)
 {
     CardRec rec;
-    rec.Items.assign(1, CardItem{});
     rec.Width = m.CardWidth;
     rec.ShowFlag = -1; // the card canvas is always shown
     rec.Height = m.CardHeight;
     rec.BackColor = {m.CardBackColor, 0, 0, 0, 0};
-    if (streamed)
-        streamed->logo.assign(1, nullptr);
-
-    // Every entry of the list: past 32767 objects the 16-bit count has
-    // wrapped, and the record is one the writer refuses.
-    for (size_t i = 0; i < m.ZList.size(); ++i) {
-        const ZEntry& z = m.ZList[i];
-        const ControlArray* arr = m.array(z.Kind);
-        const CardObject* o = arr ? arr->at(z.Index) : nullptr;
-        // Only objects on the card canvas (Tag "0") that are loaded and shown.
-        if (!o || !o->Visible || o->Tag != QLatin1String("0"))
-            continue;
-        CardItem it;
-        it.Kind = arr->kind();
-        it.Section = 0;
-        copyToItem(propUses(arr->kind()).FileWrite, *o, it);
-        // The file records a logo's picture as image bytes.
-        const bool logo = arr->kind() == KindImg;
-        // A picture kept as the file's bytes goes out as those bytes.
-        const bool stream = logo && !o->Picture.isUndecoded();
-        if (streamed)
-            streamed->logo.push_back(stream ? &o->Picture.image() : nullptr);
-        if (logo && (!streamed || !stream))
-            it.PictureBytes = pictureFileBytes(o->Picture);
-        rec.Items.push_back(std::move(it));
-    }
-    if (streamed && !m.CardPicture.isUndecoded())
-        streamed->back = &m.CardPicture.image();
-    else
-        rec.Items.back().BackPictureBytes = pictureFileBytes(m.CardPicture);
     return rec;
 }
+
+// The element of an object, without its picture.
+void fillItem(const CardObject& o, CardItem& it)
+{
+    it = CardItem{};
+    it.Kind = o.Kind;
+    it.Section = 0;
+    copyToItem(propUses(o.Kind).FileWrite, o, it);
+}
+
+// The count a file starts with: the object elements, at most MaxCardItems.
+qint16 fileItemCount(size_t objects) { return qint16(std::min<size_t>(objects, MaxCardItems)); }
 
 } // namespace
 
 CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
 {
-    CardRec rec = buildRecord(m, nullptr);
+    const std::vector<const CardObject*> objects = fileObjects(m);
+    CardRec rec = recordHead(m);
+    rec.Items.resize(objects.size() + 1);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        CardItem& it = rec.Items[i + 1];
+        fillItem(*objects[i], it);
+        // The file records a logo's picture as image bytes.
+        if (it.Kind == KindImg)
+            it.PictureBytes = pictureFileBytes(objects[i]->Picture);
+    }
+    // The card's background rides in the last element.
+    rec.Items.back().BackPictureBytes = pictureFileBytes(m.CardPicture);
     if (CardItemCount)
-        *CardItemCount = fileItemCount(rec);
+        *CardItemCount = fileItemCount(objects.size());
     return rec;
 }
 
@@ -95,40 +105,129 @@ CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
 
 namespace {
 
-// Serialises little-endian values into a device through a buffer of its
-// own, or, without a device, only counts the bytes. The first failure (a
-// value the file cannot hold, a short write) sets the message; nothing is
-// written after it.
-class Writer {
+// Serialises the file image little-endian: every byte but the pictures'
+// into memory, each string encoded once, and the pictures as references to
+// their images or bytes, put in their places when the image is written out.
+// The size is known before anything is written. The first failure (a value
+// the file cannot hold) sets the message; nothing is kept after it. Past
+// MaxCardFileBytes the bytes are only counted, for the message.
+// Little-endian values into room a Writer gave.
+class Fields {
 public:
-    explicit Writer(QIODevice* out) : out_(out) {}
-
-    void i16(qint16 v) { put<qint16>(v); }
-    void i32(qint32 v) { put<qint32>(v); }
-    void u32(quint32 v) { put<quint32>(v); }
-    void f32(float v)
+    explicit Fields(char* at) : p_(at) {}
+    Fields& i16(qint16 v) { return put(v); }
+    Fields& i32(qint32 v) { return put(v); }
+    Fields& u32(quint32 v) { return put(v); }
+    Fields& f32(float v)
     {
         quint32 bits;
         std::memcpy(&bits, &v, sizeof bits);
-        put<quint32>(bits);
+        return put(bits);
     }
-    void str(const QString& s, const char* what)
+    const char* end() const { return p_; }
+
+private:
+    template <typename T> Fields& put(T v)
     {
-        const QByteArray b = platform::toGbk(s);
-        if (b.size() > MaxStringBytes) {
+        qToLittleEndian<T>(v, p_);
+        p_ += sizeof(T);
+        return *this;
+    }
+    char* p_;
+};
+
+class Writer {
+public:
+    void i16(qint16 v) { fields(2, [&](Fields& f) { f.i16(v); }); }
+    void i32(qint32 v) { fields(4, [&](Fields& f) { f.i32(v); }); }
+    void u32(quint32 v) { fields(4, [&](Fields& f) { f.u32(v); }); }
+    void f32(float v) { fields(4, [&](Fields& f) { f.f32(v); }); }
+    // `n` bytes of numbers, which `fill` puts into the Fields it is given.
+    template <typename Fill> void fields(qsizetype n, Fill&& fill)
+    {
+        if (!ok())
+            return;
+        Fields f(room(n));
+        fill(f);
+        Q_ASSERT(f.end() == body_.constData() + used_);
+        counted(n);
+    }
+
+    // A string the same as the last one given as `Repeats` (a font name) is not encoded again.
+    enum Kind { Once, Repeats };
+    void str(const QString& s, const char* what, Kind kind = Once)
+    {
+        if (s.isEmpty())
+            return i16(0);
+        if (kind == Repeats && s == repeated_)
+            return bytes(repeatedBytes_);
+        if (!ok())
+            return;
+        const qsizetype lengthAt = used_;
+        room(2 + platform::maxGbkBytes(s.size()));
+        const char* start = body_.constData() + lengthAt + 2;
+        const qsizetype n = platform::toGbk(QStringView(s), body_.data() + lengthAt + 2) - start;
+        used_ = lengthAt + 2 + n;
+        if (n > MaxStringBytes) {
             fail(QStringLiteral("%1太长（%2 字节，最多 %3 字节），无法保存")
                      .arg(QString::fromUtf8(what))
-                     .arg(b.size())
+                     .arg(n)
                      .arg(MaxStringBytes));
             return;
         }
-        i16(qint16(b.size()));
-        raw(b.constData(), b.size());
+        qToLittleEndian<qint16>(qint16(n), body_.data() + lengthAt);
+        if (kind == Repeats) {
+            repeated_ = s;
+            repeatedBytes_ = QByteArray(body_.constData() + lengthAt, 2 + n);
+        }
+        counted(2 + n);
     }
-    // A picture: its file bytes, or an image encoded as BMP on the way out.
-    void picture(const QByteArray& b, const QImage* image)
+    // A picture's file bytes.
+    void picture(const QByteArray& b) { picture(b.size(), nullptr, b); }
+    // A picture: its image, encoded as BMP on the way out, or the bytes kept of a picture not decoded.
+    void picture(const Picture& p)
     {
-        const qint64 n = image ? bmpSize(*image) : b.size();
+        if (p.isUndecoded())
+            picture(p.undecodedBytes());
+        else
+            picture(bmpSize(p.image()), &p.image(), {});
+    }
+
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+    qint64 size() const { return size_; }
+    void fail(const QString& msg)
+    {
+        if (error_.isEmpty())
+            error_ = msg;
+    }
+    // Room for about `n` bytes, so that the kept bytes grow in one step.
+    void reserve(qint64 n) { body_.resize(qsizetype(std::min(n, MaxCardFileBytes))); }
+
+    // Writes the file image to `out`; false with the reason in `error()` when a write fails.
+    bool writeTo(QIODevice& out)
+    {
+        qsizetype from = 0;
+        for (const Piece& p : pictures_) {
+            if (!write(out, body_.constData() + from, p.at - from))
+                return false;
+            errno = 0;
+            if (p.image ? !writeBmp(*p.image, out) : out.write(p.bytes) != p.bytes.size())
+                return writeFailed(out, errno);
+            from = p.at;
+        }
+        return write(out, body_.constData() + from, used_ - from);
+    }
+
+private:
+    struct Piece {
+        qsizetype at; // where in the bytes kept
+        const QImage* image;
+        QByteArray bytes;
+    };
+
+    void picture(qint64 n, const QImage* image, const QByteArray& bytes)
+    {
         if (n == 0) {
             i16(0); // never sized
             return;
@@ -140,169 +239,265 @@ public:
         i16(1);
         i32(qint32(n));
         i32(0);
-        if (!image) {
-            raw(b.constData(), n);
+        if (!ok())
             return;
-        }
-        size_ += n;
-        if (out_ && ok() && flush()) {
-            errno = 0;
-            if (!writeBmp(*image, *out_))
-                writeFailed(errno);
-        }
+        pictures_.push_back(Piece{used_, image, bytes});
+        counted(n);
     }
 
-    bool finish() { return !out_ || !ok() || flush(); }
-    bool ok() const { return error_.isEmpty(); }
-    const QString& error() const { return error_; }
-    qint64 size() const { return size_; }
-    void fail(const QString& msg)
+    // Bytes as they are.
+    void bytes(const QByteArray& b)
     {
-        if (error_.isEmpty())
-            error_ = msg;
+        if (!ok())
+            return;
+        std::memcpy(room(b.size()), b.constData(), size_t(b.size()));
+        counted(b.size());
     }
-
-private:
-    template <typename T> void put(T v)
+    // `n` more bytes at the end of the kept bytes.
+    char* room(qsizetype n)
     {
-        char b[sizeof(T)];
-        qToLittleEndian<T>(v, b);
-        raw(b, sizeof(T));
+        if (used_ + n > body_.size())
+            body_.resize(std::max(used_ + n, body_.size() * 2));
+        char* at = body_.data() + used_;
+        used_ += n;
+        return at;
     }
-    void raw(const char* p, qint64 n)
+    void counted(qint64 n)
     {
         size_ += n;
-        if (!out_ || !ok())
+        if (size_ <= MaxCardFileBytes)
             return;
-        if (buf_.size() + n > BufferBytes && !flush())
-            return;
-        if (n > BufferBytes) {
-            errno = 0;
-            if (out_->write(p, n) != n)
-                writeFailed(errno);
-            return;
-        }
-        buf_.append(p, n);
+        // Too large to write: from here on every value is only counted.
+        if (!over_)
+            body_ = QByteArray();
+        over_ = true;
+        used_ = 0;
+        pictures_.clear();
     }
-    bool flush()
+    bool write(QIODevice& out, const char* p, qint64 n)
     {
         errno = 0;
-        if (out_->write(buf_) != buf_.size()) {
-            writeFailed(errno);
-            return false;
-        }
-        buf_.resize(0);
-        return true;
+        return out.write(p, n) == n || writeFailed(out, errno);
     }
-    void writeFailed(int err)
+    bool writeFailed(QIODevice& out, int err)
     {
-        fail(platform::writeFailureText(QStringLiteral("写入文件失败"), *out_, err));
+        fail(platform::writeFailureText(QStringLiteral("写入文件失败"), out, err));
+        return false;
     }
 
-    static constexpr qsizetype BufferBytes = 64 * 1024;
-    QIODevice* out_;
-    QByteArray buf_;
+    QString repeated_;
+    QByteArray repeatedBytes_; // its length and GBK bytes
+    QByteArray body_; // the kept bytes: the first used_, the rest room to grow
+    qsizetype used_ = 0;
+    bool over_ = false;
+    std::vector<Piece> pictures_;
     qint64 size_ = 0;
     QString error_;
 };
 
-void writeItem(Writer& w, const CardItem& it, const QImage* logo, const QImage* back)
+void writeItem(Writer& w, const CardItem& it, const Picture* logo, const Picture* back)
 {
     w.str(it.Name, "对象名");
-    w.i32(it.Index);
-    w.i16(it.Kind);
-    w.i16(it.Section);
-    for (float v : {it.X1, it.Y1, it.X2, it.Y2, it.Left, it.Top, it.Width, it.Height})
-        w.f32(v);
-    w.i16(it.BorderWidth);
-    w.i32(it.BorderStyle);
-    w.u32(it.BorderColor);
-    w.i16(it.BackStyle);
-    w.u32(it.BackColor);
-    w.u32(it.ForeColor);
-    w.str(it.FontName, "字体名");
-    w.f32(it.FontSize);
-    w.i16(it.FontBold);
-    w.i16(it.FontItalic);
-    w.i16(it.FontUnderline);
-    w.i32(it.Alignment);
+    w.fields(60, [&](Fields& f) {
+        f.i32(it.Index).i16(it.Kind).i16(it.Section);
+        for (float v : {it.X1, it.Y1, it.X2, it.Y2, it.Left, it.Top, it.Width, it.Height})
+            f.f32(v);
+        f.i16(it.BorderWidth).i32(it.BorderStyle).u32(it.BorderColor).i16(it.BackStyle);
+        f.u32(it.BackColor).u32(it.ForeColor);
+    });
+    w.str(it.FontName, "字体名", Writer::Repeats);
+    w.fields(14, [&](Fields& f) {
+        f.f32(it.FontSize).i16(it.FontBold).i16(it.FontItalic).i16(it.FontUnderline).i32(it.Alignment);
+    });
     w.str(it.Caption, "文字");
     w.str(it.Reserved, "保留文字");
     w.i16(it.FillStyle);
-    w.picture(it.PictureBytes, logo);
-    w.picture(it.BackPictureBytes, back);
-    w.i16(it.ShapeKind);
-    w.i16(it.Reserved2);
+    if (logo)
+        w.picture(*logo);
+    else
+        w.picture(it.PictureBytes);
+    if (back)
+        w.picture(*back);
+    else
+        w.picture(it.BackPictureBytes);
+    w.fields(4, [&](Fields& f) { f.i16(it.ShapeKind).i16(it.Reserved2); });
     w.str(it.DataField, "数据字段");
 }
 
-// Writes the file image of a record (pictures from `streamed` when given)
-// or, without a device, only measures it.
-void writeRecord(Writer& w, qint16 CardItemCount, const CardRec& rec, const StreamedPictures* streamed)
+// The start of the file image: the count, the card record's own fields and
+// the descriptor of `elements` elements.
+void writeHead(Writer& w, qint16 CardItemCount, const CardRec& rec, size_t elements)
 {
-    const qsizetype objects = objectElements(rec);
-    if (objects > MaxCardItems) {
-        w.fail(QStringLiteral("名片上有 %1 个对象，名片文件最多保存 %2 个，无法保存").arg(objects).arg(MaxCardItems));
-        return;
-    }
     w.i16(CardItemCount);
     w.f32(rec.Width);
     w.i16(rec.ShowFlag);
     w.f32(rec.Height);
     for (quint32 c : rec.BackColor)
         w.u32(c);
-    if (rec.Items.empty()) {
+    if (elements == 0) {
         w.i16(0);
         return;
     }
     w.i16(1);
-    w.i32(qint32(rec.Items.size()));
+    w.i32(qint32(elements));
     w.i32(0);
-    for (size_t i = 0; i < rec.Items.size() && w.ok(); ++i) {
-        const bool last = i + 1 == rec.Items.size();
-        writeItem(w, rec.Items[i], streamed ? streamed->logo[i] : nullptr,
-                  streamed && last ? streamed->back : nullptr);
-    }
 }
 
-// Measures the file image first, so that nothing is written (or encoded)
-// for a record the file cannot hold or the reader would refuse as too large.
-bool measureRecord(qint16 CardItemCount, const CardRec& rec, const StreamedPictures* streamed, qint64* size,
-                   QString* error)
+bool tooManyObjects(Writer& w, size_t objects)
 {
-    Writer w(nullptr);
-    writeRecord(w, CardItemCount, rec, streamed);
+    if (objects <= size_t(MaxCardItems))
+        return false;
+    w.fail(QStringLiteral("名片上有 %1 个对象，名片文件最多保存 %2 个，无法保存").arg(objects).arg(MaxCardItems));
+    return true;
+}
+
+// Whether the serialised image is one to write; the message in `error` if not.
+bool finishImage(Writer& w, QString* error)
+{
     if (w.ok() && w.size() > MaxCardFileBytes)
         w.fail(QStringLiteral("名片太大：文件将有 %1 MB，名片文件最大 %2 MB，无法保存")
                    .arg(double(w.size()) / (1024 * 1024), 0, 'f', 1)
                    .arg(MaxCardFileBytes / (1024 * 1024)));
-    if (!w.ok()) {
-        if (error)
-            *error = w.error();
-        return false;
+    if (w.ok())
+        return true;
+    if (error)
+        *error = w.error();
+    return false;
+}
+
+// Room for the image of `elements` elements holding `chars` characters of
+// text: two bytes a character is what Chinese text takes in GBK.
+void reserveFor(Writer& w, size_t elements, qint64 chars)
+{
+    w.reserve(HeaderBytes + qint64(elements) * MinItemBytes + 2 * chars);
+}
+
+// What a text of an ordinary card holds: a font name and a short line.
+constexpr qint64 TypicalChars = 16;
+
+// The file image of a card, straight from its objects, one element at a
+// time; the pictures are written from their images (or kept bytes) when
+// the image goes out.
+bool serialiseCard(Writer& w, const CardDocument& m, QString* error)
+{
+    const std::vector<const CardObject*> objects = fileObjects(m);
+    if (tooManyObjects(w, objects.size()))
+        return finishImage(w, error);
+    reserveFor(w, objects.size() + 1, qint64(objects.size()) * TypicalChars);
+    writeHead(w, fileItemCount(objects.size()), recordHead(m), objects.size() + 1);
+    CardItem it;
+    for (size_t i = 0; i <= objects.size() && w.ok(); ++i) {
+        if (i > 0)
+            fillItem(*objects[i - 1], it);
+        const Picture* logo = i > 0 && it.Kind == KindImg ? &objects[i - 1]->Picture : nullptr;
+        writeItem(w, it, logo, i == objects.size() ? &m.CardPicture : nullptr);
     }
-    *size = w.size();
-    return true;
+    return finishImage(w, error);
 }
 
 } // namespace
 
 bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, QString* error)
 {
-    qint64 size = 0;
-    if (!measureRecord(CardItemCount, rec, nullptr, &size, error))
+    Writer w;
+    const size_t objects = rec.Items.empty() ? 0 : rec.Items.size() - 1;
+    if (!tooManyObjects(w, objects)) {
+        qint64 chars = 0;
+        for (const CardItem& it : rec.Items)
+            chars += it.Name.size() + it.FontName.size() + it.Caption.size() + it.Reserved.size() + it.DataField.size();
+        reserveFor(w, rec.Items.size(), chars);
+        writeHead(w, CardItemCount, rec, rec.Items.size());
+        for (size_t i = 0; i < rec.Items.size() && w.ok(); ++i)
+            writeItem(w, rec.Items[i], nullptr, nullptr);
+    }
+    if (!finishImage(w, error))
         return false;
+    if (!out)
+        return true;
     QByteArray bytes;
-    bytes.reserve(qsizetype(size));
+    bytes.reserve(qsizetype(w.size()));
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    Writer w(&buf);
-    writeRecord(w, CardItemCount, rec, nullptr);
-    w.finish();
-    if (out)
-        *out = std::move(bytes);
+    w.writeTo(buf);
+    *out = std::move(bytes);
     return true;
 }
+
+namespace {
+
+// Makes a rename in `folder` last: the folder's entry for the new file is
+// on the disk once this returns (a folder that cannot be synced is left).
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Copies the whole of `from` into `to`, both open; false on a short read or write.
+bool copyAll(QFile& from, QFileDevice& to)
+{
+    char buf[64 * 1024];
+    for (;;) {
+        const qint64 n = from.read(buf, sizeof buf);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return to.flush();
+        if (to.write(buf, n) != n)
+            return false;
+    }
+}
+
+// The folder of `path` takes no new file, but the card file itself may be
+// written (the user's own card in a folder of someone else's): the file is
+// written in place, after a copy of the old one has been put aside, and that
+// copy goes back if the writing fails.
+bool writeInPlace(Writer& w, const QString& path, const QString& folder, QString* error)
+{
+    auto fail = [&](const QString& what) {
+        if (error)
+            *error = what;
+        return false;
+    };
+    const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
+    QTemporaryFile aside(QDir(QDir::tempPath()).filePath(QStringLiteral("velmora-XXXXXX.kvx")));
+    QFile old(path);
+    if (!aside.open() || !old.open(QIODevice::ReadOnly) || !copyAll(old, aside)
+        || ::fdatasync(aside.handle()) != 0)
+        return fail(folderText + QStringLiteral("，原文件也无法先备份，没有保存"));
+    old.close();
+
+    QSaveFile f(path);
+    f.setDirectWriteFallback(true);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(folderText + QStringLiteral("，") + platform::writeFailureText(QStringLiteral("文件也无法写入"), f, errno));
+    bool written = w.writeTo(f);
+    QString why = w.error();
+    if (written) {
+        errno = 0;
+        written = f.commit();
+        if (!written)
+            why = platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno);
+    } else {
+        f.cancelWriting();
+    }
+    if (written)
+        return true;
+
+    // The old file back from its copy.
+    QFile back(path);
+    if (aside.seek(0) && back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyAll(aside, back)
+        && ::fdatasync(back.handle()) == 0)
+        return fail(why + QStringLiteral("，原文件已恢复"));
+    aside.setAutoRemove(false);
+    return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(aside.fileName())));
+}
+
+} // namespace
 
 bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
 {
@@ -311,11 +506,8 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
             *error = what;
         return false;
     };
-    StreamedPictures pictures;
-    const CardRec rec = buildRecord(m, &pictures);
-    const qint16 count = fileItemCount(rec);
-    qint64 size = 0;
-    if (!measureRecord(count, rec, &pictures, &size, error))
+    Writer w;
+    if (!serialiseCard(w, m, error))
         return false;
 
     const QFileInfo target(path);
@@ -326,19 +518,21 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     if (!f.open(QIODevice::WriteOnly)) {
         const int err = errno;
         const QFileInfo folder(target.absolutePath());
-        if (folder.isDir() && !folder.isWritable())
+        const bool refused = err == EACCES || err == EPERM;
+        if (refused && target.isFile())
+            return writeInPlace(w, path, folder.filePath(), error);
+        if (folder.isDir() && (refused || !folder.isWritable()))
             return fail(QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder.filePath())));
         return fail(platform::writeFailureText(QStringLiteral("无法创建文件"), f, err));
     }
-    Writer w(&f);
-    writeRecord(w, count, rec, &pictures);
-    if (!w.finish() || !w.ok()) {
+    if (!w.writeTo(f)) {
         f.cancelWriting();
         return fail(w.error());
     }
     errno = 0;
     if (!f.commit())
         return fail(platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno));
+    syncFolder(target.absolutePath());
     return true;
 }
 
@@ -460,9 +654,6 @@ private:
     QString error_;
 };
 
-// The smallest serialised CardItem: numbers only, every string and array empty.
-constexpr qsizetype MinItemBytes = 94;
-
 CardItem readItem(Reader& r)
 {
     CardItem it;
@@ -502,10 +693,6 @@ CardItem readItem(Reader& r)
 }
 
 bool isTextKind(int kind) { return kind == KindLabel || kind == KindField; }
-
-// The fixed start of every file: the count, the card record's numbers and
-// Items' descriptor.
-constexpr qsizetype HeaderBytes = 42;
 
 // Reads and checks the header of a file of `fileSize` bytes; `count`
 // receives the number of elements. A side of 0 or less (the size dialog of
@@ -615,8 +802,8 @@ bool plausible(Prop p, const CardItem& it)
     }
 }
 
-// The record's picture bytes may point into the mapped file, which goes
-// once the card is read: keep a copy of them, never the bytes themselves.
+// The record's picture bytes may point into the read buffer, which is used
+// again once the card is read: keep a copy of them, never the bytes themselves.
 void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
 {
     for (Prop p : propUses(o.Kind).FileRead)
@@ -669,8 +856,77 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
     return last;
 }
 
+namespace {
+
+std::function<void(const QString&)>& openedHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// The bytes of the file last read, kept for the next read: a buffer of
+// pages already in place costs less to fill than a new one. One larger
+// than this is let go once the card is read.
+constexpr qsizetype KeptReadBytes = qsizetype(64) * 1024 * 1024;
+
+class ReadBuffer {
+public:
+    // `size` bytes to fill.
+    explicit ReadBuffer(qsizetype size)
+    {
+        QByteArray& b = kept();
+        if (b.capacity() < size)
+            b = QByteArray(size, Qt::Uninitialized);
+        else
+            b.resize(size);
+    }
+    ~ReadBuffer()
+    {
+        if (kept().capacity() > KeptReadBytes)
+            kept() = QByteArray();
+    }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+    char* data() { return kept().data(); }
+    QByteArrayView bytes() const { return kept(); }
+
+private:
+    static QByteArray& kept()
+    {
+        thread_local QByteArray b;
+        return b;
+    }
+};
+
+// Reads `n` bytes of `f` to `to`. A file that ends before them has been
+// cut short since its size was taken (another program writes it, or its
+// drive went away).
+bool readFully(QFile& f, char* to, qint64 n, QString* error)
+{
+    while (n > 0) {
+        const qint64 got = f.read(to, n);
+        if (got < 0) {
+            *error = QStringLiteral("读取文件失败（") + f.errorString() + QStringLiteral("）");
+            return false;
+        }
+        if (got == 0) {
+            *error = QStringLiteral("文件在读取时变短了（可能正被其他程序改写，或所在的磁盘已断开）");
+            return false;
+        }
+        to += got;
+        n -= got;
+    }
+    return true;
+}
+
+} // namespace
+
+void setFileOpenedHook(std::function<void(const QString& path)> hook) { openedHook() = std::move(hook); }
+
 bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last, QStringList* notices)
 {
+    QString failure;
     auto fail = [&](const QString& msg) {
         if (error)
             *error = msg;
@@ -684,39 +940,37 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
         return fail(QStringLiteral("这不是一个普通文件（可能是文件夹），不能作为名片文件打开"));
     QFile f(path);
     errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(QStringLiteral("无法打开文件（%1）").arg(platform::systemErrorText(errno)));
     const qint64 size = f.size();
     if (size > MaxCardFileBytes)
         return fail(QStringLiteral("文件太大，不是名片文件"));
+    if (openedHook())
+        openedHook()(path);
 
-    // The file is read through a mapping: nothing is copied, pictures are
-    // decoded from their place in it, and a damaged header is found before
-    // the rest is touched. Where mapping fails the bytes are read, the
-    // header checked first.
-    QByteArray readBytes;
-    QByteArrayView bytes;
-    if (const uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
-        bytes = QByteArrayView(mapped, size);
-    } else {
-        readBytes = f.read(HeaderBytes);
-        if (readBytes.size() == HeaderBytes) {
-            Reader r(readBytes, false);
-            CardRec header;
-            qint64 count = 0;
-            if (!readHeader(r, size, header, &count, nullptr))
-                return fail(r.error());
-        }
-        readBytes += f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("读取文件失败（") + f.errorString() + QStringLiteral("）"));
-        bytes = readBytes;
+    // The file is read, not mapped: a mapped file that shrinks or whose
+    // drive fails under the reader ends the program. A damaged header is
+    // found before the rest is read.
+    char head[HeaderBytes];
+    const qint64 headSize = std::min<qint64>(size, HeaderBytes);
+    if (!readFully(f, head, headSize, &failure))
+        return fail(failure);
+    if (headSize == HeaderBytes) {
+        Reader r(QByteArrayView(head, HeaderBytes), false);
+        CardRec header;
+        qint64 count = 0;
+        if (!readHeader(r, size, header, &count, nullptr))
+            return fail(r.error());
     }
+    ReadBuffer buf{qsizetype(size)};
+    std::memcpy(buf.data(), head, size_t(headSize));
+    if (!readFully(f, buf.data() + headSize, size - headSize, &failure))
+        return fail(failure);
 
     CardRec rec;
-    if (!parseCard(bytes, true, &rec, error, notices))
+    if (!parseCard(buf.bytes(), true, &rec, error, notices))
         return false;
-    // The record's picture bytes point into the mapping: rebuilt while it lasts.
+    // The record's picture bytes point into the buffer: rebuilt while it lasts.
     const ObjRef rebuilt = RebuildCard(rec, into);
     if (last)
         *last = rebuilt;

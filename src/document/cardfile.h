@@ -12,7 +12,7 @@
 // Reading: ParseCardFile checks and decodes the bytes into a CardRec
 // (nothing is allocated before its length has been checked against the
 // bytes that remain), RebuildCard puts the record onto a card, and
-// ReadCardFile does both from a path, reading the file through a mapping.
+// ReadCardFile does both from a path, reading the file into memory.
 // A file that fails the checks leaves the card untouched. What the reader
 // had to change to open a file it lists as notices for the user.
 #include "document/carddocument.h"
@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace doc {
 
@@ -54,9 +55,13 @@ bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, Q
 
 // Builds the record from the card and writes it to `path` through a
 // temporary file beside it that replaces the target only when everything
-// was written; on failure (the checks of WriteCardBytes, a target that is
-// not a regular file, a folder that cannot be written, a full disk) the old
-// file stays as it was and `error` holds the reason.
+// was written, then syncs the folder so that the new file survives a power
+// loss; on failure (the checks of WriteCardBytes, a target that is not a
+// regular file, a folder that cannot be written, a full disk) the old file
+// stays as it was and `error` holds the reason. When the folder takes no
+// new file but the card file there can be written, the file is written in
+// place, with a copy of the old one put aside first and put back if the
+// writing fails.
 bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 
 // Decodes a card file image. The leading count is ignored; the number of
@@ -85,7 +90,13 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
 // read) returns false with a message and leaves `into` untouched. `last`
 // (if given) receives RebuildCard's last object; `notices` (if given)
 // receives what the user is told once the card is open.
+// A file cut short while it is read (another program writes it, its drive
+// went away) is refused the same way.
 bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last = nullptr,
                   QStringList* notices = nullptr);
+
+// Tests: `hook` runs in ReadCardFile once the file is open and its size
+// taken, before any of its bytes are read; an empty hook removes it.
+void setFileOpenedHook(std::function<void(const QString& path)> hook);
 
 } // namespace doc

@@ -23,13 +23,14 @@ ControlArray::ControlArray(ObjectKind kind, ControlType type) : kind_(kind), typ
     t->Kind = kind_;
     t->Index = 0;
     t->Type = type_;
-    elems_[0] = std::move(t);
+    elems_.push_back(std::move(t));
 }
 
 ControlArray::ControlArray(const ControlArray& other) : kind_(other.kind_), type_(other.type_)
 {
-    for (const auto& [i, o] : other.elems_)
-        elems_[i] = std::make_unique<CardObject>(*o);
+    elems_.reserve(other.elems_.size());
+    for (const auto& o : other.elems_)
+        elems_.push_back(o ? std::make_unique<CardObject>(*o) : nullptr);
 }
 
 ControlArray& ControlArray::operator=(const ControlArray& other)
@@ -45,49 +46,40 @@ ControlArray& ControlArray::operator=(const ControlArray& other)
 
 CardObject* ControlArray::at(int index)
 {
-    if (index < 1)
-        return nullptr;
-    auto it = elems_.find(index);
-    return it == elems_.end() ? nullptr : it->second.get();
+    return index >= 1 && size_t(index) < elems_.size() ? elems_[size_t(index)].get() : nullptr;
 }
 
 const CardObject* ControlArray::at(int index) const
 {
-    if (index < 1)
-        return nullptr;
-    auto it = elems_.find(index);
-    return it == elems_.end() ? nullptr : it->second.get();
+    return const_cast<ControlArray*>(this)->at(index);
 }
 
 CardObject* ControlArray::load(int index)
 {
-    if (index < 1 || index > MaxElementIndex || elems_.count(index))
+    if (index < 1 || index > MaxElementIndex || isLoaded(index))
         return nullptr;
-    auto o = std::make_unique<CardObject>(templ());
-    o->Index = index;
-    CardObject* raw = o.get();
-    elems_[index] = std::move(o);
-    return raw;
+    if (size_t(index) >= elems_.size())
+        elems_.resize(size_t(index) + 1);
+    auto& slot = elems_[size_t(index)];
+    slot = std::make_unique<CardObject>(templ());
+    slot->Index = index;
+    return slot.get();
 }
 
 void ControlArray::unload(int index)
 {
-    if (index >= 1)
-        elems_.erase(index);
+    if (index >= 1 && size_t(index) < elems_.size())
+        elems_[size_t(index)].reset();
 }
 
-void ControlArray::unloadAll()
-{
-    for (auto it = elems_.begin(); it != elems_.end();)
-        it = (it->first == 0) ? std::next(it) : elems_.erase(it);
-}
+void ControlArray::unloadAll() { elems_.resize(1); }
 
 std::vector<int> ControlArray::loadedIndexes() const
 {
     std::vector<int> out;
-    for (const auto& [i, o] : elems_)
-        if (i >= 1)
-            out.push_back(i);
+    for (size_t i = 1; i < elems_.size(); ++i)
+        if (elems_[i])
+            out.push_back(int(i));
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include "document/picturebytes.h"
 
 #include <QString>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -111,7 +110,7 @@ public:
     // A loaded element (index >= 1), or nullptr.
     CardObject* at(int index);
     const CardObject* at(int index) const;
-    bool isLoaded(int index) const { return index >= 1 && elems_.count(index) != 0; }
+    bool isLoaded(int index) const { return at(index) != nullptr; }
 
     // Loads element `index` as a copy of the template. nullptr when the index
     // is outside 1..MaxElementIndex or already loaded.
@@ -123,7 +122,8 @@ public:
 private:
     ObjectKind kind_;
     ControlType type_;
-    std::map<int, std::unique_ptr<CardObject>> elems_; // element 0 is the template
+    // By index, null where no element is loaded; element 0 is the template.
+    std::vector<std::unique_ptr<CardObject>> elems_;
 };
 
 } // namespace doc

@@ -150,7 +150,7 @@ Picture Picture::undecoded(QImage shown, QByteArray fileBytes)
 {
     Picture p(std::move(shown));
     // A copy of the bytes themselves: the card file reader hands out views
-    // into a file mapping that goes once the card is read.
+    // into a read buffer that is used again once the card is read.
     p.undecoded_ = QByteArray(fileBytes.constData(), fileBytes.size());
     return p;
 }

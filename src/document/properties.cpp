@@ -86,6 +86,20 @@ void copyFromItem(Prop p, const CardItem& it, CardObject& o)
     withFields(p, o, it, [](auto& to, const auto& from) { assign(to, from); });
 }
 
+// The lists' loops have the property switch inline: the card file copies
+// every property of every object through them.
+void copyToItem(PropList props, const CardObject& o, CardItem& it)
+{
+    for (Prop p : props)
+        withFields(p, o, it, [](const auto& from, auto& to) { assign(to, from); });
+}
+
+void copyFromItem(PropList props, const CardItem& it, CardObject& o)
+{
+    for (Prop p : props)
+        withFields(p, o, it, [](auto& to, const auto& from) { assign(to, from); });
+}
+
 const PropUses& propUses(int kind)
 {
     switch (kind) {

@@ -49,17 +49,8 @@ using PropList = std::span<const Prop>;
 void copyToItem(Prop p, const CardObject& o, CardItem& it);
 void copyFromItem(Prop p, const CardItem& it, CardObject& o);
 
-inline void copyToItem(PropList props, const CardObject& o, CardItem& it)
-{
-    for (Prop p : props)
-        copyToItem(p, o, it);
-}
-
-inline void copyFromItem(PropList props, const CardItem& it, CardObject& o)
-{
-    for (Prop p : props)
-        copyFromItem(p, it, o);
-}
+void copyToItem(PropList props, const CardObject& o, CardItem& it);
+void copyFromItem(PropList props, const CardItem& it, CardObject& o);
 
 // The properties each use of a record carries for one object kind.
 struct PropUses {

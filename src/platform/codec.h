@@ -8,6 +8,11 @@
 
 namespace platform {
 QByteArray toGbk(const QString& text);
+// The most bytes the GBK form of `chars` UTF-16 units takes.
+qsizetype maxGbkBytes(qsizetype chars);
+// Writes the GBK form of `text` at `out`, which has room for
+// maxGbkBytes(text.size()) bytes; returns the end of what it wrote.
+char* toGbk(QStringView text, char* out);
 QString fromGbk(const QByteArray& bytes);
 QString fromGbk(const char* data, qsizetype size);
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "print/form2.h"
 
 #include "platform/modal.h"
+#include "platform/numbers.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "platform/settings.h"
@@ -8,6 +9,7 @@
 #include "print/frmabout2.h"
 #include "print/marks.h"
 #include "print/papertable.h"
+#include "print/printnumbers.h"
 #include "ui/coolbutton.h"
 #include "ui/numberbox.h"
 #include "ui/picbox.h"
@@ -45,9 +47,23 @@ float twipsOf(int px) { return platform::pxToTwips(px); }
 // ("12abc", "", "abc"), so that the control keeps its value.
 bool storedNumber(const QString& text, double* value)
 {
-    bool ok = false;
-    *value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
+    const std::optional<double> v = platform::wholeNumber(text);
+    *value = v.value_or(0);
+    return v.has_value();
+}
+
+// The largest gap the layout takes (a 16-bit number of 0.1 mm) and the most
+// copies the two-digit copies box holds.
+constexpr double MaxGap = 32767;
+constexpr double MaxCopies = 99;
+
+// The text the layout reads for a gap box: the box's own when its number,
+// rounded, is a gap (0 to MaxGap); otherwise that of `before`, the gap of
+// the layout so far, which then stays.
+QString gapText(const QLineEdit* box, int before)
+{
+    const double v = roundHalfEven(platform::leadingNumber(box->text()));
+    return v >= 0 && v <= MaxGap ? box->text() : QString::number(before);
 }
 
 // Puts `text` into the list in its sorted place (`sorted` holds the list's
@@ -106,6 +122,7 @@ QLineEdit* numberBox(QWidget* parent, float left, float top, const QString& text
     t->setFont(QFont(QStringLiteral("宋体"), 10));
     t->setProperty("Tag", key);
     ui::setTwGeometry(t, left, top, 1365 - 840, 315); // the steppers cover the box's right part
+    ui::KeepDigitsOnly(t);
     return t;
 }
 
@@ -344,18 +361,19 @@ void Form2::Form_Load()
     // 2. The output options but single-card printing.
     for (int i = 0; i < 5; ++i)
         restoreCheck(i);
-    // 3, 4. Gaps and copies: 0 or missing shows the usual value.
-    auto restoreBox = [](QLineEdit* box, const QString& usual) {
-        const QString stored =
-            platform::GetSetting(platform::RegAppName, Options, box->property("Tag").toString(), QStringLiteral("0"));
-        double v = 0;
-        if (!storedNumber(stored, &v))
-            return;
-        box->setText(v == 0 ? usual : stored);
+    // 3, 4. Gaps and copies: 0 or missing shows the usual value; a number
+    // outside what the box can hold leaves the box as it is.
+    auto restoreBox = [](QLineEdit* box, const QString& usual, double most) {
+        const platform::Preference<double> stored(Options, box->property("Tag").toString(), 0, most);
+        const QString text = stored.text();
+        if (text.isNull() || platform::wholeNumber(text) == 0.0)
+            box->setText(usual);
+        else if (stored.stored())
+            box->setText(text);
     };
-    restoreBox(Text1[3], QStringLiteral("30"));
-    restoreBox(Text1[2], QStringLiteral("30"));
-    restoreBox(Text2, QStringLiteral("1"));
+    restoreBox(Text1[3], QStringLiteral("30"), MaxGap);
+    restoreBox(Text1[2], QStringLiteral("30"), MaxGap);
+    restoreBox(Text2, QStringLiteral("1"), MaxCopies);
     // 5. Text or picture output; picture wins when both are stored.
     bool text = Option1[0]->isChecked();
     bool picture = Option1[1]->isChecked();
@@ -389,8 +407,8 @@ void Form2::js()
     in.orientation = orientation() == QPageLayout::Portrait ? Orientation::Portrait : Orientation::Landscape;
     in.CardW = S.CardW;
     in.CardH = S.CardH;
-    in.GapXText = Text1[3]->text();
-    in.GapYText = Text1[2]->text();
+    in.GapXText = gapText(Text1[3], S.layout.GapX);
+    in.GapYText = gapText(Text1[2], S.layout.GapY);
     in.CalibLeft = S.CalibLeft;
     in.CalibTop = S.CalibTop;
     S.layout = print::js(in);
@@ -867,8 +885,11 @@ void Form2::Check1_Click(int Index)
 void Form2::Text1_Change(int Index)
 {
     js();
+    // The gap the layout took: the box's number, or the gap before when the
+    // number lies outside the gaps' range.
+    const int gap = Index == 3 ? session().layout.GapX : session().layout.GapY;
     platform::SaveSetting(platform::RegAppName, Options, Text1[size_t(Index)]->property("Tag").toString(),
-                          QString::number(platform::ValInt(Text1[size_t(Index)]->text())));
+                          QString::number(gap));
 }
 
 void Form2::Text2_Change()

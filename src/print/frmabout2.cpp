@@ -58,6 +58,7 @@ frmAbout2::frmAbout2(Form2* owner) : QDialog(owner), owner_(owner)
         box->setToolTip(QStringLiteral("如实际量得是12.3毫米,则填写123"));
         ui::setTwGeometry(box, 2340, i == 0 ? 840 : 1830, 1605, 330);
         box->installEventFilter(this);
+        ui::KeepDigitsOnly(box);
         Text1[size_t(i)] = box;
     }
     cool[0] = ui::makeCoolButton(0, this, 270, 2610, 1425, 405, QStringLiteral("确定"), QStringLiteral("确定(&Y)  "));

@@ -1,6 +1,5 @@
 #include "print/preview.h"
 
-#include "platform/numbers.h"
 #include "platform/settings.h"
 #include "platform/units.h"
 #include "print/printnumbers.h"
@@ -69,23 +68,22 @@ PrintSession& session()
     return s;
 }
 
-namespace {
-float settingNumber(const QString& section, const QString& key)
-{
-    return float(platform::leadingNumber(platform::GetSetting(platform::RegAppName, section, key)));
-}
-} // namespace
-
+// A stored calibration is a measured distance of at most 999 less 100
+// (0.1 mm); one further from 0 either way counts as none, as a missing one does.
 Calibration ReadCalibration(const QString& printerName)
 {
-    return {settingNumber(printerName, QStringLiteral("left")), settingNumber(printerName, QStringLiteral("top"))};
+    auto read = [&](const QString& key) {
+        return platform::Preference<float>(printerName, key, -MaxCalibration, MaxCalibration).value(0);
+    };
+    return {read(QStringLiteral("left")), read(QStringLiteral("top"))};
 }
 
+// The paper a 16-bit paper code names, and the orientation 1 (portrait) or 2.
 RememberedChoice ReadRememberedChoice(const QString& printerName)
 {
     RememberedChoice c;
-    c.paperCode = platform::GetSettingInt(platform::RegAppName, printerName, QStringLiteral("paper"), 0);
-    if (platform::GetSettingInt(platform::RegAppName, printerName, QStringLiteral("orientation"), 0) == 2)
+    c.paperCode = platform::Preference<int>(printerName, QStringLiteral("paper"), 0, 32767).value(0);
+    if (platform::Preference<int>(printerName, QStringLiteral("orientation"), 1, 2).value(1) == 2)
         c.orientation = QPageLayout::Landscape;
     return c;
 }

@@ -52,8 +52,13 @@ struct PrintSession {
 };
 PrintSession& session();
 
+// The largest calibration the calibration window stores: a measured 999
+// less 100, in 0.1 mm.
+inline constexpr float MaxCalibration = 899;
+
 // The calibration of a printer: keys "left" and "top" of the section named
-// after it, each its leading number (0 when missing or not a number).
+// after it, each 0 when missing, not a number or further from 0 than
+// MaxCalibration.
 struct Calibration {
     float left = 0;
     float top = 0;

@@ -15,13 +15,13 @@ int readGap(const QString& text) { return roundToIntHalfEven(platform::leadingNu
 // Whole cards across one direction of the paper. The gap is reserved once
 // for each card of the gap-free fit, and 5 mm of the paper is held back.
 // An impossible layout (no positive card size, gaps wider than the paper)
-// gives 0.
+// gives 0, and never more cards than the gap-free fit (a negative gap).
 int cardsAcross(double paper, double card, int gap, int fit)
 {
     if (!(card > 0.0) || !std::isfinite(card))
         return 0;
     const double count = (paper - PaperHoldback - double(gap) * double(fit)) / card;
-    return std::max(0, truncToInt(count));
+    return std::clamp(truncToInt(count), 0, fit);
 }
 
 int gapFreeFit(double paper, double card)

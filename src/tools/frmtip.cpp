@@ -23,6 +23,8 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kShowAtStartup = QStringLiteral("YesNOTops");
 const QString kLastTip = QStringLiteral("YesNOTopsNUM");
+// The tip showing at the last close, 0-based, a 16-bit number.
+platform::Preference<int> lastTip() { return {kOptions, kLastTip, 0, std::numeric_limits<qint16>::max()}; }
 
 constexpr int kSeparatorY = 222; // pixels
 
@@ -143,10 +145,7 @@ void frmTip::Form_Load()
 
     // The tip showing at the last close, 0-based. Negative counts as 0, and
     // so does a value that is not a number or lies beyond the 16-bit range.
-    int last = platform::GetSettingInt(platform::RegAppName, kOptions, kLastTip, 0, &isNumber);
-    if (!isNumber || last < 0 || last > std::numeric_limits<qint16>::max())
-        last = 0;
-    TipIndex = last + 1;
+    TipIndex = lastTip().value(0) + 1;
 
     if (!LoadTips(platform::appFile(QLatin1Char('/') + tipsFileName())))
         lblTipText->setText(missingFileText());
@@ -195,7 +194,7 @@ void frmTip::cool_Click(int Index)
 {
     switch (Index) {
     case 0:
-        platform::SaveSetting(platform::RegAppName, kOptions, kLastTip, QString::number(std::abs(TipIndex - 1)));
+        lastTip().set(std::abs(TipIndex - 1));
         accept();
         break;
     case 1:

@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
 #include <QPalette>
 #include <cmath>
 #include <limits>
@@ -70,5 +71,27 @@ bool DigitKeyRefused(const QKeyEvent& k)
         return false;
     return FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0;
 }
+
+namespace {
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        QString kept;
+        kept.reserve(input.size());
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (input[i] >= QLatin1Char('0') && input[i] <= QLatin1Char('9'))
+                kept += input[i];
+            else if (i < pos)
+                --pos;
+        }
+        input = kept;
+        return Acceptable;
+    }
+};
+} // namespace
+
+void KeepDigitsOnly(QLineEdit* Box) { Box->setValidator(new DigitsValidator(Box)); }
 
 } // namespace ui

@@ -24,6 +24,11 @@ int FilterKeyAscii(int KeyAscii, const QString& Allowed, bool AllowBackspace);
 // digit. Backspace passes, and so do keys with no character (arrows, Delete).
 bool DigitKeyRefused(const QKeyEvent& k);
 
+// Text put into the box any other way than by typing (pasted, dropped)
+// obeys the same rule as typed keys: every character but a digit is
+// dropped. Text the program sets is left alone.
+void KeepDigitsOnly(QLineEdit* Box);
+
 // Up adds 1 while the value is below Max, Down takes 1 while it is above
 // Min; any other key does nothing. A value already outside the range is
 // left as it is (it can only move back towards the range). KeyCode is the

@@ -128,6 +128,7 @@ void reset()
     screen() = platform::ScriptedScreen{};
     cameras() = platform::ScriptedCameras{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
+    platform::reloadSettings();
 }
 
 class Environment : public ::testing::Environment {

@@ -2,6 +2,7 @@
 // with real card files in a temporary folder and scripted answers.
 #include "canvas/placing.h"
 #include "canvas/undocommands.h"
+#include "designer/commandid.h"
 #include "designer/frmdesign.h"
 
 #include "common/craftedpictures.h"
@@ -327,6 +328,56 @@ TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
     EXPECT_EQ(w->card().CurFileName, good);
     EXPECT_EQ(doc::recentFiles(), QStringList{good});
+}
+
+// Another program cuts the file short after the open command has found its
+// size: the whole header, part of the header, half the logo's picture.
+TEST(FileCommands, FileCutShortWhileOpeningIsRefusedAndTheCardKept)
+{
+    const QString dir = testenv::tempDir();
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    const QString cut = dir + "/cut.kvx";
+    QByteArray whole;
+    {
+        doc::CardDocument m;
+        doc::CreateLabel(m, 0, 100, 100)->Caption = QStringLiteral("新");
+        QImage logo(400, 400, QImage::Format_RGB32);
+        logo.fill(0x3366CC);
+        doc::CreateImage(m, 0, 500, 100)->Picture = logo;
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, cut, &err)) << err.toStdString();
+        whole = testenv::readFile(cut);
+    }
+    struct Unhook {
+        ~Unhook() { doc::setFileOpenedHook({}); }
+    } unhook;
+
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(good);
+    w->cool_Click(designer::CmdOpen);
+    for (const qint64 left : {qint64(0), qint64(20), qint64(whole.size() / 2)}) {
+        ASSERT_TRUE(testenv::writeFile(cut, whole));
+        doc::setFileOpenedHook([&](const QString& path) {
+            EXPECT_EQ(path, cut);
+            QFile(path).resize(left);
+        });
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(cut);
+        w->cool_Click(designer::CmdOpen);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u) << left;
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("打开文件错误 : 文件在读取时变短了（可能正被其他程序改写，或所在的磁盘已断开）"));
+        EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+        EXPECT_EQ(w->card().CurFileName, good);
+        EXPECT_EQ(w->windowTitle(), Title + " - " + good);
+    }
+    doc::setFileOpenedHook({});
+    ASSERT_TRUE(testenv::writeFile(cut, whole));
+    testenv::dialogs().files.push_back(cut);
+    w->cool_Click(designer::CmdOpen);
+    EXPECT_EQ(w->card().CurFileName, cut);
+    EXPECT_EQ(w->card().ZCount, 2);
 }
 
 TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)

@@ -18,7 +18,9 @@
 #include <cstring>
 #include <limits>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1071,6 +1073,89 @@ TEST(CardFileIO, AFolderThatCannotBeWrittenIsNamed)
     EXPECT_FALSE(WriteCardFile(CardDocument{}, dir + QStringLiteral("/名片.kvx"), &err));
     EXPECT_TRUE(err.contains(QStringLiteral("不能写入"))) << err.toStdString();
     EXPECT_TRUE(err.contains(dir)) << err.toStdString();
+}
+
+// While it lives, this thread writes only where the files' modes let it:
+// root's override of them is dropped from its effective capabilities.
+class NoOverride {
+public:
+    NoOverride()
+    {
+        if (geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        if (syscall(SYS_capget, &head_, before_) != 0)
+            return;
+        __user_cap_data_struct now[2];
+        std::memcpy(now, before_, sizeof now);
+        now[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        ok_ = syscall(SYS_capset, &head_, now) == 0;
+        dropped_ = ok_;
+    }
+    ~NoOverride()
+    {
+        if (dropped_)
+            syscall(SYS_capset, &head_, before_);
+    }
+    NoOverride(const NoOverride&) = delete;
+    NoOverride& operator=(const NoOverride&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct before_[2]{};
+    bool ok_ = false;
+    bool dropped_ = false;
+};
+
+QStringList asideCopies() { return QDir::temp().entryList({QStringLiteral("velmora-*.kvx")}, QDir::Files); }
+
+// The user's own card in a folder that takes no new file: saved in place,
+// nothing left behind; on a disk that fills up while it is written, the old
+// card comes back whole.
+TEST(CardFileIO, AWritableCardInAFolderThatTakesNoNewFileIsSavedInPlace)
+{
+    testenv::ScratchDisk disk("64k");
+    const QString dir = disk.path().isEmpty() ? testenv::tempDir() : disk.path();
+    const QString path = dir + QStringLiteral("/名片.kvx");
+    CardDocument m;
+    place(m, m.Label)->Caption = QStringLiteral("旧的");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    const QByteArray old = testenv::readFile(path);
+    const QStringList asideBefore = asideCopies();
+    ASSERT_TRUE(QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Writable {
+        QString dir;
+        ~Writable() { QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    } writableAgain{dir};
+    NoOverride asUser;
+    if (!asUser.ok())
+        GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+    // A new file cannot be made there.
+    EXPECT_FALSE(WriteCardFile(m, dir + QStringLiteral("/新.kvx"), &err));
+    EXPECT_TRUE(err.contains(QStringLiteral("不能写入"))) << err.toStdString();
+
+    m.Label.at(1)->Caption = QStringLiteral("新的");
+    ASSERT_TRUE(WriteCardFile(m, path, &err)) << err.toStdString();
+    CardDocument back;
+    ASSERT_TRUE(ReadCardFile(path, back, &err)) << err.toStdString();
+    EXPECT_EQ(back.Label.at(1)->Caption, QStringLiteral("新的"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
+    EXPECT_EQ(asideCopies(), asideBefore);
+
+    if (disk.path().isEmpty())
+        return; // a disk that fills up needs root
+    const QByteArray second = testenv::readFile(path);
+    QImage logo(200, 200, QImage::Format_RGB32); // 120 KB as a BMP: more than the disk holds
+    logo.fill(qRgb(10, 20, 30));
+    place(m, m.Img)->Picture = logo;
+    EXPECT_FALSE(WriteCardFile(m, path, &err));
+    EXPECT_EQ(err, QStringLiteral("写入文件失败（磁盘空间不足），原文件已恢复"));
+    EXPECT_EQ(testenv::readFile(path), second);
+    EXPECT_NE(second, old);
+    EXPECT_EQ(asideCopies(), asideBefore);
 }
 
 TEST(CardFileIO, AFullDiskSaysSoAndKeepsTheOldFile)

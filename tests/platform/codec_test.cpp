@@ -42,4 +42,16 @@ TEST(Codec, WhatIsWrittenReadsBackUnchanged)
     EXPECT_EQ(platform::toGbk(QStringLiteral("\u20AC")), QByteArray("\x80")); // one byte, as code page 936 has it
 }
 
+// The converters are kept from one string to the next: a string that ends
+// in half a character or needs the GB18030 fallback leaves nothing behind.
+TEST(Codec, EachStringStartsAfresh)
+{
+    EXPECT_EQ(platform::fromGbk(QByteArray("\xD6\xD0\xD6")), QStringLiteral("中")); // the half is dropped
+    EXPECT_EQ(platform::fromGbk(QByteArray("\xCE\xC4")), QStringLiteral("文"));
+    EXPECT_EQ(platform::toGbk(QStringLiteral("\U00020000")), QByteArray("\x95\x32\x82\x36"));
+    EXPECT_EQ(platform::toGbk(QStringLiteral("中文")), QByteArray("\xD6\xD0\xCE\xC4"));
+    EXPECT_EQ(platform::toGbk(QStringLiteral("A\u20AC")), QByteArray("A\x80"));
+    EXPECT_EQ(platform::fromGbk(QByteArray("plain")), QStringLiteral("plain"));
+}
+
 } // namespace
