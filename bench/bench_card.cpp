@@ -250,7 +250,7 @@ void BM_ReadObjects(benchmark::State& state)
             state.SkipWithError(error.toUtf8().constData());
             break;
         }
-        benchmark::DoNotOptimize(back.ZCount);
+        benchmark::DoNotOptimize(back.ZCount());
     }
 }
 BENCHMARK(BM_ReadObjects)->Apply(objectCounts);
