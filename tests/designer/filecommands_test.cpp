@@ -377,7 +377,7 @@ TEST(FileCommands, FileCutShortWhileOpeningIsRefusedAndTheCardKept)
     testenv::dialogs().files.push_back(cut);
     w->cool_Click(designer::CmdOpen);
     EXPECT_EQ(w->card().CurFileName, cut);
-    EXPECT_EQ(w->card().ZCount, 2);
+    EXPECT_EQ(w->card().ZCount(), 2);
 }
 
 TEST(FileCommands, ReopenFromTheListLeavesTheRingAndReportsMissingFiles)
