@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QMenu>
 
+namespace designer {
+
 void frmDesign::cool_Click(int Index)
 {
     using namespace designer;
@@ -258,7 +260,7 @@ void frmDesign::SendBack_Click() { canvas::SendBack(editor_); }
 
 void frmDesign::ShowSymbolPicker()
 {
-    frmAbout1 picker(this);
+    tools::frmAbout1 picker(this);
     picker.Insert = [this](const QString& symbol) {
         if (doc::CardObject* o = editor_.current()) {
             o->Caption = symbol;
@@ -285,21 +287,21 @@ void frmDesign::CYMM_Click()
 
 void frmDesign::rjyl_Click()
 {
-    frmTip tip(this);
+    tools::frmTip tip(this);
     platform::execModal(tip);
 }
 
 void frmDesign::zxsj_Click()
 {
-    Frmmm update(QString(), this);
+    tools::Frmmm update(QString(), this);
     // With the new program in place, the program ends as the Exit command ends it.
-    if (platform::execModal(update) == Frmmm::UpdateReady)
+    if (platform::execModal(update) == tools::Frmmm::UpdateReady)
         ExitProg_Click();
 }
 
 void frmDesign::mnuAbout_Click()
 {
-    frmAbout about(this);
+    tools::frmAbout about(this);
     platform::execModal(about);
 }
 
@@ -366,3 +368,5 @@ void frmDesign::UpdateCommandStates()
     for (int i : {CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge})
         set(i, selection);
 }
+
+} // namespace designer

@@ -35,6 +35,8 @@ float tenthMmToTwips(int tenths) { return float(double(tenths) * platform::Twips
 
 } // namespace cardsize
 
+namespace designer {
+
 namespace {
 constexpr quint32 DialogBackColor = 0x00FBDBC4;
 
@@ -398,3 +400,5 @@ void Dialog2::paintEvent(QPaintEvent* e)
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(0, 149, w, 149);
 }
+
+} // namespace designer

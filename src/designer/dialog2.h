@@ -27,6 +27,8 @@ inline constexpr int MinTenthMm = 10;
 inline constexpr int MaxTenthMm = 9999;
 } // namespace cardsize
 
+namespace designer {
+
 // The preview shape beside "预示：": a rectangle (Shape 0) or a rounded
 // rectangle (Shape 4), drawn with a blue border. Its size is kept in twips.
 class Dialog2Preview : public QWidget {
@@ -99,3 +101,5 @@ private:
     bool loading_ = false;
     bool selecting_ = false;
 };
+
+} // namespace designer

@@ -110,6 +110,8 @@ private:
 
 QString AppTitle = MakeAppTitle(QStringLiteral(VELMORA_VERSION));
 
+namespace designer {
+
 frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::CommandCount, nullptr)
 {
     editor_.hooks = this;
@@ -937,3 +939,5 @@ void frmDesign::closeEvent(QCloseEvent* e)
     else
         e->accept();
 }
+
+} // namespace designer

@@ -37,6 +37,8 @@ namespace tools { class PresenceIndicator; }
 // The window title prefix, "【VelmoraV" & major & "." & minor & "】".
 extern QString AppTitle;
 
+namespace designer {
+
 class frmDesign : public QMainWindow, public canvas::EditorHooks, public designer::CardFilesHost {
     Q_OBJECT
 public:
@@ -56,7 +58,7 @@ public:
     canvas::CardEditor& editor() { return editor_; }
 
     // ---- Window state set by the load ----
-    dlgss CDlg;        // the common dialog object of every open, save and colour dialog
+    ui::dlgss CDlg;        // the common dialog object of every open, save and colour dialog
     QString RecentKey; // "ZJDKFile"
 
     // ---- Controls ----
@@ -280,3 +282,5 @@ private:
     // cursor (99), the tool (-1: none set yet).
     int shownPointer_ = -1, shownPointerKind_ = -1;
 };
+
+} // namespace designer

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace tools {
+
 namespace {
 constexpr int SeparatorY = 190; // pixels
 
@@ -146,3 +148,5 @@ void frmAbout::mouseMoveEvent(QMouseEvent* e)
     Form_MouseMove();
     QDialog::mouseMoveEvent(e);
 }
+
+} // namespace tools

@@ -12,6 +12,8 @@ class QFrame;
 class QLabel;
 namespace ui { class CoolButton; }
 
+namespace tools {
+
 // "版本：" and the three numbers of `version` ("7.0.12"), each as plain
 // decimal text; a missing number counts as 0.
 QString AboutVersionText(const QString& version);
@@ -36,3 +38,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 };
+
+} // namespace tools

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+namespace tools {
+
 namespace {
 
 constexpr quint32 BackColor = 0xFBDBC4; // &H00FBDBC4
@@ -175,3 +177,5 @@ bool frmAbout1::eventFilter(QObject* watched, QEvent* e)
     }
     return QDialog::eventFilter(watched, e);
 }
+
+} // namespace tools

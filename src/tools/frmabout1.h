@@ -15,6 +15,8 @@ class QLabel;
 class QWidget;
 namespace ui { class CoolButton; }
 
+namespace tools {
+
 // One tab of the window: its caption and its symbols in display order.
 struct SymbolTab {
     const char16_t* caption;
@@ -50,3 +52,5 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 };
+
+} // namespace tools

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <cmath>
 
+namespace tools {
+
 namespace {
 constexpr int SeparatorY = 170; // pixels
 constexpr quint32 Blue = 0xFF0000;
@@ -224,3 +226,5 @@ void Frmmm::reject()
     if (cool[1]->isEnabled())
         QDialog::reject();
 }
+
+} // namespace tools

@@ -20,6 +20,8 @@ class QLabel;
 class QTimer;
 namespace ui { class CoolButton; class PicBox; }
 
+namespace tools {
+
 class Frmmm : public tools::ToolDialog {
     Q_OBJECT
 public:
@@ -77,3 +79,5 @@ private:
     Fetched DownloadFile(const tools::DownloadItem& item);
     void setStatus(const QString& text);
 };
+
+} // namespace tools

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace tools {
+
 namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kShowAtStartup = QStringLiteral("YesNOTops");
@@ -227,3 +229,5 @@ void frmTip::paintEvent(QPaintEvent* event)
     // The etched separator above the buttons.
     ui::drawEtchedSeparator(this, kSeparatorY);
 }
+
+} // namespace tools

@@ -12,6 +12,8 @@ class QCheckBox;
 class QLabel;
 namespace ui { class CoolButton; }
 
+namespace tools {
+
 class frmTip : public QDialog {
     Q_OBJECT
 public:
@@ -51,3 +53,5 @@ private:
     void Form_Load();
     std::array<ui::CoolButton*, 3> m_cool{};
 };
+
+} // namespace tools

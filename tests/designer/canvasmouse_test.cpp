@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using tools::frmAbout1;
+
 
 TEST(CardMouse, ToolboxToolAndOneDragPlaceEachKind)
 {
@@ -150,7 +152,7 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Caption, QStringLiteral("★"));
-    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("frmAbout1")});
+    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("tools::frmAbout1")});
     EXPECT_TRUE(m.w->panels().Picture10(0)->isVisible());
     EXPECT_EQ(m.steps(), 1u);
 

@@ -32,6 +32,9 @@
 #include <cmath>
 #include <optional>
 
+using designer::frmDesign;
+using tools::Frmmm;
+
 namespace {
 
 // What a control shows of its caption: the caption, the size it needs and

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using designer::Dialog2;
+
 namespace {
 
 // A key typed into a widget, as the keyboard delivers it.

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using designer::frmDesign;
+
 using namespace platform;
 
 namespace {

@@ -34,6 +34,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using designer::Dialog2;
+using designer::frmDesign;
+using tools::frmTip;
+
 using ui::twHeight;
 using ui::twLeft;
 using ui::twTop;
@@ -667,7 +671,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
 TEST(DesignerCommands, ModalWindowsOfTheMenuCommands)
 {
     struct Case { const char* command; QAction* frmDesign::*action; const char* window; };
-    const Case cases[] = {{"MPDX", &frmDesign::MPDX, "Dialog2"}, {"rjyl", &frmDesign::rjyl, "frmTip"}};
+    const Case cases[] = {{"MPDX", &frmDesign::MPDX, "designer::Dialog2"}, {"rjyl", &frmDesign::rjyl, "tools::frmTip"}};
     for (const Case& c : cases) {
         testenv::reset();
         auto w = shownDesigner();

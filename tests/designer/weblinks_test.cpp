@@ -25,6 +25,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using designer::frmDesign;
+using tools::Frmmm;
+
 namespace {
 
 TEST(DesignerLinks, IndustryListOpensItsLogoSearch)
@@ -92,7 +95,7 @@ TEST(DesignerLinks, AboutAndUpdateWindowsOpenModally)
     w.mnuAbout->trigger();
     w.zxsj->trigger();
     EXPECT_EQ(testenv::modals().shown,
-              (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmAbout"), QStringLiteral("Frmmm")}));
+              (QStringList{QStringLiteral("tools::frmAbout"), QStringLiteral("tools::frmAbout"), QStringLiteral("tools::Frmmm")}));
 }
 
 // After an update the program ends through the Exit command: an unsaved card

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using tools::frmAbout1;
+using tools::symbolTabs;
+
 TEST(SymbolWindow, SixTabsOf291SymbolsAsListed)
 {
     const std::pair<QString, int> expected[] = {{QStringLiteral("特殊符号"), 54}, {QStringLiteral("标点符号"), 66},

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using tools::frmTip;
+
 namespace {
 using platform::GetSetting;
 using platform::RegAppName;

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using tools::Frmmm;
+
 namespace {
 
 const QString Path = QStringLiteral("/soft/Velmora.exe");
