@@ -67,7 +67,12 @@ public:
     ui::PicBox* Picture2 = nullptr;    // toolbox, aligned to the left
     ui::PicBox* Pice = nullptr;        // status bar
     QLabel* Label2 = nullptr;          // status text
-    ui::CtlArray<ui::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
+    // 13, 14 rulers; 11 shadow. The work pictures, the overlay and the cover
+    // (0, 1, 2, 8, 9, 33, 34) and the holder Picture6(7) have no
+    // counterpart: the print command and the background commands render
+    // from the card, the open command replaces the card in one step, and
+    // the objects' index-0 templates live in the card document.
+    ui::CtlArray<ui::PicBox> Picture1;
     ui::CtlArray<canvas::CardCanvas> picSection;  // 0: the card
     std::vector<ui::CoolButton*> cool;            // indexed by command number 0..60
     ui::CtlArray<QToolButton> optAction;          // toolbox tools, indexed by object kind
@@ -248,7 +253,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    ui::CtlArray<ui::PicBox> Picture6;         // 7: hidden holder in the toolbox
     ui::CtlArray<QLabel> Label5, Label6;       // rulers' pointer arrows (0 horizontal, 1 vertical)
     QButtonGroup* optActionGroup = nullptr;    // the toolbox tools, one checked
     ui::RoundShape* Shape3 = nullptr;          // the toolbox's rounded background

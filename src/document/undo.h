@@ -13,7 +13,7 @@
 //
 // The history works on the card document alone. What an edit records (the
 // selection) and what Undo and Redo do to the selection is canvas editing's:
-// see canvas/editcommands.h.
+// see canvas/undocommands.h.
 #include "document/carddocument.h"
 
 #include <QImage>

@@ -660,7 +660,6 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     EXPECT_EQ(w->picSection(0)->size(), QSize(378, 227));
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(11)), 5670.0f);
     EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->card().CardHeight);
-    EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
     EXPECT_EQ(w->panels().Picture3(3)->BackColor(), 0x00FFFFFFu) << "a new size starts the swatch over at white";
     EXPECT_EQ(w->card().CardBackColor, 0x00FFCC99u);
     EXPECT_FALSE(w->card().DocSaved);
