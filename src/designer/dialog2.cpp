@@ -339,7 +339,7 @@ void Dialog2::Text3_LostFocus(int Index) { ui::UnhiliteTextBox(Text3[Index]); }
 
 void Dialog2::cool_Click(int Index)
 {
-    if (Index != 0) {
+    if (Index != OkButton) {
         reject();
         return;
     }
@@ -376,7 +376,7 @@ bool Dialog2::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            cool_Click(0);
+            cool_Click(OkButton);
             return true;
         }
         if (ui::DigitKeyRefused(*k))

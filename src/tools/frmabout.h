@@ -24,6 +24,7 @@ public:
     explicit frmAbout(QWidget* parent = nullptr);
 
     void Form_Load();
+    enum Button : int { CloseButton = 0 }; // cool(0), the only button
     void cool_Click(int Index);
     void label_MouseMove(int Index);
     void Form_MouseMove();

@@ -40,12 +40,17 @@ public:
     void Option2_Click(int Index);  // tab Index chosen
     void Option1_Click(int Index);  // symbol button Index clicked
     void Option1_DblClick(int Index);
-    void cool_Click(int Index);     // 0 OK, 1 cancel
+    void cool_Click(int Index);
 
     std::vector<QAbstractButton*> Option1;  // the 291 symbol buttons, tab by tab
     std::array<QAbstractButton*, 6> Option2{}; // the tabs
     std::array<QWidget*, 6> Picture1{};     // the pages
     QLabel* Label1_0 = nullptr;              // the preview
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        OkButton = 0,
+        CancelButton = 1,
+    };
     std::array<ui::CoolButton*, 2> cool{};
 
 protected:

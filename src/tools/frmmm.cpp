@@ -92,9 +92,9 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
                    Label5->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("更")).height());
     ui::setForeColour(Label5, Blue);
 
-    cool[0] = ui::makeCoolButton(0, this, 840, 2730, 1275, 405, QStringLiteral("开始下载"),
+    cool[DownloadButton] = ui::makeCoolButton(DownloadButton, this, 840, 2730, 1275, 405, QStringLiteral("开始下载"),
                                  QStringLiteral(" 确  定(&Y)   "));
-    cool[1] = ui::makeCoolButton(1, this, 2490, 2730, 1275, 405, QStringLiteral("关闭该窗口"),
+    cool[CloseButton] = ui::makeCoolButton(CloseButton, this, 2490, 2730, 1275, 405, QStringLiteral("关闭该窗口"),
                                  QStringLiteral("取  消(&C)    "));
     for (int i = 0; i < 2; ++i)
         connect(cool[size_t(i)], &QAbstractButton::clicked, this, [this, i] { cool_Click(i); });
@@ -123,11 +123,11 @@ void Frmmm::setStatus(const QString& s)
 
 void Frmmm::cool_Click(int Index)
 {
-    if (Index == 0) {
-        cool[0]->setEnabled(false);
-        cool[1]->setEnabled(false);
+    if (Index == DownloadButton) {
+        cool[DownloadButton]->setEnabled(false);
+        cool[CloseButton]->setEnabled(false);
         ShowDownLoad({tools::DownloadItem{Text1, Text2, true}});
-    } else if (Index == 1 && cool[1]->isEnabled()) {
+    } else if (Index == CloseButton && cool[CloseButton]->isEnabled()) {
         QDialog::reject();
     }
 }
@@ -141,7 +141,7 @@ std::optional<bool> Frmmm::ShowDownLoad(const std::vector<tools::DownloadItem>& 
         switch (DownloadFile(item)) {
         case Fetched::Ok:
             setStatus(doneText());
-            cool[0]->setEnabled(true);
+            cool[DownloadButton]->setEnabled(true);
             Timer1->start();
             return true;
         case Fetched::Failed: setStatus(failedText()); break;
@@ -149,8 +149,8 @@ std::optional<bool> Frmmm::ShowDownLoad(const std::vector<tools::DownloadItem>& 
         case Fetched::Unsaved: setStatus(unsavedText()); break;
         }
         result = false;
-        cool[0]->setEnabled(true);
-        cool[1]->setEnabled(true);
+        cool[DownloadButton]->setEnabled(true);
+        cool[CloseButton]->setEnabled(true);
     }
     return result;
 }
@@ -201,8 +201,8 @@ void Frmmm::wowo()
     const auto failed = [this](const QString& why, const QString& status) {
         platform::MsgBox(why, platform::vbExclamation, QStringLiteral("下载更新"), this);
         setStatus(status);
-        cool[0]->setEnabled(true);
-        cool[1]->setEnabled(true);
+        cool[DownloadButton]->setEnabled(true);
+        cool[CloseButton]->setEnabled(true);
     };
     QString error;
     if (!tools::SwapProgram(Text2, Program, &error)) {
@@ -223,7 +223,7 @@ void Frmmm::wowo()
 void Frmmm::reject()
 {
     // No closing while a download runs or its program waits to be swapped in.
-    if (cool[1]->isEnabled())
+    if (cool[CloseButton]->isEnabled())
         QDialog::reject();
 }
 

@@ -29,7 +29,12 @@ public:
     // 1: next tip; anything else: previous tip. Wraps at both ends.
     void StepTip(int direction);
 
-    // cool(0) close (stores the position), cool(1) next, cool(2) previous.
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        CloseButton = 0, // stores the position
+        NextButton = 1,
+        PreviousButton = 2,
+    };
     void cool_Click(int Index);
     void chkLoadTipsAtStartup_Click();
     ui::CoolButton* cool(int Index) const { return m_cool.at(size_t(Index)); }

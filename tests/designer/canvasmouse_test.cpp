@@ -144,7 +144,7 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     testenv::modals().onNext([](QDialog& d) {
         auto& picker = dynamic_cast<frmAbout1&>(d);
         picker.Option1_Click(1);
-        picker.cool_Click(0);
+        picker.cool_Click(frmAbout1::OkButton);
     });
     QTest::mouseClick(m.w->optAction(doc::KindField), Qt::LeftButton);
     m.drag(QPoint(40, 30), QPoint(80, 60));

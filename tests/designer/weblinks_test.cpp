@@ -120,7 +120,7 @@ TEST(DesignerLinks, UpdateEndsTheProgramThroughTheSaveQuestion)
     auto update = [&](QDialog& d) {
         auto& f = dynamic_cast<Frmmm&>(d);
         f.StartRestart = [&](qint64, const QString&, const QString&) { return ++restarts, true; };
-        f.cool_Click(0);
+        f.cool_Click(Frmmm::DownloadButton);
         QTRY_VERIFY(!f.isVisible());
     };
     testenv::modals().onNext(update);

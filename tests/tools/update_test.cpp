@@ -95,14 +95,14 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
 
     QStringList seen; // the status and the buttons as each request arrives
     server.onRequest = [&](const QString& path) {
-        seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, 0) || enabled(*w, 1) ? QStringLiteral(" on") : QStringLiteral(" off"));
+        seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, Frmmm::DownloadButton) || enabled(*w, Frmmm::CloseButton) ? QStringLiteral(" on") : QStringLiteral(" off"));
     };
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(seen, (QStringList{Path + QStringLiteral(" 开始下载文件... off"),
                                  Path + QStringLiteral(".sha256 开始下载文件... off")}));
     EXPECT_EQ(status(*w), Frmmm::doneText());
-    EXPECT_TRUE(enabled(*w, 0));
-    EXPECT_FALSE(enabled(*w, 1));
+    EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
+    EXPECT_FALSE(enabled(*w, Frmmm::CloseButton));
     EXPECT_EQ(w->PercentText, QStringLiteral("100"));
     EXPECT_EQ(w->Picture2_1->Picture().pixelColor(w->Picture2_1->width() - 2, 1), QColor(0x00, 0x00, 0xC0));
     // Until the swap the new file waits beside the untouched program, and the window stays.
@@ -132,10 +132,10 @@ TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)
         SCOPED_TRACE(digest.toStdString());
         publish(fresh, digest);
         auto w = window();
-        w->cool_Click(0);
+        w->cool_Click(Frmmm::DownloadButton);
         EXPECT_EQ(status(*w), Frmmm::refusedText());
-        EXPECT_TRUE(enabled(*w, 0));
-        EXPECT_TRUE(enabled(*w, 1));
+        EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
+        EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
         QTest::qWait(100); // no swap follows
         EXPECT_EQ(testenv::readFile(program), "old program");
         EXPECT_FALSE(QFileInfo::exists(w->Text2)) << "the refused bytes never reach the disk";
@@ -148,13 +148,13 @@ TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
 {
     auto w = window();
     // Nothing published: the server answers 404.
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*w), Frmmm::failedText());
-    EXPECT_TRUE(enabled(*w, 0));
-    EXPECT_TRUE(enabled(*w, 1));
+    EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
+    EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
     // A missing digest is a failure too.
     server.serve(Path, testenv::WebAnswer{200, fresh, {}, 1});
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*w), Frmmm::failedText());
     EXPECT_EQ(testenv::readFile(program), "old program");
 
@@ -162,14 +162,14 @@ TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
     publish(fresh, digestOf(fresh));
     QStringList statuses;
     server.onRequest = [&](const QString&) { statuses << status(*w); };
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(statuses.value(0), Frmmm::startingText());
     EXPECT_EQ(status(*w), Frmmm::doneText());
 
     // A server that is gone: a failure, and the program keeps running.
     server.stop();
     auto again = window();
-    again->cool_Click(0);
+    again->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*again), Frmmm::failedText());
 }
 
@@ -181,13 +181,13 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(QDir().mkpath(program));
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     QTRY_COMPARE(status(*w), Frmmm::swapFailedText());
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("下载更新"));
     EXPECT_EQ(restart.calls, 0);
     EXPECT_EQ(result, -1);
-    EXPECT_TRUE(enabled(*w, 1));
+    EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
     EXPECT_EQ(testenv::readFile(program + QStringLiteral("/keep")), "x");
 }
 
@@ -196,12 +196,12 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     publish(fresh, digestOf(fresh));
     restartStarts = false;
     auto w = window();
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     QTRY_COMPARE(status(*w), Frmmm::installedText());
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(result, -1) << "the program keeps running";
-    EXPECT_TRUE(enabled(*w, 1));
-    w->cool_Click(1);
+    EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
+    w->cool_Click(Frmmm::CloseButton);
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -229,17 +229,17 @@ TEST(UpdateWindow, LayoutAndClosing)
 {
     Frmmm w(testenv::tempDir() + QStringLiteral("/velmora"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("下载更新"));
-    EXPECT_EQ(w.cool[0]->text(), QStringLiteral(" 确  定(&Y)   "));
-    EXPECT_EQ(w.cool[0]->toolTip(), QStringLiteral("开始下载"));
-    EXPECT_EQ(w.cool[1]->text(), QStringLiteral("取  消(&C)    "));
+    EXPECT_EQ(w.cool[Frmmm::DownloadButton]->text(), QStringLiteral(" 确  定(&Y)   "));
+    EXPECT_EQ(w.cool[Frmmm::DownloadButton]->toolTip(), QStringLiteral("开始下载"));
+    EXPECT_EQ(w.cool[Frmmm::CloseButton]->text(), QStringLiteral("取  消(&C)    "));
     EXPECT_TRUE(tools::UpdateAddress().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(tools::UpdateAddress().endsWith(QStringLiteral("/soft/Velmora.exe")));
     // The update address decides; with no network nothing arrives.
     w.show();
-    w.cool_Click(0);
+    w.cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(testenv::network().fetched, QStringList{tools::UpdateAddress()});
     EXPECT_EQ(w.Label5->text(), Frmmm::failedText());
-    w.cool_Click(1);
+    w.cool_Click(Frmmm::CloseButton);
     EXPECT_FALSE(w.isVisible());
 }
 
