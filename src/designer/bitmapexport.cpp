@@ -44,7 +44,7 @@ QString bitmapTargetName(const QString& chosen)
     return name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive) ? name : name + QStringLiteral(".bmp");
 }
 
-BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner, dlgss& CDlg)
+BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner, ui::dlgss& CDlg)
 {
     BitmapExportResult result;
 
@@ -53,7 +53,7 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
 
     CDlg.hwnd = owner;
     CDlg.setFilter(QStringLiteral("位图文件 (*.bmp)|*.bmp"));
-    CDlg.Flags = dlgss::FileDialogFlags;
+    CDlg.Flags = ui::dlgss::FileDialogFlags;
     CDlg.InitDir = platform::cardFolder();
     CDlg.DialogTitle = QStringLiteral("存名片为图片格式文件...");
     if (!CDlg.ShowSave())

@@ -8,7 +8,7 @@
 #include <QString>
 
 class QWidget;
-class dlgss;
+namespace ui { class dlgss; }
 
 namespace designer {
 
@@ -31,6 +31,6 @@ QString bitmapTargetName(const QString& chosen);
 
 // The export itself. The caller hides the selection marks first
 // (ClearSelection) and shows `status` in the status line.
-BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner, dlgss& CDlg);
+BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner, ui::dlgss& CDlg);
 
 } // namespace designer

@@ -24,7 +24,7 @@ bool cardFileFound(const QString& path) { return !path.isEmpty() && QFileInfo::e
 
 namespace designer {
 
-CardFiles::CardFiles(canvas::CardEditor& editor, dlgss& CDlg, QWidget* owner, CardFilesHost& host)
+CardFiles::CardFiles(canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner, CardFilesHost& host)
     : editor_(editor), card_(editor.card), CDlg(CDlg), owner_(owner), host_(host)
 {
 }
@@ -33,7 +33,7 @@ std::optional<QString> CardFiles::cardFileDialog(bool save, const QString& title
 {
     CDlg.hwnd = owner_;
     CDlg.setFilter(CardFilter);
-    CDlg.Flags = dlgss::FileDialogFlags;
+    CDlg.Flags = ui::dlgss::FileDialogFlags;
     CDlg.InitDir = platform::cardFolder();
     CDlg.DialogTitle = title;
     const bool ok = save ? CDlg.ShowSave() : CDlg.ShowOpen();

@@ -10,7 +10,7 @@
 #include <optional>
 
 class QWidget;
-class dlgss;
+namespace ui { class dlgss; }
 
 namespace designer {
 
@@ -33,7 +33,7 @@ public:
 
 class CardFiles {
 public:
-    CardFiles(canvas::CardEditor& editor, dlgss& CDlg, QWidget* owner, CardFilesHost& host);
+    CardFiles(canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner, CardFilesHost& host);
 
     // New: asks to save an unsaved card, then starts an empty standard card.
     void NewCard();
@@ -60,7 +60,7 @@ private:
 
     canvas::CardEditor& editor_;
     doc::CardDocument& card_;
-    dlgss& CDlg;
+    ui::dlgss& CDlg;
     QWidget* owner_;
     CardFilesHost& host_;
 };

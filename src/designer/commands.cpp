@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QMenu>
 
+namespace designer {
+
 void frmDesign::cool_Click(int Index)
 {
     using namespace designer;
@@ -244,7 +246,7 @@ void frmDesign::SendBack_Click() { canvas::SendBack(editor_); }
 
 void frmDesign::ShowSymbolPicker()
 {
-    frmAbout1 picker(this);
+    tools::frmAbout1 picker(this);
     picker.Insert = [this](const QString& symbol) { format::InsertSymbol(editor_, symbol); };
     // The close box leaves the symbol as placed and shows no panel.
     if (platform::execModal(picker) == QDialog::Rejected)
@@ -265,14 +267,14 @@ void frmDesign::CYMM_Click()
 
 void frmDesign::rjyl_Click()
 {
-    frmTip tip(this);
+    tools::frmTip tip(this);
     platform::execModal(tip);
 }
 
 void frmDesign::zxsj_Click()
 {
-    Frmmm update(QString(), this);
-    if (platform::execModal(update) != Frmmm::UpdateReady)
+    tools::Frmmm update(QString(), this);
+    if (platform::execModal(update) != tools::Frmmm::UpdateReady)
         return;
     // The program ends as the Exit command ends it, and only once it does go
     // does the new program take the old one's place.
@@ -290,7 +292,7 @@ void frmDesign::zxsj_Click()
 
 void frmDesign::mnuAbout_Click()
 {
-    frmAbout about(this);
+    tools::frmAbout about(this);
     platform::execModal(about);
 }
 
@@ -357,3 +359,5 @@ void frmDesign::UpdateCommandStates()
     for (int i : {CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge})
         set(i, selection);
 }
+
+} // namespace designer

@@ -35,6 +35,8 @@ float tenthMmToTwips(int tenths) { return float(double(tenths) * platform::Twips
 
 } // namespace cardsize
 
+namespace designer {
+
 namespace {
 constexpr quint32 DialogBackColor = 0x00FBDBC4;
 
@@ -338,7 +340,7 @@ void Dialog2::Text3_LostFocus(int Index) { ui::UnhiliteTextBox(Text3[Index]); }
 
 void Dialog2::cool_Click(int Index)
 {
-    if (Index != 0) {
+    if (Index != OkButton) {
         reject();
         return;
     }
@@ -377,7 +379,7 @@ bool Dialog2::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            cool_Click(0);
+            cool_Click(OkButton);
             return true;
         }
         if (ui::DigitKeyRefused(*k))
@@ -401,3 +403,5 @@ void Dialog2::paintEvent(QPaintEvent* e)
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(0, 149, w, 149);
 }
+
+} // namespace designer

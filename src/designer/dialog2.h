@@ -28,6 +28,8 @@ inline constexpr int MinTenthMm = 10;
 inline constexpr int MaxTenthMm = 9999;
 } // namespace cardsize
 
+namespace designer {
+
 // The preview shape beside "预示：": a rectangle (Shape 0) or a rounded
 // rectangle (Shape 4), drawn with a blue border. Its size is kept in twips.
 class Dialog2Preview : public QWidget {
@@ -67,7 +69,12 @@ public:
     std::array<QLabel*, 18> Label4{};          // 0 "规格：", 1 read-out, 16 width, 17 height captions
     std::array<QLineEdit*, 2> Text3{};         // width, height in 0.1 mm
     Dialog2SwapIcon* Image1 = nullptr;
-    std::array<ui::CoolButton*, 2> cool{}; // OK, Cancel
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        OkButton = 0,
+        CancelButton = 1,
+    };
+    std::array<ui::CoolButton*, 2> cool{};
 
     // True when the card was wider than tall when the dialog opened.
     bool IsLandscape = false;
@@ -102,3 +109,5 @@ private:
     bool loading_ = false;
     bool selecting_ = false;
 };
+
+} // namespace designer

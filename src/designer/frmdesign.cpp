@@ -110,6 +110,8 @@ private:
 
 QString AppTitle = MakeAppTitle(QStringLiteral(VELMORA_VERSION));
 
+namespace designer {
+
 frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::CommandCount, nullptr)
 {
     editor_.hooks = this;
@@ -187,15 +189,6 @@ void frmDesign::buildSurface()
     connect(card, &canvas::CardCanvas::objectMouseDown, this, &frmDesign::CardObject_MouseDown);
     connect(card, &canvas::CardCanvas::objectMouseMove, this, &frmDesign::CardObject_MouseMove);
     connect(card, &canvas::CardCanvas::objectMouseUp, this, &frmDesign::CardObject_MouseUp);
-
-    auto* overlay = new PicBox(surface, White);
-    overlay->setObjectName(QStringLiteral("Picture1_34"));
-    overlay->hide();
-    Picture1.set(34, overlay);
-    auto* cover = new PicBox(surface, White);
-    cover->setObjectName(QStringLiteral("Picture1_1"));
-    cover->hide();
-    Picture1.set(1, cover);
 
     for (int i : {13, 14}) {
         auto* ruler = new PicBox(surface, White);
@@ -356,19 +349,6 @@ void frmDesign::buildToolbox()
         setTwGeometry(s, left, 0, 105, 0);
         ToolBarLine21.set(i, s);
     }
-
-    // Work pictures and the holder, beyond the toolbox's visible width.
-    for (int i : {0, 2, 8, 9, 33}) {
-        auto* w = new PicBox(Picture2, White);
-        w->setObjectName(QStringLiteral("Picture1_%1").arg(i));
-        setTwGeometry(w, 825, 0, 1500, 900);
-        Picture1.set(i, w);
-    }
-    auto* holder = new PicBox(Picture2, White);
-    holder->setObjectName(QStringLiteral("Picture6_7"));
-    setTwGeometry(holder, 825, 1000, 1500, 900);
-    holder->hide();
-    Picture6.set(7, holder);
 }
 
 void frmDesign::buildPanels()
@@ -627,12 +607,6 @@ void frmDesign::Form_Resize()
     ui::setTwLeft(Picture1(11), twLeft(card) + 100);
     ui::setTwTop(Picture1(11), twTop(card) + 100);
 
-    // 9: the work pictures just outside the toolbox's visible part.
-    for (int i : {8, 9, 2, 33}) {
-        ui::setTwLeft(Picture1(i), float(int(twWidth(Picture2) + 30)));
-        ui::setTwTop(Picture1(i), 0);
-    }
-
     // 11: the toolbox separators run its full height.
     for (int i : {6, 7}) {
         ui::setTwHeight(ToolBarLine21(i), twHeight(Picture2));
@@ -655,15 +629,11 @@ void frmDesign::Form_Resize()
     Pice->raise();
 }
 
-// 10 and the shadow's size: the card-sized companions follow the card.
+// The shadow's size follows the card.
 void frmDesign::fitCardDecor()
 {
     ui::setTwWidth(Picture1(11), card_.CardWidth);
     ui::setTwHeight(Picture1(11), card_.CardHeight);
-    ui::setTwWidth(Picture1(34), card_.CardWidth);
-    ui::setTwHeight(Picture1(34), card_.CardHeight);
-    ui::setTwWidth(Picture1(9), card_.CardWidth);
-    ui::setTwHeight(Picture1(9), card_.CardHeight);
 }
 
 void frmDesign::UpdateCaption()
@@ -935,3 +905,5 @@ void frmDesign::closeEvent(QCloseEvent* e)
     else
         e->accept();
 }
+
+} // namespace designer

@@ -37,6 +37,8 @@ namespace tools { class PresenceIndicator; }
 // The window title prefix, "【VelmoraV" & major & "." & minor & "】".
 extern QString AppTitle;
 
+namespace designer {
+
 class frmDesign : public QMainWindow, public canvas::EditorHooks, public designer::CardFilesHost {
     Q_OBJECT
 public:
@@ -56,7 +58,7 @@ public:
     canvas::CardEditor& editor() { return editor_; }
 
     // ---- Window state set by the load ----
-    dlgss CDlg;        // the common dialog object of every open, save and colour dialog
+    ui::dlgss CDlg;        // the common dialog object of every open, save and colour dialog
     QString RecentKey; // "ZJDKFile"
 
     // ---- Controls ----
@@ -65,7 +67,12 @@ public:
     ui::PicBox* Picture2 = nullptr;    // toolbox, aligned to the left
     ui::PicBox* Pice = nullptr;        // status bar
     QLabel* Label2 = nullptr;          // status text
-    ui::CtlArray<ui::PicBox> Picture1;  // 13, 14 rulers; 11 shadow; 34 overlay; 1 cover; 0, 2, 8, 9, 33 work pictures
+    // 13, 14 rulers; 11 shadow. The work pictures, the overlay and the cover
+    // (0, 1, 2, 8, 9, 33, 34) and the holder Picture6(7) have no
+    // counterpart: the print command and the background commands render
+    // from the card, the open command replaces the card in one step, and
+    // the objects' index-0 templates live in the card document.
+    ui::CtlArray<ui::PicBox> Picture1;
     ui::CtlArray<canvas::CardCanvas> picSection;  // 0: the card
     std::vector<ui::CoolButton*> cool;            // indexed by command number 0..60
     ui::CtlArray<QToolButton> optAction;          // toolbox tools, indexed by object kind
@@ -245,7 +252,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    ui::CtlArray<ui::PicBox> Picture6;         // 7: hidden holder in the toolbox
     ui::CtlArray<QLabel> Label5, Label6;       // rulers' pointer arrows (0 horizontal, 1 vertical)
     QButtonGroup* optActionGroup = nullptr;    // the toolbox tools, one checked
     ui::RoundShape* Shape3 = nullptr;          // the toolbox's rounded background
@@ -279,3 +285,5 @@ private:
     // cursor (99), the tool (-1: none set yet).
     int shownPointer_ = -1, shownPointerKind_ = -1;
 };
+
+} // namespace designer

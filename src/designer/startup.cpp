@@ -30,7 +30,7 @@ bool TipsAtStartup()
     return isNumber ? v == 1 : true;
 }
 
-frmDesign* Main()
+designer::frmDesign* Main()
 {
     if (QCoreApplication::applicationVersion().isEmpty())
         QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
@@ -39,7 +39,7 @@ frmDesign* Main()
     // appended to every window title ("... - 新建名片 — 【VelmoraV1.0】").
     // Message boxes without a title show the application name instead.
 
-    auto* w = new frmDesign;
+    auto* w = new designer::frmDesign;
     w->setAttribute(Qt::WA_DeleteOnClose);
     // Maximised; the same size where no window manager maximises it.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -50,7 +50,7 @@ frmDesign* Main()
     // first would hold back the designer window's first appearance.
     QTimer::singleShot(0, w, [w] {
         if (TipsAtStartup()) {
-            frmTip tip(w);
+            tools::frmTip tip(w);
             platform::execModal(tip);
         }
     });

@@ -3,7 +3,7 @@
 // the tips window.
 #include <QString>
 
-class frmDesign;
+namespace designer { class frmDesign; }
 
 // "【VelmoraV" & major & "." & minor & "】" of a version "major.minor[.patch]".
 QString MakeAppTitle(const QString& version);
@@ -12,4 +12,4 @@ bool TipsAtStartup();
 // Sets AppTitle, shows the designer window maximised and, when the setting
 // asks for it, the tips window modally over it as soon as the event loop
 // runs. The window deletes itself when it closes.
-frmDesign* Main();
+designer::frmDesign* Main();

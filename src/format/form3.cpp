@@ -60,9 +60,9 @@ Form3::Form3(canvas::CardEditor& editor, bool& GalleryBackgroundMode, QWidget* p
     // preview, six beside a portrait one.
     Label1[0] = frameLabel(frame1, Notice, 120, 3390, 5115, 600);
     Label1[1] = frameLabel(frame1, Notice, 3510, 240, 1725, 1800);
-    cool[1] = ui::makeCoolButton(1, frame1, 3690, 4440, 1395, 405, QString(),
+    cool[ApplyButton] = ui::makeCoolButton(ApplyButton, frame1, 3690, 4440, 1395, 405, QString(),
                                  background_ ? QStringLiteral("确定(&Y)   ") : QStringLiteral("模仿(&Y)   "));
-    cool[0] = ui::makeCoolButton(0, frame1, 3690, 4950, 1395, 375, QStringLiteral("关闭该窗口"),
+    cool[CloseButton] = ui::makeCoolButton(CloseButton, frame1, 3690, 4950, 1395, 375, QStringLiteral("关闭该窗口"),
                                  QStringLiteral("关闭(&X)   "));
     for (ui::CoolButton* b : cool)
         connect(b, &QAbstractButton::clicked, this, [this, b] { cool_Click(b->Index()); });
@@ -101,7 +101,7 @@ void Form3::combo1_Click()
     Label1[1]->setVisible(!wide);
     preview_ = QImage();
     Image1->clear();
-    cool[1]->setEnabled(false);
+    cool[ApplyButton]->setEnabled(false);
 }
 
 void Form3::File1_Click()
@@ -115,23 +115,23 @@ void Form3::File1_Click()
     // A picture that does not load leaves nothing to apply.
     if (preview_.isNull()) {
         Image1->clear();
-        cool[1]->setEnabled(false);
+        cool[ApplyButton]->setEnabled(false);
         ReportUnreadablePicture(path, this, refused);
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(preview_));
-    cool[1]->setEnabled(true);
+    cool[ApplyButton]->setEnabled(true);
 }
 
 void Form3::File1_DblClick()
 {
-    if (cool[1]->isEnabled())
-        cool_Click(1);
+    if (cool[ApplyButton]->isEnabled())
+        cool_Click(ApplyButton);
 }
 
 void Form3::cool_Click(int Index)
 {
-    if (Index == 1) {
+    if (Index == ApplyButton) {
         doc::CardDocument& card = editor_.card;
         const QImage picture = StretchToCard(preview_, CardPixelSize(card));
         if (picture.isNull())

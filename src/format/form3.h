@@ -30,7 +30,12 @@ public:
     ui::PicBox* Picture1_1 = nullptr;          // holds the preview
     QLabel* Image1 = nullptr;                  // the preview, stretched
     std::array<QLabel*, 3> Label1{};           // 0, 1 the notice; 2 "文件选择:"
-    std::array<ui::CoolButton*, 2> cool{};     // 0 close, 1 apply
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        CloseButton = 0,
+        ApplyButton = 1,
+    };
+    std::array<ui::CoolButton*, 2> cool{};
 
     // The folder listed for the orientation `index` in this window's mode.
     QString Folder(int index) const;

@@ -32,7 +32,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QScrollBar;
-class dlgss;
+namespace ui { class dlgss; }
 
 namespace format {
 
@@ -234,7 +234,7 @@ public:
     PropertyPanels& operator=(const PropertyPanels&) = delete;
 
     canvas::CardEditor& editor;
-    dlgss* CDlg = nullptr; // the window's common dialog: the colour dialog
+    ui::dlgss* CDlg = nullptr; // the window's common dialog: the colour dialog
 
     TextPanel* text = nullptr;
     LinePanel* line = nullptr;

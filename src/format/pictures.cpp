@@ -27,11 +27,11 @@ QString PictureFileFilter()
                           "图标文件(*.ico;*.cur)|*.ico;*.cur|所有文件(*.*)|*.*");
 }
 
-QString ChoosePictureFile(dlgss& dlg, QWidget* owner, const QString& title, const QString& folder)
+QString ChoosePictureFile(ui::dlgss& dlg, QWidget* owner, const QString& title, const QString& folder)
 {
     dlg.hwnd = owner;
     dlg.setFilter(PictureFileFilter());
-    dlg.Flags = dlgss::FileDialogFlags;
+    dlg.Flags = ui::dlgss::FileDialogFlags;
     dlg.InitDir = platform::appFile(folder);
     dlg.DialogTitle = title;
     if (!dlg.ShowOpen())

@@ -10,7 +10,7 @@
 #include <QString>
 #include <vector>
 
-class dlgss;
+namespace ui { class dlgss; }
 
 namespace format {
 
@@ -18,7 +18,7 @@ namespace format {
 QString PictureFileFilter();
 // Runs the picture open dialog of `dlg` titled `title` in the program
 // folder's `folder`; the chosen path, or an empty text on cancel.
-QString ChoosePictureFile(dlgss& dlg, QWidget* owner, const QString& title, const QString& folder);
+QString ChoosePictureFile(ui::dlgss& dlg, QWidget* owner, const QString& title, const QString& folder);
 
 // The longest side, in pixels, of a picture brought to the card from a
 // file: a little more than the largest card shows (999.9 mm, 3779 pixels).

@@ -136,7 +136,7 @@ sp::~sp() = default;
 
 void sp::Form_Load()
 {
-    for (int i = 0; i <= 3; ++i)
+    for (int i = FormatButton; i <= OkButton; ++i)
         cool[size_t(i)]->setEnabled(false);
     showArea();
     showPhoto();
@@ -155,9 +155,9 @@ void sp::openCamera(int index)
         camera_->setPreview(!frozen_);
     }
     setWindowTitle(connected ? QStringLiteral("打开视频成功！") : QStringLiteral("打开视频出错,请检查！"));
-    cool[0]->setEnabled(connected);
-    cool[1]->setEnabled(connected);
-    cool[2]->setEnabled(connected);
+    cool[FormatButton]->setEnabled(connected);
+    cool[SourceButton]->setEnabled(connected);
+    cool[SnapButton]->setEnabled(connected);
     if (!frozen_)
         capture->raise();
 }
@@ -173,19 +173,19 @@ void sp::showPhoto() { Picture2->setPixmap(QPixmap::fromImage(photo_)); }
 void sp::cool_Click(int Index)
 {
     switch (Index) {
-    case 0:
+    case FormatButton:
         if (camera_)
             if (const int f = chooseFrom(this, QStringLiteral("视频格式"), camera_->formats(), camera_->format()); f >= 0)
                 camera_->setFormat(f);
         break;
-    case 1:
+    case SourceButton:
         if (camera_)
             if (const int c = chooseFrom(this, QStringLiteral("视频源"), platform::cameraService().cameras(),
                                          cameraIndex_);
                 c >= 0)
                 openCamera(c);
         break;
-    case 2:
+    case SnapButton:
         if (!frozen_) {
             if (!camera_)
                 return;
@@ -197,16 +197,16 @@ void sp::cool_Click(int Index)
             QPainter(&area_).drawImage(0, 0, frame);
             frozen_ = true;
             camera_->setPreview(false);
-            cool[3]->setEnabled(true);
-            cool[2]->setText(QStringLiteral("返回(&R)  "));
+            cool[OkButton]->setEnabled(true);
+            cool[SnapButton]->setText(QStringLiteral("返回(&R)  "));
             Picture1_0->raise();
             showArea();
             centreFrame();
             L_MouseUp();
         } else {
             frozen_ = false;
-            cool[2]->setText(QStringLiteral("拍照(&O)  "));
-            cool[3]->setEnabled(false);
+            cool[SnapButton]->setText(QStringLiteral("拍照(&O)  "));
+            cool[OkButton]->setEnabled(false);
             if (camera_)
                 camera_->setPreview(true);
             capture->raise();
@@ -216,11 +216,11 @@ void sp::cool_Click(int Index)
             showPhoto();
         }
         break;
-    case 3:
+    case OkButton:
         if (frozen_)
             accept();
         break;
-    case 4: reject(); break;
+    case CancelButton: reject(); break;
     default: break;
     }
 }

@@ -51,6 +51,14 @@ public:
     CropFrame* L = nullptr;            // the crop frame
     QLabel* Picture2 = nullptr;        // the photo
     QLabel* Label1 = nullptr;          // the instruction
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        FormatButton = 0, // "视频格式..."
+        SourceButton = 1, // "视频源..."
+        SnapButton = 2, // "拍照", "返回" while a frame is held
+        OkButton = 3,
+        CancelButton = 4,
+    };
     std::array<ui::CoolButton*, 5> cool{};
 
     // A frame is held (cool(2) reads "返回(&R)  ").

@@ -226,7 +226,7 @@ void Form2::buildControls()
     combo1_0 = new QComboBox(Frame1[1]);
     combo1_0->setToolTip(QStringLiteral("系统当前安装的打印机"));
     ui::setTwGeometry(combo1_0, 120, 300, 2325, 330);
-    cool[0] = ui::makeCoolButton(0, Frame1[1], 120, 750, 2325, 405, QStringLiteral("打印不居中或产生续页时点我按提示解决"),
+    cool[CalibrateButton] = ui::makeCoolButton(CalibrateButton, Frame1[1], 120, 750, 2325, 405, QStringLiteral("打印不居中或产生续页时点我按提示解决"),
                                  QStringLiteral("效准打印机...       "));
     Label1[0] = label(Frame1[1], 150, 1290, QStringLiteral("DPI:"), QStringLiteral("打印机分辩率"));
 
@@ -255,12 +255,12 @@ void Form2::buildControls()
     Frame1[3] = frame(panel, 180, 3990, 2565, 1185, QStringLiteral("卡间距离(0.1mm):"));
     Label1[3] = label(Frame1[3], 210, 390, QStringLiteral("水  平:"), QStringLiteral("左右两名片间的距离"));
     Text1[3] = numberBox(Frame1[3], 1050, 300, QStringLiteral("30"), QStringLiteral("水平间隔"));
-    cool[3] = ui::makeCoolButton(3, Frame1[3], 1590, 300, 270, 315, QStringLiteral("增大间隔"), QStringLiteral("+ "));
-    cool[4] = ui::makeCoolButton(4, Frame1[3], 1860, 300, 555, 315, QStringLiteral("减小间隔"), QStringLiteral("- "));
+    cool[HGapUpButton] = ui::makeCoolButton(HGapUpButton, Frame1[3], 1590, 300, 270, 315, QStringLiteral("增大间隔"), QStringLiteral("+ "));
+    cool[HGapDownButton] = ui::makeCoolButton(HGapDownButton, Frame1[3], 1860, 300, 555, 315, QStringLiteral("减小间隔"), QStringLiteral("- "));
     Label1[2] = label(Frame1[3], 210, 750, QStringLiteral("垂  直:"), QStringLiteral("上下两名片间的距离"));
     Text1[2] = numberBox(Frame1[3], 1050, 690, QStringLiteral("30"), QStringLiteral("垂直间隔"));
-    cool[5] = ui::makeCoolButton(5, Frame1[3], 1590, 690, 270, 315, QStringLiteral("增大间隔"), QStringLiteral("+ "));
-    cool[6] = ui::makeCoolButton(6, Frame1[3], 1860, 690, 555, 315, QStringLiteral("减小间隔"), QStringLiteral("- "));
+    cool[VGapUpButton] = ui::makeCoolButton(VGapUpButton, Frame1[3], 1590, 690, 270, 315, QStringLiteral("增大间隔"), QStringLiteral("+ "));
+    cool[VGapDownButton] = ui::makeCoolButton(VGapDownButton, Frame1[3], 1860, 690, 555, 315, QStringLiteral("减小间隔"), QStringLiteral("- "));
 
     Frame1[0] = frame(panel, 180, 5340, 2565, 2355, QStringLiteral("输出设置:"));
     const std::array<QString, 6> checks = {QStringLiteral("四角线"),   QStringLiteral("平分线"),
@@ -276,8 +276,8 @@ void Form2::buildControls()
     Text2 = numberBox(Frame1[0], 1050, 1500, QStringLiteral("1"), QStringLiteral("输出份数"));
     Text2->setMaxLength(2);
     Text2->setToolTip(QStringLiteral("打印份数"));
-    cool[7] = ui::makeCoolButton(7, Frame1[0], 1590, 1500, 270, 315, QStringLiteral("增加份数"), QStringLiteral("+ "));
-    cool[8] = ui::makeCoolButton(8, Frame1[0], 1860, 1500, 555, 315, QStringLiteral("减小份数"), QStringLiteral("- "));
+    cool[CopiesUpButton] = ui::makeCoolButton(CopiesUpButton, Frame1[0], 1590, 1500, 270, 315, QStringLiteral("增加份数"), QStringLiteral("+ "));
+    cool[CopiesDownButton] = ui::makeCoolButton(CopiesDownButton, Frame1[0], 1860, 1500, 555, 315, QStringLiteral("减小份数"), QStringLiteral("- "));
     Option1[0] = new QRadioButton(QStringLiteral("文字"), Frame1[0]);
     Option1[0]->setToolTip(QStringLiteral("清晰度较高"));
     Option1[0]->setProperty("Tag", QStringLiteral("文字方式"));
@@ -299,8 +299,8 @@ void Form2::buildControls()
     const float below = twipsOf(Frame1[4]->height()) - 2130;
 
     // Side by side within the frames' width.
-    cool[1] = ui::makeCoolButton(1, panel, 180, 10005 + below, 1215, 405, QStringLiteral("开始打印"), QStringLiteral("打印(&P)  "));
-    cool[2] = ui::makeCoolButton(2, panel, 1470, 10005 + below, 1275, 405, QStringLiteral("关闭该窗口"), QStringLiteral("关闭(&X)  "));
+    cool[PrintButton] = ui::makeCoolButton(PrintButton, panel, 180, 10005 + below, 1215, 405, QStringLiteral("开始打印"), QStringLiteral("打印(&P)  "));
+    cool[CloseButton] = ui::makeCoolButton(CloseButton, panel, 1470, 10005 + below, 1275, 405, QStringLiteral("关闭该窗口"), QStringLiteral("关闭(&X)  "));
     Picture2_1 = new ui::PicBox(panel, 0xFFFFFF);
     ui::setTwGeometry(Picture2_1, 150, 10470 + below, 2595, 255);
     Picture2_1->hide();
@@ -430,7 +430,7 @@ void Form2::ycframe(bool haha)
     for (QWidget* w : std::initializer_list<QWidget*>{Frame1[1], Frame1[2], Frame1[3], Label1[0], Label1[1], Label1[2],
                                                        Label1[3], Option2[0], Option2[1], combo1_0, combo2})
         w->setEnabled(haha);
-    for (int i = 0; i <= 6; ++i)
+    for (int i = CalibrateButton; i <= VGapDownButton; ++i)
         cool[size_t(i)]->setEnabled(haha);
 }
 
@@ -686,8 +686,8 @@ void Form2::cool_Click(int Index)
         box->setText(QString::number(allowed ? n + delta : n));
     };
     switch (Index) {
-    case 0: calibrate(); break;
-    case 1:
+    case CalibrateButton: calibrate(); break;
+    case PrintButton:
         if (session().layout.CardCount <= 0) {
             platform::MsgBox(QStringLiteral("纸张上放不下一张名片，不能打印！请选择较大的纸张或减小卡间距离。"),
                              platform::vbInformation, PaperTitle, this);
@@ -696,13 +696,13 @@ void Form2::cool_Click(int Index)
         }
         parkFocus();
         break;
-    case 2: close(); break;
-    case 3: step(Text1[3], +1, platform::ValInt(Text1[3]->text()) < 100); break;
-    case 4: step(Text1[3], -1, platform::ValInt(Text1[3]->text()) >= 1); break;
-    case 5: step(Text1[2], +1, platform::ValInt(Text1[2]->text()) < 100); break;
-    case 6: step(Text1[2], -1, platform::ValInt(Text1[2]->text()) >= 1); break;
-    case 7: step(Text2, +1, platform::ValInt(Text2->text()) < 99); break;
-    case 8: step(Text2, -1, platform::ValInt(Text2->text()) >= 2); break;
+    case CloseButton: close(); break;
+    case HGapUpButton: step(Text1[3], +1, platform::ValInt(Text1[3]->text()) < 100); break;
+    case HGapDownButton: step(Text1[3], -1, platform::ValInt(Text1[3]->text()) >= 1); break;
+    case VGapUpButton: step(Text1[2], +1, platform::ValInt(Text1[2]->text()) < 100); break;
+    case VGapDownButton: step(Text1[2], -1, platform::ValInt(Text1[2]->text()) >= 1); break;
+    case CopiesUpButton: step(Text2, +1, platform::ValInt(Text2->text()) < 99); break;
+    case CopiesDownButton: step(Text2, -1, platform::ValInt(Text2->text()) >= 2); break;
     default: break;
     }
 }
@@ -732,8 +732,8 @@ void Form2::PrintCopies()
     // Single-card printing keeps the layout locked after a run.
     ycframe(!ticked(5));
     if (ticked(5)) {
-        cool[1]->setEnabled(true);
-        cool[2]->setEnabled(true);
+        cool[PrintButton]->setEnabled(true);
+        cool[CloseButton]->setEnabled(true);
     }
     printing_ = false;
 }
@@ -846,8 +846,8 @@ void Form2::singleCardCase()
         for (size_t k = 1; k < cards.size(); ++k)
             cards[k].Visible = false;
         ycframe(false);
-        cool[1]->setEnabled(true);
-        cool[2]->setEnabled(true);
+        cool[PrintButton]->setEnabled(true);
+        cool[CloseButton]->setEnabled(true);
     } else {
         Check1[2]->setEnabled(true);
         Check1[1]->setEnabled(true);
@@ -934,7 +934,7 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (copies)
-                cool_Click(1);
+                cool_Click(PrintButton);
             else
                 focusNextChild();
             return true;
@@ -958,7 +958,7 @@ void Form2::keyPressEvent(QKeyEvent* e)
     // prints while the window holds the focus, never from another control.
     QWidget* focus = focusWidget();
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (!focus || focus == this)) {
-        cool_Click(1);
+        cool_Click(PrintButton);
         return;
     }
     if (e->key() == Qt::Key_Escape)

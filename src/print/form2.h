@@ -88,7 +88,19 @@ public:
     QLineEdit* Text2 = nullptr;                // copies
     std::array<QCheckBox*, 6> Check1{};        // "四角线" .. "单张打印"
     std::array<QRadioButton*, 2> Option1{};    // 0 "文字", 1 "图片"
-    std::array<ui::CoolButton*, 9> cool{};     // 0 calibrate, 1 print, 2 close, 3..8 steppers
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        CalibrateButton = 0, // "打印不居中或产生续页时点我按提示解决": the calibration window
+        PrintButton = 1,
+        CloseButton = 2,
+        HGapUpButton = 3, // + and - of the horizontal gap Text1[3]
+        HGapDownButton = 4,
+        VGapUpButton = 5, // + and - of the vertical gap Text1[2]
+        VGapDownButton = 6,
+        CopiesUpButton = 7, // + and - of the copies Text2
+        CopiesDownButton = 8,
+    };
+    std::array<ui::CoolButton*, 9> cool{};
 
     // The name of the print jobs in the printer's queue.
     QString JobTitle = QStringLiteral("Velmora");

@@ -61,13 +61,13 @@ frmAbout2::frmAbout2(Form2* owner) : QDialog(owner), owner_(owner)
         ui::KeepDigitsOnly(box);
         Text1[size_t(i)] = box;
     }
-    cool[0] = ui::makeCoolButton(0, this, 270, 2610, 1425, 405, QStringLiteral("确定"), QStringLiteral("确定(&Y)  "));
-    cool[1] = ui::makeCoolButton(1, this, 2670, 2610, 1425, 405, QStringLiteral("关闭该窗口"), QStringLiteral("取消(&N)  "));
+    cool[OkButton] = ui::makeCoolButton(OkButton, this, 270, 2610, 1425, 405, QStringLiteral("确定"), QStringLiteral("确定(&Y)  "));
+    cool[CancelButton] = ui::makeCoolButton(CancelButton, this, 2670, 2610, 1425, 405, QStringLiteral("关闭该窗口"), QStringLiteral("取消(&N)  "));
     for (ui::CoolButton* b : cool)
         connect(b, &QAbstractButton::clicked, this, [this, b] { cool_Click(b->Index()); });
     setTabOrder(Text1[0], Text1[1]);
-    setTabOrder(Text1[1], cool[0]);
-    setTabOrder(cool[0], cool[1]);
+    setTabOrder(Text1[1], cool[OkButton]);
+    setTabOrder(cool[OkButton], cool[CancelButton]);
     Text1[0]->setFocus();
 }
 
@@ -133,7 +133,7 @@ bool frmAbout2::eventFilter(QObject* watched, QEvent* event)
             if (box == Text1[0] && Text1[1]->text().trimmed().isEmpty())
                 Text1[1]->setFocus();
             else
-                cool_Click(0);
+                cool_Click(OkButton);
             return true;
         }
         if (ui::DigitKeyRefused(*k))
@@ -147,7 +147,7 @@ bool frmAbout2::eventFilter(QObject* watched, QEvent* event)
 
 void frmAbout2::cool_Click(int Index)
 {
-    if (Index != 0) {
+    if (Index != OkButton) {
         reject();
         return;
     }

@@ -25,7 +25,12 @@ public:
 
     std::array<QLineEdit*, 2> Text1{};       // 0 left, 1 top
     std::array<QLabel*, 4> Label1{};         // 2, 3: the "?" marks
-    std::array<ui::CoolButton*, 2> cool{};   // 0 OK, 1 cancel
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        OkButton = 0,
+        CancelButton = 1,
+    };
+    std::array<ui::CoolButton*, 2> cool{};
     // The dotted guides: 4, 5 of the left distance, 2, 3 of the top one.
     bool leftGuidesShown() const { return leftGuides_; }
     bool topGuidesShown() const { return topGuides_; }

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace tools {
+
 namespace {
 constexpr int SeparatorY = 190; // pixels
 
@@ -80,9 +82,9 @@ frmAbout::frmAbout(QWidget* parent) : ToolDialog(parent, QStringLiteral("关于"
     label[6]->setCursor(Qt::PointingHandCursor);
     label[6]->setMouseTracking(true);
 
-    cool0 = ui::makeCoolButton(0, this, 4080, 2970, 1635, 375, QStringLiteral("关闭该窗口"),
+    cool0 = ui::makeCoolButton(CloseButton, this, 4080, 2970, 1635, 375, QStringLiteral("关闭该窗口"),
                                QStringLiteral("关 闭(&C)   "));
-    connect(cool0, &QAbstractButton::clicked, this, [this] { cool_Click(0); });
+    connect(cool0, &QAbstractButton::clicked, this, [this] { cool_Click(CloseButton); });
 
     Form_Load();
 }
@@ -102,7 +104,7 @@ void frmAbout::Form_Load()
 
 void frmAbout::cool_Click(int Index)
 {
-    if (Index == 0)
+    if (Index == CloseButton)
         accept();
 }
 
@@ -146,3 +148,5 @@ void frmAbout::mouseMoveEvent(QMouseEvent* e)
     Form_MouseMove();
     QDialog::mouseMoveEvent(e);
 }
+
+} // namespace tools

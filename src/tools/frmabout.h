@@ -12,6 +12,8 @@ class QFrame;
 class QLabel;
 namespace ui { class CoolButton; }
 
+namespace tools {
+
 // "版本：" and the three numbers of `version` ("7.0.12"), each as plain
 // decimal text; a missing number counts as 0.
 QString AboutVersionText(const QString& version);
@@ -22,6 +24,7 @@ public:
     explicit frmAbout(QWidget* parent = nullptr);
 
     void Form_Load();
+    enum Button : int { CloseButton = 0 }; // cool(0), the only button
     void cool_Click(int Index);
     void label_MouseMove(int Index);
     void Form_MouseMove();
@@ -36,3 +39,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 };
+
+} // namespace tools

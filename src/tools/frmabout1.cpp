@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+namespace tools {
+
 namespace {
 
 constexpr quint32 BackColor = 0xFBDBC4; // &H00FBDBC4
@@ -109,8 +111,8 @@ frmAbout1::frmAbout1(QWidget* parent) : QDialog(parent)
             w->resize(w->width(), w->height() + grow);
 
     const struct { int index; float top; const char16_t* caption; const char16_t* tip; } buttons[] = {
-        {0, 2250, u"确定(&Y)  ", u"确定"},
-        {1, 2730, u"取消(&N)  ", u"关闭该窗口"},
+        {OkButton, 2250, u"确定(&Y)  ", u"确定"},
+        {CancelButton, 2730, u"取消(&N)  ", u"关闭该窗口"},
     };
     for (const auto& d : buttons) {
         auto* b = ui::makeCoolButton(d.index, this, 4650, d.top, 1305, 405, QString::fromUtf16(d.tip),
@@ -147,21 +149,21 @@ void frmAbout1::Option1_Click(int Index)
 void frmAbout1::Option1_DblClick(int Index)
 {
     Option1_Click(Index);
-    cool_Click(0);
+    cool_Click(OkButton);
 }
 
 void frmAbout1::cool_Click(int Index)
 {
-    if (Index == 0 && Insert)
+    if (Index == OkButton && Insert)
         Insert(Label1_0->text());
-    done(Index == 0 ? QDialog::Accepted : CancelResult);
+    done(Index == OkButton ? QDialog::Accepted : CancelResult);
 }
 
 void frmAbout1::keyPressEvent(QKeyEvent* e)
 {
     // Enter is OK wherever the focus is; no other key does anything.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        cool_Click(0);
+        cool_Click(OkButton);
 }
 
 bool frmAbout1::eventFilter(QObject* watched, QEvent* e)
@@ -175,3 +177,5 @@ bool frmAbout1::eventFilter(QObject* watched, QEvent* e)
     }
     return QDialog::eventFilter(watched, e);
 }
+
+} // namespace tools

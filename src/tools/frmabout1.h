@@ -15,6 +15,8 @@ class QLabel;
 class QWidget;
 namespace ui { class CoolButton; }
 
+namespace tools {
+
 // One tab of the window: its caption and its symbols in display order.
 struct SymbolTab {
     const char16_t* caption;
@@ -38,15 +40,22 @@ public:
     void Option2_Click(int Index);  // tab Index chosen
     void Option1_Click(int Index);  // symbol button Index clicked
     void Option1_DblClick(int Index);
-    void cool_Click(int Index);     // 0 OK, 1 cancel
+    void cool_Click(int Index);
 
     std::vector<QAbstractButton*> Option1;  // the 291 symbol buttons, tab by tab
     std::array<QAbstractButton*, 6> Option2{}; // the tabs
     std::array<QWidget*, 6> Picture1{};     // the pages
     QLabel* Label1_0 = nullptr;              // the preview
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        OkButton = 0,
+        CancelButton = 1,
+    };
     std::array<ui::CoolButton*, 2> cool{};
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 };
+
+} // namespace tools

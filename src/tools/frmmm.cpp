@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <cmath>
 
+namespace tools {
+
 namespace {
 constexpr int SeparatorY = 170; // pixels
 constexpr quint32 Blue = 0xFF0000;
@@ -72,9 +74,9 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
                    Label5->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("更")).height());
     ui::setForeColour(Label5, Blue);
 
-    cool[0] = ui::makeCoolButton(0, this, 840, 2730, 1275, 405, QStringLiteral("开始下载"),
+    cool[DownloadButton] = ui::makeCoolButton(DownloadButton, this, 840, 2730, 1275, 405, QStringLiteral("开始下载"),
                                  QStringLiteral(" 确  定(&Y)   "));
-    cool[1] = ui::makeCoolButton(1, this, 2490, 2730, 1275, 405, QStringLiteral("关闭该窗口"),
+    cool[CloseButton] = ui::makeCoolButton(CloseButton, this, 2490, 2730, 1275, 405, QStringLiteral("关闭该窗口"),
                                  QStringLiteral("取  消(&C)    "));
     for (int i = 0; i < 2; ++i)
         connect(cool[size_t(i)], &QAbstractButton::clicked, this, [this, i] { cool_Click(i); });
@@ -103,11 +105,11 @@ void Frmmm::setStatus(const QString& s)
 
 void Frmmm::cool_Click(int Index)
 {
-    if (Index == 0) {
+    if (Index == DownloadButton) {
         // 取消 stays: it stops the download.
-        cool[0]->setEnabled(false);
+        cool[DownloadButton]->setEnabled(false);
         ShowDownLoad({tools::DownloadItem{Text1, Text2, true}});
-    } else if (Index == 1 && cool[1]->isEnabled()) {
+    } else if (Index == CloseButton && cool[CloseButton]->isEnabled()) {
         reject();
     }
 }
@@ -122,8 +124,8 @@ std::optional<bool> Frmmm::ShowDownLoad(const std::vector<tools::DownloadItem>& 
         switch (fetched) {
         case Fetched::Ok:
             setStatus(doneText());
-            cool[0]->setEnabled(true);
-            cool[1]->setEnabled(false);
+            cool[DownloadButton]->setEnabled(true);
+            cool[CloseButton]->setEnabled(false);
             Timer1->start();
             return true;
         case Fetched::Failed: setStatus(failedText()); break;
@@ -134,8 +136,8 @@ std::optional<bool> Frmmm::ShowDownLoad(const std::vector<tools::DownloadItem>& 
         case Fetched::Cancelled: setStatus(cancelledText()); break;
         }
         result = false;
-        cool[0]->setEnabled(true);
-        cool[1]->setEnabled(true);
+        cool[DownloadButton]->setEnabled(true);
+        cool[CloseButton]->setEnabled(true);
         if (fetched == Fetched::Cancelled)
             break;
     }
@@ -263,8 +265,10 @@ void Frmmm::reject()
 {
     // 取消 and the close box stop a download under way; after a success the
     // window waits for the swap timer.
-    if (!cool[1]->isEnabled())
+    if (!cool[CloseButton]->isEnabled())
         return;
     cancelDownload();
     QDialog::reject();
 }
+
+} // namespace tools

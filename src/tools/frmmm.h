@@ -24,6 +24,8 @@ class QLabel;
 class QTimer;
 namespace ui { class CoolButton; class PicBox; }
 
+namespace tools {
+
 class Frmmm : public tools::ToolDialog {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ public:
     static QString installedText() { return QStringLiteral("新程序已替换原程序,请重新启动!\r\n"); }
 
     void Form_Load();
-    void cool_Click(int Index); // 0 OK, 1 cancel
+    void cool_Click(int Index);
     // Runs the downloads in order until one succeeds: true then, false when
     // the last one failed, no value for an empty list.
     std::optional<bool> ShowDownLoad(const std::vector<tools::DownloadItem>& list);
@@ -79,6 +81,11 @@ public:
     QString PercentText; // the last percentage drawn
     ui::PicBox* Picture2_1 = nullptr;
     QLabel* Label5 = nullptr;
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        DownloadButton = 0, // "开始下载"
+        CloseButton = 1, // "关闭该窗口"
+    };
     std::array<ui::CoolButton*, 2> cool{};
     QTimer* Timer1 = nullptr;
 
@@ -101,3 +108,5 @@ private:
     QEventLoop* waiting_ = nullptr; // the wait of the download under way
     bool cancelled_ = false;
 };
+
+} // namespace tools

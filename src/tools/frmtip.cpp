@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <limits>
 
+namespace tools {
+
 namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kShowAtStartup = QStringLiteral("YesNOTops");
@@ -115,9 +117,9 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
         const char16_t* tip;
     };
     const ButtonDef defs[] = {
-        {2, 1950, u"上一条(&F)     ", u"显示上一条提示"},
-        {1, 3330, u"下一条(&N)     ", u"显示下一条提示"},
-        {0, 4710, u"关 闭(&X)   ", u"关闭该窗口"},
+        {PreviousButton, 1950, u"上一条(&F)     ", u"显示上一条提示"},
+        {NextButton, 3330, u"下一条(&N)     ", u"显示下一条提示"},
+        {CloseButton, 4710, u"关 闭(&X)   ", u"关闭该窗口"},
     };
     for (const ButtonDef& d : defs) {
         auto* b = new ui::CoolButton(d.index, this);
@@ -193,14 +195,14 @@ void frmTip::StepTip(int direction)
 void frmTip::cool_Click(int Index)
 {
     switch (Index) {
-    case 0:
+    case CloseButton:
         lastTip().set(std::abs(TipIndex - 1));
         accept();
         break;
-    case 1:
+    case NextButton:
         StepTip(1);
         break;
-    case 2:
+    case PreviousButton:
         StepTip(2);
         break;
     default:
@@ -226,3 +228,5 @@ void frmTip::paintEvent(QPaintEvent* event)
     // The etched separator above the buttons.
     ui::drawEtchedSeparator(this, kSeparatorY);
 }
+
+} // namespace tools

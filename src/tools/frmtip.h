@@ -12,6 +12,8 @@ class QCheckBox;
 class QLabel;
 namespace ui { class CoolButton; }
 
+namespace tools {
+
 class frmTip : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +29,12 @@ public:
     // 1: next tip; anything else: previous tip. Wraps at both ends.
     void StepTip(int direction);
 
-    // cool(0) close (stores the position), cool(1) next, cool(2) previous.
+    // The buttons of `cool`, by index.
+    enum Button : int {
+        CloseButton = 0, // stores the position
+        NextButton = 1,
+        PreviousButton = 2,
+    };
     void cool_Click(int Index);
     void chkLoadTipsAtStartup_Click();
     ui::CoolButton* cool(int Index) const { return m_cool.at(size_t(Index)); }
@@ -51,3 +58,5 @@ private:
     void Form_Load();
     std::array<ui::CoolButton*, 3> m_cool{};
 };
+
+} // namespace tools

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace ui {
+
 namespace {
 constexpr QChar kNul = QChar(u'\0');
 
@@ -149,3 +151,5 @@ bool dlgss::ShowPageSetup()
     MarginBottom = hundredthsMm(margins.bottom());
     return true;
 }
+
+} // namespace ui

@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace ui {
+
 class dlgss {
 public:
     // Owner window of every dialog.
@@ -91,3 +93,5 @@ private:
     bool showFile(bool save);
     QString m_filter;
 };
+
+} // namespace ui

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using designer::frmDesign;
+
 using namespace designer;
 
 namespace {

@@ -267,11 +267,11 @@ TEST(Gallery, OpenModesAndApply)
         EXPECT_EQ(g.combo1->currentIndex(), 0);
         g.combo1->setCurrentIndex(1);
         EXPECT_TRUE(g.File1->Path().contains(QStringLiteral("/lsbjt")));
-        EXPECT_FALSE(g.cool[1]->isEnabled());
+        EXPECT_FALSE(g.cool[format::Form3::ApplyButton]->isEnabled());
         g.File1->setCurrentRow(0);
         g.File1_Click();
-        ASSERT_TRUE(g.cool[1]->isEnabled());
-        g.cool_Click(1);
+        ASSERT_TRUE(g.cool[format::Form3::ApplyButton]->isEnabled());
+        g.cool_Click(format::Form3::ApplyButton);
     });
     t.w->undo().TakeChanges();
     const int steps = t.w->undo().UndoPos;
@@ -403,7 +403,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
         ASSERT_EQ(testenv::prompts().asked.size(), before + 1);
         EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QStringLiteral("8000×8000")));
         EXPECT_TRUE(g.Preview().isNull());
-        EXPECT_FALSE(g.cool[1]->isEnabled());
+        EXPECT_FALSE(g.cool[format::Form3::ApplyButton]->isEnabled());
     });
     t.w->CYMM_Click();
     EXPECT_TRUE(t.card().CardPicture.isNull());
@@ -416,8 +416,8 @@ TEST(Webcam, NoCameraOnlyCancel)
     EXPECT_EQ(photo.windowTitle(), QStringLiteral("打开视频出错,请检查！"));
     for (int i = 0; i <= 3; ++i)
         EXPECT_FALSE(photo.cool[size_t(i)]->isEnabled()) << i;
-    EXPECT_TRUE(photo.cool[4]->isEnabled());
-    photo.cool_Click(2);
+    EXPECT_TRUE(photo.cool[format::sp::CancelButton]->isEnabled());
+    photo.cool_Click(format::sp::SnapButton);
     EXPECT_FALSE(photo.Frozen());
 }
 
@@ -434,11 +434,11 @@ TEST(Webcam, SnapCropReturnAndOk)
     {
         format::sp photo;
         EXPECT_EQ(photo.windowTitle(), QStringLiteral("打开视频成功！"));
-        EXPECT_FALSE(photo.cool[3]->isEnabled());
-        photo.cool_Click(2);
+        EXPECT_FALSE(photo.cool[format::sp::OkButton]->isEnabled());
+        photo.cool_Click(format::sp::SnapButton);
         ASSERT_TRUE(photo.Frozen());
-        EXPECT_TRUE(photo.cool[3]->isEnabled());
-        EXPECT_EQ(photo.cool[2]->text(), QStringLiteral("返回(&R)  "));
+        EXPECT_TRUE(photo.cool[format::sp::OkButton]->isEnabled());
+        EXPECT_EQ(photo.cool[format::sp::SnapButton]->text(), QStringLiteral("返回(&R)  "));
         // The photo is cut at the snap, the frame's size.
         EXPECT_EQ(photo.Photo().size(), QSize(format::sp::PhotoWidth, format::sp::PhotoHeight));
         EXPECT_EQ(photo.L->size(), photo.Photo().size());
@@ -451,17 +451,17 @@ TEST(Webcam, SnapCropReturnAndOk)
         EXPECT_EQ(photo.L->pos(), QPoint(format::sp::AreaWidth - format::sp::PhotoWidth,
                                          format::sp::AreaHeight - format::sp::PhotoHeight));
         // Return: the default pictures, no OK.
-        photo.cool_Click(2);
+        photo.cool_Click(format::sp::SnapButton);
         EXPECT_FALSE(photo.Frozen());
-        EXPECT_FALSE(photo.cool[3]->isEnabled());
+        EXPECT_FALSE(photo.cool[format::sp::OkButton]->isEnabled());
     }
 
     doc::CardObject* a = t.logo(300);
     t.selectOnly(a);
     testenv::modals().onNext([](QDialog& d) {
         auto& photo = static_cast<format::sp&>(d);
-        photo.cool_Click(2);
-        photo.cool_Click(3);
+        photo.cool_Click(format::sp::SnapButton);
+        photo.cool_Click(format::sp::OkButton);
     });
     t.w->cool_Click(ui::CmdLogoFromCamera);
     EXPECT_EQ(a->Picture.size(), QSize(format::sp::PhotoWidth, format::sp::PhotoHeight));

@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+using ui::dlgss;
+
 using designer::BitmapExportResult;
 
 namespace {

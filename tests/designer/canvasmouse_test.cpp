@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using tools::frmAbout1;
+
 
 TEST(CardMouse, ToolboxToolAndOneDragPlaceEachKind)
 {
@@ -142,7 +144,7 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     testenv::modals().onNext([](QDialog& d) {
         auto& picker = dynamic_cast<frmAbout1&>(d);
         picker.Option1_Click(1);
-        picker.cool_Click(0);
+        picker.cool_Click(frmAbout1::OkButton);
     });
     QTest::mouseClick(m.w->optAction(doc::KindField), Qt::LeftButton);
     m.drag(QPoint(40, 30), QPoint(80, 60));
@@ -150,7 +152,7 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     const doc::CardObject* o = m.w->card().object(m.w->card().ZList[0].ref());
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Caption, QStringLiteral("★"));
-    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("frmAbout1")});
+    EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("tools::frmAbout1")});
     EXPECT_TRUE(m.w->panels().Picture10(0)->isVisible());
     EXPECT_EQ(m.steps(), 2u); // placed, then given its symbol: two steps
 

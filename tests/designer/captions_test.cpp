@@ -34,6 +34,9 @@
 #include <cmath>
 #include <optional>
 
+using designer::frmDesign;
+using tools::Frmmm;
+
 namespace {
 
 // What a control shows of its caption: the caption, the font it is drawn in,
@@ -320,11 +323,11 @@ TEST_F(Windows, EveryCaptionShowsWhole)
     modal(QStringLiteral("打印窗口"), [&] { w->cool_Click(ui::CmdPrint); }, [&](QDialog& d) {
         auto& f = dynamic_cast<print::Form2&>(d);
         testenv::prompts().answer(platform::vbOK);
-        modal(QStringLiteral("打印校准"), [&] { f.cool[0]->click(); }, [](QDialog& c) {
+        modal(QStringLiteral("打印校准"), [&] { f.cool[print::Form2::CalibrateButton]->click(); }, [](QDialog& c) {
             auto& values = dynamic_cast<print::frmAbout2&>(c);
             values.Text1[0]->setText(QStringLiteral("123"));
             values.Text1[1]->setText(QStringLiteral("145"));
-            values.cool_Click(0);
+            values.cool_Click(print::frmAbout2::OkButton);
         });
         check(&f, QStringLiteral("打印窗口 校准后"));
     });

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <vector>
 
+using designer::frmDesign;
+
 namespace {
 
 // The next popup menu closes as Escape closes it, without a release on the card.

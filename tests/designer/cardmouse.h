@@ -12,7 +12,7 @@
 
 // A shown designer and a pointer on its card, positions in card pixels.
 struct Mouse {
-    std::unique_ptr<frmDesign> w = showDesigner();
+    std::unique_ptr<designer::frmDesign> w = showDesigner();
     Qt::MouseButtons held;
     QWidget* card() { return w->picSection(0); }
     void send(QEvent::Type type, QPoint px, Qt::MouseButton button, Qt::KeyboardModifiers mods)

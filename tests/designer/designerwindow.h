@@ -7,16 +7,16 @@
 #include <QApplication>
 #include <memory>
 
-inline std::unique_ptr<frmDesign> showDesigner()
+inline std::unique_ptr<designer::frmDesign> showDesigner()
 {
-    auto w = std::make_unique<frmDesign>();
+    auto w = std::make_unique<designer::frmDesign>();
     w->show();
     QApplication::processEvents();
     return w;
 }
 
 struct DesignerWindow {
-    std::unique_ptr<frmDesign> w;
+    std::unique_ptr<designer::frmDesign> w;
     DesignerWindow()
     {
         testenv::reset();

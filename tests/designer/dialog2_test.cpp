@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using designer::Dialog2;
+
 namespace {
 
 // A key typed into a widget, as the keyboard delivers it.
@@ -70,7 +72,7 @@ bool survivesOk(int wTenths, int hTenths)
     doc::CardDocument m = cardOf(wTenths, hTenths);
     const float w = m.CardWidth, h = m.CardHeight;
     Dialog2 d(m);
-    d.cool_Click(0);
+    d.cool_Click(Dialog2::OkButton);
     return d.result() == QDialog::Accepted && m.CardWidth == w && m.CardHeight == h;
 }
 
@@ -179,7 +181,7 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
     EXPECT_FALSE(d.Text3[0]->isEnabled());
 
     d.Image1_Click();
-    d.cool_Click(0);
+    d.cool_Click(Dialog2::OkButton);
     EXPECT_EQ(m.CardWidth, cardsize::tenthMmToTwips(540));
     EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(850));
 
@@ -192,7 +194,7 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
     EXPECT_EQ(checkedOption(dc), 2);
     EXPECT_FALSE(preview(dc).shown);
     EXPECT_EQ(dc.Label4[1]->text(), QStringLiteral("6.00CM X 10.00CM"));
-    dc.cool_Click(0);
+    dc.cool_Click(Dialog2::OkButton);
     EXPECT_EQ(c.CardWidth, cardsize::tenthMmToTwips(600));
     EXPECT_EQ(c.CardHeight, cardsize::tenthMmToTwips(1000));
 }
@@ -214,7 +216,7 @@ TEST(CardSizeDialog, StandardAndRoundedFromACustomCard)
     EXPECT_TRUE(d.Text3[0]->isEnabled());
     EXPECT_FALSE(preview(d).shown);
     EXPECT_EQ(d.Text3[1]->text(), QStringLiteral("850")); // custom keeps what the boxes hold
-    d.cool_Click(0);
+    d.cool_Click(Dialog2::OkButton);
     EXPECT_EQ(m.CardWidth, cardsize::tenthMmToTwips(540));
     EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(850));
 }
@@ -228,7 +230,7 @@ TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
     int applied = 0;
     QObject::connect(&d, &Dialog2::cardSizeApplied, [&] { ++applied; });
     d.Option1[0]->click();
-    d.cool[0]->click();
+    d.cool[Dialog2::OkButton]->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(m.CardWidth, 5103.0f);
@@ -241,7 +243,7 @@ TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
     k.CardPicture = QImage(10, 10, QImage::Format_RGB32);
     Dialog2 dk(k);
     dk.Option1[0]->click();
-    dk.cool[1]->click();
+    dk.cool[Dialog2::CancelButton]->click();
     EXPECT_EQ(dk.result(), QDialog::Rejected);
     EXPECT_EQ(k.CardWidth, cardsize::tenthMmToTwips(1000));
     EXPECT_FALSE(k.CardPicture.isNull());
@@ -265,7 +267,7 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
         d.show();
         d.Text3[0]->setText(c.w);
         d.Text3[1]->setText(c.h);
-        d.cool_Click(0);
+        d.cool_Click(Dialog2::OkButton);
         ASSERT_EQ(testenv::prompts().asked.size(), 1u);
         EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("名片大小无效")));
         EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
@@ -283,11 +285,11 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
     big.CardWidth = cardsize::tenthMmToTwips(12000);
     Dialog2 d(big);
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("12000"));
-    d.cool_Click(0);
+    d.cool_Click(Dialog2::OkButton);
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(big.CardWidth, cardsize::tenthMmToTwips(12000));
     d.Text3[0]->setText(QStringLiteral("1200"));
-    d.cool_Click(0);
+    d.cool_Click(Dialog2::OkButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(big.CardWidth, cardsize::tenthMmToTwips(1200));
 }

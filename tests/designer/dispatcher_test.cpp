@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+using designer::frmDesign;
+
 using namespace designer;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using designer::frmDesign;
+
 using namespace designer;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using designer::frmDesign;
+
 using namespace platform;
 
 namespace {

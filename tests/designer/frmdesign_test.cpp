@@ -34,6 +34,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using designer::Dialog2;
+using designer::frmDesign;
+using tools::frmTip;
+
 using ui::twHeight;
 using ui::twLeft;
 using ui::twTop;
@@ -463,7 +467,7 @@ TEST(DesignerToolbar, ButtonsSitWhereTheyBelongWithTheirTips)
 
     // The toolbox: caption button, the tools from top to bottom, the two
     // separators along its whole height.
-    const auto* caption = w->cool[54];
+    const auto* caption = w->cool[ui::BtnToolboxCaption];
     EXPECT_EQ(caption->parentWidget(), w->Picture2);
     EXPECT_EQ(caption->text(), QStringLiteral("部件  "));
     EXPECT_FLOAT_EQ(twWidth(caption), 735);
@@ -521,19 +525,19 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
         EXPECT_EQ(w.CopyObj->isEnabled(), sel);
         EXPECT_EQ(w.DelObj->isEnabled(), sel);
         EXPECT_EQ(w.PasteObj->isEnabled(), bool(c.clip));
-        EXPECT_EQ(w.cool[11]->isEnabled(), bool(c.clip));
+        EXPECT_EQ(w.cool[designer::CmdPaste]->isEnabled(), bool(c.clip));
         EXPECT_EQ(w.kd->menuAction()->isEnabled(), sel);
         EXPECT_EQ(w.jz->menuAction()->isEnabled(), sel);
         EXPECT_TRUE(w.dq->menuAction()->isEnabled());
-        EXPECT_TRUE(w.cool[28]->isEnabled());
+        EXPECT_TRUE(w.cool[designer::CmdAlignLeft]->isEnabled());
         EXPECT_EQ(w.tycc->menuAction()->isEnabled(), bool(c.multi));
-        EXPECT_EQ(w.cool[45]->isEnabled(), bool(c.multi));
+        EXPECT_EQ(w.cool[designer::CmdSameWidth]->isEnabled(), bool(c.multi));
         for (int i : {9, 10, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 43, 44, 47, 48, 49, 50})
             EXPECT_EQ(w.cool[size_t(i)]->isEnabled(), sel) << "cool(" << i << ")";
         EXPECT_EQ(w.mnuUndo->isEnabled(), c.steps);
         EXPECT_EQ(w.mnuRedo->isEnabled(), c.steps);
-        EXPECT_EQ(w.cool[7]->isEnabled(), c.steps);
-        EXPECT_EQ(w.cool[8]->isEnabled(), c.steps);
+        EXPECT_EQ(w.cool[designer::CmdUndo]->isEnabled(), c.steps);
+        EXPECT_EQ(w.cool[designer::CmdRedo]->isEnabled(), c.steps);
         // Restacking acts on the selection only.
         EXPECT_EQ(w.BringFront->isEnabled(), sel);
         EXPECT_EQ(w.SendBack->isEnabled(), sel);
@@ -553,9 +557,9 @@ TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
         w.undo().UndoPos = c.pos;
         w.UpdateCommandStates();
         EXPECT_EQ(w.mnuUndo->isEnabled(), c.undo);
-        EXPECT_EQ(w.cool[7]->isEnabled(), c.undo);
+        EXPECT_EQ(w.cool[designer::CmdUndo]->isEnabled(), c.undo);
         EXPECT_EQ(w.mnuRedo->isEnabled(), c.redo);
-        EXPECT_EQ(w.cool[8]->isEnabled(), c.redo);
+        EXPECT_EQ(w.cool[designer::CmdRedo]->isEnabled(), c.redo);
     }
 }
 
@@ -605,7 +609,7 @@ TEST(DesignerCommands, StatusTipFollowsThePointer)
 TEST(DesignerCommands, HelpOpensTheProgramsHelpPage)
 {
     frmDesign w;
-    w.cool_Click(4);
+    w.cool_Click(designer::CmdHelp);
     w.bzzt->trigger();
     const QString help = platform::appFile(QStringLiteral("/help.html"));
     EXPECT_EQ(testenv::shell().opened, (QStringList{help, help}));
@@ -650,7 +654,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
             d->Option1_Click(2);
             d->Text3[0]->setText(QStringLiteral("1000"));
             d->Text3[1]->setText(QStringLiteral("600"));
-            d->cool_Click(0);
+            d->cool_Click(Dialog2::OkButton);
         }
     });
     w->MPDX->trigger();
@@ -660,7 +664,6 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     EXPECT_EQ(w->picSection(0)->size(), QSize(378, 227));
     EXPECT_FLOAT_EQ(twWidth(w->Picture1(11)), 5670.0f);
     EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->card().CardHeight);
-    EXPECT_FLOAT_EQ(twWidth(w->Picture1(34)), 5670.0f);
     EXPECT_EQ(w->panels().Picture3(3)->BackColor(), 0x00FFFFFFu) << "a new size starts the swatch over at white";
     EXPECT_EQ(w->card().CardBackColor, 0x00FFCC99u);
     EXPECT_FALSE(w->card().DocSaved());
@@ -671,7 +674,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
 TEST(DesignerCommands, ModalWindowsOfTheMenuCommands)
 {
     struct Case { const char* command; QAction* frmDesign::*action; const char* window; };
-    const Case cases[] = {{"MPDX", &frmDesign::MPDX, "Dialog2"}, {"rjyl", &frmDesign::rjyl, "frmTip"}};
+    const Case cases[] = {{"MPDX", &frmDesign::MPDX, "designer::Dialog2"}, {"rjyl", &frmDesign::rjyl, "tools::frmTip"}};
     for (const Case& c : cases) {
         testenv::reset();
         auto w = shownDesigner();
@@ -740,7 +743,7 @@ TEST(DesignerMouse, OnlyThePressOnTheWindowBackgroundDeselects)
          [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Picture13, {w.Picture13->width() - 30, 10}}; },
          Qt::LeftButton, false},
         {"toolbar strip between two buttons",
-         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.cool[15], {131, 12}}; }, Qt::LeftButton, false},
+         [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.cool[ui::BtnToolbarStrip1], {131, 12}}; }, Qt::LeftButton, false},
         {"toolbox background",
          [](frmDesign& w) { return std::pair<QWidget*, QPoint>{w.Picture2, {20, w.Picture2->height() - 60}}; },
          Qt::LeftButton, false},
@@ -843,7 +846,7 @@ TEST(DesignerExit, ExitCommandAndCloseBoxWithCancelLeaveTheProgramRunning)
     w->card().markChanged();
 
     testenv::prompts().answer(platform::vbCancel);
-    w->cool_Click(6);
+    w->cool_Click(designer::CmdExit);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->Timer1->isActive()) << "a cancelled exit leaves the timers running";
     EXPECT_TRUE(w->Timer2->isActive());

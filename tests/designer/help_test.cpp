@@ -16,6 +16,8 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
+using designer::frmDesign;
+
 namespace {
 
 TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using designer::frmDesign;
+
 namespace {
 
 struct Window : DesignerWindow {

@@ -13,6 +13,8 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
+using designer::frmDesign;
+
 namespace {
 
 struct PrintCommandTest : testing::Test {

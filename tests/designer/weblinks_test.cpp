@@ -30,6 +30,9 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+using designer::frmDesign;
+using tools::Frmmm;
+
 namespace {
 
 TEST(DesignerLinks, IndustryListOpensItsLogoSearch)
@@ -117,7 +120,7 @@ TEST(DesignerLinks, AboutAndUpdateWindowsOpenModally)
     w.mnuAbout->trigger();
     w.zxsj->trigger();
     EXPECT_EQ(testenv::modals().shown,
-              (QStringList{QStringLiteral("frmAbout"), QStringLiteral("frmAbout"), QStringLiteral("Frmmm")}));
+              (QStringList{QStringLiteral("tools::frmAbout"), QStringLiteral("tools::frmAbout"), QStringLiteral("tools::Frmmm")}));
 }
 
 // After an update the program ends through the Exit command, which asks
@@ -144,7 +147,7 @@ TEST(DesignerLinks, UpdateInstallsOnlyWhenTheProgramEnds)
     auto update = [&](QDialog& d) {
         auto& f = dynamic_cast<Frmmm&>(d);
         f.StartRestart = [&](qint64, const QString&, const QString&) { return ++restarts, true; };
-        f.cool_Click(0);
+        f.cool_Click(Frmmm::DownloadButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }));
     };
     {
@@ -205,7 +208,7 @@ void QuitWhileChecksWait()
         if (path == QStringLiteral("/soft/Velmora.exe"))
             QTimer::singleShot(0, w, [w] { w->tc->trigger(); });
     };
-    testenv::modals().onNext([](QDialog& d) { dynamic_cast<Frmmm&>(d).cool_Click(0); });
+    testenv::modals().onNext([](QDialog& d) { dynamic_cast<Frmmm&>(d).cool_Click(Frmmm::DownloadButton); });
     w->zxsj->trigger();
     if (!QTest::qWaitFor([&] { return !w; }))
         std::_Exit(3); // the window never went

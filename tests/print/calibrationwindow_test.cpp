@@ -38,7 +38,7 @@ struct CalibrationWindowTest : printtest::PrintWindowFixture {
             seen = true;
             work(dynamic_cast<frmAbout2&>(d));
         });
-        w.cool[0]->click();
+        w.cool[frmAbout2::OkButton]->click();
         EXPECT_TRUE(seen);
     }
     static void type(QLineEdit* box, const char* text)

@@ -295,8 +295,8 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     EXPECT_EQ(printed.size(), 1u);
 
     // A key on the close button closes; it does not print.
-    w->cool[2]->setFocus();
-    QTest::keyClick(w->cool[2], Qt::Key_Space);
+    w->cool[Form2::CloseButton]->setFocus();
+    QTest::keyClick(w->cool[Form2::CloseButton], Qt::Key_Space);
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_FALSE(w->isVisible());
 
@@ -309,8 +309,8 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     // The button shows itself pressed for a moment, then clicks once: by
     // the time it is up again, the one print is done. (The wait only guards
     // against a hang; nothing here depends on how fast the machine is.)
-    EXPECT_TRUE(w->cool[1]->isDown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->cool[1]->isDown(); }, 60000));
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isDown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->cool[Form2::PrintButton]->isDown(); }, 60000));
     EXPECT_EQ(printed.size(), 2u);
 }
 
@@ -320,7 +320,7 @@ TEST_F(PrintWindowTest, NoCardFitsNoSlotAndPrintingRefused)
     w->Text1[3]->setText(QStringLiteral("3000"));
     EXPECT_EQ(session().layout.CardCount, 0);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     EXPECT_TRUE(printers.jobs.empty());
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].title, PaperTitle);
@@ -331,14 +331,14 @@ TEST_F(PrintWindowTest, YcframeLocksExactlyTheChoiceControls)
     auto w = open();
     w->ycframe(false);
     for (QWidget* locked : std::initializer_list<QWidget*>{w->Frame1[1], w->Frame1[2], w->Frame1[3], w->combo1_0,
-                                                           w->combo2, w->Option2[0], w->cool[0], w->cool[1], w->cool[2],
-                                                           w->cool[6]})
+                                                           w->combo2, w->Option2[0], w->cool[Form2::CalibrateButton], w->cool[Form2::PrintButton], w->cool[Form2::CloseButton],
+                                                           w->cool[Form2::VGapDownButton]})
         EXPECT_FALSE(locked->isEnabled());
-    for (QWidget* free : std::initializer_list<QWidget*>{w->Frame1[0], w->Frame1[4], w->Text2, w->cool[7], w->cool[8],
+    for (QWidget* free : std::initializer_list<QWidget*>{w->Frame1[0], w->Frame1[4], w->Text2, w->cool[Form2::CopiesUpButton], w->cool[Form2::CopiesDownButton],
                                                          w->Check1[0]})
         EXPECT_TRUE(free->isEnabled());
     w->ycframe(true);
-    EXPECT_TRUE(w->cool[1]->isEnabled());
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
 }
 
 TEST_F(PrintWindowTest, ViewportScrollsToEveryEdgeOfALargeSheet)

@@ -98,7 +98,7 @@ TEST_F(PrintingTest, CopiesPrintOneJobEachWithTheProgressBar)
     ASSERT_EQ(session().layout.CardCount, 10);
     w->Check1[3]->setChecked(true);
     w->Text2->setText(QStringLiteral("3"));
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     ASSERT_EQ(printers.jobs.size(), 3u);
     for (const auto& job : printers.jobs) {
         EXPECT_EQ(job.setup.printer, QStringLiteral("Laser"));
@@ -110,16 +110,16 @@ TEST_F(PrintingTest, CopiesPrintOneJobEachWithTheProgressBar)
     }
     EXPECT_EQ(w->PrintPercent, 100);
     EXPECT_TRUE(w->Picture2_1->isHidden());
-    EXPECT_TRUE(w->cool[1]->isEnabled());
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
     EXPECT_TRUE(w->combo1_0->isEnabled());
 
     // Monochrome, and a copies box of 0 prints nothing.
     w->Check1[3]->setChecked(false);
     w->Text2->setText(QStringLiteral("1"));
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     EXPECT_FALSE(printers.jobs.back().setup.colour);
     w->Text2->setText(QStringLiteral("0"));
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     EXPECT_EQ(printers.jobs.size(), 4u);
 }
 
@@ -138,7 +138,7 @@ TEST_F(PrintingTest, MirrorFlipsTheCardsAndForcesPictureOutput)
     // A new layout keeps the flipped card; the printed card is flipped too.
     w->Text1[3]->setText(QStringLiteral("60"));
     EXPECT_EQ(w->Picture1_0->card(), straight.mirrored(true, false));
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     ASSERT_EQ(printers.jobs.size(), 1u);
     const CardSlot& s0 = w->Picture1_0->Image1[0];
     EXPECT_GT(redPixels(printers.jobs[0].page, labelAt(s0, true), 36), 0);
@@ -162,16 +162,16 @@ TEST_F(PrintingTest, SingleCardPrintsSlotZeroAndKeepsTheLayoutLocked)
     EXPECT_EQ(option(QStringLiteral("基准线")), QStringLiteral("0"));
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 1);
     EXPECT_FALSE(w->combo2->isEnabled());
-    EXPECT_TRUE(w->cool[1]->isEnabled());
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
 
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     ASSERT_EQ(printers.jobs.size(), 1u);
     const auto& cards = w->Picture1_0->Image1;
     EXPECT_GT(redPixels(printers.jobs[0].page, labelAt(cards[0]), 36), 0);
     EXPECT_EQ(redPixels(printers.jobs[0].page, labelAt(cards[1]), 36), 0);
     // After the run the layout stays locked while single-card printing is on.
     EXPECT_FALSE(w->combo2->isEnabled());
-    EXPECT_TRUE(w->cool[1]->isEnabled());
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
 
     w->Check1[5]->setChecked(false);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 10);
@@ -235,7 +235,7 @@ TEST_F(PrintingTest, APrintRequestDuringARunIsIgnored)
     auto w = open();
     again.window = w.get();
     w->Text2->setText(QStringLiteral("2"));
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     EXPECT_EQ(again.jobs.size(), 2u);
     EXPECT_FALSE(w->printing());
 }
@@ -245,7 +245,7 @@ TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
     auto w = open();
     // Cancel: nothing printed, no window.
     testenv::prompts().answer(platform::vbCancel);
-    w->cool[0]->click();
+    w->cool[Form2::CalibrateButton]->click();
     EXPECT_TRUE(printers.jobs.empty());
     EXPECT_TRUE(testenv::modals().shown.isEmpty());
 
@@ -272,11 +272,11 @@ TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
             auto& values = dynamic_cast<frmAbout2&>(d);
             values.Text1[0]->setText(c.left);
             values.Text1[1]->setText(c.top);
-            values.cool_Click(0);
+            values.cool_Click(frmAbout2::OkButton);
             stayedOpen = values.result() != QDialog::Accepted;
         });
         const size_t before = printers.jobs.size();
-        w->cool[0]->click();
+        w->cool[Form2::CalibrateButton]->click();
         ASSERT_EQ(printers.jobs.size(), before + 1);
         EXPECT_FALSE(printers.jobs.back().setup.colour);
         EXPECT_EQ(stayedOpen, !c.message.isEmpty());
@@ -303,7 +303,7 @@ TEST_F(PrintingTest, AFailedCalibrationPageIsReportedAndNothingIsMeasured)
     auto w = open();
     printers.printers[0].available = false;
     testenv::prompts().answer(platform::vbOK);
-    w->cool[0]->click();
+    w->cool[Form2::CalibrateButton]->click();
     EXPECT_TRUE(testenv::modals().shown.isEmpty());
     ASSERT_EQ(testenv::prompts().asked.size(), 2u);
     EXPECT_EQ(testenv::prompts().asked[1].title, QStringLiteral("打印机纸张设置"));
@@ -393,7 +393,7 @@ TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
     w.JobTitle = title;
     w.Check1[0]->setChecked(true);
     w.Text2->setText(QStringLiteral("2"));
-    w.cool[1]->click();
+    w.cool[Form2::PrintButton]->click();
 
     const QStringList pdfs = pdfsOf(title, 2);
     ASSERT_EQ(pdfs.size(), 2);

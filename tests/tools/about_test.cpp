@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+using tools::AboutVersionText;
+using tools::frmAbout;
+
 namespace {
 
 void send(QWidget* target, QEvent::Type type, Qt::MouseButton button = Qt::NoButton)

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using tools::frmAbout1;
+using tools::symbolTabs;
+
 TEST(SymbolWindow, SixTabsOf291SymbolsAsListed)
 {
     const std::pair<QString, int> expected[] = {{QStringLiteral("特殊符号"), 54}, {QStringLiteral("标点符号"), 66},
@@ -54,7 +57,7 @@ TEST(SymbolWindow, OpensOnTheStarAndOkInsertsThePreview)
             QTest::mouseClick(w.Option2[0], Qt::LeftButton);
             EXPECT_TRUE(w.Option1[0]->isChecked()); // each page keeps its own button
         }
-        QTest::mouseClick(w.cool[0], Qt::LeftButton);
+        QTest::mouseClick(w.cool[frmAbout1::OkButton], Qt::LeftButton);
         EXPECT_EQ(inserted, QStringList{c.inserted});
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
@@ -86,7 +89,7 @@ TEST(SymbolWindow, EnterDoubleClickCancel)
         w.Insert = [&](const QString&) { called = true; };
         w.show();
         QTest::mouseClick(w.Option1[1], Qt::LeftButton);
-        QTest::mouseClick(w.cool[1], Qt::LeftButton);
+        QTest::mouseClick(w.cool[frmAbout1::CancelButton], Qt::LeftButton);
         EXPECT_FALSE(called);
         EXPECT_EQ(w.result(), frmAbout1::CancelResult);
     }
@@ -95,6 +98,6 @@ TEST(SymbolWindow, EnterDoubleClickCancel)
 TEST(SymbolWindow, EveryButtonIsWhollyInsideTheWindow)
 {
     frmAbout1 w;
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.cool[0]), static_cast<QAbstractButton*>(w.cool[1])})
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.cool[frmAbout1::OkButton]), static_cast<QAbstractButton*>(w.cool[frmAbout1::CancelButton])})
         EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size()))) << b->text().toStdString();
 }

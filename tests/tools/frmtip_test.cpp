@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using tools::frmTip;
+
 namespace {
 using platform::GetSetting;
 using platform::RegAppName;
@@ -86,16 +88,16 @@ TEST_F(TipsTest, NextAndPreviousWrapAtBothEnds)
     store(QStringLiteral("YesNOTopsNUM"), QStringLiteral("3")); // opens on tip 5
     frmTip w;
     ASSERT_EQ(shown(w), tip(5));
-    w.cool(1)->click();
+    w.cool(frmTip::NextButton)->click();
     EXPECT_EQ(shown(w), tip(1));
-    w.cool(2)->click();
+    w.cool(frmTip::PreviousButton)->click();
     EXPECT_EQ(shown(w), tip(5));
-    w.cool(2)->click();
+    w.cool(frmTip::PreviousButton)->click();
     EXPECT_EQ(shown(w), tip(4));
-    w.cool(1)->click();
-    w.cool(1)->click();
+    w.cool(frmTip::NextButton)->click();
+    w.cool(frmTip::NextButton)->click();
     EXPECT_EQ(shown(w), tip(1));
-    w.cool(2)->click();
+    w.cool(frmTip::PreviousButton)->click();
     EXPECT_EQ(shown(w), tip(5));
 }
 
@@ -104,26 +106,26 @@ TEST_F(TipsTest, CloseButtonStoresPositionAndNextOpeningGoesOn)
     writeNumbered(5);
     {
         frmTip w; // opens on tip 2
-        w.cool(1)->click();
+        w.cool(frmTip::NextButton)->click();
         ASSERT_EQ(shown(w), tip(3));
-        w.cool(0)->click();
+        w.cool(frmTip::CloseButton)->click();
         EXPECT_EQ(w.result(), QDialog::Accepted);
     }
     EXPECT_EQ(stored(QStringLiteral("YesNOTopsNUM")), QStringLiteral("2"));
     {
         frmTip w;
         EXPECT_EQ(shown(w), tip(4));
-        w.cool(1)->click();
-        w.cool(1)->click(); // tip 1 after the last
+        w.cool(frmTip::NextButton)->click();
+        w.cool(frmTip::NextButton)->click(); // tip 1 after the last
         ASSERT_EQ(shown(w), tip(1));
-        w.cool(0)->click();
+        w.cool(frmTip::CloseButton)->click();
     }
     EXPECT_EQ(stored(QStringLiteral("YesNOTopsNUM")), QStringLiteral("0"));
     {
         frmTip w;
         EXPECT_EQ(shown(w), tip(2));
         // Closing with the close box stores nothing.
-        w.cool(1)->click();
+        w.cool(frmTip::NextButton)->click();
         w.reject();
     }
     EXPECT_EQ(stored(QStringLiteral("YesNOTopsNUM")), QStringLiteral("0"));
@@ -134,8 +136,8 @@ TEST_F(TipsTest, ModalRunClosedByCloseButton)
     writeNumbered(3);
     frmTip w;
     QTimer::singleShot(0, &w, [&w] {
-        w.cool(1)->click(); // tip 3
-        w.cool(0)->click();
+        w.cool(frmTip::NextButton)->click(); // tip 3
+        w.cool(frmTip::CloseButton)->click();
     });
     EXPECT_EQ(w.exec(), QDialog::Accepted);
     EXPECT_EQ(stored(QStringLiteral("YesNOTopsNUM")), QStringLiteral("2"));
@@ -167,7 +169,7 @@ TEST_F(TipsTest, EmptyFileShowsNothingAndButtonsAreHarmless)
     for (int i : {1, 2, 2, 1, 2})
         w.cool(i)->click();
     EXPECT_EQ(shown(w), QString());
-    w.cool(0)->click();
+    w.cool(frmTip::CloseButton)->click();
     EXPECT_TRUE(w.LoadTips(tipsPath())); // an existing empty file still loads
 }
 

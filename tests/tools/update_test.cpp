@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using tools::Frmmm;
+
 namespace {
 
 const QString Path = QStringLiteral("/soft/Velmora.exe");
@@ -101,15 +103,15 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
 
     QStringList seen; // the status and the buttons as each request arrives
     server.onRequest = [&](const QString& path) {
-        seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, 0) ? QStringLiteral(" ok") : QString()) +
-                    (enabled(*w, 1) ? QStringLiteral(" cancel") : QString());
+        seen << path + QLatin1Char(' ') + status(*w) + (enabled(*w, Frmmm::DownloadButton) ? QStringLiteral(" ok") : QString()) +
+                    (enabled(*w, Frmmm::CloseButton) ? QStringLiteral(" cancel") : QString());
     };
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(seen, (QStringList{Path + QStringLiteral(" 开始下载文件... cancel"),
                                  Path + QStringLiteral(".sha256 开始下载文件... cancel")}));
     EXPECT_EQ(status(*w), Frmmm::doneText());
-    EXPECT_TRUE(enabled(*w, 0));
-    EXPECT_FALSE(enabled(*w, 1));
+    EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
+    EXPECT_FALSE(enabled(*w, Frmmm::CloseButton));
     EXPECT_EQ(w->PercentText, QStringLiteral("100"));
     EXPECT_EQ(w->Picture2_1->Picture().pixelColor(w->Picture2_1->width() - 2, 1), QColor(0x00, 0x00, 0xC0));
     // The checked file waits beside the untouched program, and the window stays.
@@ -146,10 +148,10 @@ TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)
         SCOPED_TRACE(digest.toStdString());
         publish(fresh, digest);
         auto w = window();
-        w->cool_Click(0);
+        w->cool_Click(Frmmm::DownloadButton);
         EXPECT_EQ(status(*w), Frmmm::refusedText());
-        EXPECT_TRUE(enabled(*w, 0));
-        EXPECT_TRUE(enabled(*w, 1));
+        EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
+        EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
         EXPECT_FALSE(w->Timer1->isActive()) << "no swap follows";
         EXPECT_EQ(testenv::readFile(program), "old program");
         EXPECT_EQ(leftovers(), QStringList()) << "the refused bytes do not stay on the disk";
@@ -171,7 +173,7 @@ TEST_F(UpdateTest, TheDigestComesFromTheUpdateHostOnly)
     server.serve(Path + QStringLiteral(".sha256"),
                  testenv::WebAnswer{302, {}, elsewhere.base() + Path + QStringLiteral(".sha256"), 1});
     auto w = window();
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*w), Frmmm::unverifiedText());
     EXPECT_EQ(elsewhere.requested, QStringList{Path}) << "the file may move; its digest may not";
     EXPECT_EQ(leftovers(), QStringList());
@@ -182,7 +184,7 @@ TEST_F(UpdateTest, TheDigestComesFromTheUpdateHostOnly)
     const QString moved = QStringLiteral("/digests/Velmora.exe.sha256");
     server.serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{302, {}, moved, 1});
     server.serve(moved, testenv::WebAnswer{200, digestOf(tampered), {}, 1});
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*w), Frmmm::doneText());
     EXPECT_EQ(testenv::readFile(w->Text2), tampered);
 }
@@ -191,13 +193,13 @@ TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
 {
     auto w = window();
     // Nothing published: the server answers 404.
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*w), Frmmm::failedText());
-    EXPECT_TRUE(enabled(*w, 0));
-    EXPECT_TRUE(enabled(*w, 1));
+    EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
+    EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
     // A missing digest: the file cannot be verified, which is no network failure.
     server.serve(Path, testenv::WebAnswer{200, fresh, {}, 1});
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*w), Frmmm::unverifiedText());
     EXPECT_EQ(testenv::readFile(program), "old program");
     EXPECT_EQ(leftovers(), QStringList());
@@ -206,14 +208,14 @@ TEST_F(UpdateTest, AFailedDownloadCanBeTriedAgain)
     publish(fresh, digestOf(fresh));
     QStringList statuses;
     server.onRequest = [&](const QString&) { statuses << status(*w); };
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(statuses.value(0), Frmmm::startingText());
     EXPECT_EQ(status(*w), Frmmm::doneText());
 
     // A server that is gone: a failure, and the program keeps running.
     server.stop();
     auto again = window();
-    again->cool_Click(0);
+    again->cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(status(*again), Frmmm::failedText());
 }
 
@@ -235,10 +237,10 @@ TEST_F(UpdateTest, ADownloadBeyondTheLimitIsRefused)
         server.serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{200, digestOf(fresh), {}, 1});
         auto w = window();
         w->Limit = 256 * 1024;
-        w->cool_Click(0);
+        w->cool_Click(Frmmm::DownloadButton);
         EXPECT_EQ(status(*w), Frmmm::tooLargeText());
         EXPECT_EQ(leftovers(), QStringList());
-        EXPECT_TRUE(enabled(*w, 1));
+        EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
         EXPECT_FALSE(server.requested.contains(Path + QStringLiteral(".sha256")));
         server.requested.clear();
     }
@@ -254,12 +256,12 @@ TEST_F(UpdateTest, CancelStopsARunningDownload)
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (!cancelled && server.requested.contains(Path)) {
             cancelled = true;
-            EXPECT_TRUE(enabled(*w, 1));
-            w->cool_Click(1);
+            EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
+            w->cool_Click(Frmmm::CloseButton);
         }
     });
     look.start(2);
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(w->isVisible());
@@ -276,7 +278,7 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(QDir().mkpath(program));
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
     QString error;
     EXPECT_FALSE(w->Install(&error));
@@ -290,7 +292,7 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     publish(fresh, digestOf(fresh));
     restartStarts = false;
     auto w = window();
-    w->cool_Click(0);
+    w->cool_Click(Frmmm::DownloadButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
     QString error;
     EXPECT_FALSE(w->Install(&error));
@@ -323,17 +325,17 @@ TEST(UpdateWindow, LayoutAndClosing)
 {
     Frmmm w(testenv::tempDir() + QStringLiteral("/velmora"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("下载更新"));
-    EXPECT_EQ(w.cool[0]->text(), QStringLiteral(" 确  定(&Y)   "));
-    EXPECT_EQ(w.cool[0]->toolTip(), QStringLiteral("开始下载"));
-    EXPECT_EQ(w.cool[1]->text(), QStringLiteral("取  消(&C)    "));
+    EXPECT_EQ(w.cool[Frmmm::DownloadButton]->text(), QStringLiteral(" 确  定(&Y)   "));
+    EXPECT_EQ(w.cool[Frmmm::DownloadButton]->toolTip(), QStringLiteral("开始下载"));
+    EXPECT_EQ(w.cool[Frmmm::CloseButton]->text(), QStringLiteral("取  消(&C)    "));
     EXPECT_TRUE(tools::UpdateAddress().startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(tools::UpdateAddress().endsWith(QStringLiteral("/soft/Velmora.exe")));
     // The update address decides; with no network nothing arrives.
     w.show();
-    w.cool_Click(0);
+    w.cool_Click(Frmmm::DownloadButton);
     EXPECT_EQ(testenv::network().fetched, QStringList{tools::UpdateAddress()});
     EXPECT_EQ(w.Label5->text(), Frmmm::failedText());
-    w.cool_Click(1);
+    w.cool_Click(Frmmm::CloseButton);
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -17,6 +17,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+using ui::dlgss;
+
 namespace {
 
 QString nul() { return QString(QChar(u'\0')); }
