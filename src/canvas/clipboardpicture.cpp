@@ -2,6 +2,7 @@
 
 #include "canvas/undocommands.h"
 #include "platform/clipboard.h"
+#include "platform/prompts.h"
 
 namespace canvas {
 
@@ -13,7 +14,16 @@ void ClipboardPictureIntoLogos(CardEditor& e)
             logos.push_back(o);
     if (logos.empty())
         return;
-    const QImage picture = platform::clipboardService().image();
+    QSize refused;
+    const QImage picture = platform::clipboardService().image(&refused);
+    if (refused.isValid()) {
+        platform::MsgBox(QStringLiteral("剪贴板中的图片有 %1×%2 像素，超过名片能用的 %3×%3 像素，没有使用。请先把图片缩小再用。")
+                             .arg(refused.width())
+                             .arg(refused.height())
+                             .arg(platform::MaxCardPictureSide),
+                         platform::vbExclamation, QStringLiteral("提示"));
+        return;
+    }
     if (picture.isNull())
         return;
     SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);

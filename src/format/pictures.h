@@ -4,6 +4,7 @@
 // or tiled in memory, never through the screen or the clipboard); and the
 // logo objects that take a picture.
 #include "canvas/cardeditor.h"
+#include "platform/picturelimits.h"
 
 #include <QImage>
 #include <QSize>
@@ -20,12 +21,8 @@ QString PictureFileFilter();
 // folder's `folder`; the chosen path, or an empty text on cancel.
 QString ChoosePictureFile(ui::dlgss& dlg, QWidget* owner, const QString& title, const QString& folder);
 
-// The longest side, in pixels, of a picture brought to the card from a
-// file: a little more than the largest card shows (999.9 mm, 3779 pixels).
-// A larger picture adds nothing to any card but its decoding time and its
-// size in the card file (an 8000 x 8000 logo is 192 MB of bitmap), so it
-// is refused from its header, before it is decoded.
-inline constexpr int MaxCardPictureSide = 4000;
+// The longest side of a picture brought to the card.
+using platform::MaxCardPictureSide;
 
 // The picture in regular file `path` (a device, a pipe or a folder, named
 // directly or through a link, is not read), decoded within the picture

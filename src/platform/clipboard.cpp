@@ -12,27 +12,38 @@ namespace platform {
 namespace {
 ClipboardService* g_service = nullptr;
 
-// What a clipboard picture may be: another program puts there what it likes.
+// What a clipboard picture may be: another program puts there what it likes,
+// and the card uses no side past MaxCardPictureSide.
 bool sizeWithinLimits(QSize size)
 {
-    return sidesWithinLimit(size)
+    return size.width() <= MaxCardPictureSide && size.height() <= MaxCardPictureSide
         && qint64(size.width()) * size.height() * 4 <= qint64(PictureAllocationLimitMiB) * 1024 * 1024;
 }
 
-QImage withinLimits(const QImage& picture) { return sizeWithinLimits(picture.size()) ? picture : QImage(); }
+QImage withinLimits(const QImage& picture, QSize* refusedSize)
+{
+    if (sizeWithinLimits(picture.size()))
+        return picture;
+    if (refusedSize)
+        *refusedSize = picture.size();
+    return {};
+}
 
 } // namespace
 
-QImage decodeClipboardPicture(QByteArray bytes)
+QImage decodeClipboardPicture(QByteArray bytes, QSize* refusedSize)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(PictureAllocationLimitMiB);
     const QSize announced = reader.size();
-    if (announced.isValid() && !sizeWithinLimits(announced))
+    if (announced.isValid() && !sizeWithinLimits(announced)) {
+        if (refusedSize)
+            *refusedSize = announced;
         return {};
-    return withinLimits(reader.read());
+    }
+    return withinLimits(reader.read(), refusedSize);
 }
 
 namespace {
@@ -44,7 +55,7 @@ public:
         if (QClipboard* cb = QGuiApplication::clipboard())
             cb->setImage(image);
     }
-    QImage image() const override
+    QImage image(QSize* refusedSize) const override
     {
         const QClipboard* cb = QGuiApplication::clipboard();
         const QMimeData* data = cb ? cb->mimeData() : nullptr;
@@ -53,7 +64,7 @@ public:
         // A picture this program put there is already decoded.
         if (cb->ownsClipboard()) {
             if (const QImage own = qvariant_cast<QImage>(data->imageData()); !own.isNull())
-                return withinLimits(own);
+                return withinLimits(own, refusedSize);
         }
         // Another program's picture is decoded here, under the limits, from
         // the first image format it offers that a reader here knows. Its
@@ -66,7 +77,7 @@ public:
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
             if (QImageReader(&buffer).canRead())
-                return decodeClipboardPicture(bytes);
+                return decodeClipboardPicture(bytes, refusedSize);
         }
         return {};
     }

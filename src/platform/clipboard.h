@@ -1,6 +1,8 @@
 #pragma once
 // The system clipboard, for the pictures the program puts there. Tests
 // install a clipboard of their own.
+#include "platform/picturelimits.h"
+
 #include <QImage>
 
 namespace platform {
@@ -9,15 +11,17 @@ class ClipboardService {
 public:
     virtual ~ClipboardService() = default;
     virtual void setImage(const QImage& image) = 0;
-    // The picture on the clipboard; a null image when it holds none, or one
-    // larger than 20000 pixels a side or 256 MiB decoded (not decoded then).
-    virtual QImage image() const = 0;
+    // The picture on the clipboard, for the card; a null image when it holds
+    // none, or one with a side past MaxCardPictureSide or over 256 MiB
+    // decoded (not decoded then; its size goes to `*refusedSize`).
+    virtual QImage image(QSize* refusedSize = nullptr) const = 0;
 };
 
 // A picture another program put on the clipboard, from the bytes of one of
 // its image formats: a null image when they do not decode or the picture is
-// larger than 20000 pixels a side or 256 MiB decoded (then it is not decoded).
-QImage decodeClipboardPicture(QByteArray bytes);
+// larger than image() takes (then it is not decoded, and its size goes to
+// `*refusedSize`).
+QImage decodeClipboardPicture(QByteArray bytes, QSize* refusedSize = nullptr);
 
 void setClipboardService(ClipboardService* service); // nullptr: the system clipboard
 ClipboardService& clipboardService();
@@ -30,7 +34,15 @@ public:
         held = picture;
         ++writes;
     }
-    QImage image() const override { return held; }
+    QImage image(QSize* refusedSize = nullptr) const override
+    {
+        if (held.width() > MaxCardPictureSide || held.height() > MaxCardPictureSide) {
+            if (refusedSize)
+                *refusedSize = held.size();
+            return {};
+        }
+        return held;
+    }
     QImage held;
     int writes = 0;
 };

@@ -248,4 +248,14 @@ TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
     EXPECT_FALSE(m.w->card().DocSaved());
     EXPECT_EQ(m.steps(), steps + 1); // the new picture is a step
     EXPECT_EQ(text->Caption, QStringLiteral("新标签1"));
+
+    // A picture larger than any card uses is refused with its size, and the
+    // logo keeps its picture.
+    testenv::clipboard().held = QImage(8000, 2, QImage::Format_Mono);
+    testenv::prompts().asked.clear();
+    m.key(Qt::Key_Space);
+    EXPECT_EQ(logo->Picture.image(), picture);
+    EXPECT_EQ(m.steps(), steps + 1);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("8000×2"))) << testenv::prompts().asked[0].prompt.toStdString();
 }

@@ -35,15 +35,19 @@ TEST(ClipboardPicture, DecodesWithinTheLimitsOnly)
         {"a PNG", encoded(small, "PNG"), true},
         {"a BMP", encoded(small, "BMP"), true},
         // Few pixels, but wider than any picture the card takes: not decoded.
-        {"a PNG 20001 pixels wide", encoded(QImage(20001, 1, QImage::Format_Mono), "PNG"), false},
-        {"20000 pixels wide", encoded(QImage(20000, 1, QImage::Format_Mono), "PNG"), true},
+        {"a PNG 4001 pixels wide", encoded(QImage(4001, 1, QImage::Format_Mono), "PNG"), false},
+        {"4000 pixels wide", encoded(QImage(4000, 1, QImage::Format_Mono), "PNG"), true},
+        {"a PNG 8000 pixels high", encoded(QImage(1, 8000, QImage::Format_Mono), "PNG"), false},
         {"no picture", QByteArray("not a picture"), false},
         {"nothing", QByteArray(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QImage picture = platform::decodeClipboardPicture(c.bytes);
+        QSize refused;
+        const QImage picture = platform::decodeClipboardPicture(c.bytes, &refused);
         EXPECT_EQ(!picture.isNull(), c.decodes);
+        // A picture that decodes but is too large says its size.
+        EXPECT_EQ(refused.isValid(), !c.decodes && !c.bytes.isEmpty() && c.bytes != "not a picture");
     }
     EXPECT_EQ(platform::decodeClipboardPicture(encoded(small, "PNG")).pixel(5, 5), small.pixel(5, 5));
 }
