@@ -203,8 +203,9 @@ TEST(Repaint, ALargeSelectionMovedRepaintsASimpleRegionAndThePictureStaysRight)
         s.run();
         // However many objects and handles moved, what is repainted is a
         // region of few rectangles.
-        if (const std::optional<QRegion> region = m.pending())
+        if (const std::optional<QRegion> region = m.pending()) {
             EXPECT_LE(region->rectCount(), CardCanvas::GridCells) << s.what;
+        }
         m.paint();
         EXPECT_EQ(m.shown, m.whole()) << s.what;
         EXPECT_TRUE(m.widget.complete()) << s.what;
@@ -304,12 +305,14 @@ TEST(Repaint, ACardWhosePaintFitsTheFrameBudgetComesWholeElseInSlicesWhileEvents
                     last = i;
             EXPECT_GT(last, total / c.perSlice - 2);
             for (size_t i = 0; i <= last; ++i) {
-                if (i < last)
+                if (i < last) {
                     EXPECT_EQ(widget.objects[i], c.perSlice) << "paint " << i;
-                else
+                } else {
                     EXPECT_LE(widget.objects[i], c.perSlice) << "paint " << i;
-                if (i > 0)
+                }
+                if (i > 0) {
                     EXPECT_GT(widget.ticksBefore[i], widget.ticksBefore[i - 1]) << "paint " << i;
+                }
             }
         }
 
