@@ -4,7 +4,7 @@
 velmora_need_packages() {
   local pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-translations-l10n qt6-multimedia-dev fonts-wqy-microhei fonts-liberation2
-              python3 unicode-data libopencc-dev "$@")
+              python3 unicode-data libopencc-dev libcups2-dev "$@")
   local missing=()
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,16 +2,73 @@
 
 #include "platform/shell.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
+#include <QDeadlineTimer>
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 namespace platform {
 namespace {
 PrinterService* g_service = nullptr;
+
+// A sheet as the printer's driver describes it, in points: its size and
+// the margins it cannot print on, for portrait.
+struct DriverSheet {
+    QSizeF size;
+    QMarginsF margins;
+};
+
+// The margins of a portrait sheet on the same sheet turned a quarter: the
+// portrait left edge becomes the landscape bottom.
+QMarginsF turned(const QMarginsF& m, QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Portrait ? m : QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+}
+
+// Every paper of the printer's driver description (PPD) by its key. Qt
+// lists a paper close to a standard size as that standard size (B5 (JIS)
+// as 516 x 729 points where the driver's sheet is 518 x 727); the print
+// system would then centre Qt's page on the real sheet and shift every
+// card. Empty for a printer without a driver description.
+std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
+{
+    std::map<QString, DriverSheet> sheets;
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const char* file = cupsGetPPD(name.constData());
+    if (!file)
+        return sheets;
+    const QByteArray path(file);
+    if (ppd_file_t* ppd = ppdOpenFile(path.constData())) {
+        for (int i = 0; i < ppd->num_sizes; ++i) {
+            const ppd_size_t& s = ppd->sizes[i];
+            if (s.width <= 0 || s.length <= 0)
+                continue;
+            const QMarginsF m(s.left, s.length - s.top, s.width - s.right, s.bottom);
+            sheets[QString::fromUtf8(s.name)] = DriverSheet{QSizeF(s.width, s.length), m};
+        }
+        ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    ::unlink(path.constData());
+    return sheets;
+}
 
 class SystemPrinters : public PrinterService {
 public:
@@ -34,16 +91,20 @@ public:
 
     int resolution(const QString& name) override
     {
+        if (const auto known = dpi_.find(name); known != dpi_.end())
+            return known->second;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return 0;
         QPrinter printer(info, QPrinter::HighResolution);
-        return printer.resolution();
+        return dpi_[name] = printer.resolution();
     }
 
     QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
                              QPageLayout::Orientation orientation) override
     {
+        if (const DriverSheet* sheet = driverSheet(name, paper))
+            return turned(sheet->margins, orientation);
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return {};
@@ -78,27 +139,80 @@ public:
         return where;
     }
 
-    bool printPage(const PageJob& job, const PagePainter& paint) override
+    int printPage(const PageJob& job, const PagePainter& paint) override
     {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
-        if (info.isNull())
-            return false;
-        QPrinter printer(info, QPrinter::HighResolution);
-        printer.setDocName(job.title);
-        printer.setPageSize(job.paper);
-        printer.setPageOrientation(job.orientation);
-        printer.setColorMode(job.colour ? QPrinter::Color : QPrinter::GrayScale);
+        // The page is written as a PDF of the driver's own sheet and handed
+        // to the print system as one job, so its number (or its refusal)
+        // is known.
+        const int dpi = resolution(job.printer);
+        if (dpi <= 0)
+            return 0;
+        const DriverSheet* sheet = driverSheet(job.printer, job.paper);
+        const QSizeF size = sheet ? sheet->size : job.paper.size(QPageSize::Point);
+        const QMarginsF margins = minimumMargins(job.printer, job.paper, job.orientation);
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX.pdf"));
+        if (!file.open())
+            return 0;
+        file.close();
+        QPrinter& pdf = pdfWriter();
+        pdf.setOutputFileName(file.fileName());
+        pdf.setDocName(job.title);
+        pdf.setColorMode(job.colour ? QPrinter::Color : QPrinter::GrayScale);
+        pdf.setResolution(dpi);
         // The origin is the corner of the printable area: margins no wider
-        // than the printer needs (Qt would add its own 10 pt otherwise).
-        printer.setPageMargins(printer.pageLayout().minimumMargins(), QPageLayout::Point);
+        // than the printer needs.
+        pdf.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      job.orientation, margins, QPageLayout::Point, QMarginsF()));
         QPainter p;
-        if (!p.begin(&printer))
-            return false;
-        const int dpi = printer.resolution();
+        if (!p.begin(&pdf))
+            return 0;
         p.scale(dpi / 1440.0, dpi / 1440.0);
         paint(p, dpi);
-        return p.end();
+        if (!p.end())
+            return 0;
+        return submit(job, file.fileName());
     }
+
+private:
+    const DriverSheet* driverSheet(const QString& printer, const QPageSize& paper)
+    {
+        auto known = sheets_.find(printer);
+        if (known == sheets_.end())
+            known = sheets_.emplace(printer, readDriverSheets(printer)).first;
+        const auto sheet = known->second.find(paper.key());
+        return sheet == known->second.end() ? nullptr : &sheet->second;
+    }
+
+    // One PDF writer for every page: building a printer per page costs
+    // more than the page.
+    QPrinter& pdfWriter()
+    {
+        if (!pdf_) {
+            pdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            pdf_->setOutputFormat(QPrinter::PdfFormat);
+            pdf_->setCreator(QStringLiteral("Velmora"));
+        }
+        return *pdf_;
+    }
+
+    // The job's options as Qt's own print engine sets them: the paper by
+    // the driver's name for it, one side, the turn for landscape.
+    static int submit(const PageJob& job, const QString& file)
+    {
+        const QByteArray media = job.paper.key().toLocal8Bit();
+        std::vector<cups_option_t> options;
+        options.push_back({const_cast<char*>("media"), const_cast<char*>(media.constData())});
+        options.push_back({const_cast<char*>("sides"), const_cast<char*>("one-sided")});
+        if (job.orientation == QPageLayout::Landscape)
+            options.push_back({const_cast<char*>("landscape"), const_cast<char*>("")});
+        const QByteArray name = job.printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+        return cupsPrintFile(name.constData(), QFile::encodeName(file).constData(), job.title.toUtf8().constData(),
+                             int(options.size()), options.data());
+    }
+
+    std::map<QString, std::map<QString, DriverSheet>> sheets_;
+    std::map<QString, int> dpi_;
+    std::unique_ptr<QPrinter> pdf_;
 };
 } // namespace
 
@@ -108,6 +222,25 @@ PrinterService& printerService()
 {
     static SystemPrinters real;
     return g_service ? *g_service : real;
+}
+
+bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs)
+{
+    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QDeadlineTimer deadline(msecs);
+    for (;;) {
+        cups_job_t* active = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, name.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        bool waiting = false;
+        for (int i = 0; i < n && !waiting; ++i)
+            waiting = std::find(jobs.begin(), jobs.end(), active[i].id) != jobs.end();
+        cupsFreeJobs(n, active);
+        if (!waiting)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 const ScriptedPrinters::Printer* ScriptedPrinters::find(const QString& name) const
@@ -170,10 +303,10 @@ QString ScriptedPrinters::port(const QString& name)
     return p ? QUrl(p->port).toString(QUrl::RemoveUserInfo) : QString();
 }
 
-bool ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
+int ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
 {
     if (!isAvailable(job.printer))
-        return false;
+        return 0;
     QSizeF size = job.paper.size(QPageSize::Point);
     if (job.orientation == QPageLayout::Landscape)
         size.transpose();
@@ -187,7 +320,7 @@ bool ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
         paint(p, renderDpi);
     }
     jobs.push_back(Job{job, page});
-    return true;
+    return int(jobs.size());
 }
 
 } // namespace platform

@@ -543,7 +543,7 @@ void Form2::combo2_Click()
     }
     S.Printer.Orientation = orientation();
     if (!S.Printer.DeviceName.isEmpty() && S.PaperId > 0)
-        RememberChoice(S.Printer.DeviceName, S.PaperId, S.Printer.Orientation);
+        RememberChoice(S.Printer.DeviceName, S.PaperId);
     Label1[1]->setText(QStringLiteral("纸张类别:(") + QString::number(S.PaperId) + QStringLiteral(")"));
     Label1[1]->adjustSize();
     Picture1_0->show();
@@ -692,8 +692,11 @@ void Form2::PrintCopies()
     printing_ = true;
     ycframe(false);
     const int copies = platform::ValInt(Text2->text());
+    int lost = 0;
     for (int done = 1; done <= copies; ++done) {
-        PrintSheet();
+        // A copy the printer did not take is counted; the run goes on.
+        if (!PrintSheet())
+            ++lost;
         Picture2_1->show();
         QApplication::processEvents();
         PrintPercent = PrintPercentOf(done, copies);
@@ -711,24 +714,46 @@ void Form2::PrintCopies()
         cool[2]->setEnabled(true);
     }
     printing_ = false;
+    if (lost > 0)
+        platform::MsgBox(QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
+                             .arg(copies)
+                             .arg(lost)
+                             .arg(session().Printer.DeviceName),
+                         platform::vbExclamation, PaperTitle, this);
 }
 
-void Form2::PrintSheet()
+bool Form2::PrintSheet()
 {
     const PrintSession& S = session();
     SheetContent sheet;
     sheet.Image1 = &Picture1_0->Image1;
     sheet.Rows = S.layout.Rows;
     sheet.Cols = S.layout.Cols;
-    sheet.card = Picture1_0->card();
-    sheet.cardArt = snapshots_.CardArtSnapshot;
+    const SheetOptions options = sheetOptions();
+    if (!options.textMode)
+        sheet.card = printPicture();
+    sheet.cardArt = &snapshots_.CardArtSnapshot;
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
-    const SheetOptions options = sheetOptions();
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
-    // A printer that cannot print leaves this copy out; the run goes on.
-    platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
+    return platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); })
+           > 0;
+}
+
+const QImage& Form2::printPicture()
+{
+    // Rendered when picture mode first prints, then kept for the window's
+    // life: straight, and flipped once mirror printing asks for it.
+    const bool mirrored = ticked(4);
+    QImage& picture = mirrored ? mirroredPicture_ : straightPicture_;
+    if (picture.isNull()) {
+        if (straightPicture_.isNull())
+            straightPicture_ = PrintPicture(card_, snapshots_.Width, snapshots_.Height);
+        if (mirrored)
+            mirroredPicture_ = straightPicture_.mirrored(true, false);
+    }
+    return picture;
 }
 
 void Form2::calibrate()

@@ -96,8 +96,8 @@ public:
 
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
-    void PrintCopies();              // one job per copy, with the progress bar
-    void PrintSheet();               // one sheet, one job
+    void PrintCopies();              // one job per copy, with the progress bar; reports copies lost
+    bool PrintSheet();               // one sheet, one job; false when the printer did not take it
     bool printing() const { return printing_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();
@@ -146,6 +146,7 @@ private:
     void mirrorCase();
     void singleCardCase();
     void calibrate();
+    const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
 
     const doc::CardDocument& card_;
     const CardSnapshots& snapshots_;
@@ -153,6 +154,7 @@ private:
     ScrollRange hRange_, vRange_;
     bool panelShown_ = true;
     bool printing_ = false;
+    QImage straightPicture_, mirroredPicture_;
 };
 
 } // namespace print

@@ -43,10 +43,10 @@ doc::CardObject* addText(doc::CardDocument& card, int index, bool visible)
     return o;
 }
 
-// Dark pixels in the label's box of a picture at the capture's resolution.
-int darkPixels(const QImage& img)
+// Dark pixels in the label's box of a picture at `dpi`.
+int darkPixels(const QImage& img, double dpi)
 {
-    const double s = print::SnapshotDpi / 1440.0;
+    const double s = dpi / 1440.0;
     int n = 0;
     for (int y = int(150 * s); y < int(1050 * s); y += 3)
         for (int x = int(150 * s); x < int(2550 * s); x += 3)
@@ -82,10 +82,16 @@ TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
     const print::CardSnapshots s = print::TakeCardSnapshots(card);
     EXPECT_EQ(s.Width, 5100);
     EXPECT_EQ(s.Height, 3060);
-    EXPECT_EQ(s.CardSnapshot.width(), 2125);
-    EXPECT_GT(darkPixels(s.CardSnapshot), 100);
-    EXPECT_EQ(darkPixels(s.CardArtSnapshot), 0);
-    EXPECT_EQ(s.CardArtSnapshot.pixelColor(10, 10), QColor(192, 255, 255)); // the background stays
+    // The preview's picture: one pixel a screen pixel.
+    EXPECT_EQ(s.CardSnapshot.size(), QSize(340, 204));
+    EXPECT_GT(darkPixels(s.CardSnapshot, 96), 10);
+    // The art without the texts; what picture mode prints has them, sharp.
+    const QImage art = print::PrintPicture(s.CardArtSnapshot, s.Width, s.Height);
+    const QImage whole = print::PrintPicture(card, s.Width, s.Height);
+    EXPECT_EQ(whole.width(), 2125);
+    EXPECT_GT(darkPixels(whole, print::SnapshotDpi), 100);
+    EXPECT_EQ(darkPixels(art, print::SnapshotDpi), 0);
+    EXPECT_EQ(art.pixelColor(10, 10), QColor(192, 255, 255)); // the background stays
     EXPECT_TRUE(card.Label.at(1)->Visible);
     EXPECT_FALSE(card.Label.at(2)->Visible);
 }

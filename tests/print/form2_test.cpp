@@ -240,7 +240,6 @@ TEST_F(PrintWindowTest, OrientationLaysTheSheetOutAgainForThePrintJob)
     EXPECT_EQ(session().layout.Cols, 3);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 9);
     EXPECT_EQ(session().Printer.Orientation, QPageLayout::Landscape);
-    EXPECT_EQ(ReadRememberedChoice(QStringLiteral("Zeta Laser")).orientation, QPageLayout::Landscape);
     // Margins turn with the paper.
     EXPECT_EQ(w->Picture1_0->Shape1, QRectF(360, 240, 16840 - 720, 11900 - 480));
     EXPECT_EQ(w->Image2[0]->pixmap().size(), w->Image2[1]->pixmap().size());

@@ -215,7 +215,7 @@ TEST_F(PrintingTest, OneCardSheetKeepsTheLineOptionsUnstored)
 // A printer that, while printing, is asked to print again (Enter in the copies box).
 struct ReentrantPrinters : ScriptedPrinters {
     Form2* window = nullptr;
-    bool printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
     {
         if (window)
             window->PrintCopies();
