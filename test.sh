@@ -20,6 +20,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVE
 cmake --build "$BUILD" -j "$jobs"
 
 # A private CUPS with a PDF printer: print tests never reach a real printer.
+# As root (CI) the queue is expected: its print tests fail without it
+# instead of skipping.
+if [ "$(id -u)" -eq 0 ]; then
+  export VELMORA_EXPECT_TEST_PRINTER=1
+fi
 scripts/cups-test-printer.sh start || echo "note: no test printer (not root or cupsd missing)"
 trap 'scripts/cups-test-printer.sh stop || true' EXIT
 

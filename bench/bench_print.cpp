@@ -3,7 +3,7 @@
 //                           of a card with six objects, one of them a
 //                           1000 x 1000 logo; mode 0 text, 1 picture. Each
 //                           sheet is one job, rendered and handed to the
-//                           queue. Interleaved with each sheet, its floor:
+//                           queue. Its floor, measured in the same run:
 //                           the same sheet painted into a Qt PDF file of
 //                           its own. ms_per_sheet, floor_ms_per_sheet and
 //                           ratio are the figures to read.
@@ -28,10 +28,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <memory>
 #include <pwd.h>
 #include <string>
 #include <unistd.h>
@@ -131,15 +133,24 @@ struct Sheet {
     void paint(QPainter& p, int dpi) const { print::PaintSheet(p, dpi, content, options); }
 };
 
-// The floor of one sheet: the same page painted into a Qt PDF of its own.
-void writeFloor(const Sheet& sheet, const QString& file, const QPageSize& paper, int dpi)
+// The floor of one sheet: the same page (the driver's sheet, grey, at the
+// printer's resolution) painted into a Qt PDF file of its own, by one
+// writer kept for every sheet.
+void writeFloor(QPrinter& pdf, const Sheet& sheet, const QString& file, const QPageSize& paper, int dpi)
 {
-    QPdfWriter pdf(file);
+    pdf.setOutputFileName(file);
+    pdf.setColorMode(QPrinter::GrayScale);
     pdf.setResolution(dpi);
     pdf.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     QPainter p(&pdf);
     p.scale(dpi / 1440.0, dpi / 1440.0);
     sheet.paint(p, dpi);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_PrintSheets(benchmark::State& state)
@@ -153,24 +164,39 @@ void BM_PrintSheets(benchmark::State& state)
     const platform::PageJob job{Queue, a4, QPageLayout::Portrait, false, QStringLiteral("vbench%1").arg(getpid())};
     QTemporaryDir dir;
     const int sheets = int(state.range(1));
-    double printed = 0, floor = 0;
-    std::vector<int> jobs;
+    // Rounds of the floor and the run in turn; the medians are the figures.
+    const int rounds = sheets >= 100 ? 2 : 7;
+    std::vector<double> printed, floor;
+    int lost = 0;
     for (auto _ : state) {
-        for (int i = 0; i < sheets; ++i) {
+        for (int round = 0; round < rounds; ++round) {
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
             QElapsedTimer t;
             t.start();
-            writeFloor(sheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), a4, dpi);
-            floor += double(t.nsecsElapsed()) / 1e6;
+            for (int i = 0; i < sheets; ++i)
+                writeFloor(pdf, sheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), a4, dpi);
+            floor.push_back(double(t.nsecsElapsed()) / 1e6 / sheets);
+            // The run as the print window makes it: every sheet one job,
+            // waited for to its end.
             t.restart();
-            jobs.push_back(printers.printPage(job, [&](QPainter& p, int d) { sheet.paint(p, d); }));
-            printed += double(t.nsecsElapsed()) / 1e6;
+            const std::unique_ptr<platform::PrintRun> run = printers.startRun();
+            for (int i = 0; i < sheets; ++i)
+                run->printPage(job, [&](QPainter& p, int d) { sheet.paint(p, d); });
+            const std::vector<int> ids = run->finish();
+            printed.push_back(double(t.nsecsElapsed()) / 1e6 / sheets);
+            lost += int(std::count(ids.begin(), ids.end(), 0));
+            // The queue works slower than jobs arrive: each round's jobs
+            // are finished and removed before the next round.
+            state.PauseTiming();
+            removeJobs(ids);
+            state.ResumeTiming();
         }
     }
-    const double n = double(state.iterations()) * sheets;
-    state.counters["ms_per_sheet"] = printed / n;
-    state.counters["floor_ms_per_sheet"] = floor / n;
-    state.counters["ratio"] = printed / floor;
-    removeJobs(jobs);
+    state.counters["ms_per_sheet"] = median(printed);
+    state.counters["floor_ms_per_sheet"] = median(floor);
+    state.counters["ratio"] = median(printed) / median(floor);
+    state.counters["lost"] = lost;
 }
 BENCHMARK(BM_PrintSheets)
     ->ArgsProduct({{0, 1}, {10, 100}})

@@ -2,6 +2,7 @@
 
 #include "platform/shell.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -12,15 +13,18 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
-#include <QDeadlineTimer>
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -40,6 +44,9 @@ QMarginsF turned(const QMarginsF& m, QPageLayout::Orientation orientation)
     return orientation == QPageLayout::Portrait ? m : QMarginsF(m.top(), m.right(), m.bottom(), m.left());
 }
 
+// The queue's name as CUPS knows it, without an instance ("name/instance").
+QByteArray queueName(const QString& printer) { return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit(); }
+
 // Every paper of the printer's driver description (PPD) by its key. Qt
 // lists a paper close to a standard size as that standard size (B5 (JIS)
 // as 516 x 729 points where the driver's sheet is 518 x 727); the print
@@ -48,7 +55,7 @@ QMarginsF turned(const QMarginsF& m, QPageLayout::Orientation orientation)
 std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
 {
     std::map<QString, DriverSheet> sheets;
-    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray name = queueName(printer);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     const char* file = cupsGetPPD(name.constData());
@@ -69,6 +76,28 @@ std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
     ::unlink(path.constData());
     return sheets;
 }
+
+// Hands a PDF file to CUPS as one job with the options Qt's own print
+// engine sets: the paper by the driver's name for it, one side, the turn
+// for landscape. The job's number, 0 when CUPS did not take it.
+int submitJob(const PageJob& job, const QString& file)
+{
+    const QByteArray media = job.paper.key().toLocal8Bit();
+    char mediaName[] = "media", sidesName[] = "sides", oneSided[] = "one-sided", landscape[] = "landscape", none[] = "";
+    std::vector<cups_option_t> options;
+    options.push_back({mediaName, const_cast<char*>(media.constData())});
+    options.push_back({sidesName, oneSided});
+    if (job.orientation == QPageLayout::Landscape)
+        options.push_back({landscape, none});
+    return cupsPrintFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
+                         job.title.toUtf8().constData(), int(options.size()), options.data());
+}
+
+// A page written and waiting to be sent.
+struct WrittenPage {
+    PageJob job;
+    QString file; // empty: the page could not be written
+};
 
 class SystemPrinters : public PrinterService {
 public:
@@ -141,18 +170,30 @@ public:
 
     int printPage(const PageJob& job, const PagePainter& paint) override
     {
-        // The page is written as a PDF of the driver's own sheet and handed
-        // to the print system as one job, so its number (or its refusal)
-        // is known.
+        const WrittenPage page = writePage(job, paint);
+        const int id = page.file.isEmpty() ? 0 : submitJob(page.job, page.file);
+        if (!page.file.isEmpty())
+            QFile::remove(page.file);
+        return id;
+    }
+
+    std::unique_ptr<PrintRun> startRun() override;
+
+    // The page as a PDF of the driver's own sheet, in a file of its own
+    // that the caller removes once it has been sent.
+    WrittenPage writePage(const PageJob& job, const PagePainter& paint)
+    {
+        WrittenPage page{job, QString()};
         const int dpi = resolution(job.printer);
         if (dpi <= 0)
-            return 0;
+            return page;
         const DriverSheet* sheet = driverSheet(job.printer, job.paper);
         const QSizeF size = sheet ? sheet->size : job.paper.size(QPageSize::Point);
         const QMarginsF margins = minimumMargins(job.printer, job.paper, job.orientation);
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX.pdf"));
+        file.setAutoRemove(false);
         if (!file.open())
-            return 0;
+            return page;
         file.close();
         QPrinter& pdf = pdfWriter();
         pdf.setOutputFileName(file.fileName());
@@ -164,13 +205,17 @@ public:
         pdf.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                       job.orientation, margins, QPageLayout::Point, QMarginsF()));
         QPainter p;
-        if (!p.begin(&pdf))
-            return 0;
-        p.scale(dpi / 1440.0, dpi / 1440.0);
-        paint(p, dpi);
-        if (!p.end())
-            return 0;
-        return submit(job, file.fileName());
+        bool written = p.begin(&pdf);
+        if (written) {
+            p.scale(dpi / 1440.0, dpi / 1440.0);
+            paint(p, dpi);
+            written = p.end();
+        }
+        if (written)
+            page.file = file.fileName();
+        else
+            file.remove();
+        return page;
     }
 
 private:
@@ -195,24 +240,84 @@ private:
         return *pdf_;
     }
 
-    // The job's options as Qt's own print engine sets them: the paper by
-    // the driver's name for it, one side, the turn for landscape.
-    static int submit(const PageJob& job, const QString& file)
-    {
-        const QByteArray media = job.paper.key().toLocal8Bit();
-        std::vector<cups_option_t> options;
-        options.push_back({const_cast<char*>("media"), const_cast<char*>(media.constData())});
-        options.push_back({const_cast<char*>("sides"), const_cast<char*>("one-sided")});
-        if (job.orientation == QPageLayout::Landscape)
-            options.push_back({const_cast<char*>("landscape"), const_cast<char*>("")});
-        const QByteArray name = job.printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-        return cupsPrintFile(name.constData(), QFile::encodeName(file).constData(), job.title.toUtf8().constData(),
-                             int(options.size()), options.data());
-    }
-
     std::map<QString, std::map<QString, DriverSheet>> sheets_;
     std::map<QString, int> dpi_;
     std::unique_ptr<QPrinter> pdf_;
+};
+
+// A run on the system's printers: each page is written on the caller's
+// thread and sent by a thread of the run's own, so the next page is being
+// painted while the last one travels to the print system.
+class SystemRun : public PrintRun {
+public:
+    explicit SystemRun(SystemPrinters& printers) : printers_(printers), sender_([this] { send(); }) {}
+    ~SystemRun() override { finish(); }
+
+    void printPage(const PageJob& job, const PagePainter& paint) override
+    {
+        WrittenPage page = printers_.writePage(job, paint);
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(page));
+        wake_.notify_one();
+    }
+
+    std::vector<int> finish() override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+            wake_.notify_one();
+        }
+        if (sender_.joinable())
+            sender_.join();
+        return ids_;
+    }
+
+private:
+    void send()
+    {
+        for (;;) {
+            WrittenPage page;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return closed_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    return;
+                page = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            const int id = page.file.isEmpty() ? 0 : submitJob(page.job, page.file);
+            if (!page.file.isEmpty())
+                QFile::remove(page.file);
+            const std::lock_guard lock(mutex_);
+            ids_.push_back(id);
+        }
+    }
+
+    SystemPrinters& printers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<WrittenPage> waiting_;
+    std::vector<int> ids_;
+    bool closed_ = false;
+    std::thread sender_;
+};
+
+std::unique_ptr<PrintRun> SystemPrinters::startRun() { return std::make_unique<SystemRun>(*this); }
+
+// The run every printer service has unless it makes its own: page by page.
+class PageByPageRun : public PrintRun {
+public:
+    explicit PageByPageRun(PrinterService& printers) : printers_(printers) {}
+    void printPage(const PageJob& job, const PagePainter& paint) override
+    {
+        ids_.push_back(printers_.printPage(job, paint));
+    }
+    std::vector<int> finish() override { return ids_; }
+
+private:
+    PrinterService& printers_;
+    std::vector<int> ids_;
 };
 } // namespace
 
@@ -224,9 +329,11 @@ PrinterService& printerService()
     return g_service ? *g_service : real;
 }
 
+std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<PageByPageRun>(*this); }
+
 bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs)
 {
-    const QByteArray name = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    const QByteArray name = queueName(printer);
     const QDeadlineTimer deadline(msecs);
     for (;;) {
         cups_job_t* active = nullptr;

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -31,6 +32,20 @@ struct PageJob {
 // Paints the page: the painter's unit is one twip, its origin the top-left
 // corner of the printable area; dpi is the printer's resolution for the job.
 using PagePainter = std::function<void(QPainter& p, int dpi)>;
+
+// A print run: pages handed in one after another, each its own job, sent in
+// the order given.
+class PrintRun {
+public:
+    virtual ~PrintRun() = default;
+    // Paints the page now (the painter as for printPage); it may reach the
+    // printer later.
+    virtual void printPage(const PageJob& job, const PagePainter& paint) = 0;
+    // Waits until every page has been sent: the job numbers in the order
+    // the pages were handed in, 0 for each page that did not reach its
+    // printer.
+    virtual std::vector<int> finish() = 0;
+};
 
 class PrinterService {
 public:
@@ -63,6 +78,9 @@ public:
     // (its exact size, not a standard size near it). Gives the job's number
     // in the printer's queue, or 0 when the job did not reach the printer.
     virtual int printPage(const PageJob& job, const PagePainter& paint) = 0;
+    // A run of pages on these printers; by default each page is printed as
+    // printPage prints it, before the next is painted.
+    virtual std::unique_ptr<PrintRun> startRun();
 };
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers

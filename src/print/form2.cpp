@@ -26,7 +26,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace print {
 namespace {
@@ -692,11 +694,11 @@ void Form2::PrintCopies()
     printing_ = true;
     ycframe(false);
     const int copies = platform::ValInt(Text2->text());
-    int lost = 0;
+    // Each sheet is painted here and travels to the printer while the next
+    // one is painted; a copy the printer did not take is counted at the end.
+    const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
     for (int done = 1; done <= copies; ++done) {
-        // A copy the printer did not take is counted; the run goes on.
-        if (!PrintSheet())
-            ++lost;
+        PrintSheet(*run);
         Picture2_1->show();
         QApplication::processEvents();
         PrintPercent = PrintPercentOf(done, copies);
@@ -705,6 +707,8 @@ void Form2::PrintCopies()
         Picture2_1->setPicture(bar);
         Picture2_1->repaint();
     }
+    const std::vector<int> jobs = run->finish();
+    const auto lost = std::count(jobs.begin(), jobs.end(), 0);
     Picture2_1->hide();
     Picture2_0->update();
     // Single-card printing keeps the layout locked after a run.
@@ -722,7 +726,7 @@ void Form2::PrintCopies()
                          platform::vbExclamation, PaperTitle, this);
 }
 
-bool Form2::PrintSheet()
+void Form2::PrintSheet(platform::PrintRun& run)
 {
     const PrintSession& S = session();
     SheetContent sheet;
@@ -737,8 +741,7 @@ bool Form2::PrintSheet()
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
-    return platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); })
-           > 0;
+    run.printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
 }
 
 const QImage& Form2::printPicture()

@@ -28,6 +28,10 @@ class QLineEdit;
 class QRadioButton;
 class QScrollBar;
 
+namespace platform {
+class PrintRun;
+}
+
 namespace ui {
 class CoolButton;
 class PicBox;
@@ -97,7 +101,7 @@ public:
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
     void PrintCopies();              // one job per copy, with the progress bar; reports copies lost
-    bool PrintSheet();               // one sheet, one job; false when the printer did not take it
+    void PrintSheet(platform::PrintRun& run); // one sheet, one job of the run
     bool printing() const { return printing_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();

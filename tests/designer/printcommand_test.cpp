@@ -118,3 +118,48 @@ TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
     EXPECT_EQ(printer, QStringLiteral("Desk"));
     EXPECT_FLOAT_EQ(print::session().CardW, doc::StandardCardWidth / 5.67f);
 }
+
+TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterChosenLast)
+{
+    for (const char* name : {"Desk", "Back office", "Zeta"}) {
+        platform::ScriptedPrinters::Printer p;
+        p.name = QString::fromLatin1(name);
+        p.papers = {QPageSize(QPageSize::A4)};
+        p.defaultPaper = QPageSize(QPageSize::A4);
+        printers.printers.push_back(p);
+    }
+    frmDesign w;
+    struct Case {
+        QString defaultPrinter; // the system's default printer at this opening
+        QString choose;         // chosen in the window; empty: none
+        QString shown;          // selected when the window opens
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Zeta"), QStringLiteral("Desk"), QStringLiteral("Zeta")},
+        {QStringLiteral("Zeta"), QString(), QStringLiteral("Desk")},
+        {QString(), QStringLiteral("Back office"), QStringLiteral("Desk")},
+        {QStringLiteral("Zeta"), QString(), QStringLiteral("Back office")},
+    };
+    // A run without a default printer starts on the first entry.
+    printers.defaultName.clear();
+    {
+        QString shown;
+        testenv::modals().onNext([&](QDialog& d) { shown = qobject_cast<print::Form2*>(&d)->combo1_0->currentText(); });
+        w.cool_Click(designer::CmdPrint);
+        EXPECT_EQ(shown, QStringLiteral("Back office"));
+    }
+    print::session() = print::PrintSession{}; // a new run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        printers.defaultName = c.defaultPrinter;
+        QString shown;
+        testenv::modals().onNext([&](QDialog& d) {
+            auto* f = qobject_cast<print::Form2*>(&d);
+            shown = f->combo1_0->currentText();
+            if (!c.choose.isEmpty())
+                f->combo1_0->setCurrentIndex(f->combo1_0->findText(c.choose));
+        });
+        w.cool_Click(designer::CmdPrint);
+        EXPECT_EQ(shown, c.shown);
+    }
+}

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +75,30 @@ struct RecordingPrinters : platform::PrinterService {
             afterJob(int(jobs.size()));
         return jobs.back();
     }
+    // The system's own run (pages sent while the next is painted), its job
+    // numbers recorded when it finishes.
+    std::unique_ptr<platform::PrintRun> startRun() override
+    {
+        struct Run : platform::PrintRun {
+            RecordingPrinters& owner;
+            std::unique_ptr<platform::PrintRun> inner;
+            int pages = 0;
+            Run(RecordingPrinters& o) : owner(o), inner(o.real.startRun()) {}
+            void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+            {
+                inner->printPage(job, paint);
+                if (owner.afterJob)
+                    owner.afterJob(++pages);
+            }
+            std::vector<int> finish() override
+            {
+                const std::vector<int> ids = inner->finish();
+                owner.jobs.insert(owner.jobs.end(), ids.begin(), ids.end());
+                return ids;
+            }
+        };
+        return std::make_unique<Run>(*this);
+    }
 };
 
 // Installs itself as the printer service for its life and removes the PDF
@@ -84,8 +109,8 @@ struct QueueJobs : RecordingPrinters {
     {
         platform::setPrinterService(nullptr);
         for (int id : jobs)
-            if (id > 0)
-                QFile::remove(pdfOf(id));
+            if (const QString pdf = id > 0 ? pdfOf(id) : QString(); !pdf.isEmpty())
+                QFile::remove(pdf);
     }
     QueueJobs(const QueueJobs&) = delete;
     QueueJobs& operator=(const QueueJobs&) = delete;

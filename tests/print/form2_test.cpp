@@ -8,6 +8,7 @@
 #include "platform/printers.h"
 #include "platform/settings.h"
 #include "print/papertable.h"
+#include "cupsqueue.h"
 #include "printwindowtest.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
@@ -389,9 +390,8 @@ TEST_F(PrintWindowTest, ASmallSheetIsCentredWithoutBars)
 
 TEST(PrintWindowCups, TheTestQueueListsItsPapersAndLaysThemOut)
 {
-    const QString queue = QStringLiteral("VelmoraTestPDF");
-    if (!platform::printerService().printerNames().contains(queue))
-        GTEST_SKIP() << "the CUPS test printer is not running";
+    REQUIRE_TEST_QUEUE();
+    const QString queue = cupstest::Queue;
     printtest::freshRun();
     session().Printer.DeviceName = queue;
     platform::SaveSetting(App, queue, QStringLiteral("left"), QStringLiteral("20"));

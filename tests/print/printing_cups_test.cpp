@@ -3,16 +3,20 @@
 // the way a person would check the paper: where the cards and marks are,
 // colour or grey, the page's shape, the text layer.
 #include "common/testenv.h"
+#include "document/creators.h"
 #include "cupsqueue.h"
 #include "platform/settings.h"
 #include "print/form2.h"
 #include "print/papertable.h"
 #include "printwindowtest.h"
+#include "ui/coolbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,12 +39,15 @@ int grey(const QImage& page, int x, int y)
     return qGray(page.pixel(x, y));
 }
 
-// Where an edge between white paper and the card's grey `card` lies across
-// a window of 41 pixels centred on `at` (pixel units, along x or y): the
-// covered share of the window, summed, measured from the white side.
-double edgeAt(const QImage& page, double at, double across, bool vertical, bool whiteFirst, int card)
+// Where an edge between white paper and the card's grey lies across a
+// window of 41 pixels centred on `at` (pixel units, along x or y): the
+// covered share of the window, summed, measured from the white side. The
+// card's grey is read 30 pixels inside the edge.
+double edgeAt(const QImage& page, double at, double across, bool vertical, bool whiteFirst)
 {
     const int first = int(std::floor(at)) - 20;
+    const int inside = int(std::floor(at)) + (whiteFirst ? 30 : -30);
+    const int card = vertical ? grey(page, inside, int(across)) : grey(page, int(across), inside);
     double covered = 0;
     for (int i = 0; i < 41; ++i) {
         double sum = 0;
@@ -98,11 +105,10 @@ Offsets measure(const QImage& page, const std::vector<CardSlot>& cards, QPointF 
         const double L = px(s.Left + origin.x()), T = px(s.Top + origin.y());
         const double R = px(s.Left + s.Width + origin.x()), B = px(s.Top + s.Height + origin.y());
         const double midX = (L + R) / 2, midY = (T + B) / 2;
-        const int card = grey(page, int(midX), int(midY)); // the card's grey as printed
-        add(edgeAt(page, L, midY, true, true, card), L, true);
-        add(edgeAt(page, R, midY, true, false, card), R, true);
-        add(edgeAt(page, T, midX, false, true, card), T, false);
-        add(edgeAt(page, B, midX, false, false, card), B, false);
+        add(edgeAt(page, L, midY, true, true), L, true);
+        add(edgeAt(page, R, midY, true, false), R, true);
+        add(edgeAt(page, T, midX, false, true), T, false);
+        add(edgeAt(page, B, midX, false, false), B, false);
         // Corner marks: the arms' middles, 0.5 mm outside the corners.
         const double dm = px(d), half = px(arm / 2);
         add(lineAt(page, T - dm, L - dm + half, false), T - dm, false);
@@ -168,4 +174,206 @@ TEST_F(CupsPrinting, EveryPaperPrintsItsCardsAndMarksWhereTheSheetPutsThem)
                     paper.name, o.meanX, o.meanY, o.maxError);
         EXPECT_LE(o.maxError, 0.15);
     }
+}
+
+namespace {
+
+// A card whose red text, blue symbol and green shape show colour. The
+// text is centred and the symbol right-aligned in wide boxes: printer text
+// starts at the box's left edge, so a text that the card's art painted too
+// would print a second time elsewhere.
+void buildColourCard(doc::CardDocument& card)
+{
+    card.CardBackColor = 0xFFFFFF;
+    doc::CardObject* text = doc::CreateLabel(card, 0, 300, 300);
+    text->Caption = QStringLiteral("Velmora");
+    text->FontName = QStringLiteral("Arial");
+    text->FontSize = 20;
+    text->ForeColor = 0x0000FF; // red
+    text->Width = 2400;
+    text->Height = 600;
+    text->Alignment = 2;
+    doc::CardObject* symbol = doc::CreateField(card, 0, 3000, 300);
+    symbol->Caption = QStringLiteral("Symbol");
+    symbol->FontName = QStringLiteral("Arial");
+    symbol->FontSize = 20;
+    symbol->ForeColor = 0xFF0000; // blue
+    symbol->Width = 1900;
+    symbol->Height = 600;
+    symbol->Alignment = 1;
+    doc::CardObject* shape = doc::CreateShape(card, 0, 300, 1500);
+    shape->Width = 4000;
+    shape->Height = 1000;
+    shape->FillStyle = 0; // solid
+    shape->FillColor = 0x00C000;
+    shape->BorderColor = 0x00C000;
+}
+
+// Pixels of a clear colour (far from grey) on a colour page picture.
+int colouredPixels(const QImage& page)
+{
+    int n = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) {
+            const QColor c = page.pixelColor(x, y);
+            n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+        }
+    return n;
+}
+
+// Dark pixels within `mm` of a point given in twips on a grey page.
+int darkAround(const QImage& page, QPointF twips, double mm)
+{
+    const int r = int(mm / MmPerPx), cx = int(px(twips.x())), cy = int(px(twips.y()));
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            n += grey(page, x, y) < 100;
+    return n;
+}
+
+// A landscape job's page as the sheet lies: the print system turns a
+// landscape page a quarter to the left onto the portrait sheet; turned back
+// here, a page printed upright by mistake would no longer match the sheet.
+QImage landscapePage(const QString& pdf)
+{
+    const QImage page = cupstest::pageImage(pdf, Dpi);
+    return page.width() < page.height() ? page.transformed(QTransform().rotate(90)) : page;
+}
+
+} // namespace
+
+TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    buildColourCard(card);
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    w.Check1[0]->setChecked(true);
+    const int cards = session().layout.CardCount;
+    ASSERT_EQ(cards, 10);
+
+    // Text mode in colour, then grey: the colour option reaches the printer;
+    // each text and symbol prints once a card, as text.
+    for (bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "colour" : "grey");
+        w.Check1[3]->setChecked(colour);
+        w.cool_Click(1);
+        const QString pdf = queue.pdfs().constLast();
+        const QImage page = cupstest::pageImage(pdf, 50, false);
+        if (colour)
+            EXPECT_GT(colouredPixels(page), 200);
+        else
+            EXPECT_EQ(colouredPixels(page), 0);
+        const QString text = cupstest::run("pdftotext", {pdf, "-"});
+        EXPECT_EQ(text.count(QStringLiteral("Velmora")), cards) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Symbol")), cards) << text.toStdString();
+    }
+
+    // Picture mode: the cards are pictures, no text layer at all.
+    w.Option1[1]->setChecked(true);
+    w.cool_Click(1);
+    {
+        const QString pdf = queue.pdfs().constLast();
+        EXPECT_EQ(cupstest::run("pdftotext", {pdf, "-"}).trimmed(), QString());
+        EXPECT_EQ(colouredPixels(cupstest::pageImage(pdf, 50, false)), 0); // grey pictures too
+    }
+    w.Option1[0]->setChecked(true);
+
+    // Landscape: a landscape page with every card where the sheet puts it.
+    card.CardBackColor = CardGrey;
+    const CardSnapshots grey = TakeCardSnapshots(card);
+    Form2 turned(card, grey);
+    turned.Check1[0]->setChecked(true);
+    turned.Option2[1]->setChecked(true);
+    turned.cool_Click(1);
+    {
+        const QString pdf = queue.pdfs().constLast();
+        const QImage page = landscapePage(pdf);
+        ASSERT_FALSE(page.isNull());
+        const Offsets o = measure(page, turned.Picture1_0->Image1, QPointF());
+        EXPECT_LE(o.maxError, 0.15);
+    }
+
+    // Single card: slot 0 alone, with its own marks and none elsewhere.
+    turned.Check1[5]->setChecked(true);
+    turned.cool_Click(1);
+    {
+        const QImage page = landscapePage(queue.pdfs().constLast());
+        const std::vector<CardSlot>& s = turned.Picture1_0->Image1;
+        const double d = 28.35;
+        EXPECT_GT(darkAround(page, QPointF(s[0].Left - d, s[0].Top - d), 0.3), 20);
+        for (size_t k = 1; k < s.size() && k < 4; ++k) {
+            EXPECT_EQ(darkAround(page, QPointF(s[k].Left - d, s[k].Top - d), 0.3), 0) << k;
+            EXPECT_EQ(darkAround(page, QPointF(s[k].Left + s[k].Width / 2, s[k].Top + s[k].Height / 2), 2), 0) << k;
+        }
+    }
+}
+
+TEST_F(CupsPrinting, TheCalibrationPageCarriesItsMarkTenMillimetresIn)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    testenv::prompts().answer(platform::vbOK);
+    w.cool_Click(0);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    ASSERT_GT(queue.jobs[0], 0);
+    const QString pdf = queue.pdfs().constFirst();
+    EXPECT_TRUE(cupstest::run("pdftotext", {pdf, "-"}).contains(QStringLiteral("打印机校准页")));
+    const QImage page = cupstest::pageImage(pdf, Dpi);
+    ASSERT_FALSE(page.isNull());
+    // The corner mark's two lines, 10 mm from the printable area's corner
+    // (the whole page on this queue), measured halfway along each.
+    const double at = px(567), along = px(567 + 283);
+    EXPECT_NEAR(lineAt(page, at, along, false) * MmPerPx, 10.0, 0.15);
+    EXPECT_NEAR(lineAt(page, at, along, true) * MmPerPx, 10.0, 0.15);
+}
+
+TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    // A private queue of this test that stops taking jobs after the second
+    // copy, as a print service that goes away during the run.
+    const QString name = QStringLiteral("VelmoraTestRefuse%1").arg(getpid());
+    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    ASSERT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
+    struct Remove {
+        QString name;
+        ~Remove() { QProcess::execute("lpadmin", {"-x", name}); }
+    } remove{name};
+    cupstest::QueueJobs queue;
+    // A raw queue lists no papers: the sheet is laid out on the test
+    // queue's A4, and the jobs go to the private queue.
+    queue.afterJob = [&](int pages) {
+        if (pages == 2)
+            QProcess::execute("cupsreject", {name});
+    };
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    session().Printer.DeviceName = name; // the jobs go to the private queue
+    w.Text2->setText(QStringLiteral("5"));
+    w.cool_Click(1);
+
+    ASSERT_EQ(queue.jobs.size(), 5u);
+    const auto lost = std::count(queue.jobs.begin(), queue.jobs.end(), 0);
+    EXPECT_GE(lost, 3); // nothing after the refusal reached the queue
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("5 份中有 %1 份没有送到打印机%2！请检查打印机后补打这些份数。").arg(lost).arg(name));
+    EXPECT_EQ(w.PrintPercent, 100);
+    EXPECT_TRUE(w.cool[1]->isEnabled());
 }
