@@ -182,25 +182,22 @@ namespace {
 // text is centred and the symbol right-aligned in wide boxes: printer text
 // starts at the box's left edge, so a text that the card's art painted too
 // would print a second time elsewhere.
+void addText(doc::CardObject* o, const QString& caption, quint32 colour, float width, int alignment)
+{
+    o->Caption = caption;
+    o->FontName = QStringLiteral("Arial");
+    o->FontSize = 20;
+    o->ForeColor = colour;
+    o->Width = width;
+    o->Height = 600;
+    o->Alignment = alignment;
+}
+
 void buildColourCard(doc::CardDocument& card)
 {
     card.CardBackColor = 0xFFFFFF;
-    doc::CardObject* text = doc::CreateLabel(card, 0, 300, 300);
-    text->Caption = QStringLiteral("Velmora");
-    text->FontName = QStringLiteral("Arial");
-    text->FontSize = 20;
-    text->ForeColor = 0x0000FF; // red
-    text->Width = 2400;
-    text->Height = 600;
-    text->Alignment = 2;
-    doc::CardObject* symbol = doc::CreateField(card, 0, 3000, 300);
-    symbol->Caption = QStringLiteral("Symbol");
-    symbol->FontName = QStringLiteral("Arial");
-    symbol->FontSize = 20;
-    symbol->ForeColor = 0xFF0000; // blue
-    symbol->Width = 1900;
-    symbol->Height = 600;
-    symbol->Alignment = 1;
+    addText(doc::CreateLabel(card, 0, 300, 300), QStringLiteral("Velmora"), 0x0000FF, 2400, 2); // red, centred
+    addText(doc::CreateField(card, 0, 3000, 300), QStringLiteral("Symbol"), 0xFF0000, 1900, 1); // blue, right
     doc::CardObject* shape = doc::CreateShape(card, 0, 300, 1500);
     shape->Width = 4000;
     shape->Height = 1000;

@@ -82,6 +82,14 @@ struct PrintingTest : printtest::PrintWindowFixture {
         addLabel(card, QStringLiteral("AB"));
         takeSnapshots();
     }
+    // `other` as the printer service, with this fixture's printers.
+    void use(ScriptedPrinters& other)
+    {
+        other.printers = printers.printers;
+        other.defaultName = printers.defaultName;
+        other.renderDpi = 18;
+        platform::setPrinterService(&other);
+    }
     QRectF labelAt(const CardSlot& s, bool mirrored = false) const
     {
         const float left = mirrored ? s.Left + snaps.Width - 150 - 2400 : s.Left + 150;
@@ -227,10 +235,7 @@ struct ReentrantPrinters : ScriptedPrinters {
 TEST_F(PrintingTest, APrintRequestDuringARunIsIgnored)
 {
     ReentrantPrinters again;
-    again.printers = printers.printers;
-    again.defaultName = printers.defaultName;
-    again.renderDpi = 18;
-    platform::setPrinterService(&again);
+    use(again);
     auto w = open();
     again.window = w.get();
     w->Text2->setText(QStringLiteral("2"));
@@ -253,11 +258,8 @@ struct VanishingPrinters : ScriptedPrinters {
 TEST_F(PrintingTest, CopiesLostOnTheWayAreCountedAndReportedAtTheEnd)
 {
     VanishingPrinters gone;
-    gone.printers = printers.printers;
-    gone.defaultName = printers.defaultName;
-    gone.renderDpi = 18;
     gone.printable = 2;
-    platform::setPrinterService(&gone);
+    use(gone);
     auto w = open();
     w->Text2->setText(QStringLiteral("5"));
     w->cool[1]->click();
