@@ -40,7 +40,10 @@
 
 namespace {
 
-const QString Queue = QStringLiteral("VelmoraTestPDF");
+// VELMORA_BENCH_QUEUE names another queue, such as one of the same driver
+// that writes to /dev/null: the PDF queue makes a PDF of every job and
+// drains slower than jobs arrive.
+const QString Queue = qEnvironmentVariable("VELMORA_BENCH_QUEUE", QStringLiteral("VelmoraTestPDF"));
 
 void buildCard(doc::CardDocument& m)
 {
