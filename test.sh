@@ -20,6 +20,11 @@ velmora_configure "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_TESTS=ON -DVELMORA
 cmake --build "$BUILD" -j "$jobs"
 
 # A private CUPS with a PDF printer: print tests never reach a real printer.
+# As root (CI) the queue is expected: its print tests fail without it
+# instead of skipping.
+if [ "$(id -u)" -eq 0 ]; then
+  export VELMORA_EXPECT_TEST_PRINTER=1
+fi
 # The exit removes only what this run added (the queue, and cupsd when this
 # run started it), never a queue or a cupsd that was there before.
 cups_state=$(mktemp)

@@ -2,16 +2,102 @@
 
 #include "platform/shell.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
 PrinterService* g_service = nullptr;
+
+// A sheet as the printer's driver describes it, in points: its size and
+// the margins it cannot print on, for portrait.
+struct DriverSheet {
+    QSizeF size;
+    QMarginsF margins;
+};
+
+// The margins of a portrait sheet on the same sheet turned a quarter: the
+// portrait left edge becomes the landscape bottom.
+QMarginsF turned(const QMarginsF& m, QPageLayout::Orientation orientation)
+{
+    return orientation == QPageLayout::Portrait ? m : QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+}
+
+// The queue's name as CUPS knows it, without an instance ("name/instance").
+QByteArray queueName(const QString& printer) { return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit(); }
+
+// Every paper of the printer's driver description (PPD) by its key. Qt
+// lists a paper close to a standard size as that standard size (B5 (JIS)
+// as 516 x 729 points where the driver's sheet is 518 x 727); the print
+// system would then centre Qt's page on the real sheet and shift every
+// card. Empty for a printer without a driver description.
+std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
+{
+    std::map<QString, DriverSheet> sheets;
+    const QByteArray name = queueName(printer);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const char* file = cupsGetPPD(name.constData());
+    if (!file)
+        return sheets;
+    const QByteArray path(file);
+    if (ppd_file_t* ppd = ppdOpenFile(path.constData())) {
+        for (int i = 0; i < ppd->num_sizes; ++i) {
+            const ppd_size_t& s = ppd->sizes[i];
+            if (s.width <= 0 || s.length <= 0)
+                continue;
+            const QMarginsF m(s.left, s.length - s.top, s.width - s.right, s.bottom);
+            sheets[QString::fromUtf8(s.name)] = DriverSheet{QSizeF(s.width, s.length), m};
+        }
+        ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    ::unlink(path.constData());
+    return sheets;
+}
+
+// Hands a PDF file to CUPS as one job with the options Qt's own print
+// engine sets: the paper by the driver's name for it, one side, the turn
+// for landscape. The job's number, 0 when CUPS did not take it.
+int submitJob(const PageJob& job, const QString& file)
+{
+    const QByteArray media = job.paper.key().toLocal8Bit();
+    char mediaName[] = "media", sidesName[] = "sides", oneSided[] = "one-sided", landscape[] = "landscape", none[] = "";
+    std::vector<cups_option_t> options;
+    options.push_back({mediaName, const_cast<char*>(media.constData())});
+    options.push_back({sidesName, oneSided});
+    if (job.orientation == QPageLayout::Landscape)
+        options.push_back({landscape, none});
+    return cupsPrintFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
+                         job.title.toUtf8().constData(), int(options.size()), options.data());
+}
+
+// A page written and waiting to be sent.
+struct WrittenPage {
+    PageJob job;
+    QString file; // empty: the page could not be written
+};
 
 class SystemPrinters : public PrinterService {
 public:
@@ -34,16 +120,20 @@ public:
 
     int resolution(const QString& name) override
     {
+        if (const auto known = dpi_.find(name); known != dpi_.end())
+            return known->second;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return 0;
         QPrinter printer(info, QPrinter::HighResolution);
-        return printer.resolution();
+        return dpi_[name] = printer.resolution();
     }
 
     QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
                              QPageLayout::Orientation orientation) override
     {
+        if (const DriverSheet* sheet = driverSheet(name, paper))
+            return turned(sheet->margins, orientation);
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return {};
@@ -78,27 +168,156 @@ public:
         return where;
     }
 
-    bool printPage(const PageJob& job, const PagePainter& paint) override
+    int printPage(const PageJob& job, const PagePainter& paint) override
     {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
-        if (info.isNull())
-            return false;
-        QPrinter printer(info, QPrinter::HighResolution);
-        printer.setDocName(job.title);
-        printer.setPageSize(job.paper);
-        printer.setPageOrientation(job.orientation);
-        printer.setColorMode(job.colour ? QPrinter::Color : QPrinter::GrayScale);
-        // The origin is the corner of the printable area: margins no wider
-        // than the printer needs (Qt would add its own 10 pt otherwise).
-        printer.setPageMargins(printer.pageLayout().minimumMargins(), QPageLayout::Point);
-        QPainter p;
-        if (!p.begin(&printer))
-            return false;
-        const int dpi = printer.resolution();
-        p.scale(dpi / 1440.0, dpi / 1440.0);
-        paint(p, dpi);
-        return p.end();
+        const WrittenPage page = writePage(job, paint);
+        const int id = page.file.isEmpty() ? 0 : submitJob(page.job, page.file);
+        if (!page.file.isEmpty())
+            QFile::remove(page.file);
+        return id;
     }
+
+    std::unique_ptr<PrintRun> startRun() override;
+
+    // The page as a PDF of the driver's own sheet, in a file of its own
+    // that the caller removes once it has been sent.
+    WrittenPage writePage(const PageJob& job, const PagePainter& paint)
+    {
+        WrittenPage page{job, QString()};
+        const int dpi = resolution(job.printer);
+        if (dpi <= 0)
+            return page;
+        const DriverSheet* sheet = driverSheet(job.printer, job.paper);
+        const QSizeF size = sheet ? sheet->size : job.paper.size(QPageSize::Point);
+        const QMarginsF margins = minimumMargins(job.printer, job.paper, job.orientation);
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX.pdf"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            return page;
+        file.close();
+        QPrinter& pdf = pdfWriter();
+        pdf.setOutputFileName(file.fileName());
+        pdf.setDocName(job.title);
+        pdf.setColorMode(job.colour ? QPrinter::Color : QPrinter::GrayScale);
+        pdf.setResolution(dpi);
+        // The origin is the corner of the printable area: margins no wider
+        // than the printer needs.
+        pdf.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      job.orientation, margins, QPageLayout::Point, QMarginsF()));
+        QPainter p;
+        bool written = p.begin(&pdf);
+        if (written) {
+            p.scale(dpi / 1440.0, dpi / 1440.0);
+            paint(p, dpi);
+            written = p.end();
+        }
+        if (written)
+            page.file = file.fileName();
+        else
+            file.remove();
+        return page;
+    }
+
+private:
+    const DriverSheet* driverSheet(const QString& printer, const QPageSize& paper)
+    {
+        auto known = sheets_.find(printer);
+        if (known == sheets_.end())
+            known = sheets_.emplace(printer, readDriverSheets(printer)).first;
+        const auto sheet = known->second.find(paper.key());
+        return sheet == known->second.end() ? nullptr : &sheet->second;
+    }
+
+    // One PDF writer for every page: building a printer per page costs
+    // more than the page.
+    QPrinter& pdfWriter()
+    {
+        if (!pdf_) {
+            pdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            pdf_->setOutputFormat(QPrinter::PdfFormat);
+            pdf_->setCreator(QStringLiteral("Velmora"));
+        }
+        return *pdf_;
+    }
+
+    std::map<QString, std::map<QString, DriverSheet>> sheets_;
+    std::map<QString, int> dpi_;
+    std::unique_ptr<QPrinter> pdf_;
+};
+
+// A run on the system's printers: each page is written on the caller's
+// thread and sent by a thread of the run's own, so the next page is being
+// painted while the last one travels to the print system.
+class SystemRun : public PrintRun {
+public:
+    explicit SystemRun(SystemPrinters& printers) : printers_(printers), sender_([this] { send(); }) {}
+    ~SystemRun() override { finish(); }
+
+    void printPage(const PageJob& job, const PagePainter& paint) override
+    {
+        WrittenPage page = printers_.writePage(job, paint);
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(page));
+        wake_.notify_one();
+    }
+
+    std::vector<int> finish() override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+            wake_.notify_one();
+        }
+        if (sender_.joinable())
+            sender_.join();
+        return ids_;
+    }
+
+private:
+    void send()
+    {
+        for (;;) {
+            WrittenPage page;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return closed_ || !waiting_.empty(); });
+                if (waiting_.empty())
+                    return;
+                page = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            const int id = page.file.isEmpty() ? 0 : submitJob(page.job, page.file);
+            if (!page.file.isEmpty())
+                QFile::remove(page.file);
+            const std::lock_guard lock(mutex_);
+            ids_.push_back(id);
+        }
+    }
+
+    SystemPrinters& printers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<WrittenPage> waiting_;
+    std::vector<int> ids_;
+    bool closed_ = false;
+    std::thread sender_;
+};
+
+std::unique_ptr<PrintRun> SystemPrinters::startRun() { return std::make_unique<SystemRun>(*this); }
+
+// The run every printer service has unless it makes its own: page by page.
+class PageByPageRun : public PrintRun {
+public:
+    explicit PageByPageRun(PrinterService& printers) : printers_(printers) {}
+    void printPage(const PageJob& job, const PagePainter& paint) override
+    {
+        ids_.push_back(printers_.printPage(job, paint));
+    }
+    std::vector<int> finish() override { return ids_; }
+
+private:
+    PrinterService& printers_;
+    std::vector<int> ids_;
 };
 } // namespace
 
@@ -108,6 +327,27 @@ PrinterService& printerService()
 {
     static SystemPrinters real;
     return g_service ? *g_service : real;
+}
+
+std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<PageByPageRun>(*this); }
+
+bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs)
+{
+    const QByteArray name = queueName(printer);
+    const QDeadlineTimer deadline(msecs);
+    for (;;) {
+        cups_job_t* active = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, name.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        bool waiting = false;
+        for (int i = 0; i < n && !waiting; ++i)
+            waiting = std::find(jobs.begin(), jobs.end(), active[i].id) != jobs.end();
+        cupsFreeJobs(n, active);
+        if (!waiting)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 const ScriptedPrinters::Printer* ScriptedPrinters::find(const QString& name) const
@@ -170,10 +410,10 @@ QString ScriptedPrinters::port(const QString& name)
     return p ? QUrl(p->port).toString(QUrl::RemoveUserInfo) : QString();
 }
 
-bool ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
+int ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
 {
     if (!isAvailable(job.printer))
-        return false;
+        return 0;
     QSizeF size = job.paper.size(QPageSize::Point);
     if (job.orientation == QPageLayout::Landscape)
         size.transpose();
@@ -187,7 +427,7 @@ bool ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
         paint(p, renderDpi);
     }
     jobs.push_back(Job{job, page});
-    return true;
+    return int(jobs.size());
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -31,6 +32,20 @@ struct PageJob {
 // Paints the page: the painter's unit is one twip, its origin the top-left
 // corner of the printable area; dpi is the printer's resolution for the job.
 using PagePainter = std::function<void(QPainter& p, int dpi)>;
+
+// A print run: pages handed in one after another, each its own job, sent in
+// the order given.
+class PrintRun {
+public:
+    virtual ~PrintRun() = default;
+    // Paints the page now (the painter as for printPage); it may reach the
+    // printer later.
+    virtual void printPage(const PageJob& job, const PagePainter& paint) = 0;
+    // Waits until every page has been sent: the job numbers in the order
+    // the pages were handed in, 0 for each page that did not reach its
+    // printer.
+    virtual std::vector<int> finish() = 0;
+};
 
 class PrinterService {
 public:
@@ -59,13 +74,22 @@ public:
     // Where the printer is attached, for people to read: the device address
     // without any user name or password it may carry.
     virtual QString port(const QString& name) = 0;
-    // Prints one job of one page; false when the job could not be started
-    // or finished.
-    virtual bool printPage(const PageJob& job, const PagePainter& paint) = 0;
+    // Prints one job of one page on the printer's own sheet of the paper
+    // (its exact size, not a standard size near it). Gives the job's number
+    // in the printer's queue, or 0 when the job did not reach the printer.
+    virtual int printPage(const PageJob& job, const PagePainter& paint) = 0;
+    // A run of pages on these printers; by default each page is printed as
+    // printPage prints it, before the next is painted.
+    virtual std::unique_ptr<PrintRun> startRun();
 };
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers
 PrinterService& printerService();
+
+// For tests and benchmarks on the system's printers: waits until none of
+// `jobs` is still waiting or printing in the printer's queue; false when
+// some still are after `msecs`.
+bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs);
 
 // For tests: printers described by hand.
 class ScriptedPrinters : public PrinterService {
@@ -90,8 +114,8 @@ public:
     bool openPrinterSetup() override { ++setupsOpened; return true; }
     QString port(const QString& name) override;
     // Records the job and paints its page into a picture of the printable
-    // area at renderDpi; fails for a printer that is not available.
-    bool printPage(const PageJob& job, const PagePainter& paint) override;
+    // area at renderDpi; fails (0) for a printer that is not available.
+    int printPage(const PageJob& job, const PagePainter& paint) override;
 
     struct Job {
         PageJob setup;

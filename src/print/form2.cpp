@@ -28,7 +28,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace print {
 namespace {
@@ -568,7 +570,7 @@ void Form2::combo2_Click()
     }
     S.Printer.Orientation = orientation();
     if (!S.Printer.DeviceName.isEmpty() && S.PaperId > 0)
-        RememberChoice(S.Printer.DeviceName, S.PaperId, S.Printer.Orientation);
+        RememberChoice(S.Printer.DeviceName, S.PaperId);
     Label1[1]->setText(QStringLiteral("纸张类别:(") + QString::number(S.PaperId) + QStringLiteral(")"));
     Label1[1]->adjustSize();
     Picture1_0->show();
@@ -717,8 +719,11 @@ void Form2::PrintCopies()
     printing_ = true;
     ycframe(false);
     const int copies = platform::ValInt(Text2->text());
+    // Each sheet is painted here and travels to the printer while the next
+    // one is painted; a copy the printer did not take is counted at the end.
+    const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
     for (int done = 1; done <= copies; ++done) {
-        PrintSheet();
+        PrintSheet(*run);
         Picture2_1->show();
         QApplication::processEvents();
         PrintPercent = PrintPercentOf(done, copies);
@@ -727,6 +732,8 @@ void Form2::PrintCopies()
         Picture2_1->setPicture(bar);
         Picture2_1->repaint();
     }
+    const std::vector<int> jobs = run->finish();
+    const auto lost = std::count(jobs.begin(), jobs.end(), 0);
     Picture2_1->hide();
     Picture2_0->update();
     // Single-card printing keeps the layout locked after a run.
@@ -736,24 +743,45 @@ void Form2::PrintCopies()
         cool[CloseButton]->setEnabled(true);
     }
     printing_ = false;
+    if (lost > 0)
+        platform::MsgBox(QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
+                             .arg(copies)
+                             .arg(lost)
+                             .arg(session().Printer.DeviceName),
+                         platform::vbExclamation, PaperTitle, this);
 }
 
-void Form2::PrintSheet()
+void Form2::PrintSheet(platform::PrintRun& run)
 {
     const PrintSession& S = session();
     SheetContent sheet;
     sheet.Image1 = &Picture1_0->Image1;
     sheet.Rows = S.layout.Rows;
     sheet.Cols = S.layout.Cols;
-    sheet.card = Picture1_0->card();
-    sheet.cardArt = snapshots_.CardArtSnapshot;
+    const SheetOptions options = sheetOptions();
+    if (!options.textMode)
+        sheet.card = printPicture();
+    sheet.cardArt = &snapshots_.CardArtSnapshot;
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
-    const SheetOptions options = sheetOptions();
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
-    // A printer that cannot print leaves this copy out; the run goes on.
-    platform::printerService().printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
+    run.printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
+}
+
+const QImage& Form2::printPicture()
+{
+    // Rendered when picture mode first prints, then kept for the window's
+    // life: straight, and flipped once mirror printing asks for it.
+    const bool mirrored = ticked(4);
+    QImage& picture = mirrored ? mirroredPicture_ : straightPicture_;
+    if (picture.isNull()) {
+        if (straightPicture_.isNull())
+            straightPicture_ = PrintPicture(card_, snapshots_.Width, snapshots_.Height);
+        if (mirrored)
+            mirroredPicture_ = straightPicture_.mirrored(true, false);
+    }
+    return picture;
 }
 
 void Form2::calibrate()

@@ -28,6 +28,10 @@ class QLineEdit;
 class QRadioButton;
 class QScrollBar;
 
+namespace platform {
+class PrintRun;
+}
+
 namespace ui {
 class CoolButton;
 class PicBox;
@@ -108,8 +112,8 @@ public:
 
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
-    void PrintCopies();              // one job per copy, with the progress bar
-    void PrintSheet();               // one sheet, one job
+    void PrintCopies();              // one job per copy, with the progress bar; reports copies lost
+    void PrintSheet(platform::PrintRun& run); // one sheet, one job of the run
     bool printing() const { return printing_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();
@@ -158,6 +162,7 @@ private:
     void mirrorCase();
     void singleCardCase();
     void calibrate();
+    const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
 
     const doc::CardDocument& card_;
     const CardSnapshots& snapshots_;
@@ -165,6 +170,7 @@ private:
     ScrollRange hRange_, vRange_;
     bool panelShown_ = true;
     bool printing_ = false;
+    QImage straightPicture_, mirroredPicture_;
 };
 
 } // namespace print

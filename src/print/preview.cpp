@@ -83,16 +83,12 @@ RememberedChoice ReadRememberedChoice(const QString& printerName)
 {
     RememberedChoice c;
     c.paperCode = platform::Preference<int>(printerName, QStringLiteral("paper"), 0, 32767).value(0);
-    if (platform::Preference<int>(printerName, QStringLiteral("orientation"), 1, 2).value(1) == 2)
-        c.orientation = QPageLayout::Landscape;
     return c;
 }
 
-void RememberChoice(const QString& printerName, int paperCode, QPageLayout::Orientation orientation)
+void RememberChoice(const QString& printerName, int paperCode)
 {
     platform::SaveSetting(platform::RegAppName, printerName, QStringLiteral("paper"), QString::number(paperCode));
-    platform::SaveSetting(platform::RegAppName, printerName, QStringLiteral("orientation"),
-                          orientation == QPageLayout::Portrait ? QStringLiteral("1") : QStringLiteral("2"));
 }
 
 QString ResolutionCaption(int dpiX, int dpiY)

@@ -65,14 +65,14 @@ struct Calibration {
 };
 Calibration ReadCalibration(const QString& printerName);
 
-// The paper and orientation last chosen for a printer, kept in this
-// program's settings beside its calibration: paper code 0 when none.
+// The paper last chosen for a printer, kept in this program's settings
+// beside its calibration (key "paper"): paper code 0 when none. Every
+// opening of the print window starts in portrait, so no orientation is kept.
 struct RememberedChoice {
     int paperCode = 0;
-    QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
 RememberedChoice ReadRememberedChoice(const QString& printerName);
-void RememberChoice(const QString& printerName, int paperCode, QPageLayout::Orientation orientation);
+void RememberChoice(const QString& printerName, int paperCode);
 
 // "分辩率:600 × 600 DPI".
 QString ResolutionCaption(int dpiX, int dpiY);

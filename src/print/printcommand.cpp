@@ -50,14 +50,14 @@ void SetTextsVisible(doc::CardDocument& card, const VisibleTexts& texts, bool vi
     show(card.Field, texts.VisFieldList, visible);
 }
 
-QImage render(const doc::CardDocument& card, float width, float height)
+QImage render(const doc::CardDocument& card, float width, float height, double dpi)
 {
-    const double scale = double(SnapshotDpi) / 1440.0;
+    const double scale = dpi / 1440.0;
     const int w = std::max(1, int(std::lround(double(width) * scale)));
     const int h = std::max(1, int(std::lround(double(height) * scale)));
     QImage img(w, h, QImage::Format_RGB32);
-    img.setDotsPerMeterX(int(std::lround(SnapshotDpi / 0.0254)));
-    img.setDotsPerMeterY(int(std::lround(SnapshotDpi / 0.0254)));
+    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     img.fill(Qt::white);
     QPainter p(&img);
     doc::RenderOptions opts;
@@ -68,18 +68,25 @@ QImage render(const doc::CardDocument& card, float width, float height)
 
 } // namespace
 
-CardSnapshots TakeCardSnapshots(doc::CardDocument& card)
+CardSnapshots TakeCardSnapshots(const doc::CardDocument& card)
 {
     CardSnapshots s;
     // The card as the screen shows it: whole pixels of 15 twips.
     s.Width = platform::pxToTwips(platform::twipsToPx(card.CardWidth));
     s.Height = platform::pxToTwips(platform::twipsToPx(card.CardHeight));
-    s.CardSnapshot = render(card, s.Width, s.Height);
-    const VisibleTexts texts = CollectVisibleTexts(card);
-    SetTextsVisible(card, texts, false);
-    s.CardArtSnapshot = render(card, s.Width, s.Height);
-    SetTextsVisible(card, texts, true);
+    s.CardSnapshot = render(card, s.Width, s.Height, 1440.0 / platform::TwipsPerPixel);
+    s.CardArtSnapshot = card;
+    SetTextsVisible(s.CardArtSnapshot, CollectVisibleTexts(s.CardArtSnapshot), false);
     return s;
+}
+
+QImage PrintPicture(const doc::CardDocument& card, float width, float height)
+{
+    double dpi = SnapshotDpi;
+    const double pixels = double(width) * double(height) * (dpi / 1440.0) * (dpi / 1440.0);
+    if (pixels > double(PrintPicturePixels))
+        dpi *= std::sqrt(double(PrintPicturePixels) / pixels);
+    return render(card, width, height, dpi);
 }
 
 bool PrinterInstalled(QWidget* owner)

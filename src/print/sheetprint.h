@@ -26,16 +26,17 @@ struct SheetOptions {
     bool textMode = true;       // "文字"; false: "图片"
 };
 
-// One sheet: the Image1 and the layout they came from, the card pictures
-// (the whole card as shown, mirrored when mirror printing is on; the card
-// without its texts) with their size in twips, and the card whose text and
-// symbol objects text mode prints.
+// One sheet: the Image1 and the layout they came from, what each card
+// prints (picture mode: the whole card's picture, mirrored when mirror
+// printing is on; text mode: the card without its texts, painted at the
+// printer's resolution) with the slot size in twips, and the card whose
+// text and symbol objects text mode prints.
 struct SheetContent {
     const std::vector<CardSlot>* Image1 = nullptr;
     int Rows = 0;
     int Cols = 0;
-    QImage card;       // CardSnapshot's shown image
-    QImage cardArt;    // CardArtSnapshot
+    QImage card;                                // picture mode's card picture
+    const doc::CardDocument* cardArt = nullptr; // CardArtSnapshot
     float cardWidth = 0;
     float cardHeight = 0;
     const doc::CardDocument* document = nullptr;

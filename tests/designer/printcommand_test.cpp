@@ -45,10 +45,10 @@ doc::CardObject* addText(doc::CardDocument& card, int index, bool visible)
     return o;
 }
 
-// Dark pixels in the label's box of a picture at the capture's resolution.
-int darkPixels(const QImage& img)
+// Dark pixels in the label's box of a picture at `dpi`.
+int darkPixels(const QImage& img, double dpi)
 {
-    const double s = print::SnapshotDpi / 1440.0;
+    const double s = dpi / 1440.0;
     int n = 0;
     for (int y = int(150 * s); y < int(1050 * s); y += 3)
         for (int x = int(150 * s); x < int(2550 * s); x += 3)
@@ -84,10 +84,16 @@ TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
     const print::CardSnapshots s = print::TakeCardSnapshots(card);
     EXPECT_EQ(s.Width, 5100);
     EXPECT_EQ(s.Height, 3060);
-    EXPECT_EQ(s.CardSnapshot.width(), 2125);
-    EXPECT_GT(darkPixels(s.CardSnapshot), 100);
-    EXPECT_EQ(darkPixels(s.CardArtSnapshot), 0);
-    EXPECT_EQ(s.CardArtSnapshot.pixelColor(10, 10), QColor(192, 255, 255)); // the background stays
+    // The preview's picture: one pixel a screen pixel.
+    EXPECT_EQ(s.CardSnapshot.size(), QSize(340, 204));
+    EXPECT_GT(darkPixels(s.CardSnapshot, 96), 10);
+    // The art without the texts; what picture mode prints has them, sharp.
+    const QImage art = print::PrintPicture(s.CardArtSnapshot, s.Width, s.Height);
+    const QImage whole = print::PrintPicture(card, s.Width, s.Height);
+    EXPECT_EQ(whole.width(), 2125);
+    EXPECT_GT(darkPixels(whole, print::SnapshotDpi), 100);
+    EXPECT_EQ(darkPixels(art, print::SnapshotDpi), 0);
+    EXPECT_EQ(art.pixelColor(10, 10), QColor(192, 255, 255)); // the background stays
     EXPECT_TRUE(card.Label.at(1)->Visible);
     EXPECT_FALSE(card.Label.at(2)->Visible);
 }
@@ -113,4 +119,49 @@ TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
     EXPECT_EQ(shown, 10);
     EXPECT_EQ(printer, QStringLiteral("Desk"));
     EXPECT_FLOAT_EQ(print::session().CardW, doc::StandardCardWidth / 5.67f);
+}
+
+TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterChosenLast)
+{
+    for (const char* name : {"Desk", "Back office", "Zeta"}) {
+        platform::ScriptedPrinters::Printer p;
+        p.name = QString::fromLatin1(name);
+        p.papers = {QPageSize(QPageSize::A4)};
+        p.defaultPaper = QPageSize(QPageSize::A4);
+        printers.printers.push_back(p);
+    }
+    frmDesign w;
+    struct Case {
+        QString defaultPrinter; // the system's default printer at this opening
+        QString choose;         // chosen in the window; empty: none
+        QString shown;          // selected when the window opens
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Zeta"), QStringLiteral("Desk"), QStringLiteral("Zeta")},
+        {QStringLiteral("Zeta"), QString(), QStringLiteral("Desk")},
+        {QString(), QStringLiteral("Back office"), QStringLiteral("Desk")},
+        {QStringLiteral("Zeta"), QString(), QStringLiteral("Back office")},
+    };
+    // A run without a default printer starts on the first entry.
+    printers.defaultName.clear();
+    {
+        QString shown;
+        testenv::modals().onNext([&](QDialog& d) { shown = qobject_cast<print::Form2*>(&d)->combo1_0->currentText(); });
+        w.cool_Click(designer::CmdPrint);
+        EXPECT_EQ(shown, QStringLiteral("Back office"));
+    }
+    print::session() = print::PrintSession{}; // a new run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        printers.defaultName = c.defaultPrinter;
+        QString shown;
+        testenv::modals().onNext([&](QDialog& d) {
+            auto* f = qobject_cast<print::Form2*>(&d);
+            shown = f->combo1_0->currentText();
+            if (!c.choose.isEmpty())
+                f->combo1_0->setCurrentIndex(f->combo1_0->findText(c.choose));
+        });
+        w.cool_Click(designer::CmdPrint);
+        EXPECT_EQ(shown, c.shown);
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/printers.h"
 #include "platform/settings.h"
 #include "print/papertable.h"
+#include "cupsqueue.h"
 #include "printwindowtest.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
@@ -240,7 +241,6 @@ TEST_F(PrintWindowTest, OrientationLaysTheSheetOutAgainForThePrintJob)
     EXPECT_EQ(session().layout.Cols, 3);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 9);
     EXPECT_EQ(session().Printer.Orientation, QPageLayout::Landscape);
-    EXPECT_EQ(ReadRememberedChoice(QStringLiteral("Zeta Laser")).orientation, QPageLayout::Landscape);
     // Margins turn with the paper.
     EXPECT_EQ(w->Picture1_0->Shape1, QRectF(360, 240, 16840 - 720, 11900 - 480));
     EXPECT_EQ(w->Image2[0]->pixmap().size(), w->Image2[1]->pixmap().size());
@@ -392,9 +392,8 @@ TEST_F(PrintWindowTest, ASmallSheetIsCentredWithoutBars)
 
 TEST(PrintWindowCups, TheTestQueueListsItsPapersAndLaysThemOut)
 {
-    const QString queue = QStringLiteral("VelmoraTestPDF");
-    if (!platform::printerService().printerNames().contains(queue))
-        GTEST_SKIP() << "the CUPS test printer is not running";
+    REQUIRE_TEST_QUEUE();
+    const QString queue = cupstest::Queue;
     printtest::freshRun();
     session().Printer.DeviceName = queue;
     platform::SaveSetting(App, queue, QStringLiteral("left"), QStringLiteral("20"));

@@ -144,9 +144,8 @@ TEST(PrinterChoice, CalibrationAndRememberedPaperPerPrinterName)
     const QByteArray ini = testenv::readFile(platform::settingsFile(app));
     EXPECT_FALSE(ini.contains("[HP]")) << ini.constData();
 
-    RememberChoice(QStringLiteral("HP/LaserJet\\1"), 11, QPageLayout::Landscape);
+    RememberChoice(QStringLiteral("HP/LaserJet\\1"), 11);
     EXPECT_EQ(ReadRememberedChoice(QStringLiteral("HP/LaserJet\\1")).paperCode, 11);
-    EXPECT_EQ(ReadRememberedChoice(QStringLiteral("HP/LaserJet\\1")).orientation, QPageLayout::Landscape);
     EXPECT_EQ(ReadRememberedChoice(QStringLiteral("other")).paperCode, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "print/form2.h"
 #include "print/frmabout2.h"
 #include "print/printnumbers.h"
+#include "cupsqueue.h"
 #include "printwindowtest.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
@@ -82,6 +83,14 @@ struct PrintingTest : printtest::PrintWindowFixture {
         printers.renderDpi = 36;
         addLabel(card, QStringLiteral("AB"));
         takeSnapshots();
+    }
+    // `other` as the printer service, with this fixture's printers.
+    void use(ScriptedPrinters& other)
+    {
+        other.printers = printers.printers;
+        other.defaultName = printers.defaultName;
+        other.renderDpi = 18;
+        platform::setPrinterService(&other);
     }
     QRectF labelAt(const CardSlot& s, bool mirrored = false) const
     {
@@ -217,7 +226,7 @@ TEST_F(PrintingTest, OneCardSheetKeepsTheLineOptionsUnstored)
 // A printer that, while printing, is asked to print again (Enter in the copies box).
 struct ReentrantPrinters : ScriptedPrinters {
     Form2* window = nullptr;
-    bool printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
     {
         if (window)
             window->PrintCopies();
@@ -228,16 +237,50 @@ struct ReentrantPrinters : ScriptedPrinters {
 TEST_F(PrintingTest, APrintRequestDuringARunIsIgnored)
 {
     ReentrantPrinters again;
-    again.printers = printers.printers;
-    again.defaultName = printers.defaultName;
-    again.renderDpi = 18;
-    platform::setPrinterService(&again);
+    use(again);
     auto w = open();
     again.window = w.get();
     w->Text2->setText(QStringLiteral("2"));
     w->cool[Form2::PrintButton]->click();
     EXPECT_EQ(again.jobs.size(), 2u);
     EXPECT_FALSE(w->printing());
+}
+
+// A printer whose print service goes away after `printable` pages.
+struct VanishingPrinters : ScriptedPrinters {
+    int printable = 0;
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        if (int(jobs.size()) == printable)
+            printers[0].available = false;
+        return ScriptedPrinters::printPage(job, paint);
+    }
+};
+
+TEST_F(PrintingTest, CopiesLostOnTheWayAreCountedAndReportedAtTheEnd)
+{
+    VanishingPrinters gone;
+    gone.printable = 2;
+    use(gone);
+    auto w = open();
+    w->Text2->setText(QStringLiteral("5"));
+    w->cool[1]->click();
+    // Every copy was tried; the run ended as usual and then said what was lost.
+    EXPECT_EQ(gone.jobs.size(), 2u);
+    EXPECT_EQ(w->PrintPercent, 100);
+    EXPECT_TRUE(w->Picture2_1->isHidden());
+    EXPECT_TRUE(w->combo1_0->isEnabled());
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("5 份中有 3 份没有送到打印机Laser！请检查打印机后补打这些份数。"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("打印机纸张设置"));
+
+    // A run that loses nothing says nothing.
+    gone.printers[0].available = true;
+    gone.printable = 100;
+    testenv::prompts().asked.clear();
+    w->cool[1]->click();
+    EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 
 TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
@@ -321,51 +364,12 @@ TEST(PrinterPort, TheAddressLosesItsUserPart)
 
 // ---- the real CUPS test queue ----
 
-namespace {
-
-QString run(const QString& program, const QStringList& args)
+TEST(PrintingCups, CopiesReachThePdfQueueOneJobEach)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The PDF files cups-pdf wrote for jobs named `title`, waiting for `count`.
-QStringList pdfsOf(const QString& title, int count)
-{
-    const passwd* pw = getpwuid(getuid());
-    const QDir out(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root") + QStringLiteral("/PDF"));
-    // Each file is complete once it ends with the PDF end marker. The wait
-    // only guards against a queue that never prints: a busy machine or a
-    // busy queue just takes longer.
-    const auto complete = [&out](const QString& name) {
-        QFile f(out.filePath(name));
-        if (!f.open(QIODevice::ReadOnly) || f.size() < 8)
-            return false;
-        f.seek(std::max<qint64>(0, f.size() - 32));
-        return f.readAll().trimmed().endsWith("%%EOF");
-    };
-    QStringList found;
-    (void)QTest::qWaitFor(
-        [&] {
-            found = out.entryList({title + QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-            return found.size() >= count && std::all_of(found.begin(), found.end(), complete);
-        },
-        240000);
-    for (QString& f : found)
-        f = out.filePath(f);
-    return found;
-}
-
-} // namespace
-
-TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
-{
-    const QString queue = QStringLiteral("VelmoraTestPDF");
-    if (!platform::printerService().printerNames().contains(queue) || QStandardPaths::findExecutable("pdftoppm").isEmpty())
-        GTEST_SKIP() << "the CUPS test printer is not running";
+    REQUIRE_TEST_QUEUE();
+    const QString queue = cupstest::Queue;
     printtest::freshRun();
+    cupstest::QueueJobs jobs;
     session().Printer.DeviceName = queue;
     doc::CardDocument card;
     addLabel(card, QStringLiteral("Velmora 名片"));
@@ -389,32 +393,31 @@ TEST(PrintingCups, SheetsAndTheCalibrationPageReachThePdfQueue)
     Form2 w(card, snaps);
     w.combo2->setCurrentIndex(w.combo2->findText(QStringLiteral("A4")));
     ASSERT_EQ(session().layout.CardCount, 10);
-    const QString title = QStringLiteral("vtest%1x%2").arg(getpid()).arg(QDateTime::currentMSecsSinceEpoch());
-    w.JobTitle = title;
     w.Check1[0]->setChecked(true);
     w.Text2->setText(QStringLiteral("2"));
     w.cool[Form2::PrintButton]->click();
 
-    const QStringList pdfs = pdfsOf(title, 2);
+    const QStringList pdfs = jobs.pdfs();
     ASSERT_EQ(pdfs.size(), 2);
     const CardSlot s0 = w.Picture1_0->Image1[0];
     for (const QString& pdf : pdfs) {
-        const QString info = run("pdfinfo", {pdf});
+        const QString info = cupstest::run("pdfinfo", {pdf});
         EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595\\.\\d+ x 841\\.\\d+|841\\.\\d+ x 595\\.\\d+|595 x 842|842 x 595)")))
             << info.toStdString();
         // The Noto faces map some characters back to their radicals' compatibility forms.
-        const QString text = run("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC);
+        const QString text = cupstest::run("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC);
         EXPECT_TRUE(text.contains(QStringLiteral("Velmora 名片")));
         EXPECT_TRUE(text.contains(QStringLiteral("宋体名片")));
         // 宋体 prints in a Song face.
-        EXPECT_TRUE(run("pdffonts", {pdf}).contains(QStringLiteral("NotoSerifCJK"))) << run("pdffonts", {pdf}).toStdString();
+        const QString fonts = cupstest::run("pdffonts", {pdf});
+        EXPECT_TRUE(fonts.contains(QStringLiteral("NotoSerifCJK"))) << fonts.toStdString();
     }
     // The corner mark left of slot 0's top edge, at 300 dpi: within 0.2 mm.
     QTemporaryDir dir;
     const double px = 300.0 / 1440.0;
     const int cx = int((s0.Left - 28.35) * px), cy = int((s0.Top - 28.35) * px);
-    run("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-x", QString::number(cx - 30), "-y",
+    cupstest::run("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-x", QString::number(cx - 30), "-y",
                      QString::number(cy - 30), "-W", "60", "-H", "60", pdfs[0], dir.filePath("mark")});
     const QImage crop(dir.filePath("mark.png"));
     ASSERT_FALSE(crop.isNull());

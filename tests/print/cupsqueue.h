@@ -1,0 +1,155 @@
+#pragma once
+// The CUPS test queue "VelmoraTestPDF" (cups-pdf): jobs printed through the
+// real print system, found again by their job numbers as PDF files, and
+// read with poppler's tools.
+//
+// Without the queue the tests skip, unless VELMORA_EXPECT_TEST_PRINTER is
+// set (test.sh sets it when it starts the queue, as root and in CI): then a
+// missing queue is a failure, so a broken print set-up cannot pass unseen.
+#include "platform/printers.h"
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cupstest {
+
+inline const QString Queue = QStringLiteral("VelmoraTestPDF");
+
+inline bool queueExpected() { return !qEnvironmentVariableIsEmpty("VELMORA_EXPECT_TEST_PRINTER"); }
+
+inline bool queueReady()
+{
+    return platform::printerService().printerNames().contains(Queue)
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+#define REQUIRE_TEST_QUEUE()                                                                                  \
+    do {                                                                                                      \
+        if (!cupstest::queueReady()) {                                                                        \
+            if (cupstest::queueExpected())                                                                    \
+                FAIL() << "the CUPS test queue VelmoraTestPDF (or poppler-utils) is missing";                \
+            GTEST_SKIP() << "the CUPS test printer is not running";                                           \
+        }                                                                                                     \
+    } while (0)
+
+inline QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The system's printers, with the number of every job that reached the
+// queue; `afterJob` runs after each page with the number of pages so far.
+struct RecordingPrinters : platform::PrinterService {
+    platform::PrinterService& real = platform::printerService();
+    std::vector<int> jobs; // 0 for a page that did not reach its printer
+    std::function<void(int pages)> afterJob;
+
+    QStringList printerNames() override { return real.printerNames(); }
+    QString defaultPrinterName() override { return real.defaultPrinterName(); }
+    bool isAvailable(const QString& name) override { return real.isAvailable(name); }
+    std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
+    QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
+    int resolution(const QString& name) override { return real.resolution(name); }
+    QMarginsF minimumMargins(const QString& name, const QPageSize& paper, QPageLayout::Orientation o) override
+    {
+        return real.minimumMargins(name, paper, o);
+    }
+    bool openPrinterSetup() override { return false; }
+    QString port(const QString& name) override { return real.port(name); }
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        jobs.push_back(real.printPage(job, paint));
+        if (afterJob)
+            afterJob(int(jobs.size()));
+        return jobs.back();
+    }
+    // The system's own run (pages sent while the next is painted), its job
+    // numbers recorded when it finishes.
+    std::unique_ptr<platform::PrintRun> startRun() override
+    {
+        struct Run : platform::PrintRun {
+            RecordingPrinters& owner;
+            std::unique_ptr<platform::PrintRun> inner;
+            int pages = 0;
+            Run(RecordingPrinters& o) : owner(o), inner(o.real.startRun()) {}
+            void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+            {
+                inner->printPage(job, paint);
+                if (owner.afterJob)
+                    owner.afterJob(++pages);
+            }
+            std::vector<int> finish() override
+            {
+                const std::vector<int> ids = inner->finish();
+                owner.jobs.insert(owner.jobs.end(), ids.begin(), ids.end());
+                return ids;
+            }
+        };
+        return std::make_unique<Run>(*this);
+    }
+};
+
+// Installs itself as the printer service for its life and removes the PDF
+// files of its jobs at the end.
+struct QueueJobs : RecordingPrinters {
+    QueueJobs() { platform::setPrinterService(this); }
+    ~QueueJobs() override
+    {
+        platform::setPrinterService(nullptr);
+        for (int id : jobs)
+            if (const QString pdf = id > 0 ? pdfOf(id) : QString(); !pdf.isEmpty())
+                QFile::remove(pdf);
+    }
+    QueueJobs(const QueueJobs&) = delete;
+    QueueJobs& operator=(const QueueJobs&) = delete;
+
+    // cups-pdf writes into the printing user's ~/PDF, naming the file
+    // "<title>-job_<number>.pdf".
+    static QString pdfOf(int id)
+    {
+        const passwd* pw = getpwuid(getuid());
+        const QDir out(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root") + QStringLiteral("/PDF"));
+        const QStringList found =
+            out.entryList({QStringLiteral("*-job_%1.pdf").arg(id)}, QDir::Files, QDir::Name);
+        return found.isEmpty() ? QString() : out.filePath(found.first());
+    }
+    // The PDF of each printed job, once the queue has finished them all.
+    QStringList pdfs()
+    {
+        std::vector<int> printed;
+        for (int id : jobs)
+            if (id > 0)
+                printed.push_back(id);
+        EXPECT_TRUE(platform::WaitForPrintJobs(Queue, printed, 240000));
+        QStringList files;
+        for (int id : printed)
+            files << pdfOf(id);
+        return files;
+    }
+};
+
+// The first page of a PDF in grey levels at `dpi`.
+inline QImage pageImage(const QString& pdf, int dpi, bool gray = true)
+{
+    QTemporaryDir dir;
+    QStringList args = {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("page")};
+    if (gray)
+        args.prepend("-gray");
+    run(QStringLiteral("pdftoppm"), args);
+    QImageReader::setAllocationLimit(1024); // a whole page at a high resolution
+    return QImageReader(dir.filePath("page.png")).read();
+}
+
+} // namespace cupstest

@@ -1,0 +1,376 @@
+// Printing through the real print system: sheets from the print window go
+// to the CUPS test queue, and the PDF files it writes are measured and read
+// the way a person would check the paper: where the cards and marks are,
+// colour or grey, the page's shape, the text layer.
+#include "common/testenv.h"
+#include "document/creators.h"
+#include "cupsqueue.h"
+#include "platform/settings.h"
+#include "print/form2.h"
+#include "print/papertable.h"
+#include "printwindowtest.h"
+#include "ui/coolbutton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace print;
+using cupstest::Queue;
+
+namespace {
+
+constexpr int Dpi = 600; // pages are measured at this resolution
+constexpr double MmPerPx = 25.4 / Dpi;
+
+double px(double twips) { return twips * Dpi / 1440.0; }
+
+// Grey level at whole pixel (x, y); white outside the page.
+int grey(const QImage& page, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= page.width() || y >= page.height())
+        return 255;
+    return qGray(page.pixel(x, y));
+}
+
+// Where an edge between white paper and the card's grey lies across a
+// window of 41 pixels centred on `at` (pixel units, along x or y): the
+// covered share of the window, summed, measured from the white side. The
+// card's grey is read 30 pixels inside the edge.
+double edgeAt(const QImage& page, double at, double across, bool vertical, bool whiteFirst)
+{
+    const int first = int(std::floor(at)) - 20;
+    const int inside = int(std::floor(at)) + (whiteFirst ? 30 : -30);
+    const int card = vertical ? grey(page, inside, int(across)) : grey(page, int(across), inside);
+    double covered = 0;
+    for (int i = 0; i < 41; ++i) {
+        double sum = 0;
+        for (int r = -2; r <= 2; ++r) {
+            const int along = int(across) + r * 3;
+            const int g = vertical ? grey(page, first + i, along) : grey(page, along, first + i);
+            sum += std::clamp((255.0 - g) / (255.0 - card), 0.0, 1.0);
+        }
+        covered += sum / 5;
+    }
+    return whiteFirst ? first + 41 - covered : first + covered;
+}
+
+// The middle of a dark line (a cut mark) across a window of 21 pixels
+// centred on `at`: darkness-weighted, the card's lighter grey not counted.
+double lineAt(const QImage& page, double at, double across, bool vertical)
+{
+    const int first = int(std::floor(at)) - 10;
+    double weight = 0, sum = 0;
+    for (int i = 0; i < 21; ++i) {
+        const int g = vertical ? grey(page, first + i, int(across)) : grey(page, int(across), first + i);
+        const double w = std::max(0, 90 - g);
+        weight += w;
+        sum += w * (first + i + 0.5);
+    }
+    return weight > 0 ? sum / weight : -1e9;
+}
+
+// A card of one grey with no objects: its edges show on the paper.
+constexpr quint32 CardGrey = 0x909090;
+
+struct Offsets {
+    double maxError = 0; // mm
+    double meanX = 0;    // mm, + right
+    double meanY = 0;    // mm, + down
+};
+
+// Every card's four edges and its top-left and bottom-right corner marks
+// on `page`, against the card slots (sheet twips from the printable area) moved
+// by the printable area's corner `origin` (twips from the paper's corner).
+Offsets measure(const QImage& page, const std::vector<CardSlot>& cards, QPointF origin)
+{
+    Offsets o;
+    int nx = 0, ny = 0;
+    auto add = [&](double found, double expected, bool horizontal) {
+        const double e = (found - expected) * MmPerPx;
+        o.maxError = std::max(o.maxError, std::abs(e));
+        (horizontal ? o.meanX : o.meanY) += e;
+        ++(horizontal ? nx : ny);
+    };
+    const double d = 28.35, arm = 170.1;
+    for (const CardSlot& s : cards) {
+        if (!s.Visible)
+            continue;
+        const double L = px(s.Left + origin.x()), T = px(s.Top + origin.y());
+        const double R = px(s.Left + s.Width + origin.x()), B = px(s.Top + s.Height + origin.y());
+        const double midX = (L + R) / 2, midY = (T + B) / 2;
+        add(edgeAt(page, L, midY, true, true), L, true);
+        add(edgeAt(page, R, midY, true, false), R, true);
+        add(edgeAt(page, T, midX, false, true), T, false);
+        add(edgeAt(page, B, midX, false, false), B, false);
+        // Corner marks: the arms' middles, 0.5 mm outside the corners.
+        const double dm = px(d), half = px(arm / 2);
+        add(lineAt(page, T - dm, L - dm + half, false), T - dm, false);
+        add(lineAt(page, L - dm, T - dm + half, true), L - dm, true);
+        add(lineAt(page, B + dm, R + dm - half, false), B + dm, false);
+        add(lineAt(page, R + dm, B + dm - half, true), R + dm, true);
+    }
+    o.meanX /= std::max(1, nx);
+    o.meanY /= std::max(1, ny);
+    return o;
+}
+
+int comboIndexOfCode(const QComboBox* combo, int code)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i, Qt::UserRole).toInt() == code)
+            return i;
+    return -1;
+}
+
+struct CupsPrinting : testing::Test {
+    void SetUp() override { printtest::freshRun(); }
+};
+
+} // namespace
+
+TEST_F(CupsPrinting, EveryPaperPrintsItsCardsAndMarksWhereTheSheetPutsThem)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    card.CardBackColor = CardGrey;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    ASSERT_EQ(w.combo1_0->currentText(), Queue);
+    w.Check1[0]->setChecked(true);
+
+    struct Paper {
+        const char* name;
+        int code;
+        const char* pageSize; // pdfinfo's words for the driver's sheet
+    };
+    for (const Paper& paper : {Paper{"A4", 9, "595 x 842 pts"}, Paper{"Letter", 1, "612 x 792 pts"},
+                               Paper{"A5", 11, "421 x 595 pts"}, Paper{"B5 (JIS)", 13, "518 x 727 pts"}}) {
+        SCOPED_TRACE(paper.name);
+        const int at = comboIndexOfCode(w.combo2, paper.code);
+        ASSERT_GE(at, 0);
+        w.combo2->setCurrentIndex(at);
+        ASSERT_GT(session().layout.CardCount, 0);
+        const size_t before = queue.jobs.size();
+        w.cool_Click(1);
+        ASSERT_EQ(queue.jobs.size(), before + 1);
+        ASSERT_GT(queue.jobs.back(), 0);
+        const QString pdf = queue.pdfs().constLast();
+        EXPECT_TRUE(cupstest::run("pdfinfo", {pdf}).contains(QLatin1String(paper.pageSize)));
+        const QImage page = cupstest::pageImage(pdf, Dpi);
+        ASSERT_FALSE(page.isNull());
+        const QMarginsF m = platform::printerService().minimumMargins(Queue, session().Printer.Paper,
+                                                                      QPageLayout::Portrait);
+        const Offsets o = measure(page, w.Picture1_0->Image1, QPointF(m.left() * 20, m.top() * 20));
+        std::printf("%s: cards and marks off by %.3f mm right, %.3f mm down on average, %.3f mm at most\n",
+                    paper.name, o.meanX, o.meanY, o.maxError);
+        EXPECT_LE(o.maxError, 0.15);
+    }
+}
+
+namespace {
+
+// A card whose red text, blue symbol and green shape show colour. The
+// text is centred and the symbol right-aligned in wide boxes: printer text
+// starts at the box's left edge, so a text that the card's art painted too
+// would print a second time elsewhere.
+void addText(doc::CardObject* o, const QString& caption, quint32 colour, float width, int alignment)
+{
+    o->Caption = caption;
+    o->FontName = QStringLiteral("Arial");
+    o->FontSize = 20;
+    o->ForeColor = colour;
+    o->Width = width;
+    o->Height = 600;
+    o->Alignment = alignment;
+}
+
+void buildColourCard(doc::CardDocument& card)
+{
+    card.CardBackColor = 0xFFFFFF;
+    addText(doc::CreateLabel(card, 0, 300, 300), QStringLiteral("Velmora"), 0x0000FF, 2400, 2); // red, centred
+    addText(doc::CreateField(card, 0, 3000, 300), QStringLiteral("Symbol"), 0xFF0000, 1900, 1); // blue, right
+    doc::CardObject* shape = doc::CreateShape(card, 0, 300, 1500);
+    shape->Width = 4000;
+    shape->Height = 1000;
+    shape->FillStyle = 0; // solid
+    shape->FillColor = 0x00C000;
+    shape->BorderColor = 0x00C000;
+}
+
+// Pixels of a clear colour (far from grey) on a colour page picture.
+int colouredPixels(const QImage& page)
+{
+    int n = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) {
+            const QColor c = page.pixelColor(x, y);
+            n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60;
+        }
+    return n;
+}
+
+// Dark pixels within `mm` of a point given in twips on a grey page.
+int darkAround(const QImage& page, QPointF twips, double mm)
+{
+    const int r = int(mm / MmPerPx), cx = int(px(twips.x())), cy = int(px(twips.y()));
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+            n += grey(page, x, y) < 100;
+    return n;
+}
+
+// A landscape job's page as the sheet lies: the print system turns a
+// landscape page a quarter to the left onto the portrait sheet; turned back
+// here, a page printed upright by mistake would no longer match the sheet.
+QImage landscapePage(const QString& pdf)
+{
+    const QImage page = cupstest::pageImage(pdf, Dpi);
+    return page.width() < page.height() ? page.transformed(QTransform().rotate(90)) : page;
+}
+
+} // namespace
+
+TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    buildColourCard(card);
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    w.Check1[0]->setChecked(true);
+    const int cards = session().layout.CardCount;
+    ASSERT_EQ(cards, 10);
+
+    // Text mode in colour, then grey: the colour option reaches the printer;
+    // each text and symbol prints once a card, as text.
+    for (bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "colour" : "grey");
+        w.Check1[3]->setChecked(colour);
+        w.cool_Click(1);
+        const QString pdf = queue.pdfs().constLast();
+        const QImage page = cupstest::pageImage(pdf, 50, false);
+        if (colour)
+            EXPECT_GT(colouredPixels(page), 200);
+        else
+            EXPECT_EQ(colouredPixels(page), 0);
+        const QString text = cupstest::run("pdftotext", {pdf, "-"});
+        EXPECT_EQ(text.count(QStringLiteral("Velmora")), cards) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Symbol")), cards) << text.toStdString();
+    }
+
+    // Picture mode: the cards are pictures, no text layer at all.
+    w.Option1[1]->setChecked(true);
+    w.cool_Click(1);
+    {
+        const QString pdf = queue.pdfs().constLast();
+        EXPECT_EQ(cupstest::run("pdftotext", {pdf, "-"}).trimmed(), QString());
+        EXPECT_EQ(colouredPixels(cupstest::pageImage(pdf, 50, false)), 0); // grey pictures too
+    }
+    w.Option1[0]->setChecked(true);
+
+    // Landscape: a landscape page with every card where the sheet puts it.
+    card.CardBackColor = CardGrey;
+    const CardSnapshots grey = TakeCardSnapshots(card);
+    Form2 turned(card, grey);
+    turned.Check1[0]->setChecked(true);
+    turned.Option2[1]->setChecked(true);
+    turned.cool_Click(1);
+    {
+        const QString pdf = queue.pdfs().constLast();
+        const QImage page = landscapePage(pdf);
+        ASSERT_FALSE(page.isNull());
+        const Offsets o = measure(page, turned.Picture1_0->Image1, QPointF());
+        EXPECT_LE(o.maxError, 0.15);
+    }
+
+    // Single card: slot 0 alone, with its own marks and none elsewhere.
+    turned.Check1[5]->setChecked(true);
+    turned.cool_Click(1);
+    {
+        const QImage page = landscapePage(queue.pdfs().constLast());
+        const std::vector<CardSlot>& s = turned.Picture1_0->Image1;
+        const double d = 28.35;
+        EXPECT_GT(darkAround(page, QPointF(s[0].Left - d, s[0].Top - d), 0.3), 20);
+        for (size_t k = 1; k < s.size() && k < 4; ++k) {
+            EXPECT_EQ(darkAround(page, QPointF(s[k].Left - d, s[k].Top - d), 0.3), 0) << k;
+            EXPECT_EQ(darkAround(page, QPointF(s[k].Left + s[k].Width / 2, s[k].Top + s[k].Height / 2), 2), 0) << k;
+        }
+    }
+}
+
+TEST_F(CupsPrinting, TheCalibrationPageCarriesItsMarkTenMillimetresIn)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    testenv::prompts().answer(platform::vbOK);
+    w.cool_Click(0);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    ASSERT_GT(queue.jobs[0], 0);
+    const QString pdf = queue.pdfs().constFirst();
+    EXPECT_TRUE(cupstest::run("pdftotext", {pdf, "-"}).contains(QStringLiteral("打印机校准页")));
+    const QImage page = cupstest::pageImage(pdf, Dpi);
+    ASSERT_FALSE(page.isNull());
+    // The corner mark's two lines, 10 mm from the printable area's corner
+    // (the whole page on this queue), measured halfway along each.
+    const double at = px(567), along = px(567 + 283);
+    EXPECT_NEAR(lineAt(page, at, along, false) * MmPerPx, 10.0, 0.15);
+    EXPECT_NEAR(lineAt(page, at, along, true) * MmPerPx, 10.0, 0.15);
+}
+
+TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    // A private queue of this test that stops taking jobs after the second
+    // copy, as a print service that goes away during the run.
+    const QString name = QStringLiteral("VelmoraTestRefuse%1").arg(getpid());
+    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    ASSERT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
+    struct Remove {
+        QString name;
+        ~Remove() { QProcess::execute("lpadmin", {"-x", name}); }
+    } remove{name};
+    cupstest::QueueJobs queue;
+    // A raw queue lists no papers: the sheet is laid out on the test
+    // queue's A4, and the jobs go to the private queue.
+    queue.afterJob = [&](int pages) {
+        if (pages == 2)
+            QProcess::execute("cupsreject", {name});
+    };
+    session().Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    session().Printer.DeviceName = name; // the jobs go to the private queue
+    w.Text2->setText(QStringLiteral("5"));
+    w.cool_Click(1);
+
+    ASSERT_EQ(queue.jobs.size(), 5u);
+    const auto lost = std::count(queue.jobs.begin(), queue.jobs.end(), 0);
+    EXPECT_GE(lost, 3); // nothing after the refusal reached the queue
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("5 份中有 %1 份没有送到打印机%2！请检查打印机后补打这些份数。").arg(lost).arg(name));
+    EXPECT_EQ(w.PrintPercent, 100);
+    EXPECT_TRUE(w.cool[1]->isEnabled());
+}
