@@ -9,8 +9,10 @@
 #include "platform/printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,6 +141,34 @@ struct QueueJobs : RecordingPrinters {
         return files;
     }
 };
+
+// The text layer of a PDF. The CJK faces map some characters to radicals
+// (页 comes out as the radical ⻚, 片 as ⽚), so each radical is read as the
+// ideograph it stands for (Unicode's EquivalentUnifiedIdeograph.txt).
+inline QString pdfText(const QString& pdf)
+{
+    static const QHash<char32_t, char32_t> radicals = [] {
+        QHash<char32_t, char32_t> map;
+        QFile f(QStringLiteral("/usr/share/unicode/EquivalentUnifiedIdeograph.txt"));
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text))
+            while (!f.atEnd()) {
+                const QByteArray line = f.readLine();
+                const QList<QByteArray> fields = line.split(';');
+                if (line.startsWith('#') || fields.size() < 2 || fields[0].contains(".."))
+                    continue;
+                bool ok1 = false, ok2 = false;
+                const uint from = fields[0].trimmed().toUInt(&ok1, 16);
+                const uint to = fields[1].split('#').first().trimmed().toUInt(&ok2, 16);
+                if (ok1 && ok2)
+                    map.insert(char32_t(from), char32_t(to));
+            }
+        return map;
+    }();
+    std::u32string text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).toStdU32String();
+    for (char32_t& c : text)
+        c = radicals.value(c, c);
+    return QString::fromStdU32String(text);
+}
 
 // The first page of a PDF in grey levels at `dpi`.
 inline QImage pageImage(const QString& pdf, int dpi, bool gray = true)

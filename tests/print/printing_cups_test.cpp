@@ -160,7 +160,7 @@ TEST_F(CupsPrinting, EveryPaperPrintsItsCardsAndMarksWhereTheSheetPutsThem)
         w.combo2->setCurrentIndex(at);
         ASSERT_GT(session().layout.CardCount, 0);
         const size_t before = queue.jobs.size();
-        w.cool_Click(1);
+        w.cool_Click(Form2::PrintButton);
         ASSERT_EQ(queue.jobs.size(), before + 1);
         ASSERT_GT(queue.jobs.back(), 0);
         const QString pdf = queue.pdfs().constLast();
@@ -259,24 +259,24 @@ TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
     for (bool colour : {true, false}) {
         SCOPED_TRACE(colour ? "colour" : "grey");
         w.Check1[3]->setChecked(colour);
-        w.cool_Click(1);
+        w.cool_Click(Form2::PrintButton);
         const QString pdf = queue.pdfs().constLast();
         const QImage page = cupstest::pageImage(pdf, 50, false);
         if (colour)
             EXPECT_GT(colouredPixels(page), 200);
         else
             EXPECT_EQ(colouredPixels(page), 0);
-        const QString text = cupstest::run("pdftotext", {pdf, "-"});
+        const QString text = cupstest::pdfText(pdf);
         EXPECT_EQ(text.count(QStringLiteral("Velmora")), cards) << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("Symbol")), cards) << text.toStdString();
     }
 
     // Picture mode: the cards are pictures, no text layer at all.
     w.Option1[1]->setChecked(true);
-    w.cool_Click(1);
+    w.cool_Click(Form2::PrintButton);
     {
         const QString pdf = queue.pdfs().constLast();
-        EXPECT_EQ(cupstest::run("pdftotext", {pdf, "-"}).trimmed(), QString());
+        EXPECT_EQ(cupstest::pdfText(pdf).trimmed(), QString());
         EXPECT_EQ(colouredPixels(cupstest::pageImage(pdf, 50, false)), 0); // grey pictures too
     }
     w.Option1[0]->setChecked(true);
@@ -287,7 +287,7 @@ TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
     Form2 turned(card, grey);
     turned.Check1[0]->setChecked(true);
     turned.Option2[1]->setChecked(true);
-    turned.cool_Click(1);
+    turned.cool_Click(Form2::PrintButton);
     {
         const QString pdf = queue.pdfs().constLast();
         const QImage page = landscapePage(pdf);
@@ -298,7 +298,7 @@ TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
 
     // Single card: slot 0 alone, with its own marks and none elsewhere.
     turned.Check1[5]->setChecked(true);
-    turned.cool_Click(1);
+    turned.cool_Click(Form2::PrintButton);
     {
         const QImage page = landscapePage(queue.pdfs().constLast());
         const std::vector<CardSlot>& s = turned.Picture1_0->Image1;
@@ -321,11 +321,11 @@ TEST_F(CupsPrinting, TheCalibrationPageCarriesItsMarkTenMillimetresIn)
     Form2 w(card, snaps);
     w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
     testenv::prompts().answer(platform::vbOK);
-    w.cool_Click(0);
+    w.cool_Click(Form2::CalibrateButton);
     ASSERT_EQ(queue.jobs.size(), 1u);
     ASSERT_GT(queue.jobs[0], 0);
     const QString pdf = queue.pdfs().constFirst();
-    EXPECT_TRUE(cupstest::run("pdftotext", {pdf, "-"}).contains(QStringLiteral("打印机校准页")));
+    EXPECT_TRUE(cupstest::pdfText(pdf).contains(QStringLiteral("打印机校准页")));
     const QImage page = cupstest::pageImage(pdf, Dpi);
     ASSERT_FALSE(page.isNull());
     // The corner mark's two lines, 10 mm from the printable area's corner
@@ -363,7 +363,7 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
     session().Printer.DeviceName = name; // the jobs go to the private queue
     w.Text2->setText(QStringLiteral("5"));
-    w.cool_Click(1);
+    w.cool_Click(Form2::PrintButton);
 
     ASSERT_EQ(queue.jobs.size(), 5u);
     const auto lost = std::count(queue.jobs.begin(), queue.jobs.end(), 0);
@@ -372,5 +372,5 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("5 份中有 %1 份没有送到打印机%2！请检查打印机后补打这些份数。").arg(lost).arg(name));
     EXPECT_EQ(w.PrintPercent, 100);
-    EXPECT_TRUE(w.cool[1]->isEnabled());
+    EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
 }

@@ -264,7 +264,7 @@ TEST_F(PrintingTest, CopiesLostOnTheWayAreCountedAndReportedAtTheEnd)
     use(gone);
     auto w = open();
     w->Text2->setText(QStringLiteral("5"));
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     // Every copy was tried; the run ended as usual and then said what was lost.
     EXPECT_EQ(gone.jobs.size(), 2u);
     EXPECT_EQ(w->PrintPercent, 100);
@@ -279,7 +279,7 @@ TEST_F(PrintingTest, CopiesLostOnTheWayAreCountedAndReportedAtTheEnd)
     gone.printers[0].available = true;
     gone.printable = 100;
     testenv::prompts().asked.clear();
-    w->cool[1]->click();
+    w->cool[Form2::PrintButton]->click();
     EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 
@@ -405,8 +405,7 @@ TEST(PrintingCups, CopiesReachThePdfQueueOneJobEach)
         EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+(595\\.\\d+ x 841\\.\\d+|841\\.\\d+ x 595\\.\\d+|595 x 842|842 x 595)")))
             << info.toStdString();
-        // The Noto faces map some characters back to their radicals' compatibility forms.
-        const QString text = cupstest::run("pdftotext", {pdf, "-"}).normalized(QString::NormalizationForm_KC);
+        const QString text = cupstest::pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Velmora 名片")));
         EXPECT_TRUE(text.contains(QStringLiteral("宋体名片")));
         // 宋体 prints in a Song face.
