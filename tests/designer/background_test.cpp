@@ -165,9 +165,9 @@ TEST(Background, GradientColoursFromThePaletteAndTheScreenPicker)
     testenv::screen().picture = screen;
     auto pick = [&](QPoint at) {
         QTest::mouseClick(p.Image2(0), Qt::LeftButton);
-        QTRY_VERIFY(p.screenWindow() != nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.screenWindow() != nullptr; }));
         QTest::mouseClick(p.screenWindow(), Qt::LeftButton, Qt::NoModifier, at);
-        QTRY_VERIFY(p.screenWindow() == nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.screenWindow() == nullptr; }));
     };
     pick(QPoint(20, 50));
     EXPECT_EQ(p.PickTarget, format::PickGradEnd);

@@ -308,7 +308,7 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     t.w->card().markSaved();
     // The text colour with a line selected: the line keeps its colour, strip and marker show it.
     QTest::mouseClick(t.p().Image2(2), Qt::LeftButton);
-    QTRY_VERIFY(t.p().screenWindow() != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() != nullptr; }));
     EXPECT_EQ(t.p().PickTarget, format::PickTextColor);
     QTest::mouseClick(t.p().screenWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_EQ(t.p().PickedColor, 0x1E140Au);
@@ -323,15 +323,15 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     // The border colour takes it; Esc takes nothing.
     t.p().line->Option4_0->setChecked(true);
     QTest::mouseClick(t.p().Image2(3), Qt::LeftButton);
-    QTRY_VERIFY(t.p().screenWindow() != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() != nullptr; }));
     QTest::mouseClick(t.p().screenWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(line->BorderColor, 0x1E140Au);
     t.w->card().markSaved();
     const int after = t.steps();
     QTest::mouseClick(t.p().Image2(1), Qt::LeftButton);
-    QTRY_VERIFY(t.p().screenWindow() != nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() != nullptr; }));
     QTest::keyClick(t.p().screenWindow(), Qt::Key_Escape);
-    QTRY_VERIFY(t.p().screenWindow() == nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() == nullptr; }));
     EXPECT_TRUE(t.w->card().DocSaved());
     EXPECT_EQ(t.steps(), after);
     EXPECT_FALSE(t.w->isMinimized());
@@ -344,7 +344,7 @@ TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
     QApplication::processEvents();
     t.w->card().markSaved();
     QTest::mouseClick(t.p().Image2(0), Qt::LeftButton);
-    QTRY_COMPARE(testenv::prompts().asked.size(), size_t(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::prompts().asked.size() == size_t(1); }));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(t.p().screenWindow(), nullptr);
     EXPECT_TRUE(t.w->card().DocSaved());

@@ -52,7 +52,7 @@ TEST(CoolButton, AltAndTheMarkedLetterClicksTheButton)
     QSignalSpy okClicks(ok, &QAbstractButton::clicked);
     QSignalSpy cancelClicks(cancel, &QAbstractButton::clicked);
     QTest::keyClick(&w, Qt::Key_Y, Qt::AltModifier);
-    QTRY_COMPARE(okClicks.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return okClicks.count() == 1; }));
     EXPECT_EQ(cancelClicks.count(), 0);
 }
 
