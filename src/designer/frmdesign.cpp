@@ -122,6 +122,8 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::Comm
     buildToolbox();
     buildPanels();
     buildMenus();
+    // Disabled until the selection, clipboard or undo history enables them.
+    applyCommandStates(designer::CommandStates{});
     presence_ = new tools::PresenceIndicator(Pice, Picture13, QQLY, this);
     presence_->Image3_Click = [this](int i) { Image3_Click(i); };
     resize(1024, 720);
@@ -303,13 +305,6 @@ void frmDesign::buildToolbar()
         ToolBarLine21.set(i, s);
     }
 
-    // Disabled until the selection, clipboard or undo history enables them.
-    for (int i : {CmdUndo, CmdRedo, CmdCut, CmdCopy, CmdPaste, CmdBringToFront, CmdSendToBack, CmdDelete,
-                  CmdWidthUp, CmdWidthDown, CmdHeightUp, CmdHeightDown, CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft,
-                  CmdNudgeRight, CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom, CmdCenterHorizontal,
-                  CmdCenterVertical, CmdSameWidth, CmdSameHeight, CmdMoveToLeftEdge, CmdMoveToRightEdge,
-                  CmdMoveToTopEdge, CmdMoveToBottomEdge})
-        cool[size_t(i)]->setEnabled(false);
 }
 
 void frmDesign::buildToolbox()
@@ -416,8 +411,6 @@ void frmDesign::buildMenus()
     separator(ReportObjectPopUp, "iuyhkjlporwerwefsdf");
     BringFront = item(ReportObjectPopUp, "BringFront", "放置顶层(&B)");
     SendBack = item(ReportObjectPopUp, "SendBack", "放到下层(&S)");
-    for (QAction* a : {mnuUndo, mnuRedo, CutObj, CopyObj, PasteObj, DelObj, BringFront, SendBack})
-        a->setEnabled(false);
 
     gs = menu(nullptr, bar, "gs", "[格 式(&O)]");
     kd = menu(gs, nullptr, "kd", "宽度(&W)");
@@ -438,8 +431,6 @@ void frmDesign::buildMenus()
     kdxt = item(tycc, "kdxt", "宽度相同(&W)");
     gdxt = item(tycc, "gdxt", "高度相同(&H)");
     lzdxt = item(tycc, "lzdxt", "两者都相同(&B)");
-    for (QMenu* m : {kd, gd, dq, jz, tycc})
-        m->menuAction()->setEnabled(false);
 
     ViewMenu = menu(nullptr, bar, "ViewMenu", "[视 图(&V)]");
     gjl = item(ViewMenu, "gjl", "工具栏(&T)");
@@ -465,6 +456,15 @@ void frmDesign::buildMenus()
     mnuAbout = item(HelpMenu, "mnuAbout", "关于...(&A)");
     separator(HelpMenu, "asdfasdfasf");
     tc = item(HelpMenu, "tc", "退出(&X)");
+
+    // A submenu of the Format menu follows its first command's state.
+    using enum designer::CommandId;
+    commandItems_ = {{mnuUndo, CmdUndo},           {mnuRedo, CmdRedo},
+                     {CutObj, CmdCut},             {CopyObj, CmdCopy},
+                     {PasteObj, CmdPaste},         {DelObj, CmdDelete},
+                     {kd->menuAction(), CmdWidthUp}, {gd->menuAction(), CmdHeightUp},
+                     {dq->menuAction(), CmdAlignLeft}, {jz->menuAction(), CmdCenterHorizontal},
+                     {tycc->menuAction(), CmdSameWidth}};
 
     connect(NewFile, &QAction::triggered, this, &frmDesign::NewFile_Click);
     connect(OpenFile, &QAction::triggered, this, &frmDesign::OpenFile_Click);
