@@ -760,7 +760,7 @@ void PropertyPanels::Load()
     background->GalleryBackgroundMode = false;
 
     // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
-    PaletteNo = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"), 1);
+    PaletteNo = paletteSetting().leading(1, 0);
     showPalette();
 }
 
@@ -902,8 +902,7 @@ void PropertyPanels::Image1_Click(int)
 {
     PaletteNo = PaletteNo + 1 > PaletteCount ? 1 : PaletteNo + 1;
     showPalette();
-    platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
-                          QString::number(PaletteNo));
+    paletteSetting().set(PaletteNo);
     focusCard();
 }
 

@@ -70,29 +70,42 @@ PrintSession& session()
 
 // A stored calibration is a measured distance of at most 999 less 100
 // (0.1 mm); one further from 0 either way counts as none, as a missing one does.
+platform::Preference<float> CalibrationSetting(const QString& printerName, const QString& key)
+{
+    return {printerName, key, -MaxCalibration, MaxCalibration};
+}
+
 Calibration ReadCalibration(const QString& printerName)
 {
-    auto read = [&](const QString& key) {
-        return platform::Preference<float>(printerName, key, -MaxCalibration, MaxCalibration).value(0);
-    };
+    auto read = [&](const QString& key) { return CalibrationSetting(printerName, key).value(0); };
     return {read(QStringLiteral("left")), read(QStringLiteral("top"))};
 }
 
+namespace {
 // The paper a 16-bit paper code names, and the orientation 1 (portrait) or 2.
+platform::Preference<int> paperSetting(const QString& printerName)
+{
+    return {printerName, QStringLiteral("paper"), 0, 32767};
+}
+platform::Preference<int> orientationSetting(const QString& printerName)
+{
+    return {printerName, QStringLiteral("orientation"), 1, 2};
+}
+} // namespace
+
 RememberedChoice ReadRememberedChoice(const QString& printerName)
 {
     RememberedChoice c;
-    c.paperCode = platform::Preference<int>(printerName, QStringLiteral("paper"), 0, 32767).value(0);
-    if (platform::Preference<int>(printerName, QStringLiteral("orientation"), 1, 2).value(1) == 2)
+    c.paperCode = paperSetting(printerName).value(0);
+    if (orientationSetting(printerName).value(1) == 2)
         c.orientation = QPageLayout::Landscape;
     return c;
 }
 
 void RememberChoice(const QString& printerName, int paperCode, QPageLayout::Orientation orientation)
 {
-    platform::SaveSetting(platform::RegAppName, printerName, QStringLiteral("paper"), QString::number(paperCode));
-    platform::SaveSetting(platform::RegAppName, printerName, QStringLiteral("orientation"),
-                          orientation == QPageLayout::Portrait ? QStringLiteral("1") : QStringLiteral("2"));
+    paperSetting(printerName).set(paperCode);
+    orientationSetting(printerName).set(orientation == QPageLayout::Portrait ? 1 : 2);
 }
 
 QString ResolutionCaption(int dpiX, int dpiY)
