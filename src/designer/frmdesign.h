@@ -264,6 +264,9 @@ private:
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
     designer::CardFiles files_{editor_, CDlg, this, *this};
 
+    // The status line's text at the start and on every other card.
+    static inline const QString StartStatus = QStringLiteral("及时提示信息");
+
     void buildSurface();
     // The save question for an unsaved card; false when the card stays
     // (Cancel, or Yes and the card was not saved).
