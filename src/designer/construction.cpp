@@ -408,7 +408,6 @@ void frmDesign::buildMenus()
     tc = item(HelpMenu, "tc", "退出(&X)");
 
     // A submenu of the Format menu follows its first command's state.
-    using enum designer::CommandId;
     commandItems_ = {{mnuUndo, CmdUndo},           {mnuRedo, CmdRedo},
                      {CutObj, CmdCut},             {CopyObj, CmdCopy},
                      {PasteObj, CmdPaste},         {DelObj, CmdDelete},
