@@ -1,5 +1,7 @@
 #include "designer/commandid.h"
 
+#include <initializer_list>
+
 namespace designer {
 
 int CardKeyCommand(int key, Qt::KeyboardModifiers modifiers)
@@ -28,6 +30,28 @@ int CardKeyCommand(int key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_P && shift == 4)
         return CmdPrint;
     return -1;
+}
+
+CommandStates DecideCommandStates(const EnablingInputs& in)
+{
+    CommandStates s;
+    auto set = [&s](std::initializer_list<CommandId> ids, bool on) {
+        for (CommandId id : ids)
+            s.enabled[size_t(id)] = on;
+    };
+    set({CmdUndo}, in.canUndo);
+    set({CmdRedo}, in.canRedo);
+    set({CmdCut, CmdCopy, CmdDelete, CmdBringToFront, CmdSendToBack}, in.selection);
+    set({CmdPaste}, in.clipFull);
+    set({CmdWidthUp, CmdWidthDown, CmdHeightUp, CmdHeightDown}, in.selection);
+    set({CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft, CmdNudgeRight}, in.selection);
+    // Alignment is enabled once the states are first decided, selection or not.
+    set({CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom}, true);
+    set({CmdCenterHorizontal, CmdCenterVertical}, in.selection);
+    set({CmdSameWidth, CmdSameHeight}, in.multi);
+    set({CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge}, in.selection);
+    s.restackItems = in.canRestack;
+    return s;
 }
 
 } // namespace designer

@@ -316,48 +316,24 @@ void frmDesign::ShowPresenceStatus(const QString& reached) { presence_->ShowPres
 
 void frmDesign::UpdateCommandStates()
 {
-    using namespace designer;
-    const bool selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
-    const bool multi = editor_.edit.MultiSel != 0;
-    const bool clip = canvas::ClipFull(editor_.edit, card_);
+    designer::EnablingInputs in;
+    in.selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
+    in.multi = editor_.edit.MultiSel != 0;
+    in.clipFull = canvas::ClipFull(editor_.edit, card_);
+    in.canRestack = canvas::CanRestack(editor_);
+    in.canUndo = undo_.CanUndo();
+    in.canRedo = undo_.CanRedo();
+    applyCommandStates(designer::DecideCommandStates(in));
+}
 
-    CutObj->setEnabled(selection);
-    CopyObj->setEnabled(selection);
-    PasteObj->setEnabled(clip);
-    DelObj->setEnabled(selection);
-    // Restacking acts on the selection only.
-    BringFront->setEnabled(canvas::CanRestack(editor_));
-    SendBack->setEnabled(canvas::CanRestack(editor_));
-    kd->menuAction()->setEnabled(selection);
-    gd->menuAction()->setEnabled(selection);
-    dq->menuAction()->setEnabled(true);
-    jz->menuAction()->setEnabled(selection);
-    tycc->menuAction()->setEnabled(multi);
-    mnuUndo->setEnabled(undo_.CanUndo());
-    mnuRedo->setEnabled(undo_.CanRedo());
-
-    auto set = [this](int i, bool on) { cool[size_t(i)]->setEnabled(on); };
-    set(CmdUndo, mnuUndo->isEnabled());
-    set(CmdRedo, mnuRedo->isEnabled());
-    set(CmdCut, selection);
-    set(CmdCopy, selection);
-    set(CmdPaste, clip);
-    for (int i : {CmdBringToFront, CmdSendToBack, CmdDelete})
-        set(i, selection);
-    set(CmdWidthUp, kd->menuAction()->isEnabled());
-    set(CmdWidthDown, kd->menuAction()->isEnabled());
-    set(CmdHeightUp, gd->menuAction()->isEnabled());
-    set(CmdHeightDown, gd->menuAction()->isEnabled());
-    for (int i : {CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft, CmdNudgeRight})
-        set(i, selection);
-    for (int i : {CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom})
-        set(i, dq->menuAction()->isEnabled());
-    set(CmdCenterHorizontal, jz->menuAction()->isEnabled());
-    set(CmdCenterVertical, jz->menuAction()->isEnabled());
-    set(CmdSameWidth, multi);
-    set(CmdSameHeight, multi);
-    for (int i : {CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge})
-        set(i, selection);
+void frmDesign::applyCommandStates(const designer::CommandStates& states)
+{
+    for (auto [item, id] : commandItems_)
+        item->setEnabled(states[id]);
+    BringFront->setEnabled(states.restackItems);
+    SendBack->setEnabled(states.restackItems);
+    for (designer::CommandId id : designer::FollowingCommands)
+        cool[size_t(id)]->setEnabled(states[id]);
 }
 
 } // namespace designer

@@ -5,6 +5,7 @@
 // always used (`cool(3)`, `Picture1(13)`); places and sizes are in twips.
 #include "canvas/cardcanvas.h"
 #include "canvas/cardeditor.h"
+#include "designer/commandid.h"
 #include "designer/cardfiles.h"
 #include "document/carddocument.h"
 #include "document/undo.h"
@@ -263,6 +264,9 @@ private:
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
     designer::CardFiles files_{editor_, CDlg, this, *this};
 
+    // The status line's text at the start and on every other card.
+    static inline const QString StartStatus = QStringLiteral("及时提示信息");
+
     void buildSurface();
     // The save question for an unsaved card; false when the card stays
     // (Cancel, or Yes and the card was not saved).
@@ -272,6 +276,10 @@ private:
     void buildToolbox();
     void buildPanels();
     void buildMenus();
+    // Enables each command's menu item and button by its entry in `states`.
+    void applyCommandStates(const designer::CommandStates& states);
+    // The menu item, or submenu, whose enabling follows each command's state.
+    std::vector<std::pair<QAction*, designer::CommandId>> commandItems_;
     ui::CoolButton* makeCool(int index, QWidget* parent, float left, float top, float width, float height,
                              const QString& tip, const QString& caption = QString());
     // Puts a button into `cool` with its command's icon and runs its command on a click.

@@ -24,10 +24,7 @@ bool TipsAtStartup()
 {
     // A value that is not a number counts as the default, 1: the tips window
     // shows and its check box writes a clean "0" or "1" back.
-    bool isNumber = true;
-    const int v = platform::GetSettingInt(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("YesNOTops"),
-                                          1, &isNumber);
-    return isNumber ? v == 1 : true;
+    return tools::tipsAtStartup().leading(1, 1) == 1;
 }
 
 designer::frmDesign* Main()

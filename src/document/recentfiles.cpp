@@ -4,17 +4,19 @@
 
 namespace doc {
 namespace {
-QString slotKey(int slot) { return QStringLiteral("File") + QString::number(slot); }
-QString slotValue(int slot) { return platform::GetSetting(platform::RegAppName, RecentKey, slotKey(slot), QString()); }
-void setSlot(int slot, const QString& v) { platform::SaveSetting(platform::RegAppName, RecentKey, slotKey(slot), v); }
+// "FirstFile": the slot of the newest entry, read as its leading number
+// (text without one is slot 0).
+platform::Preference<int> firstFile() { return {RecentKey, QStringLiteral("FirstFile"), 0, RecentSlots - 1}; }
+// "File0".."File8": the path in each slot, empty for none.
+platform::Preference<QString> slotSetting(int slot) { return {RecentKey, QStringLiteral("File") + QString::number(slot)}; }
+QString slotValue(int slot) { return slotSetting(slot).value(); }
+void setSlot(int slot, const QString& v) { slotSetting(slot).set(v); }
 int wrap(int slot) { return ((slot % RecentSlots) + RecentSlots) % RecentSlots; }
 } // namespace
 
 int recentFirstSlot()
 {
-    const QString text = platform::GetSetting(platform::RegAppName, RecentKey, QStringLiteral("FirstFile"),
-                                              QStringLiteral("0"));
-    return wrap(platform::ValInt(text));
+    return wrap(firstFile().leading(0, 0));
 }
 
 QStringList recentFiles()
@@ -36,7 +38,7 @@ void AddRecentFile(const QString& path)
     if (path.trimmed().isEmpty())
         return;
     const int slot = wrap(recentFirstSlot() - 1);
-    platform::SaveSetting(platform::RegAppName, RecentKey, QStringLiteral("FirstFile"), QString::number(slot));
+    firstFile().set(slot);
     setSlot(slot, path);
 }
 
@@ -54,8 +56,7 @@ void UpdateRecentFiles(int fIndex)
         return;
     const int first = recentFirstSlot();
     if (fIndex == RecentSlots - 1) {
-        platform::SaveSetting(platform::RegAppName, RecentKey, QStringLiteral("FirstFile"),
-                              QString::number(wrap(first - 1)));
+        firstFile().set(wrap(first - 1));
         return;
     }
     int a = wrap(first + fIndex);

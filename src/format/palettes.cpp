@@ -12,4 +12,6 @@ QImage PaletteBitmap(int number)
     return img.isNull() ? img : img.convertToFormat(QImage::Format_RGB888);
 }
 
+platform::Preference<int> paletteSetting() { return {QStringLiteral("Options"), QStringLiteral("colorNO"), 1, PaletteCount}; }
+
 } // namespace format

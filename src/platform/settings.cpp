@@ -123,18 +123,6 @@ int ValInt(const QString& raw, bool* isNumber)
     return ok ? text.left(end).toInt() : 0;
 }
 
-int GetSettingInt(const QString& appName, const QString& section, const QString& key, int defaultValue,
-                  bool* isNumber)
-{
-    const QString text = GetSetting(appName, section, key);
-    if (text.isNull()) {
-        if (isNumber)
-            *isNumber = true;
-        return defaultValue;
-    }
-    return ValInt(text, isNumber);
-}
-
 std::optional<double> wholeNumber(const QString& text)
 {
     bool ok = false;

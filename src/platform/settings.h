@@ -8,8 +8,9 @@
 // disk, a file or folder that cannot be written) is told to the user, once
 // until a write succeeds again, and the call returns false.
 //
-// Preference<T> is a setting of one type and range, read and written where
-// it is used.
+// Preference<T> is a setting of one type and range, declared once with its
+// section and key and read and written through that declaration;
+// Preference<QString> is a text setting.
 #include <QString>
 
 #include <optional>
@@ -24,10 +25,6 @@ bool SaveSetting(const QString& appName, const QString& section, const QString& 
 // The leading whole number of a text ("12abc" -> 12), 0 when it has none;
 // *isNumber tells which.
 int ValInt(const QString& text, bool* isNumber = nullptr);
-// A setting read as a whole number: `defaultValue` when the key is missing,
-// otherwise ValInt of the stored text.
-int GetSettingInt(const QString& appName, const QString& section, const QString& key, int defaultValue,
-                  bool* isNumber = nullptr);
 
 // The whole text of a setting as a number ("045" is 45; "12abc", "" and
 // "abc" are none).
@@ -55,13 +52,43 @@ public:
         return T(*v);
     }
     T value(T otherwise) const { return stored().value_or(otherwise); }
+    // The leading whole number of the stored text, as some keys have always
+    // been read ("3abc" is 3): `missing` when the key is missing,
+    // `notANumber` when the text does not begin with a number. The range does
+    // not apply.
+    T leading(T missing, T notANumber) const
+        requires std::is_integral_v<T>
+    {
+        const QString t = text();
+        if (t.isNull())
+            return missing;
+        bool isNumber = false;
+        const int v = ValInt(t, &isNumber);
+        return isNumber ? T(v) : notANumber;
+    }
     // The stored text as it is (null when the key is missing).
     QString text() const { return GetSetting(RegAppName, section_, key_); }
-    bool set(T v) const { return SaveSetting(RegAppName, section_, key_, QString::number(v)); }
+    bool set(T v) const { return setText(QString::number(v)); }
+    // Stores a number in a form of its own (a fixed format, "0"/"1").
+    bool setText(const QString& v) const { return SaveSetting(RegAppName, section_, key_, v); }
 
 private:
     QString section_, key_;
     T min_, max_;
+};
+
+template <> class Preference<QString> {
+public:
+    Preference(QString section, QString key) : section_(std::move(section)), key_(std::move(key)) {}
+    // The stored text, `otherwise` when the key is missing.
+    QString value(const QString& otherwise = QString()) const
+    {
+        return GetSetting(RegAppName, section_, key_, otherwise);
+    }
+    bool set(const QString& v) const { return SaveSetting(RegAppName, section_, key_, v); }
+
+private:
+    QString section_, key_;
 };
 
 void setSettingsFolder(const QString& folder);

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <limits>
+#include <optional>
 
 namespace print {
 namespace {
@@ -58,6 +60,26 @@ bool storedNumber(const QString& text, double* value)
 // copies the two-digit copies box holds.
 constexpr double MaxGap = 32767;
 constexpr double MaxCopies = 99;
+
+// The print window's settings in "Options". An output option's key is its
+// check box's caption: 0, 1, or 2 for a greyed box.
+platform::Preference<int> optionSetting(const QCheckBox* box) { return {Options, box->text(), 0, 2}; }
+// A gap or copies box's key is its Tag.
+platform::Preference<double> boxSetting(const QLineEdit* box, double most)
+{
+    return {Options, box->property("Tag").toString(), 0, most};
+}
+// Text or picture output, "1" for the one chosen and "0" for the other.
+platform::Preference<double> textOutputSetting()
+{
+    return {Options, QStringLiteral("文字方式"), -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::infinity()};
+}
+platform::Preference<double> pictureOutputSetting()
+{
+    return {Options, QStringLiteral("图片方式"), -std::numeric_limits<double>::infinity(),
+            std::numeric_limits<double>::infinity()};
+}
 
 // The text the layout reads for a gap box: the box's own when its number,
 // rounded, is a gap (0 to MaxGap); otherwise that of `before`, the gap of
@@ -350,9 +372,15 @@ void Form2::Form_Load()
 
     auto restoreCheck = [this](int i) {
         QCheckBox* box = Check1[size_t(i)];
-        double v = 0;
-        if (!storedNumber(platform::GetSetting(platform::RegAppName, Options, box->text(), QStringLiteral("0")), &v))
-            return;
+        const platform::Preference<int> stored = optionSetting(box);
+        // Missing is 0; a number outside 0..2, or none, leaves the box as it is.
+        int v = 0;
+        if (!stored.text().isNull()) {
+            const std::optional<int> s = stored.stored();
+            if (!s)
+                return;
+            v = *s;
+        }
         if (v == 0 || v == 1)
             box->setChecked(v == 1);
         else if (v == 2) {
@@ -366,7 +394,7 @@ void Form2::Form_Load()
     // 3, 4. Gaps and copies: 0 or missing shows the usual value; a number
     // outside what the box can hold leaves the box as it is.
     auto restoreBox = [](QLineEdit* box, const QString& usual, double most) {
-        const platform::Preference<double> stored(Options, box->property("Tag").toString(), 0, most);
+        const platform::Preference<double> stored = boxSetting(box, most);
         const QString text = stored.text();
         if (text.isNull() || platform::wholeNumber(text) == 0.0)
             box->setText(usual);
@@ -380,9 +408,9 @@ void Form2::Form_Load()
     bool text = Option1[0]->isChecked();
     bool picture = Option1[1]->isChecked();
     double v = 0;
-    if (storedNumber(platform::GetSetting(platform::RegAppName, Options, QStringLiteral("文字方式")), &v))
+    if (storedNumber(textOutputSetting().text(), &v))
         text = v != 0;
-    if (storedNumber(platform::GetSetting(platform::RegAppName, Options, QStringLiteral("图片方式")), &v)) {
+    if (storedNumber(pictureOutputSetting().text(), &v)) {
         picture = v != 0;
         if (picture)
             text = false;
@@ -814,10 +842,8 @@ void Form2::calibrate()
 
 void Form2::Option1_Click(int)
 {
-    platform::SaveSetting(platform::RegAppName, Options, QStringLiteral("文字方式"),
-                          Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    platform::SaveSetting(platform::RegAppName, Options, QStringLiteral("图片方式"),
-                          Option1[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    textOutputSetting().set(Option1[0]->isChecked() ? 1 : 0);
+    pictureOutputSetting().set(Option1[1]->isChecked() ? 1 : 0);
 }
 
 void Form2::Option2_Click(int)
@@ -906,7 +932,7 @@ void Form2::Check1_Click(int Index)
     showMarks();
     QCheckBox* box = Check1[size_t(Index)];
     const int value = box->checkState() == Qt::Checked ? 1 : (box->checkState() == Qt::PartiallyChecked ? 2 : 0);
-    platform::SaveSetting(platform::RegAppName, Options, box->text(), QString::number(value));
+    optionSetting(box).set(value);
     parkFocus();
 }
 
@@ -916,14 +942,12 @@ void Form2::Text1_Change(int Index)
     // The gap the layout took: the box's number, or the gap before when the
     // number lies outside the gaps' range.
     const int gap = Index == 3 ? session().layout.GapX : session().layout.GapY;
-    platform::SaveSetting(platform::RegAppName, Options, Text1[size_t(Index)]->property("Tag").toString(),
-                          QString::number(gap));
+    boxSetting(Text1[size_t(Index)], MaxGap).setText(QString::number(gap));
 }
 
 void Form2::Text2_Change()
 {
-    platform::SaveSetting(platform::RegAppName, Options, QStringLiteral("输出份数"),
-                          QString::number(platform::ValInt(Text2->text())));
+    boxSetting(Text2, MaxCopies).setText(QString::number(platform::ValInt(Text2->text())));
 }
 
 // ---------------------------------------------------------------- events

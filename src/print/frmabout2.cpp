@@ -175,7 +175,7 @@ void frmAbout2::SaveCalibration()
         if (Text1[i]->text().trimmed().isEmpty() || v < 100)
             continue;
         const float calib = float(v - 100);
-        platform::SaveSetting(platform::RegAppName, S.Printer.DeviceName, keys[i], formatSingle(calib));
+        CalibrationSetting(S.Printer.DeviceName, keys[i]).setText(formatSingle(calib));
         *into[i] = calib;
     }
 }

@@ -70,25 +70,35 @@ PrintSession& session()
 
 // A stored calibration is a measured distance of at most 999 less 100
 // (0.1 mm); one further from 0 either way counts as none, as a missing one does.
+platform::Preference<float> CalibrationSetting(const QString& printerName, const QString& key)
+{
+    return {printerName, key, -MaxCalibration, MaxCalibration};
+}
+
 Calibration ReadCalibration(const QString& printerName)
 {
-    auto read = [&](const QString& key) {
-        return platform::Preference<float>(printerName, key, -MaxCalibration, MaxCalibration).value(0);
-    };
+    auto read = [&](const QString& key) { return CalibrationSetting(printerName, key).value(0); };
     return {read(QStringLiteral("left")), read(QStringLiteral("top"))};
 }
 
-// The paper a 16-bit paper code names, and the orientation 1 (portrait) or 2.
+namespace {
+// The paper a 16-bit paper code names.
+platform::Preference<int> paperSetting(const QString& printerName)
+{
+    return {printerName, QStringLiteral("paper"), 0, 32767};
+}
+} // namespace
+
 RememberedChoice ReadRememberedChoice(const QString& printerName)
 {
     RememberedChoice c;
-    c.paperCode = platform::Preference<int>(printerName, QStringLiteral("paper"), 0, 32767).value(0);
+    c.paperCode = paperSetting(printerName).value(0);
     return c;
 }
 
 void RememberChoice(const QString& printerName, int paperCode)
 {
-    platform::SaveSetting(platform::RegAppName, printerName, QStringLiteral("paper"), QString::number(paperCode));
+    paperSetting(printerName).set(paperCode);
 }
 
 QString ResolutionCaption(int dpiX, int dpiY)

@@ -4,6 +4,7 @@
 //
 // Sheet coordinates are printer coordinates in twips: (0, 0) is the
 // top-left corner of the printer's printable area.
+#include "platform/settings.h"
 #include "print/sheetlayout.h"
 
 #include <QPageLayout>
@@ -64,6 +65,8 @@ struct Calibration {
     float top = 0;
 };
 Calibration ReadCalibration(const QString& printerName);
+// One calibration key, "left" or "top", of a printer's section.
+platform::Preference<float> CalibrationSetting(const QString& printerName, const QString& key);
 
 // The paper last chosen for a printer, kept in this program's settings
 // beside its calibration (key "paper"): paper code 0 when none. Every

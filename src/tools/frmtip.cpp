@@ -21,12 +21,15 @@
 
 namespace tools {
 
+platform::Preference<int> tipsAtStartup() { return {QStringLiteral("Options"), QStringLiteral("YesNOTops"), 0, 1}; }
+
 namespace {
 const QString kOptions = QStringLiteral("Options");
-const QString kShowAtStartup = QStringLiteral("YesNOTops");
-const QString kLastTip = QStringLiteral("YesNOTopsNUM");
 // The tip showing at the last close, 0-based, a 16-bit number.
-platform::Preference<int> lastTip() { return {kOptions, kLastTip, 0, std::numeric_limits<qint16>::max()}; }
+platform::Preference<int> lastTip()
+{
+    return {kOptions, QStringLiteral("YesNOTopsNUM"), 0, std::numeric_limits<qint16>::max()};
+}
 
 constexpr int kSeparatorY = 222; // pixels
 
@@ -137,10 +140,7 @@ frmTip::frmTip(QWidget* parent) : QDialog(parent)
 void frmTip::Form_Load()
 {
     // A value that is not a number counts as the default (show the tips).
-    bool isNumber = false;
-    int show = platform::GetSettingInt(platform::RegAppName, kOptions, kShowAtStartup, 1, &isNumber);
-    if (!isNumber)
-        show = 1;
+    const int show = tipsAtStartup().leading(1, 1);
     chkLoadTipsAtStartup->setChecked(false);
     if (show != 0)
         chkLoadTipsAtStartup->setChecked(true); // stores "1"
@@ -212,8 +212,7 @@ void frmTip::cool_Click(int Index)
 
 void frmTip::chkLoadTipsAtStartup_Click()
 {
-    platform::SaveSetting(platform::RegAppName, kOptions, kShowAtStartup,
-                          chkLoadTipsAtStartup->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    tipsAtStartup().set(chkLoadTipsAtStartup->isChecked() ? 1 : 0);
 }
 
 void frmTip::showEvent(QShowEvent* event)

@@ -3,6 +3,8 @@
 // program folder, with previous/next buttons and the start-up check box.
 // Each opening goes on from the tip after the one showing when the window
 // was last closed with its close button.
+#include "platform/settings.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,10 @@ class QLabel;
 namespace ui { class CoolButton; }
 
 namespace tools {
+
+// "Options"/"YesNOTops": 1 shows the tips window at start-up, 0 does not;
+// the window's check box writes "0" or "1". Read as its leading number.
+platform::Preference<int> tipsAtStartup();
 
 class frmTip : public QDialog {
     Q_OBJECT

@@ -55,7 +55,7 @@ constexpr std::array<const char16_t*, LogoSearchCount> Industries{
 
 QString webSetting(const char* key)
 {
-    return platform::GetSetting(platform::RegAppName, WebSection, QString::fromLatin1(key), defaultOf(key));
+    return platform::Preference<QString>(WebSection, QString::fromLatin1(key)).value(defaultOf(key));
 }
 
 QString LogoSearchKeyword(int index)

@@ -219,7 +219,7 @@ TEST_F(TipsTest, CheckBoxStoresAtOnce)
         EXPECT_EQ(stored(QStringLiteral("YesNOTops")), QStringLiteral("0"));
         w.reject();
     }
-    EXPECT_EQ(platform::GetSettingInt(RegAppName, QStringLiteral("Options"), QStringLiteral("YesNOTops"), 1), 0);
+    EXPECT_EQ(tools::tipsAtStartup().leading(1, 1), 0);
     frmTip w;
     EXPECT_FALSE(w.chkLoadTipsAtStartup->isChecked());
     w.chkLoadTipsAtStartup->click();
