@@ -174,8 +174,10 @@ void UndoHistory::listStep(UndoStep change)
 
 void UndoHistory::dropOldestStep()
 {
+    // Step 1 goes; the blank step 0 moves up into its place.
     records_ -= int(UndoSteps[1].Objs.size());
-    UndoSteps.erase(UndoSteps.begin() + 1);
+    UndoSteps[1] = std::move(UndoSteps[0]);
+    UndoSteps.pop_front();
     --UndoPos;
 }
 
