@@ -313,6 +313,23 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
 
 void TextPanel::LoadFonts()
 {
+    fontsWanted_ = true;
+    if (isVisible())
+        fillFonts();
+}
+
+void TextPanel::setVisible(bool visible)
+{
+    if (visible)
+        fillFonts();
+    PropertyPanel::setVisible(visible);
+}
+
+void TextPanel::fillFonts()
+{
+    if (!fontsWanted_ || fontsFilled_)
+        return;
+    fontsFilled_ = true;
     const QSignalBlocker block(combo1_1);
     // Each entry shows the name a card stores and carries the family it stands for.
     for (const platform::FontListEntry& f : platform::fontListEntries())
@@ -328,6 +345,7 @@ void TextPanel::GetTextFormat()
     const doc::CardObject* o = e.current();
     if (!o || o->Type != doc::ControlType::Label)
         return;
+    fillFonts();
     // Showing the object is no edit of it.
     loading_ = true;
     cboFontSize->setEditText(QString::number(double(o->FontSize)));
@@ -739,10 +757,19 @@ PropertyPanels::PropertyPanels(QWidget* parent, canvas::CardEditor& editor) : ed
         showTipsOf(s);
 
     // Every palette box starts with palette 1.
-    for (int n = 1; n <= PaletteCount; ++n)
-        Image11[n] = PaletteBitmap(n);
     for (PaletteBox* p : ColorPicker.controls())
         p->setPicture(Image11[1]);
+}
+
+const QImage& PaletteBitmaps::operator[](int number)
+{
+    static const QImage none;
+    if (number < 1 || number > PaletteCount)
+        return none;
+    auto it = read_.find(number);
+    if (it == read_.end())
+        it = read_.emplace(number, PaletteBitmap(number)).first;
+    return it->second;
 }
 
 PropertyPanels::~PropertyPanels() { delete screen_.data(); }
@@ -766,10 +793,9 @@ void PropertyPanels::Load()
 
 void PropertyPanels::showPalette()
 {
-    const auto pal = Image11.find(PaletteNo);
-    if (pal != Image11.end() && !pal->second.isNull())
+    if (const QImage& pal = Image11[PaletteNo]; !pal.isNull())
         for (PaletteBox* p : ColorPicker.controls())
-            p->setPicture(pal->second);
+            p->setPicture(pal);
 }
 
 void PropertyPanels::ShowAll(bool visible)
