@@ -5,7 +5,10 @@
 //                        file, write the rest of its bytes, sync, rename and sync the
 //                        folder (so that the new file survives a power loss)
 //   BM_ReadFloor         the least a read must do: read the file's bytes and decode
-//                        the 8 logos into images that all stay alive
+//                        the 8 logos into images that all stay alive. The bytes are
+//                        read into memory, as the reader must (a mapped file that
+//                        shrinks under it would end the program), into a buffer
+//                        kept from one read to the next
 //   BM_SaveObjects/N     save a card of N objects and no pictures (the busy card's mix)
 //   BM_SaveObjectsFloor/N  write the same bytes, sync, rename and sync the folder
 //   BM_ReadObjects/N     read that card's file into a card
@@ -174,9 +177,19 @@ void BM_ReadFloor(benchmark::State& state)
     const BusyFile busy;
     for (auto _ : state) {
         trimIfAsked(state);
+        static QByteArray kept;
         QFile f(busy.path);
-        f.open(QIODevice::ReadOnly);
-        const char* bytes = reinterpret_cast<const char*>(f.map(0, f.size()));
+        f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        kept.resize(f.size());
+        for (qint64 done = 0; done < kept.size();) {
+            const qint64 got = f.read(kept.data() + done, kept.size() - done);
+            if (got <= 0) {
+                state.SkipWithError("read failed");
+                return;
+            }
+            done += got;
+        }
+        const char* bytes = kept.constData();
         std::vector<QImage> alive;
         for (const auto& [at, length] : busy.logoAt)
             alive.push_back(doc::pictureFromBytes(QByteArray::fromRawData(bytes + at, length)));

@@ -7,6 +7,7 @@
 //   BM_NudgeWithHistory/1000, /10000   one nudge of one object on a busy card
 //   of that many objects, with the command states asked after it (the
 //   history compares the card with the card it last saw each time)
+//   BM_NudgeAllWithHistory/1000   the same with every object selected
 #include "canvas/arrange.h"
 #include "canvas/cardeditor.h"
 #include "canvas/selection.h"
@@ -102,5 +103,25 @@ void BM_NudgeWithHistory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NudgeWithHistory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_NudgeAllWithHistory(benchmark::State& state)
+{
+    doc::CardDocument card;
+    buildBusyCard(card, int(state.range(0)), [](int) { return QImage(8, 8, QImage::Format_RGB32); });
+    doc::UndoHistory undo;
+    canvas::CardEditor ed(card, undo);
+    doc::InitUndo(card, undo);
+    for (const doc::ZEntry& z : card.ZList)
+        ed.edit.SelList.append(z.ref());
+    ed.edit.MultiSel = -1;
+    ed.edit.CurrentCtl = ed.edit.SelList[0].Ctl;
+    int i = 0;
+    for (auto _ : state) {
+        canvas::SizeStepCommand(ed, ++i % 2 ? ui::CmdNudgeRight : ui::CmdNudgeLeft);
+        benchmark::DoNotOptimize(undo.CanUndo());
+        benchmark::DoNotOptimize(undo.CanRedo());
+    }
+}
+BENCHMARK(BM_NudgeAllWithHistory)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace canvas {
 void HideGrips(CardEditor& e)
@@ -138,8 +139,12 @@ void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, 
 std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs)
 {
     std::vector<doc::ObjRef> out;
+    out.reserve(refs.size());
+    // A selection may hold every object of the card: a set keeps this linear.
+    std::unordered_set<quint64> seen;
+    seen.reserve(refs.size());
     for (const doc::ObjRef& ref : refs)
-        if (card.object(ref) && std::find(out.begin(), out.end(), ref) == out.end())
+        if (card.object(ref) && seen.insert((quint64(quint32(ref.Kind)) << 32) | quint32(ref.Index)).second)
             out.push_back(ref);
     return out;
 }

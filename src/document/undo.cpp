@@ -1,6 +1,7 @@
 #include "document/undo.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace doc {
 namespace {
@@ -74,6 +75,58 @@ UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
     return s;
 }
 
+// Whether `card` is `seen` with `step` applied, that is whether the step
+// taken between them now would be `step` again. Compares without copying.
+bool stepHolds(const CardDocument& seen, const CardDocument& card, const UndoStep& step)
+{
+    if (!(faceOf(card) == (step.FaceAfter ? *step.FaceAfter : faceOf(seen))))
+        return false;
+    if (step.ZOrder) {
+        const ZListSplice& z = *step.ZOrder;
+        const size_t at = size_t(z.At);
+        if (at + z.Before.size() > seen.ZList.size() ||
+            card.ZList.size() != seen.ZList.size() - z.Before.size() + z.After.size() ||
+            !std::equal(seen.ZList.begin(), seen.ZList.begin() + qsizetype(at), card.ZList.begin()) ||
+            !std::equal(z.After.begin(), z.After.end(), card.ZList.begin() + qsizetype(at)) ||
+            !std::equal(seen.ZList.begin() + qsizetype(at + z.Before.size()), seen.ZList.end(),
+                        card.ZList.begin() + qsizetype(at + z.After.size())))
+            return false;
+    } else if (seen.ZList != card.ZList) {
+        return false;
+    }
+    // The step's records come by kind, then index.
+    auto rec = step.Objs.begin();
+    for (ObjectKind k : ObjectKinds) {
+        const ControlArray& from = *seen.array(k);
+        const ControlArray& to = *card.array(k);
+        const std::vector<int> a = from.loadedIndexes();
+        const std::vector<int> b = to.loadedIndexes();
+        size_t i = 0, j = 0;
+        for (;;) {
+            const bool recHere = rec != step.Objs.end() && rec->Ref.Kind == k;
+            int index = INT_MAX;
+            if (i < a.size())
+                index = a[i];
+            if (j < b.size())
+                index = std::min(index, b[j]);
+            if (recHere)
+                index = std::min(index, rec->Ref.Index);
+            if (index == INT_MAX)
+                break;
+            const CardObject* before = (i < a.size() && a[i] == index) ? from.at(a[i++]) : nullptr;
+            const CardObject* now = (j < b.size() && b[j] == index) ? to.at(b[j++]) : nullptr;
+            const CardObject* expected = before;
+            if (recHere && rec->Ref.Index == index) {
+                expected = rec->After ? &*rec->After : nullptr;
+                ++rec;
+            }
+            if (bool(expected) != bool(now) || (now && !(*expected == *now)))
+                return false;
+        }
+    }
+    return rec == step.Objs.end();
+}
+
 // Gives `card` the state of `step` before it (`after` false) or after it.
 void applyStep(CardDocument& card, const UndoStep& step, bool after)
 {
@@ -128,6 +181,10 @@ void UndoHistory::TakeChanges()
 {
     if (!card_ || !seen_)
         return;
+    // Asked again with nothing changed since (the command states ask after
+    // every edit): the listed step stands as it is.
+    if (openListed_ && stepHolds(*seen_, *card_, UndoSteps.back()))
+        return;
     UndoStep change = changeBetween(*seen_, *card_);
     if (change.changesNothing()) {
         // Changed back to where the step began: no step after all.
@@ -174,8 +231,10 @@ void UndoHistory::listStep(UndoStep change)
 
 void UndoHistory::dropOldestStep()
 {
+    // Step 1 goes; the blank step 0 moves up into its place.
     records_ -= int(UndoSteps[1].Objs.size());
-    UndoSteps.erase(UndoSteps.begin() + 1);
+    UndoSteps[1] = std::move(UndoSteps[0]);
+    UndoSteps.pop_front();
     --UndoPos;
 }
 

@@ -24,6 +24,7 @@
 // canvas/undocommands.h.
 #include "document/carddocument.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,8 +90,9 @@ public:
     UndoHistory& operator=(UndoHistory&&) noexcept;
 
     // Element 0 is the blank step that stands for the card as the history
-    // began; steps 1 .. upper bound follow in recording order.
-    std::vector<UndoStep> UndoSteps{UndoStep{}};
+    // began; steps 1 .. upper bound follow in recording order. A deque, so
+    // that forgetting the oldest step at the bound costs that step alone.
+    std::deque<UndoStep> UndoSteps{UndoStep{}};
     // The current position: the card is as step UndoPos left it.
     qint16 UndoPos = 0;
 

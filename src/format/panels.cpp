@@ -193,10 +193,19 @@ PropertyPanels::PropertyPanels(QWidget* parent, canvas::CardEditor& editor) : ed
         showTipsOf(s);
 
     // Every palette box starts with palette 1.
-    for (int n = 1; n <= PaletteCount; ++n)
-        Image11[n] = PaletteBitmap(n);
     for (PaletteBox* p : ColorPicker.controls())
         p->setPicture(Image11[1]);
+}
+
+const QImage& PaletteBitmaps::operator[](int number)
+{
+    static const QImage none;
+    if (number < 1 || number > PaletteCount)
+        return none;
+    auto it = read_.find(number);
+    if (it == read_.end())
+        it = read_.emplace(number, PaletteBitmap(number)).first;
+    return it->second;
 }
 
 PropertyPanels::~PropertyPanels() { delete screen_.data(); }
@@ -220,10 +229,9 @@ void PropertyPanels::Load()
 
 void PropertyPanels::showPalette()
 {
-    const auto pal = Image11.find(PaletteNo);
-    if (pal != Image11.end() && !pal->second.isNull())
+    if (const QImage& pal = Image11[PaletteNo]; !pal.isNull())
         for (PaletteBox* p : ColorPicker.controls())
-            p->setPicture(pal->second);
+            p->setPicture(pal);
 }
 
 void PropertyPanels::ShowAll(bool visible)

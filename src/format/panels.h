@@ -86,8 +86,11 @@ public:
     ClickBox* BackSwatch = nullptr;     // Picture3(5)
 
     // Fills the font list (platform::fontListEntries: the name shown, the
-    // family as item data), nothing chosen.
+    // family as item data), nothing chosen. Looking up every installed face
+    // takes a while, so the list is filled when the panel first shows or a
+    // label's format is first shown; the list is filled once.
     void LoadFonts();
+    void setVisible(bool visible) override;
     // Shows the single selected label's size and font, and for a text or a
     // symbol its caption and colour. Showing them writes nothing to the object.
     void GetTextFormat();
@@ -119,6 +122,9 @@ private:
     void setText1(const QString& text);
     bool loading_ = false;
     bool sizeByEnter_ = false;
+    bool fontsWanted_ = false; // LoadFonts was asked for
+    bool fontsFilled_ = false;
+    void fillFonts();
 };
 
 // Picture10(1): the line and shape panel.
@@ -225,6 +231,16 @@ public:
     ColorBlockPanel(QWidget* parent, PropertyPanels& owner);
 };
 
+// The palette bitmaps by number, each read from its file when first asked for.
+class PaletteBitmaps {
+public:
+    // Bitmap `number` (1..PaletteCount); a null image for any other number.
+    const QImage& operator[](int number);
+
+private:
+    std::map<int, QImage> read_;
+};
+
 class PropertyPanels {
 public:
     // The five panels as children of `parent`, working on `editor`'s card and selection.
@@ -252,7 +268,7 @@ public:
     ui::CtlArray<QRadioButton> Option2;    // colour targets of the text (0, 1) and background (2..4) panels
     ui::CtlArray<QComboBox> combo1;        // 1 fonts, 2 logo categories
 
-    std::map<int, QImage> Image11;         // the five palette bitmaps 1..5
+    PaletteBitmaps Image11;                // the five palette bitmaps 1..5
     int PaletteNo = 1;                     // palette bitmap in use
     GradientColors gradient;
     int PickTarget = PickNone;             // target of the screen colour picker

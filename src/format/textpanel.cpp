@@ -115,6 +115,23 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
 
 void TextPanel::LoadFonts()
 {
+    fontsWanted_ = true;
+    if (isVisible())
+        fillFonts();
+}
+
+void TextPanel::setVisible(bool visible)
+{
+    if (visible)
+        fillFonts();
+    PropertyPanel::setVisible(visible);
+}
+
+void TextPanel::fillFonts()
+{
+    if (!fontsWanted_ || fontsFilled_)
+        return;
+    fontsFilled_ = true;
     const QSignalBlocker block(combo1_1);
     // Each entry shows the name a card stores and carries the family it stands for.
     for (const platform::FontListEntry& f : platform::fontListEntries())
@@ -130,6 +147,7 @@ void TextPanel::GetTextFormat()
     const doc::CardObject* o = e.current();
     if (!o || o->Type != doc::ControlType::Label)
         return;
+    fillFonts();
     // Showing the object is no edit of it.
     loading_ = true;
     cboFontSize->setEditText(QString::number(double(o->FontSize)));

@@ -499,3 +499,57 @@ TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimits)
     for (const ObjRef& r : three)
         EXPECT_EQ(obj(r)->Top, float(moves - 1));
 }
+
+// The command states ask the history after every edit; an edit that goes on
+// changing the card after they asked is still one step, and Undo gives back
+// the card as it was before it, whatever the later change touched.
+TEST_F(Undo, AStepAskedAboutMidwayTakesInWhatChangesAfter)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CardDocument&, const ObjRef& a, const ObjRef& b)> more;
+    };
+    const Case cases[] = {
+        {"the same object again", [](CardDocument& card, const ObjRef& a, const ObjRef&) { card.object(a)->Left += 50; }},
+        {"the same object back", [](CardDocument& card, const ObjRef& a, const ObjRef&) { card.object(a)->Left -= 300; }},
+        {"another object", [](CardDocument& card, const ObjRef&, const ObjRef& b) { card.object(b)->Caption = QStringLiteral("乙"); }},
+        {"an object removed", [](CardDocument& card, const ObjRef&, const ObjRef& b) {
+             card.RemoveFromZList(b);
+             card.array(b.Kind)->unload(b.Index);
+         }},
+        {"an object placed", [](CardDocument& card, const ObjRef&, const ObjRef&) { CreateLabel(card, 0, 2000, 900); }},
+        {"the stacking order", [](CardDocument& card, const ObjRef& a, const ObjRef&) { card.PlaceInZList(a, ObjRef{}); }},
+        {"the card's colour", [](CardDocument& card, const ObjRef&, const ObjRef&) { card.CardBackColor = 0x00CCDDEE; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.card.emptyObjects();
+        InitUndo(m.card, m.undo);
+        const ObjRef a = place(KindLabel, 300, 200);
+        const ObjRef b = place(KindShape, 1200, 700);
+        m.undo.TakeChanges();
+        const QByteArray before = fileBytes();
+        const quint32 backBefore = m.card.CardBackColor;
+        const int pos = m.undo.UndoPos;
+
+        select(a);
+        SaveUndo(m.ed, 1, UndoProperties);
+        obj(a)->Left += 300;
+        ASSERT_TRUE(m.undo.CanUndo()); // the step is listed
+        ASSERT_TRUE(m.undo.CanUndo()); // and asked about again, nothing changed
+        c.more(m.card, a, b);
+        const QByteArray after = fileBytes();
+        m.undo.TakeChanges();
+        if (after == before) { // changed back: no step after all
+            EXPECT_EQ(m.undo.UndoPos, pos);
+            continue;
+        }
+        EXPECT_EQ(m.undo.UndoPos, pos + 1);
+
+        UndoCommand(m.ed);
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(m.card.CardBackColor, backBefore);
+        RedoCommand(m.ed);
+        EXPECT_EQ(fileBytes(), after);
+    }
+}

@@ -113,7 +113,10 @@ TEST(DesignerStartup, LoadLeavesAnEmptyWhiteStandardCard)
     EXPECT_EQ(w.Timer1->interval(), 1000);
     EXPECT_TRUE(w.Timer2->isActive());
     EXPECT_EQ(w.panels().combo1(2)->currentText(), QStringLiteral("各行业标志"));
+    // The font list is filled once the text panel shows.
+    w.panels().ShowPanel(0);
     EXPECT_GT(w.panels().combo1(1)->count(), 0) << "the font list holds the installed fonts";
+    w.panels().ShowAll(false);
     EXPECT_EQ(w.panels().text->cboFontSize->currentText(), QStringLiteral("10"));
     EXPECT_EQ(w.Label2->text(), QStringLiteral("及时提示信息"));
 
