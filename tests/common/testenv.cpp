@@ -164,6 +164,10 @@ class ResetListener : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // Qt's own event dispatcher rather than glib's: the leak checker of this
+    // toolchain (LLVM 14) can stop with a fatal error reading the dynamic
+    // thread-local storage glib leaves on the main thread.
+    qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
     ::testing::InitGoogleTest(&argc, argv);
