@@ -240,7 +240,8 @@ void BM_OpenPrintWindow(benchmark::State& state)
         card.CardBackColor = 0xC0FFFF;
     }
     buildCard(card);
-    print::session().Printer.DeviceName = Queue;
+    print::PrintSession session;
+    session.Printer.DeviceName = Queue;
     double ms = 0, peak = 0;
     for (auto _ : state) {
         peakMbSinceLast();
@@ -249,7 +250,7 @@ void BM_OpenPrintWindow(benchmark::State& state)
         t.start();
         {
             const print::CardSnapshots snaps = print::TakeCardSnapshots(card);
-            print::Form2 window(card, snaps);
+            print::Form2 window(card, snaps, session);
             ms += double(t.nsecsElapsed()) / 1e6;
         }
         peak = std::max(peak, peakMbSinceLast() - before);

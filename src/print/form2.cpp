@@ -203,8 +203,8 @@ void SheetView::mousePressEvent(QMouseEvent*) { emit pressed(); }
 
 // ---------------------------------------------------------------- Form2
 
-Form2::Form2(const doc::CardDocument& card, const CardSnapshots& snapshots, QWidget* parent)
-    : QDialog(parent), card_(card), snapshots_(snapshots)
+Form2::Form2(const doc::CardDocument& card, const CardSnapshots& snapshots, PrintSession& session, QWidget* parent)
+    : QDialog(parent), card_(card), snapshots_(snapshots), session_(session)
 {
     setWindowTitle(QStringLiteral("预览/打印名片"));
     ui::setBackColour(this, PanelColor);
@@ -365,7 +365,7 @@ void Form2::connectHandlers()
 
 void Form2::Form_Load()
 {
-    PrintSession& S = session();
+    PrintSession& S = session_;
     // 1. The card's size, 0.1 mm.
     S.CardH = float(double(card_.CardHeight) / platform::TwipsPerTenthMm);
     S.CardW = float(double(card_.CardWidth) / platform::TwipsPerTenthMm);
@@ -431,7 +431,7 @@ QPageLayout::Orientation Form2::orientation() const
 
 void Form2::js()
 {
-    PrintSession& S = session();
+    PrintSession& S = session_;
     SheetInput in;
     in.PaperId = S.PaperId;
     in.orientation = orientation() == QPageLayout::Portrait ? Orientation::Portrait : Orientation::Landscape;
@@ -482,7 +482,7 @@ void Form2::ListPrinters()
         platform::MsgBox(QStringLiteral("没有可用的打印机！"), platform::vbInformation, PaperTitle, this);
         return;
     }
-    QString current = session().Printer.DeviceName;
+    QString current = session_.Printer.DeviceName;
     if (current.isEmpty())
         current = printers.defaultPrinterName();
     const int at = sorted.indexOf(current);
@@ -491,7 +491,7 @@ void Form2::ListPrinters()
 
 void Form2::combo1_Click(int)
 {
-    PrintSession& S = session();
+    PrintSession& S = session_;
     const QString name = combo1_0->currentText();
     const PrinterObject before = S.Printer;
     const float beforeLeft = S.CalibLeft;
@@ -561,7 +561,7 @@ void Form2::ListPapers(const QString& Name)
 
 void Form2::SelectPaper(int Count)
 {
-    PrintSession& S = session();
+    PrintSession& S = session_;
     auto select = [this, Count](int code) {
         for (int i = 0; i < Count && i < combo2->count(); ++i)
             if (combo2->itemData(i, PaperIdRole).toInt() == code) {
@@ -582,7 +582,7 @@ void Form2::SelectPaper(int Count)
 
 void Form2::combo2_Click()
 {
-    PrintSession& S = session();
+    PrintSession& S = session_;
     ycframe(false);
     Picture1_0->hide();
     const int index = combo2->currentIndex();
@@ -609,7 +609,7 @@ void Form2::combo2_Click()
 
 void Form2::ShowPrintableArea()
 {
-    const PrinterObject& P = session().Printer;
+    const PrinterObject& P = session_.Printer;
     if (!P.Paper.isValid())
         return;
     const QMarginsF m = platform::printerService().minimumMargins(P.DeviceName, P.Paper, P.Orientation);
@@ -718,7 +718,7 @@ void Form2::cool_Click(int Index)
     switch (Index) {
     case CalibrateButton: calibrate(); break;
     case PrintButton:
-        if (session().layout.CardCount <= 0) {
+        if (session_.layout.CardCount <= 0) {
             platform::MsgBox(QStringLiteral("纸张上放不下一张名片，不能打印！请选择较大的纸张或减小卡间距离。"),
                              platform::vbInformation, PaperTitle, this);
         } else {
@@ -775,13 +775,13 @@ void Form2::PrintCopies()
         platform::MsgBox(QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
                              .arg(copies)
                              .arg(lost)
-                             .arg(session().Printer.DeviceName),
+                             .arg(session_.Printer.DeviceName),
                          platform::vbExclamation, PaperTitle, this);
 }
 
 void Form2::PrintSheet(platform::PrintRun& run)
 {
-    const PrintSession& S = session();
+    const PrintSession& S = session_;
     SheetContent sheet;
     sheet.Image1 = &Picture1_0->Image1;
     sheet.Rows = S.layout.Rows;
@@ -821,7 +821,7 @@ void Form2::calibrate()
         parkFocus();
         return;
     }
-    const PrintSession& S = session();
+    const PrintSession& S = session_;
     CalibrationPage page;
     page.printer = combo1_0->currentText();
     page.port = platform::printerService().port(S.Printer.DeviceName);
@@ -836,7 +836,7 @@ void Form2::calibrate()
         parkFocus();
         return;
     }
-    frmAbout2 values(this);
+    frmAbout2 values(session_, this);
     platform::execModal(values);
 }
 
@@ -873,8 +873,8 @@ void Form2::showMarks()
     if (!sheet)
         return;
     sheet->marks = sheetOptions();
-    sheet->Rows = session().layout.Rows;
-    sheet->Cols = session().layout.Cols;
+    sheet->Rows = session_.layout.Rows;
+    sheet->Cols = session_.layout.Cols;
     sheet->update();
 }
 
@@ -905,7 +905,7 @@ void Form2::singleCardCase()
     } else {
         Check1[2]->setEnabled(true);
         Check1[1]->setEnabled(true);
-        const qint64 n = session().layout.CardCount;
+        const qint64 n = session_.layout.CardCount;
         for (size_t k = 1; k < cards.size() && qint64(k) < n; ++k)
             cards[k].Visible = true;
         ycframe(true);
@@ -915,7 +915,7 @@ void Form2::singleCardCase()
 
 void Form2::Check1_Click(int Index)
 {
-    const SheetLayout& L = session().layout;
+    const SheetLayout& L = session_.layout;
     switch (Index) {
     case 1:
     case 2:
@@ -941,7 +941,7 @@ void Form2::Text1_Change(int Index)
     js();
     // The gap the layout took: the box's number, or the gap before when the
     // number lies outside the gaps' range.
-    const int gap = Index == 3 ? session().layout.GapX : session().layout.GapY;
+    const int gap = Index == 3 ? session_.layout.GapX : session_.layout.GapY;
     boxSetting(Text1[size_t(Index)], MaxGap).setText(QString::number(gap));
 }
 

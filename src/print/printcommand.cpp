@@ -101,11 +101,11 @@ bool PrinterInstalled(QWidget* owner)
     return false;
 }
 
-void ShowPrintWindow(doc::CardDocument& card, QWidget* owner)
+void ShowPrintWindow(doc::CardDocument& card, PrintSession& session, QWidget* owner)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const CardSnapshots snapshots = TakeCardSnapshots(card);
-    Form2 window(card, snapshots, owner);
+    Form2 window(card, snapshots, session, owner);
     // The window has loaded: the pointer is the arrow again.
     QGuiApplication::restoreOverrideCursor();
     platform::execModal(window);

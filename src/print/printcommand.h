@@ -2,6 +2,7 @@
 // The designer's print command: the check for an installed printer, the two
 // pictures of the card the print window prints from, and the print window.
 #include "document/carddocument.h"
+#include "print/preview.h"
 
 #include <QtGlobal>
 
@@ -46,8 +47,8 @@ QImage PrintPicture(const doc::CardDocument& card, float width, float height);
 bool PrinterInstalled(QWidget* owner);
 
 // The print command after the check: takes both pictures and shows the
-// print window modally until it closes. The caller clears the selection
-// first.
-void ShowPrintWindow(doc::CardDocument& card, QWidget* owner);
+// print window modally until it closes, on the caller's session of the run.
+// The caller clears the selection first.
+void ShowPrintWindow(doc::CardDocument& card, PrintSession& session, QWidget* owner);
 
 } // namespace print

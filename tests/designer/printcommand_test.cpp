@@ -22,7 +22,6 @@ struct PrintCommandTest : testing::Test {
     void SetUp() override
     {
         testenv::reset();
-        print::session() = print::PrintSession{};
         platform::setPrinterService(&printers);
     }
     void TearDown() override { platform::setPrinterService(nullptr); }
@@ -118,7 +117,7 @@ TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
     EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("print::Form2")});
     EXPECT_EQ(shown, 10);
     EXPECT_EQ(printer, QStringLiteral("Desk"));
-    EXPECT_FLOAT_EQ(print::session().CardW, doc::StandardCardWidth / 5.67f);
+    EXPECT_FLOAT_EQ(w.printSession().CardW, doc::StandardCardWidth / 5.67f);
 }
 
 TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterChosenLast)
@@ -130,7 +129,6 @@ TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterC
         p.defaultPaper = QPageSize(QPageSize::A4);
         printers.printers.push_back(p);
     }
-    frmDesign w;
     struct Case {
         QString defaultPrinter; // the system's default printer at this opening
         QString choose;         // chosen in the window; empty: none
@@ -145,12 +143,13 @@ TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterC
     // A run without a default printer starts on the first entry.
     printers.defaultName.clear();
     {
+        frmDesign first;
         QString shown;
         testenv::modals().onNext([&](QDialog& d) { shown = qobject_cast<print::Form2*>(&d)->combo1_0->currentText(); });
-        w.cool_Click(designer::CmdPrint);
+        first.cool_Click(designer::CmdPrint);
         EXPECT_EQ(shown, QStringLiteral("Back office"));
     }
-    print::session() = print::PrintSession{}; // a new run
+    frmDesign w; // a new run
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         printers.defaultName = c.defaultPrinter;
