@@ -124,7 +124,6 @@ struct Sheet {
             cards = {print::CardSlot{0, 0, snaps.Width, snaps.Height, true}}; // one card at the corner
         }
         content.Image1 = &cards;
-        content.cardArt = &snaps.CardArtSnapshot;
         if (!textMode)
             content.card = print::PrintPicture(card, snaps.Width, snaps.Height);
         content.cardWidth = snaps.Width;

@@ -744,6 +744,11 @@ void Form2::PrintCopies()
     // One run at a time: Enter in the copies box during a run does nothing.
     if (printing_)
         return;
+    // Picture mode prints the card's picture: without one nothing is sent.
+    if (!sheetOptions().textMode && printPicture().isNull()) {
+        platform::MsgBox(NoCardPictureMessage, platform::vbExclamation, PaperTitle, this);
+        return;
+    }
     printing_ = true;
     ycframe(false);
     const int copies = platform::ValInt(Text2->text());
@@ -789,7 +794,6 @@ void Form2::PrintSheet(platform::PrintRun& run)
     const SheetOptions options = sheetOptions();
     if (!options.textMode)
         sheet.card = printPicture();
-    sheet.cardArt = &snapshots_.CardArtSnapshot;
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;

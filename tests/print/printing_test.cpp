@@ -132,6 +132,21 @@ TEST_F(PrintingTest, CopiesPrintOneJobEachWithTheProgressBar)
     EXPECT_EQ(printers.jobs.size(), 4u);
 }
 
+TEST_F(PrintingTest, ACardPictureThatCannotBeMadeIsReportedAndNothingPrints)
+{
+    auto w = open();
+    w->Option1[1]->click(); // picture output
+    // A card slot far too wide for any picture of the card.
+    snaps.Width = 1e12f;
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_TRUE(printers.jobs.empty());
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("名片图片没有生成，不能打印！请关闭一些程序后再试。"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("打印机纸张设置"));
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
+    EXPECT_TRUE(w->combo1_0->isEnabled());
+}
+
 TEST_F(PrintingTest, MirrorFlipsTheCardsAndForcesPictureOutput)
 {
     auto w = open();
