@@ -167,6 +167,9 @@ private:
     void calibrate();
     const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
 
+    // The title of the window's messages.
+    static inline const QString PaperTitle = QStringLiteral("打印机纸张设置");
+
     const doc::CardDocument& card_;
     const CardSnapshots& snapshots_;
     PrintSession& session_;
