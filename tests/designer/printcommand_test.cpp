@@ -26,6 +26,15 @@ struct PrintCommandTest : testing::Test {
         platform::setPrinterService(&printers);
     }
     void TearDown() override { platform::setPrinterService(nullptr); }
+    // One A4 printer, "Desk".
+    void deskPrinter()
+    {
+        platform::ScriptedPrinters::Printer p;
+        p.name = QStringLiteral("Desk");
+        p.papers = {QPageSize(QPageSize::A4)};
+        p.defaultPaper = QPageSize(QPageSize::A4);
+        printers.printers = {p};
+    }
 };
 
 // A text label across the card's left half in black on a light card.
@@ -100,11 +109,7 @@ TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
 
 TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
 {
-    platform::ScriptedPrinters::Printer p;
-    p.name = QStringLiteral("Desk");
-    p.papers = {QPageSize(QPageSize::A4)};
-    p.defaultPaper = QPageSize(QPageSize::A4);
-    printers.printers = {p};
+    deskPrinter();
     frmDesign w;
     int shown = -1;
     QString printer;
@@ -123,11 +128,7 @@ TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
 
 TEST_F(PrintCommandTest, ACardTooLargeForItsPictureIsReportedAndTheWindowStaysShut)
 {
-    platform::ScriptedPrinters::Printer p;
-    p.name = QStringLiteral("Desk");
-    p.papers = {QPageSize(QPageSize::A4)};
-    p.defaultPaper = QPageSize(QPageSize::A4);
-    printers.printers = {p};
+    deskPrinter();
     frmDesign w;
     w.card().CardWidth = 1.5e9f; // 100 million screen pixels: no picture of it can be made
     w.cool_Click(designer::CmdPrint);
