@@ -124,7 +124,6 @@ struct Sheet {
             cards = {print::CardSlot{0, 0, snaps.Width, snaps.Height, true}}; // one card at the corner
         }
         content.Image1 = &cards;
-        content.cardArt = &snaps.CardArtSnapshot;
         if (!textMode)
             content.card = print::PrintPicture(card, snaps.Width, snaps.Height);
         content.cardWidth = snaps.Width;
@@ -240,7 +239,8 @@ void BM_OpenPrintWindow(benchmark::State& state)
         card.CardBackColor = 0xC0FFFF;
     }
     buildCard(card);
-    print::session().Printer.DeviceName = Queue;
+    print::PrintSession session;
+    session.Printer.DeviceName = Queue;
     double ms = 0, peak = 0;
     for (auto _ : state) {
         peakMbSinceLast();
@@ -249,7 +249,7 @@ void BM_OpenPrintWindow(benchmark::State& state)
         t.start();
         {
             const print::CardSnapshots snaps = print::TakeCardSnapshots(card);
-            print::Form2 window(card, snaps);
+            print::Form2 window(card, snaps, session);
             ms += double(t.nsecsElapsed()) / 1e6;
         }
         peak = std::max(peak, peakMbSinceLast() - before);

@@ -61,7 +61,7 @@ void frmDesign::cool_Click(int Index)
             break;
         }
         canvas::ClearSelection(editor_);
-        print::ShowPrintWindow(card_, this);
+        print::ShowPrintWindow(card_, printSession_, this);
         break;
     case CmdUndo: mnuUndo_Click(); break;
     case CmdRedo: mnuRedo_Click(); break;

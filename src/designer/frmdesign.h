@@ -10,6 +10,7 @@
 #include "document/carddocument.h"
 #include "document/undo.h"
 #include "format/panels.h"
+#include "print/preview.h"
 #include "ui/coolbutton.h"
 #include "ui/ctlarray.h"
 #include "ui/dlgss.h"
@@ -57,6 +58,9 @@ public:
     const doc::CardDocument& card() const { return card_; }
     doc::UndoHistory& undo() { return undo_; }
     canvas::CardEditor& editor() { return editor_; }
+
+    // What the print window remembers between its openings in this run.
+    print::PrintSession& printSession() { return printSession_; }
 
     // ---- Window state set by the load ----
     ui::dlgss CDlg;        // the common dialog object of every open, save and colour dialog
@@ -263,6 +267,7 @@ private:
     std::unique_ptr<format::PropertyPanels> panels_;
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
     designer::CardFiles files_{editor_, CDlg, this, *this};
+    print::PrintSession printSession_;
 
     // The status line's text at the start and on every other card.
     static inline const QString StartStatus = QStringLiteral("及时提示信息");

@@ -447,6 +447,8 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
     const QRectF visible = p.clipBoundingRect(); // what shows of the card, in twips
     const QRectF card(0, 0, m.CardWidth, m.CardHeight);
     const auto wanted = [&opts](const CardObject& o) {
+        if (opts.withoutTexts && (o.Kind == KindLabel || o.Kind == KindField))
+            return false;
         if (opts.areas.empty())
             return true;
         const QRectF b = paintBounds(o);

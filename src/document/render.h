@@ -18,6 +18,9 @@ struct RenderOptions {
     // Twips rectangles to repaint: an object that paints on none of them is
     // passed over. Empty: every object.
     std::vector<QRectF> areas;
+    // Leaves the text (Label) and symbol (Field) objects out: the card's art
+    // that text printing lays the printer's own text over.
+    bool withoutTexts = false;
 };
 
 // What canvas editing shows over the card, in twips: the canvas passes it,

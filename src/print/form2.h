@@ -7,7 +7,8 @@
 // The window lays the sheet out for the chosen printer, paper and
 // orientation (js), shows a card slot where the printer will print each
 // card, and keeps its options in the settings section "Options". What it
-// remembers between openings within one run lives in print::session().
+// remembers between openings within one run lives in the PrintSession its
+// opener passes.
 #include "document/carddocument.h"
 #include "print/preview.h"
 #include "print/printcommand.h"
@@ -70,8 +71,10 @@ private:
 class Form2 : public QDialog {
     Q_OBJECT
 public:
-    // Loads the window for the card and its pictures (both outlive it).
-    Form2(const doc::CardDocument& card, const CardSnapshots& snapshots, QWidget* parent = nullptr);
+    // Loads the window for the card and its pictures, with what the run's
+    // earlier openings left in `session` (all three outlive it).
+    Form2(const doc::CardDocument& card, const CardSnapshots& snapshots, PrintSession& session,
+          QWidget* parent = nullptr);
     ~Form2() override;
 
     // ---- Controls ----
@@ -164,8 +167,12 @@ private:
     void calibrate();
     const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
 
+    // The title of the window's messages.
+    static inline const QString PaperTitle = QStringLiteral("打印机纸张设置");
+
     const doc::CardDocument& card_;
     const CardSnapshots& snapshots_;
+    PrintSession& session_;
     std::vector<QPageSize> papers_;  // the listed papers, by combo2's UserRole + 1
     ScrollRange hRange_, vRange_;
     bool panelShown_ = true;

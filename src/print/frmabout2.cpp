@@ -27,7 +27,7 @@ double boxValue(const QLineEdit* box) { return platform::leadingNumber(box->text
 
 } // namespace
 
-frmAbout2::frmAbout2(Form2* owner) : QDialog(owner), owner_(owner)
+frmAbout2::frmAbout2(PrintSession& session, Form2* owner) : QDialog(owner), session_(session), owner_(owner)
 {
     setWindowTitle(QStringLiteral("请输入打印校准值(>=100)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -167,7 +167,7 @@ void frmAbout2::cool_Click(int Index)
 
 void frmAbout2::SaveCalibration()
 {
-    PrintSession& S = session();
+    PrintSession& S = session_;
     const std::array<QString, 2> keys = {QStringLiteral("left"), QStringLiteral("top")};
     const std::array<float*, 2> into = {&S.CalibLeft, &S.CalibTop};
     for (size_t i = 0; i < 2; ++i) {

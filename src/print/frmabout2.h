@@ -17,11 +17,13 @@ class CoolButton;
 namespace print {
 
 class Form2;
+struct PrintSession;
 
 class frmAbout2 : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout2(Form2* owner);
+    // Stores into `session`, the print window's, and lays `owner` out again.
+    frmAbout2(PrintSession& session, Form2* owner);
 
     std::array<QLineEdit*, 2> Text1{};       // 0 left, 1 top
     std::array<QLabel*, 4> Label1{};         // 2, 3: the "?" marks
@@ -45,6 +47,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    PrintSession& session_;
     Form2* owner_;
     bool leftGuides_ = true;
     bool topGuides_ = true;

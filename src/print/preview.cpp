@@ -62,12 +62,6 @@ int shownSlots(const std::vector<CardSlot>& Image1)
     return n;
 }
 
-PrintSession& session()
-{
-    static PrintSession s;
-    return s;
-}
-
 // A stored calibration is a measured distance of at most 999 less 100
 // (0.1 mm); one further from 0 either way counts as none, as a missing one does.
 platform::Preference<float> CalibrationSetting(const QString& printerName, const QString& key)

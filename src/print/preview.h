@@ -41,7 +41,8 @@ struct PrinterObject {
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
 };
 
-// What the print window keeps between its openings within one run.
+// What the print window keeps between its openings within one run: the
+// designer owns one for the run and hands it to each print window it opens.
 struct PrintSession {
     int PaperId = 0;          // paper code of the chosen paper, 0 until one is chosen
     float CardW = 0;          // card size, 0.1 mm, set at each opening
@@ -51,7 +52,6 @@ struct PrintSession {
     SheetLayout layout;       // the last layout (Cols, Rows, offsets, gaps)
     PrinterObject Printer;    // empty DeviceName: the system's default printer
 };
-PrintSession& session();
 
 // The largest calibration the calibration window stores: a measured 999
 // less 100, in 0.1 mm.

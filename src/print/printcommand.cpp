@@ -6,62 +6,31 @@
 #include "platform/prompts.h"
 #include "platform/units.h"
 #include "print/form2.h"
+#include "print/printnumbers.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
-#include <vector>
 
 namespace print {
 namespace {
 
-void collect(const doc::ControlArray& array, qint16 count, std::vector<int>& into)
-{
-    for (int i = 1; i <= count; ++i)
-        if (const doc::CardObject* o = array.at(i); o && o->Visible)
-            into.push_back(i);
-}
-
-void show(doc::ControlArray& array, const std::vector<int>& indexes, bool visible)
-{
-    for (int i : indexes)
-        if (doc::CardObject* o = array.at(i))
-            o->Visible = visible;
-}
-
-// The indexes of the text objects (Label) and symbols (Field) that are
-// visible, collected to hide them for a picture and show them again.
-struct VisibleTexts {
-    std::vector<int> VisLabelList;
-    std::vector<int> VisFieldList;
-};
-
-VisibleTexts CollectVisibleTexts(const doc::CardDocument& card)
-{
-    VisibleTexts t;
-    collect(card.Label, card.LabelCount, t.VisLabelList);
-    collect(card.Field, card.FieldCount, t.VisFieldList);
-    return t;
-}
-
-void SetTextsVisible(doc::CardDocument& card, const VisibleTexts& texts, bool visible)
-{
-    show(card.Label, texts.VisLabelList, visible);
-    show(card.Field, texts.VisFieldList, visible);
-}
-
-QImage render(const doc::CardDocument& card, float width, float height, double dpi)
+// Null when the picture could not be made.
+QImage render(const doc::CardDocument& card, float width, float height, double dpi, bool withoutTexts = false)
 {
     const double scale = dpi / 1440.0;
-    const int w = std::max(1, int(std::lround(double(width) * scale)));
-    const int h = std::max(1, int(std::lround(double(height) * scale)));
+    const int w = std::max(1, saturateToInt(std::round(double(width) * scale)));
+    const int h = std::max(1, saturateToInt(std::round(double(height) * scale)));
     QImage img(w, h, QImage::Format_RGB32);
+    if (img.isNull())
+        return img;
     img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     img.fill(Qt::white);
     QPainter p(&img);
     doc::RenderOptions opts;
     opts.scale = scale;
+    opts.withoutTexts = withoutTexts;
     doc::paintCard(p, card, opts);
     return img;
 }
@@ -75,18 +44,16 @@ CardSnapshots TakeCardSnapshots(const doc::CardDocument& card)
     s.Width = platform::pxToTwips(platform::twipsToPx(card.CardWidth));
     s.Height = platform::pxToTwips(platform::twipsToPx(card.CardHeight));
     s.CardSnapshot = render(card, s.Width, s.Height, 1440.0 / platform::TwipsPerPixel);
-    s.CardArtSnapshot = card;
-    SetTextsVisible(s.CardArtSnapshot, CollectVisibleTexts(s.CardArtSnapshot), false);
     return s;
 }
 
-QImage PrintPicture(const doc::CardDocument& card, float width, float height)
+QImage PrintPicture(const doc::CardDocument& card, float width, float height, bool withoutTexts)
 {
     double dpi = SnapshotDpi;
     const double pixels = double(width) * double(height) * (dpi / 1440.0) * (dpi / 1440.0);
     if (pixels > double(PrintPicturePixels))
         dpi *= std::sqrt(double(PrintPicturePixels) / pixels);
-    return render(card, width, height, dpi);
+    return render(card, width, height, dpi, withoutTexts);
 }
 
 bool PrinterInstalled(QWidget* owner)
@@ -101,11 +68,16 @@ bool PrinterInstalled(QWidget* owner)
     return false;
 }
 
-void ShowPrintWindow(doc::CardDocument& card, QWidget* owner)
+void ShowPrintWindow(const doc::CardDocument& card, PrintSession& session, QWidget* owner)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const CardSnapshots snapshots = TakeCardSnapshots(card);
-    Form2 window(card, snapshots, owner);
+    if (snapshots.CardSnapshot.isNull()) {
+        QGuiApplication::restoreOverrideCursor();
+        platform::MsgBox(NoCardPictureMessage, platform::vbExclamation, QStringLiteral("提示"), owner);
+        return;
+    }
+    Form2 window(card, snapshots, session, owner);
     // The window has loaded: the pointer is the arrow again.
     QGuiApplication::restoreOverrideCursor();
     platform::execModal(window);

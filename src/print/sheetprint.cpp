@@ -58,17 +58,16 @@ void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOpti
         const CardSlot& slot = (*sheet.Image1)[k];
         const QRectF at(slot.Left, slot.Top, sheet.cardWidth, sheet.cardHeight);
         if (options.textMode) {
-            if (sheet.cardArt) {
+            if (sheet.document) {
                 // The art at the printer's resolution, cut to the slot.
                 p.save();
                 p.setClipRect(at, Qt::IntersectClip);
                 p.translate(at.topLeft());
-                doc::RenderOptions twips;
-                twips.scale = 1.0;
-                doc::paintCard(p, *sheet.cardArt, twips);
+                doc::RenderOptions art;
+                art.scale = 1.0;
+                art.withoutTexts = true;
+                doc::paintCard(p, *sheet.document, art);
                 p.restore();
-            }
-            if (sheet.document) {
                 printTexts(text, sheet.document->Label, sheet.document->LabelCount, slot.Left, slot.Top);
                 printTexts(text, sheet.document->Field, sheet.document->FieldCount, slot.Left, slot.Top);
             }

@@ -28,15 +28,14 @@ struct SheetOptions {
 
 // One sheet: the Image1 and the layout they came from, what each card
 // prints (picture mode: the whole card's picture, mirrored when mirror
-// printing is on; text mode: the card without its texts, painted at the
-// printer's resolution) with the slot size in twips, and the card whose
-// text and symbol objects text mode prints.
+// printing is on; text mode: the document without its texts and symbols,
+// painted at the printer's resolution, then those as printer text) with
+// the slot size in twips.
 struct SheetContent {
     const std::vector<CardSlot>* Image1 = nullptr;
     int Rows = 0;
     int Cols = 0;
-    QImage card;                                // picture mode's card picture
-    const doc::CardDocument* cardArt = nullptr; // CardArtSnapshot
+    QImage card; // picture mode's card picture
     float cardWidth = 0;
     float cardHeight = 0;
     const doc::CardDocument* document = nullptr;

@@ -269,7 +269,6 @@ struct Windows : testing::Test {
     void SetUp() override
     {
         testenv::reset();
-        print::session() = print::PrintSession{};
         platform::ScriptedPrinters::Printer p;
         p.name = QStringLiteral("HP LaserJet 1020");
         p.papers = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::B5)};

@@ -1,4 +1,4 @@
-// The print command of the designer: the printer check, the two pictures of
+// The print command of the designer: the printer check, the pictures of
 // the card and the print window it opens.
 #include "designer/commandid.h"
 #include "designer/frmdesign.h"
@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 using designer::frmDesign;
@@ -22,10 +23,18 @@ struct PrintCommandTest : testing::Test {
     void SetUp() override
     {
         testenv::reset();
-        print::session() = print::PrintSession{};
         platform::setPrinterService(&printers);
     }
     void TearDown() override { platform::setPrinterService(nullptr); }
+    // One A4 printer, "Desk".
+    void deskPrinter()
+    {
+        platform::ScriptedPrinters::Printer p;
+        p.name = QStringLiteral("Desk");
+        p.papers = {QPageSize(QPageSize::A4)};
+        p.defaultPaper = QPageSize(QPageSize::A4);
+        printers.printers = {p};
+    }
 };
 
 // A text label across the card's left half in black on a light card.
@@ -88,7 +97,7 @@ TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
     EXPECT_EQ(s.CardSnapshot.size(), QSize(340, 204));
     EXPECT_GT(darkPixels(s.CardSnapshot, 96), 10);
     // The art without the texts; what picture mode prints has them, sharp.
-    const QImage art = print::PrintPicture(s.CardArtSnapshot, s.Width, s.Height);
+    const QImage art = print::PrintPicture(card, s.Width, s.Height, /*withoutTexts=*/true);
     const QImage whole = print::PrintPicture(card, s.Width, s.Height);
     EXPECT_EQ(whole.width(), 2125);
     EXPECT_GT(darkPixels(whole, print::SnapshotDpi), 100);
@@ -100,11 +109,7 @@ TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
 
 TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
 {
-    platform::ScriptedPrinters::Printer p;
-    p.name = QStringLiteral("Desk");
-    p.papers = {QPageSize(QPageSize::A4)};
-    p.defaultPaper = QPageSize(QPageSize::A4);
-    printers.printers = {p};
+    deskPrinter();
     frmDesign w;
     int shown = -1;
     QString printer;
@@ -118,7 +123,21 @@ TEST_F(PrintCommandTest, ThePrintCommandOpensThePrintWindowOnTheCard)
     EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("print::Form2")});
     EXPECT_EQ(shown, 10);
     EXPECT_EQ(printer, QStringLiteral("Desk"));
-    EXPECT_FLOAT_EQ(print::session().CardW, doc::StandardCardWidth / 5.67f);
+    EXPECT_FLOAT_EQ(w.printSession().CardW, doc::StandardCardWidth / 5.67f);
+}
+
+TEST_F(PrintCommandTest, ACardTooLargeForItsPictureIsReportedAndTheWindowStaysShut)
+{
+    deskPrinter();
+    frmDesign w;
+    w.card().CardWidth = 1.5e9f; // 100 million screen pixels: no picture of it can be made
+    w.cool_Click(designer::CmdPrint);
+    EXPECT_TRUE(testenv::modals().shown.isEmpty());
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("名片图片没有生成，不能打印！请关闭一些程序后再试。"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, platform::vbExclamation);
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
 TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterChosenLast)
@@ -130,7 +149,6 @@ TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterC
         p.defaultPaper = QPageSize(QPageSize::A4);
         printers.printers.push_back(p);
     }
-    frmDesign w;
     struct Case {
         QString defaultPrinter; // the system's default printer at this opening
         QString choose;         // chosen in the window; empty: none
@@ -145,12 +163,13 @@ TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterC
     // A run without a default printer starts on the first entry.
     printers.defaultName.clear();
     {
+        frmDesign first;
         QString shown;
         testenv::modals().onNext([&](QDialog& d) { shown = qobject_cast<print::Form2*>(&d)->combo1_0->currentText(); });
-        w.cool_Click(designer::CmdPrint);
+        first.cool_Click(designer::CmdPrint);
         EXPECT_EQ(shown, QStringLiteral("Back office"));
     }
-    print::session() = print::PrintSession{}; // a new run
+    frmDesign w; // a new run
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         printers.defaultName = c.defaultPrinter;

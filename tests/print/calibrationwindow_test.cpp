@@ -67,8 +67,8 @@ TEST_F(CalibrationWindowTest, CentredOnTheScreenAndEnterConfirms)
         type(v.Text1[1], "145");
         EXPECT_EQ(v.result(), QDialog::Accepted);
     });
-    EXPECT_EQ(session().CalibLeft, 23.0f);
-    EXPECT_EQ(session().CalibTop, 45.0f);
+    EXPECT_EQ(session.CalibLeft, 23.0f);
+    EXPECT_EQ(session.CalibTop, 45.0f);
 
     // Both filled in, the left box corrected: Enter there confirms too.
     calibrate(*w, [](frmAbout2& v) {
@@ -76,8 +76,8 @@ TEST_F(CalibrationWindowTest, CentredOnTheScreenAndEnterConfirms)
         type(v.Text1[0], "130");
         EXPECT_EQ(v.result(), QDialog::Accepted);
     });
-    EXPECT_EQ(session().CalibLeft, 30.0f);
-    EXPECT_EQ(session().CalibTop, 50.0f);
+    EXPECT_EQ(session.CalibLeft, 30.0f);
+    EXPECT_EQ(session.CalibTop, 50.0f);
 
     // A value under 100: the message, and the window stays.
     calibrate(*w, [](frmAbout2& v) {
@@ -88,7 +88,7 @@ TEST_F(CalibrationWindowTest, CentredOnTheScreenAndEnterConfirms)
         ASSERT_EQ(testenv::prompts().asked.size(), 1u);
         EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("上边界校准值输入不正确,请检查后重新输入."));
     });
-    EXPECT_EQ(session().CalibLeft, 30.0f);
+    EXPECT_EQ(session.CalibLeft, 30.0f);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(PrintWindowTest, FirstOpeningWithNothingStored)
     EXPECT_EQ(w->Label1[0]->text(), QStringLiteral("分辩率:600 × 600 DPI"));
 
     // The preview's slots are those of the layout library for A4.
-    const SheetLayout& l = session().layout;
+    const SheetLayout& l = session.layout;
     EXPECT_EQ(l.Cols, 2);
     EXPECT_EQ(l.Rows, 5);
     const auto& s = w->Picture1_0->Image1;
@@ -110,6 +110,7 @@ TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap.toStdString());
         printtest::freshRun();
+        session = PrintSession{};
         setOption(QStringLiteral("水平间隔"), c.gap);
         setOption(QStringLiteral("输出份数"), c.copies);
         setOption(QStringLiteral("文字方式"), c.text);
@@ -123,7 +124,7 @@ TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
         EXPECT_TRUE(w->Check1[3]->isChecked());
         EXPECT_FALSE(w->Check1[1]->isChecked());
         // The layout reads the gap as restored ("045" is 45).
-        EXPECT_EQ(session().layout.GapX, c.gapShown.toInt());
+        EXPECT_EQ(session.layout.GapX, c.gapShown.toInt());
         if (c.gap == QStringLiteral("045")) {
             EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("45"));
         }
@@ -133,7 +134,7 @@ TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
     auto w = open();
     w->Text1[2]->setText(QStringLiteral("77"));
     EXPECT_EQ(option(QStringLiteral("垂直间隔")), QStringLiteral("77"));
-    EXPECT_EQ(session().layout.GapY, 77);
+    EXPECT_EQ(session.layout.GapY, 77);
     w->Text2->setText(QString());
     EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("0"));
     w->Option1[0]->setChecked(true);
@@ -147,25 +148,25 @@ TEST_F(PrintWindowTest, PrinterChoiceKeepsThePaperWhenOfferedElseTheDefault)
 {
     auto w = open();
     w->combo2->setCurrentIndex(w->combo2->findText(nameOf(QPageSize::Letter)));
-    ASSERT_EQ(session().PaperId, 1);
+    ASSERT_EQ(session.PaperId, 1);
 
     struct Case { QString printer; int code; };
     // alpha ink offers Letter: kept. Mid A4 does not: its default Legal (5).
     for (const Case& c : {Case{QStringLiteral("alpha ink"), 1}, Case{QStringLiteral("Mid A4"), 5}}) {
         SCOPED_TRACE(c.printer.toStdString());
         w->combo1_0->setCurrentIndex(w->combo1_0->findText(c.printer));
-        EXPECT_EQ(session().Printer.DeviceName, c.printer);
+        EXPECT_EQ(session.Printer.DeviceName, c.printer);
         EXPECT_EQ(selectedCode(*w), c.code);
-        EXPECT_EQ(session().PaperId, c.code);
-        EXPECT_EQ(PaperCodeOf(session().Printer.Paper), c.code);
+        EXPECT_EQ(session.PaperId, c.code);
+        EXPECT_EQ(PaperCodeOf(session.Printer.Paper), c.code);
     }
     // The paper chosen for a printer is remembered in this program's own
     // settings and wins over the printer's default next time.
     w->combo2->setCurrentIndex(w->combo2->findText(QStringLiteral("A4")));
     EXPECT_EQ(ReadRememberedChoice(QStringLiteral("Mid A4")).paperCode, 9);
     w.reset();
-    session() = PrintSession{};
-    session().Printer.DeviceName = QStringLiteral("Mid A4");
+    session = PrintSession{};
+    session.Printer.DeviceName = QStringLiteral("Mid A4");
     w = open();
     EXPECT_EQ(selectedCode(*w), 9);
 }
@@ -175,7 +176,7 @@ TEST_F(PrintWindowTest, ReopeningInTheSameRunComesBackToPrinterAndPaper)
     platform::SaveSetting(App, QStringLiteral("alpha ink"), QStringLiteral("left"), QStringLiteral("12.5"));
     auto w = open();
     w->combo1_0->setCurrentIndex(w->combo1_0->findText(QStringLiteral("alpha ink")));
-    EXPECT_FLOAT_EQ(session().CalibLeft, 12.5f);
+    EXPECT_FLOAT_EQ(session.CalibLeft, 12.5f);
     w->combo2->setCurrentIndex(w->combo2->findText(nameOf(QPageSize::Letter)));
     w->close();
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
@@ -184,8 +185,8 @@ TEST_F(PrintWindowTest, ReopeningInTheSameRunComesBackToPrinterAndPaper)
     w = open();
     EXPECT_EQ(w->combo1_0->currentText(), QStringLiteral("alpha ink"));
     EXPECT_EQ(selectedCode(*w), 1);
-    EXPECT_FLOAT_EQ(session().CalibLeft, 12.5f);
-    EXPECT_TRUE(session().layout.Summary.contains(QStringLiteral("左校准值:  1.25mm")));
+    EXPECT_FLOAT_EQ(session.CalibLeft, 12.5f);
+    EXPECT_TRUE(session.layout.Summary.contains(QStringLiteral("左校准值:  1.25mm")));
 }
 
 TEST_F(PrintWindowTest, AFailedPrinterCheckKeepsThePrinterBefore)
@@ -202,8 +203,8 @@ TEST_F(PrintWindowTest, AFailedPrinterCheckKeepsThePrinterBefore)
     EXPECT_EQ(testenv::prompts().asked[0].title, PaperTitle);
     EXPECT_EQ(testenv::prompts().asked[0].buttons, platform::vbInformation);
     // The printer, its calibration and the list are those of the sheet shown.
-    EXPECT_EQ(session().Printer.DeviceName, QStringLiteral("Zeta Laser"));
-    EXPECT_FLOAT_EQ(session().CalibLeft, 0);
+    EXPECT_EQ(session.Printer.DeviceName, QStringLiteral("Zeta Laser"));
+    EXPECT_FLOAT_EQ(session.CalibLeft, 0);
     EXPECT_EQ(w->combo1_0->currentText(), QStringLiteral("Zeta Laser"));
     EXPECT_EQ(w->combo2->count(), papers);
 }
@@ -213,13 +214,13 @@ TEST_F(PrintWindowTest, PrinterWithoutPapersAndNoPrinterAtAll)
     // No code has its size.
     printers.printers[1].papers = {QPageSize(QSizeF(123.4, 56.7), QPageSize::Millimeter)};
     auto w = open();
-    const SheetLayout before = session().layout;
+    const SheetLayout before = session.layout;
     w->combo1_0->setCurrentIndex(w->combo1_0->findText(QStringLiteral("alpha ink")));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("打印机alpha ink无有效的打印纸张规格！请检查是否正确安装了该打印机."));
     EXPECT_EQ(w->combo2->count(), 0);
-    EXPECT_EQ(session().layout.PaperW, before.PaperW);
+    EXPECT_EQ(session.layout.PaperW, before.PaperW);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 10);
 
     testenv::reset();
@@ -233,14 +234,14 @@ TEST_F(PrintWindowTest, PrinterWithoutPapersAndNoPrinterAtAll)
 TEST_F(PrintWindowTest, OrientationLaysTheSheetOutAgainForThePrintJob)
 {
     auto w = open();
-    const float tallW = session().layout.PaperW;
-    const float tallH = session().layout.PaperH;
+    const float tallW = session.layout.PaperW;
+    const float tallH = session.layout.PaperH;
     w->Option2[1]->setChecked(true);
-    EXPECT_EQ(session().layout.PaperW, tallH);
-    EXPECT_EQ(session().layout.PaperH, tallW);
-    EXPECT_EQ(session().layout.Cols, 3);
+    EXPECT_EQ(session.layout.PaperW, tallH);
+    EXPECT_EQ(session.layout.PaperH, tallW);
+    EXPECT_EQ(session.layout.Cols, 3);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 9);
-    EXPECT_EQ(session().Printer.Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(session.Printer.Orientation, QPageLayout::Landscape);
     // Margins turn with the paper.
     EXPECT_EQ(w->Picture1_0->Shape1, QRectF(360, 240, 16840 - 720, 11900 - 480));
     EXPECT_EQ(w->Image2[0]->pixmap().size(), w->Image2[1]->pixmap().size());
@@ -263,7 +264,7 @@ TEST_F(PrintWindowTest, SteppersKeepTheirRangesButNeverPullTypedValuesBack)
         w->cool[size_t(c.button)]->click();
         EXPECT_EQ(c.box->text(), c.result);
     }
-    EXPECT_EQ(session().layout.GapX, 149);
+    EXPECT_EQ(session.layout.GapX, 149);
 }
 
 TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
@@ -318,7 +319,7 @@ TEST_F(PrintWindowTest, NoCardFitsNoSlotAndPrintingRefused)
 {
     auto w = open();
     w->Text1[3]->setText(QStringLiteral("3000"));
-    EXPECT_EQ(session().layout.CardCount, 0);
+    EXPECT_EQ(session.layout.CardCount, 0);
     EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
     w->cool[Form2::PrintButton]->click();
     EXPECT_TRUE(printers.jobs.empty());
@@ -347,7 +348,7 @@ TEST_F(PrintWindowTest, ViewportScrollsToEveryEdgeOfALargeSheet)
     printers.printers[0].papers.emplace_back(QPageSize::AnsiE);
     auto w = open();
     w->combo2->setCurrentIndex(w->combo2->findText(QPageSize(QPageSize::AnsiE).name()));
-    ASSERT_EQ(session().PaperId, 26);
+    ASSERT_EQ(session.PaperId, 26);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     const ScrollRange v = w->vScroll();
@@ -395,20 +396,21 @@ TEST(PrintWindowCups, TheTestQueueListsItsPapersAndLaysThemOut)
     REQUIRE_TEST_QUEUE();
     const QString queue = cupstest::Queue;
     printtest::freshRun();
-    session().Printer.DeviceName = queue;
+    PrintSession session;
+    session.Printer.DeviceName = queue;
     platform::SaveSetting(App, queue, QStringLiteral("left"), QStringLiteral("20"));
     platform::SaveSetting(App, queue, QStringLiteral("top"), QStringLiteral("-10"));
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    auto w = std::make_unique<Form2>(card, snaps);
+    auto w = std::make_unique<Form2>(card, snaps, session);
 
     EXPECT_EQ(w->combo1_0->currentText(), queue);
     EXPECT_TRUE(w->Label1[0]->text().startsWith(QStringLiteral("分辩率:")));
     EXPECT_GE(w->combo2->findText(QStringLiteral("A4")), 0);
     for (int i = 0; i < w->combo2->count(); ++i)
         EXPECT_GT(w->combo2->itemData(i).toInt(), 0) << w->combo2->itemText(i).toStdString();
-    EXPECT_FLOAT_EQ(session().CalibLeft, 20);
-    EXPECT_FLOAT_EQ(session().CalibTop, -10);
+    EXPECT_FLOAT_EQ(session.CalibLeft, 20);
+    EXPECT_FLOAT_EQ(session.CalibTop, -10);
 
     w->combo2->setCurrentIndex(w->combo2->findText(QStringLiteral("A4")));
     SheetInput in;
@@ -425,16 +427,16 @@ TEST(PrintWindowCups, TheTestQueueListsItsPapersAndLaysThemOut)
 
     w->Option2[1]->setChecked(true);
     in.orientation = Orientation::Landscape;
-    EXPECT_EQ(session().layout.Cols, js(in).Cols);
-    EXPECT_EQ(session().Printer.Orientation, QPageLayout::Landscape);
-    EXPECT_EQ(session().Printer.DeviceName, queue);
+    EXPECT_EQ(session.layout.Cols, js(in).Cols);
+    EXPECT_EQ(session.Printer.Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(session.Printer.DeviceName, queue);
     // cups-pdf prints the whole page.
     EXPECT_EQ(w->Picture1_0->Shape1.size(), QSizeF(16840, 11900));
 
     // Reopened: the same queue and paper, the settings as left.
     w->Text1[3]->setText(QStringLiteral("55"));
     w.reset();
-    w = std::make_unique<Form2>(card, snaps);
+    w = std::make_unique<Form2>(card, snaps, session);
     EXPECT_EQ(w->combo1_0->currentText(), queue);
     EXPECT_EQ(w->combo2->currentText(), QStringLiteral("A4"));
     EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("55"));

@@ -130,6 +130,7 @@ int comboIndexOfCode(const QComboBox* combo, int code)
 }
 
 struct CupsPrinting : testing::Test {
+    PrintSession session;
     void SetUp() override { printtest::freshRun(); }
 };
 
@@ -139,11 +140,11 @@ TEST_F(CupsPrinting, EveryPaperPrintsItsCardsAndMarksWhereTheSheetPutsThem)
 {
     REQUIRE_TEST_QUEUE();
     cupstest::QueueJobs queue;
-    session().Printer.DeviceName = Queue;
+    session.Printer.DeviceName = Queue;
     doc::CardDocument card;
     card.CardBackColor = CardGrey;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps);
+    Form2 w(card, snaps, session);
     ASSERT_EQ(w.combo1_0->currentText(), Queue);
     w.Check1[0]->setChecked(true);
 
@@ -158,7 +159,7 @@ TEST_F(CupsPrinting, EveryPaperPrintsItsCardsAndMarksWhereTheSheetPutsThem)
         const int at = comboIndexOfCode(w.combo2, paper.code);
         ASSERT_GE(at, 0);
         w.combo2->setCurrentIndex(at);
-        ASSERT_GT(session().layout.CardCount, 0);
+        ASSERT_GT(session.layout.CardCount, 0);
         const size_t before = queue.jobs.size();
         w.cool_Click(Form2::PrintButton);
         ASSERT_EQ(queue.jobs.size(), before + 1);
@@ -167,7 +168,7 @@ TEST_F(CupsPrinting, EveryPaperPrintsItsCardsAndMarksWhereTheSheetPutsThem)
         EXPECT_TRUE(cupstest::run("pdfinfo", {pdf}).contains(QLatin1String(paper.pageSize)));
         const QImage page = cupstest::pageImage(pdf, Dpi);
         ASSERT_FALSE(page.isNull());
-        const QMarginsF m = platform::printerService().minimumMargins(Queue, session().Printer.Paper,
+        const QMarginsF m = platform::printerService().minimumMargins(Queue, session.Printer.Paper,
                                                                       QPageLayout::Portrait);
         const Offsets o = measure(page, w.Picture1_0->Image1, QPointF(m.left() * 20, m.top() * 20));
         std::printf("%s: cards and marks off by %.3f mm right, %.3f mm down on average, %.3f mm at most\n",
@@ -244,14 +245,14 @@ TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
 {
     REQUIRE_TEST_QUEUE();
     cupstest::QueueJobs queue;
-    session().Printer.DeviceName = Queue;
+    session.Printer.DeviceName = Queue;
     doc::CardDocument card;
     buildColourCard(card);
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps);
+    Form2 w(card, snaps, session);
     w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
     w.Check1[0]->setChecked(true);
-    const int cards = session().layout.CardCount;
+    const int cards = session.layout.CardCount;
     ASSERT_EQ(cards, 10);
 
     // Text mode in colour, then grey: the colour option reaches the printer;
@@ -284,7 +285,7 @@ TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
     // Landscape: a landscape page with every card where the sheet puts it.
     card.CardBackColor = CardGrey;
     const CardSnapshots grey = TakeCardSnapshots(card);
-    Form2 turned(card, grey);
+    Form2 turned(card, grey, session);
     turned.Check1[0]->setChecked(true);
     turned.Option2[1]->setChecked(true);
     turned.cool_Click(Form2::PrintButton);
@@ -315,10 +316,10 @@ TEST_F(CupsPrinting, TheCalibrationPageCarriesItsMarkTenMillimetresIn)
 {
     REQUIRE_TEST_QUEUE();
     cupstest::QueueJobs queue;
-    session().Printer.DeviceName = Queue;
+    session.Printer.DeviceName = Queue;
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps);
+    Form2 w(card, snaps, session);
     w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
     testenv::prompts().answer(platform::vbOK);
     w.cool_Click(Form2::CalibrateButton);
@@ -356,12 +357,12 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
         if (pages == 2)
             QProcess::execute("cupsreject", {name});
     };
-    session().Printer.DeviceName = Queue;
+    session.Printer.DeviceName = Queue;
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps);
+    Form2 w(card, snaps, session);
     w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    session().Printer.DeviceName = name; // the jobs go to the private queue
+    session.Printer.DeviceName = name; // the jobs go to the private queue
     w.Text2->setText(QStringLiteral("5"));
     w.cool_Click(Form2::PrintButton);
 

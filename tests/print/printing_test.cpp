@@ -104,7 +104,7 @@ struct PrintingTest : printtest::PrintWindowFixture {
 TEST_F(PrintingTest, CopiesPrintOneJobEachWithTheProgressBar)
 {
     auto w = open();
-    ASSERT_EQ(session().layout.CardCount, 10);
+    ASSERT_EQ(session.layout.CardCount, 10);
     w->Check1[3]->setChecked(true);
     w->Text2->setText(QStringLiteral("3"));
     w->cool[Form2::PrintButton]->click();
@@ -130,6 +130,21 @@ TEST_F(PrintingTest, CopiesPrintOneJobEachWithTheProgressBar)
     w->Text2->setText(QStringLiteral("0"));
     w->cool[Form2::PrintButton]->click();
     EXPECT_EQ(printers.jobs.size(), 4u);
+}
+
+TEST_F(PrintingTest, ACardPictureThatCannotBeMadeIsReportedAndNothingPrints)
+{
+    auto w = open();
+    w->Option1[1]->click(); // picture output
+    // A card slot far too wide for any picture of the card.
+    snaps.Width = 1e12f;
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_TRUE(printers.jobs.empty());
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("名片图片没有生成，不能打印！请关闭一些程序后再试。"));
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("打印机纸张设置"));
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
+    EXPECT_TRUE(w->combo1_0->isEnabled());
 }
 
 TEST_F(PrintingTest, MirrorFlipsTheCardsAndForcesPictureOutput)
@@ -214,7 +229,7 @@ TEST_F(PrintingTest, OneCardSheetKeepsTheLineOptionsUnstored)
     auto w = open();
     w->combo2->setCurrentIndex(w->combo2->findText(QPageSize(QPageSize::A6).name()));
     w->Text1[2]->setText(QStringLiteral("300"));
-    ASSERT_EQ(session().layout.CardCount, 1);
+    ASSERT_EQ(session.layout.CardCount, 1);
     w->Check1[1]->setChecked(true);
     w->Check1[2]->setChecked(true);
     EXPECT_EQ(option(QStringLiteral("平分线")), QString());
@@ -307,7 +322,7 @@ TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
         SCOPED_TRACE(c.left.toStdString() + "/" + c.top.toStdString());
         platform::SaveSetting(App, QStringLiteral("Laser"), QStringLiteral("left"), QString());
         platform::SaveSetting(App, QStringLiteral("Laser"), QStringLiteral("top"), QString());
-        session().CalibLeft = session().CalibTop = 7;
+        session.CalibLeft = session.CalibTop = 7;
         testenv::prompts().asked.clear();
         testenv::prompts().answer(platform::vbOK);
         bool stayedOpen = false;
@@ -326,12 +341,12 @@ TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
         EXPECT_EQ(platform::GetSetting(App, QStringLiteral("Laser"), QStringLiteral("left")), c.storedLeft);
         EXPECT_EQ(platform::GetSetting(App, QStringLiteral("Laser"), QStringLiteral("top")), c.storedTop);
         if (c.message.isEmpty()) {
-            EXPECT_EQ(session().CalibLeft, c.storedLeft.toFloat());
-            EXPECT_EQ(session().CalibTop, c.storedTop.toFloat());
+            EXPECT_EQ(session.CalibLeft, c.storedLeft.toFloat());
+            EXPECT_EQ(session.CalibTop, c.storedTop.toFloat());
             // The sheet is laid out again with the new values at once.
             EXPECT_TRUE(w->Label1[4]->text().contains(formatHashDot00(c.storedLeft.toFloat() / 10)));
         } else {
-            EXPECT_EQ(session().CalibLeft, 7);
+            EXPECT_EQ(session.CalibLeft, 7);
             ASSERT_EQ(testenv::prompts().asked.size(), 2u);
             EXPECT_EQ(testenv::prompts().asked[1].prompt, c.message);
         }
@@ -369,8 +384,9 @@ TEST(PrintingCups, CopiesReachThePdfQueueOneJobEach)
     REQUIRE_TEST_QUEUE();
     const QString queue = cupstest::Queue;
     printtest::freshRun();
+    PrintSession session;
     cupstest::QueueJobs jobs;
-    session().Printer.DeviceName = queue;
+    session.Printer.DeviceName = queue;
     doc::CardDocument card;
     addLabel(card, QStringLiteral("Velmora 名片"));
     {
@@ -390,9 +406,9 @@ TEST(PrintingCups, CopiesReachThePdfQueueOneJobEach)
         card.AddToZList(doc::ObjRef{doc::KindLabel, 2});
     }
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps);
+    Form2 w(card, snaps, session);
     w.combo2->setCurrentIndex(w.combo2->findText(QStringLiteral("A4")));
-    ASSERT_EQ(session().layout.CardCount, 10);
+    ASSERT_EQ(session.layout.CardCount, 10);
     w.Check1[0]->setChecked(true);
     w.Text2->setText(QStringLiteral("2"));
     w.cool[Form2::PrintButton]->click();

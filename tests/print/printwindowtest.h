@@ -1,7 +1,7 @@
 #pragma once
 // The print window on scripted printers, as the print tests open it: a fresh
-// run (empty settings, no print session), the printers the fixture lists,
-// the card's pictures and the window at 1000 x 700.
+// run (empty settings, the fixture's own print session), the printers the
+// fixture lists, the card's pictures and the window at 1000 x 700.
 #include "common/testenv.h"
 #include "platform/printers.h"
 #include "platform/settings.h"
@@ -14,12 +14,9 @@
 
 namespace printtest {
 
-// Empty settings and no print session, as at the program's start.
-inline void freshRun()
-{
-    testenv::reset();
-    print::session() = print::PrintSession{};
-}
+// Empty settings, as at the program's start (a new run also takes a new
+// print::PrintSession).
+inline void freshRun() { testenv::reset(); }
 
 // A stored print option (section "Options").
 inline QString option(const QString& key)
@@ -46,6 +43,7 @@ struct PrintWindowFixture : testing::Test {
     platform::ScriptedPrinters printers;
     doc::CardDocument card;
     print::CardSnapshots snaps;
+    print::PrintSession session; // the run's, as the designer holds it
 
     void SetUp() override
     {
@@ -57,7 +55,7 @@ struct PrintWindowFixture : testing::Test {
     void takeSnapshots() { snaps = print::TakeCardSnapshots(card); }
     std::unique_ptr<print::Form2> open()
     {
-        auto w = std::make_unique<print::Form2>(card, snaps);
+        auto w = std::make_unique<print::Form2>(card, snaps, session);
         w->resize(1000, 700);
         return w;
     }

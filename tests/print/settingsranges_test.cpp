@@ -41,9 +41,9 @@ struct SettingsRangeTest : printtest::PrintWindowFixture {
 };
 
 // The A4 sheet of standard cards with gaps of 30: 2 x 5 cards.
-void expectUsualSheet(const Form2& w)
+void expectUsualSheet(const Form2& w, const PrintSession& session)
 {
-    const SheetLayout& l = session().layout;
+    const SheetLayout& l = session.layout;
     EXPECT_EQ(l.GapX, 30);
     EXPECT_EQ(l.GapY, 30);
     EXPECT_EQ(l.CardCount, 10);
@@ -67,10 +67,10 @@ TEST_F(SettingsRangeTest, NumbersOutOfRangeInTheSettingsFileLeaveTheUsualValues)
     EXPECT_EQ(w->Text1[3]->text(), QStringLiteral("30"));
     EXPECT_EQ(w->Text1[2]->text(), QStringLiteral("30"));
     EXPECT_EQ(w->Text2->text(), QStringLiteral("1"));
-    EXPECT_EQ(session().CalibLeft, 0);
-    EXPECT_EQ(session().CalibTop, 0);
+    EXPECT_EQ(session.CalibLeft, 0);
+    EXPECT_EQ(session.CalibTop, 0);
     EXPECT_TRUE(w->Option2[0]->isChecked());
-    expectUsualSheet(*w);
+    expectUsualSheet(*w, session);
 }
 
 TEST_F(SettingsRangeTest, PastedTextInTheNumberBoxesKeepsOnlyDigits)
@@ -97,8 +97,8 @@ TEST_F(SettingsRangeTest, PastedTextInTheNumberBoxesKeepsOnlyDigits)
         c.box->paste(); // the box's context menu; Ctrl+V is not a digit and the box refuses it
 
         EXPECT_EQ(c.box->text(), c.kept);
-        EXPECT_EQ(session().layout.GapX, c.gap);
-        EXPECT_EQ(session().layout.CardCount, 10);
+        EXPECT_EQ(session.layout.GapX, c.gap);
+        EXPECT_EQ(session.layout.CardCount, 10);
         EXPECT_LE(shownSlots(w->Picture1_0->Image1), 10);
     }
     EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("19"));
