@@ -205,7 +205,7 @@ void selectAll(ShownCard& shown)
     canvas::EditingState& s = shown.editor.edit;
     for (const doc::CardObject* o : std::as_const(shown.card).objectsInZOrder())
         s.SelList.append(doc::ObjRef{o->Kind, o->Index});
-    s.MultiSel = -1;
+    s.addMulti();
     s.CurrentCtl = s.SelList[0].Ctl;
     canvas::ReHiliteObjects(shown.editor, -1);
     shown.settle();

@@ -56,22 +56,22 @@ void BM_UndoMemory(benchmark::State& state)
 
         const int steps = int(state.range(0));
         for (int i = 0; i < steps; ++i) {
-            s.SingleSel = s.MultiSel = 0;
+            s.clearSelectionState();
             s.SelList.clear();
             switch (i % 3) {
             case 0: // one logo
                 s.CurrentCtl = logos[size_t(i % 8)];
-                s.SingleSel = -1;
+                s.addSingle();
                 break;
             case 1: // all eight
                 for (const doc::ObjRef& r : logos)
                     s.SelList.append(r);
-                s.MultiSel = -1;
+                s.addMulti();
                 s.CurrentCtl = logos.front();
                 break;
             default: // the text
                 s.CurrentCtl = t;
-                s.SingleSel = -1;
+                s.addSingle();
                 break;
             }
             canvas::SizeStepCommand(ed, (i / 3) % 2 ? ui::CmdNudgeRight : ui::CmdWidthUp);
@@ -94,7 +94,7 @@ void BM_NudgeWithHistory(benchmark::State& state)
     canvas::CardEditor ed(card, undo);
     doc::InitUndo(card, undo);
     ed.edit.CurrentCtl = card.ZList.front().ref();
-    ed.edit.SingleSel = -1;
+    ed.edit.addSingle();
     int i = 0;
     for (auto _ : state) {
         canvas::SizeStepCommand(ed, ++i % 2 ? ui::CmdNudgeRight : ui::CmdNudgeLeft);
@@ -113,7 +113,7 @@ void BM_NudgeAllWithHistory(benchmark::State& state)
     doc::InitUndo(card, undo);
     for (const doc::ZEntry& z : card.ZList)
         ed.edit.SelList.append(z.ref());
-    ed.edit.MultiSel = -1;
+    ed.edit.addMulti();
     ed.edit.CurrentCtl = ed.edit.SelList[0].Ctl;
     int i = 0;
     for (auto _ : state) {

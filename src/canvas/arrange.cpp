@@ -54,9 +54,9 @@ template <class Rule>
 void arrange(CardEditor& e, const Parts& parts, Rule rule)
 {
     EditingState& s = e.edit;
-    if ((parts.single && s.SingleSel) || s.MultiSel)
+    if ((parts.single && s.SingleSel()) || s.MultiSel())
         SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    if (parts.single && s.SingleSel) {
+    if (parts.single && s.SingleSel()) {
         if (CardObject* o = e.current(); o && rule(*o, false)) {
             e.card.markChanged();
             // A line has no box: its frame stays hidden, its grips show.
@@ -67,7 +67,7 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
             ShowGrips(e, o->Tag.toInt());
         }
     }
-    if (s.MultiSel) {
+    if (s.MultiSel()) {
         // The members as the command starts, each once: a member listed twice
         // is stepped once.
         std::vector<doc::ObjRef> listed;

@@ -95,8 +95,7 @@ void CardEditor::showPanel(int index)
 void CardEditor::forgetSelection()
 {
     ClearSelection(*this);
-    edit.SingleSel = 0;
-    edit.MultiSel = 0;
+    edit.clearSelectionState();
     edit.SelList.clear();
     edit.ClipList.clear();
 }
@@ -139,7 +138,7 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
             s.CurrentCtl = s.EnumCtl;
         // A group resize follows the pointer from this press on, whatever
         // an earlier press left in the anchors.
-        if (s.HoverGrip || s.MultiSel) {
+        if (s.HoverGrip || s.MultiSel()) {
             BeginDrag(*this, x, y);
             s.DownX = s.DownLeft;
             s.DownY = s.DownTop;
@@ -154,20 +153,20 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         s.EditState = StateRubberBand;
         break;
     }
-    const bool singleShown = s.SingleSel, groupShown = s.MultiSel;
+    const bool singleShown = s.SingleSel(), groupShown = s.MultiSel();
     DeselectAll(*this);
     if (s.HoverHit) {
         if (shiftOnly(shift))
             shiftAppend(s, s.EnumCtl, singleShown, groupShown);
         s.CurrentCtl = s.EnumCtl;
         BeginDrag(*this, x, y);
-        if (!s.MultiSel) {
-            s.SingleSel = -1;
+        if (!s.MultiSel()) {
+            s.addSingle();
             ShowGrips(*this, CardSection);
         }
     } else {
         s.SelList.clear();
-        s.MultiSel = 0;
+        s.endMulti();
     }
     if (!s.SelList.empty())
         ReHiliteObjects(*this, -1);
@@ -237,20 +236,20 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
     }
     case StateSizing:
         card.markChanged();
-        if (s.SingleSel) {
+        if (s.SingleSel()) {
             const doc::CardObject* o = current();
             if (o && o->Type == doc::ControlType::Line)
                 DragLineEnd(*this, section, x, y);
             else
                 ResizeByGrip(*this, section, x, y);
-        } else if (s.MultiSel) {
+        } else if (s.MultiSel()) {
             s.SelectBox.Visible = false;
             ResizeSelection(*this, x, y);
         }
         break;
     case StateMoving:
         card.markChanged();
-        if (s.MultiSel)
+        if (s.MultiSel())
             MoveSelection(*this, section, x, y);
         else
             MoveCurrent(*this, section, x, y);
@@ -269,13 +268,13 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     s.ObjMouseDown = 0;
     if (button == Qt::RightButton) {
         int kind = doc::KindNone;
-        if (s.SingleSel)
+        if (s.SingleSel())
             if (const doc::CardObject* o = current())
                 kind = o->Kind;
         ShowObjectMenu(kind);
         return;
     }
-    if (s.SingleSel && s.CurSection == CardSection)
+    if (s.SingleSel() && s.CurSection == CardSection)
         ShowGrips(*this, CardSection);
     switch (s.EditState) {
     case StateSizing:
@@ -302,7 +301,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     case StateMoving:
         s.EditState = StateIdle;
         s.SelectBox.Visible = false;
-        if (s.MultiSel)
+        if (s.MultiSel())
             ReHiliteObjects(*this, -1);
         break;
     default:
@@ -313,7 +312,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     if (s.ToolState != 0)
         optAction_Click(0);
     commandStates();
-    if (s.SingleSel) {
+    if (s.SingleSel()) {
         if (doc::CardObject* o = current()) {
             if (isLabelType(*o) && AutoSizeTicked) {
                 if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField) {
@@ -338,10 +337,10 @@ void CardEditor::ShowObjectMenu(int kind)
     commandStates();
     const bool restack =
         (kind == doc::KindLine || kind == doc::KindShape || kind == doc::KindNone) ? s.HoverHit != 0 : true;
-    if (s.MultiSel) {
-        s.SingleSel = 0;
+    if (s.MultiSel()) {
+        s.endSingle();
         ReHiliteObjects(*this, -1);
-    } else if (s.SingleSel) {
+    } else if (s.SingleSel()) {
         const doc::CardObject* o = current();
         ShowGrips(*this, o ? sectionOf(*o) : CardSection);
     }
@@ -373,18 +372,18 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     s.DownTop = o->Top;
     if (shiftOnly(shift)) {
         HideGrips(*this);
-        shiftAppend(s, obj, s.SingleSel, s.MultiSel);
+        shiftAppend(s, obj, s.SingleSel(), s.MultiSel());
     }
     s.CurrentCtl = obj;
     s.DownX = x;
     s.DownY = y;
     ShowSelectBox(*this);
-    if (s.MultiSel) {
-        s.SingleSel = 0;
+    if (s.MultiSel()) {
+        s.endSingle();
         ReHiliteObjects(*this, -1);
         BeginDrag(*this, s.DownLeft + s.DownX, s.DownTop + s.DownY);
     } else {
-        s.SingleSel = -1;
+        s.addSingle();
     }
     if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked) {
         // Fitting a text that was not auto-sized changes the card: a step.
@@ -431,7 +430,7 @@ void CardEditor::DragSelection(float x, float y)
     if (!s.ObjMouseDown)
         return;
     s.EditState = StateMoving;
-    if (s.SingleSel) {
+    if (s.SingleSel()) {
         if (!s.DragStarted) {
             SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
             ClearSelection(*this);
@@ -441,7 +440,7 @@ void CardEditor::DragSelection(float x, float y)
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelectBox.Visible = true;
         ShowGuides();
-    } else if (s.MultiSel) {
+    } else if (s.MultiSel()) {
         if (!s.DragStarted) {
             SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
             s.DragStarted = -1;
@@ -483,10 +482,10 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
     if (o->Kind == doc::KindLabel || o->Kind == doc::KindField || o->Kind == doc::KindBoundImg)
         s.ObjKind = o->Kind;
     UpdateCursor(*this, s.CurSection);
-    if (s.MultiSel) {
+    if (s.MultiSel()) {
         if (s.EditState == StateMoving || s.EditState == StateSizing)
             ReHiliteObjects(*this, -1);
-    } else if (s.SingleSel) {
+    } else if (s.SingleSel()) {
         if (o->Kind == doc::KindLabel)
             textFormat();
         ShowGrips(*this, sectionOf(*o));

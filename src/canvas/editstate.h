@@ -90,11 +90,28 @@ struct SelectBoxState {
     bool Visible = false;
 };
 
+// What the card shows selected: nothing, the current object alone
+// (CurrentCtl), the multi-selection (SelList), or both at once: a creator
+// selects its new object while a group stays active, and the commands that
+// act on the selection then treat both parts.
+enum class SelState { None, Single, Multi, SingleAndMulti };
+
 struct EditingState {
     // Selection.
     doc::ObjRef CurrentCtl;
-    qint16 SingleSel = 0;
-    qint16 MultiSel = 0;
+    SelState selState() const { return selState_; }
+    bool SingleSel() const { return selState_ == SelState::Single || selState_ == SelState::SingleAndMulti; }
+    bool MultiSel() const { return selState_ == SelState::Multi || selState_ == SelState::SingleAndMulti; }
+    // Only the current object, or only the multi-selection, is selected.
+    void selectSingle() { selState_ = SelState::Single; }
+    void selectMulti() { selState_ = SelState::Multi; }
+    void clearSelectionState() { selState_ = SelState::None; }
+    // Turns on the single part or the multi part; the other stays as it is.
+    void addSingle() { setParts(true, MultiSel()); }
+    void addMulti() { setParts(SingleSel(), true); }
+    // Ends the single part or the multi part; the other stays as it is.
+    void endSingle() { setParts(false, MultiSel()); }
+    void endMulti() { setParts(SingleSel(), false); }
     Selection SelList;
     // Index of the last member; -1 with none.
     int SelUpper() const { return int(SelList.size()) - 1; }
@@ -149,6 +166,14 @@ struct EditingState {
 
     // The feedback as the renderer draws it.
     doc::SelectionFeedback feedback() const;
+
+private:
+    void setParts(bool single, bool multi)
+    {
+        selState_ = single ? (multi ? SelState::SingleAndMulti : SelState::Single)
+                           : (multi ? SelState::Multi : SelState::None);
+    }
+    SelState selState_ = SelState::None;
 };
 
 } // namespace canvas

@@ -92,7 +92,7 @@ void HoverHitTest(CardEditor& e, int section, float x, float y)
             s.HoverHit = -1;
             hit = ref;
         }
-        if (s.MultiSel && isMember(s, ref)) {
+        if (s.MultiSel() && isMember(s, ref)) {
             if (const int g = handleAt(*o, x, y); g >= 0) {
                 s.CurGrip = qint16(g);
                 s.HoverGrip = -1;
@@ -111,7 +111,7 @@ void DrawMarquee(CardEditor& e, int /*section*/, float x, float y)
 {
     EditingState& s = e.edit;
     s.DragStarted = -1;
-    s.MultiSel = 0;
+    s.endMulti();
     s.SelList.clear();
     SelectBoxState& b = s.SelectBox;
     b.Left = x >= s.DownLeft ? s.DownLeft : x;
@@ -139,7 +139,7 @@ void SelectInMarquee(CardEditor& e, int section)
     for (const doc::CardObject* o : std::as_const(e.card).objectsInZOrder()) {
         if (!o->Visible || o->Tag != tag || !HitTestMarquee(s.SelectBox, *o))
             continue;
-        s.MultiSel = -1;
+        s.addMulti();
         s.SelList.append(doc::ObjRef{o->Kind, o->Index});
     }
     SetRefBox(e);

@@ -26,7 +26,7 @@ void BeginDrag(CardEditor& e, float x, float y)
     EditingState& s = e.edit;
     if (const doc::CardObject* o = e.current())
         anchors(*o, x, y, s.DownX, s.DownY, s.DownX2, s.DownY2);
-    if (!s.MultiSel)
+    if (!s.MultiSel())
         return;
     for (SelEntry& entry : s.SelList) {
         if (const doc::CardObject* o = e.card.object(entry.Ctl))

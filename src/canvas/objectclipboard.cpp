@@ -39,7 +39,7 @@ doc::CardObject* pasteCopy(CardEditor& e, const doc::CardObject& src)
         o->Y1 = src.Y1 + PastedLineOffset;
         o->X2 = src.X2 + PastedLineOffset;
         o->Y2 = src.Y2 + PastedLineOffset;
-    } else if (s.SingleSel) {
+    } else if (s.SingleSel()) {
         o->Left = s.DownLeft;
         o->Top = s.DownTop;
     } else {

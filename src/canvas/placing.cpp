@@ -45,7 +45,7 @@ doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, f
         s.NewImgFlag = -1;
     if (o->Kind == doc::KindBoundImg)
         s.NewBlockFlag = -1;
-    s.SingleSel = -1;
+    s.addSingle();
     s.EditState = StateSizing;
     e.changed();
     return o;

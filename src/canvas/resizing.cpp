@@ -97,7 +97,7 @@ void ResizeByGrip(CardEditor& e, int section, float x, float y)
             }));
     }
     ShowSelectBox(e);
-    s.SingleSel = -1;
+    s.addSingle();
     ShowGrips(e, section);
 }
 
@@ -167,9 +167,9 @@ void StraightenLine(CardEditor& e, int direction)
 {
     EditingState& s = e.edit;
     std::vector<doc::ObjRef> lines;
-    if (s.SingleSel)
+    if (s.SingleSel())
         lines.push_back(s.CurrentCtl);
-    if (s.MultiSel)
+    if (s.MultiSel())
         for (const SelEntry& entry : s.SelList)
             lines.push_back(entry.Ctl);
     if (direction == 0 || direction == 1) {
@@ -200,9 +200,9 @@ void StraightenCommand(CardEditor& e, int direction)
 {
     SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
     StraightenLine(e, direction);
-    if (e.edit.MultiSel) {
+    if (e.edit.MultiSel()) {
         ReHiliteObjects(e, -1);
-    } else if (e.edit.SingleSel) {
+    } else if (e.edit.SingleSel()) {
         ShowSelectBox(e);
         const doc::CardObject* o = e.current();
         ShowGrips(e, o ? o->Tag.toInt() : 0);

@@ -26,8 +26,7 @@ void ClearSelection(CardEditor& e)
 void DeselectAll(CardEditor& e)
 {
     ClearSelection(e);
-    e.edit.SingleSel = 0;
-    e.edit.MultiSel = 0;
+    e.edit.clearSelectionState();
     e.commandStates();
 }
 
@@ -133,7 +132,7 @@ void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, 
             s.SelList.append(s.CurrentCtl);
     }
     s.SelList.append(pressed);
-    s.MultiSel = -1;
+    s.addMulti();
 }
 
 std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs)
@@ -184,7 +183,7 @@ void UpdateCursor(CardEditor& e, int /*section*/)
 
 void ReHiliteObjects(CardEditor& e, int /*section*/)
 {
-    if (!e.edit.MultiSel)
+    if (!e.edit.MultiSel())
         return;
     // A group shows handles, never grips.
     for (GripBox& g : e.edit.Grip)
@@ -202,14 +201,14 @@ void RefreshFeedback(CardEditor& e)
 {
     EditingState& s = e.edit;
     const doc::CardObject* o = e.current();
-    if (s.MultiSel) {
+    if (s.MultiSel()) {
         if (!s.SelMarks.empty())
             ReHiliteObjects(e, -1);
         else
             HideGrips(e);
         return;
     }
-    if (s.SingleSel && o) {
+    if (s.SingleSel() && o) {
         if (std::any_of(s.Grip.begin(), s.Grip.end(), [](const GripBox& g) { return g.Visible; }))
             ShowGrips(e, o->Tag.toInt());
         if (s.SelectBox.Visible && o->isBox())

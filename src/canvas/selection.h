@@ -13,7 +13,7 @@ namespace canvas {
 // Hides the grips and SelectBox and clears the drawings on the canvas (the
 // multi-selection handles). The selection state itself stays.
 void ClearSelection(CardEditor& e);
-// ClearSelection, then SingleSel = MultiSel = False and UpdateCommandStates.
+// ClearSelection, then clearSelectionState and UpdateCommandStates.
 // CurrentCtl and SelList stay.
 void DeselectAll(CardEditor& e);
 // Hides the eight grips only.
@@ -53,7 +53,7 @@ void RefreshFeedback(CardEditor& e);
 void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, bool groupShown);
 inline void shiftAppend(EditingState& s, const doc::ObjRef& pressed)
 {
-    shiftAppend(s, pressed, s.SingleSel != 0, s.MultiSel != 0);
+    shiftAppend(s, pressed, s.SingleSel(), s.MultiSel());
 }
 // The references of `refs` whose objects are loaded, each once, in order.
 std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs);

@@ -55,13 +55,13 @@ void CardEditor::DeleteSelectedCtlObject()
 {
     EditingState& s = edit;
     std::vector<doc::ObjRef> gone;
-    if (s.MultiSel) {
+    if (s.MultiSel()) {
         for (const SelEntry& entry : s.SelList)
             gone.push_back(entry.Ctl);
-        s.MultiSel = 0;
-    } else if (s.SingleSel && current()) {
+        s.endMulti();
+    } else if (s.SingleSel() && current()) {
         gone.push_back(s.CurrentCtl);
-        s.SingleSel = 0;
+        s.endSingle();
     }
     if (!gone.empty()) {
         SaveUndo(*this, doc::UndoKindObjects, doc::UndoProperties);

@@ -12,7 +12,7 @@ void dissolveMultiSelection(EditingState& s)
 {
     for (SelEntry& entry : s.SelList)
         entry = SelEntry{};
-    s.MultiSel = 0;
+    s.endMulti();
 }
 
 } // namespace
@@ -20,9 +20,9 @@ void dissolveMultiSelection(EditingState& s)
 std::vector<doc::ObjRef> selectionRefs(const EditingState& s)
 {
     std::vector<doc::ObjRef> refs;
-    if (s.SingleSel) {
+    if (s.SingleSel()) {
         refs.push_back(s.CurrentCtl);
-    } else if (s.MultiSel) {
+    } else if (s.MultiSel()) {
         refs = s.SelList.refs();
     }
     return refs;
@@ -41,7 +41,7 @@ void UndoCommand(CardEditor& e)
 {
     UndoRedo(e, true);
     ClearSelection(e);
-    e.edit.SingleSel = 0;
+    e.edit.endSingle();
     e.card.markChanged();
     e.commandStates();
 }

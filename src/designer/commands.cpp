@@ -317,8 +317,8 @@ void frmDesign::ShowPresenceStatus(const QString& reached) { presence_->ShowPres
 void frmDesign::UpdateCommandStates()
 {
     designer::EnablingInputs in;
-    in.selection = editor_.edit.SingleSel || editor_.edit.MultiSel;
-    in.multi = editor_.edit.MultiSel != 0;
+    in.selection = editor_.edit.SingleSel() || editor_.edit.MultiSel();
+    in.multi = editor_.edit.MultiSel();
     in.clipFull = canvas::ClipFull(editor_.edit, card_);
     in.canRestack = canvas::CanRestack(editor_);
     in.canUndo = undo_.CanUndo();

@@ -83,7 +83,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         card.DefFillFmt.BackColor = c;
     }
 
-    const bool single = e.edit.SingleSel != 0;
+    const bool single = e.edit.SingleSel();
     std::vector<doc::CardObject*> targets = targetsOf(e, t);
     if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
         targets.clear();

@@ -40,7 +40,7 @@ void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects,
 
 std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
 {
-    return e.edit.SingleSel ? singleTarget(e, t) : multiTargets(e, t);
+    return e.edit.SingleSel() ? singleTarget(e, t) : multiTargets(e, t);
 }
 
 bool takes(Takes t, const doc::CardObject& o)
@@ -61,7 +61,7 @@ bool takes(Takes t, const doc::CardObject& o)
 
 std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t)
 {
-    if (!e.edit.SingleSel)
+    if (!e.edit.SingleSel())
         return {};
     doc::CardObject* o = e.current();
     if (!o || !takes(t, *o))
@@ -72,7 +72,7 @@ std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t)
 std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t)
 {
     std::vector<doc::CardObject*> out;
-    if (!e.edit.MultiSel)
+    if (!e.edit.MultiSel())
         return out;
     for (const canvas::SelEntry& entry : e.edit.SelList)
         if (doc::CardObject* o = e.card.object(entry.Ctl); o && takes(t, *o))
@@ -111,9 +111,9 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize)
 
 void SetFontName(canvas::CardEditor& e, const QString& name)
 {
-    if (!singleTarget(e, Takes::Labels).empty() || e.edit.MultiSel)
+    if (!singleTarget(e, Takes::Labels).empty() || e.edit.MultiSel())
         saveUndo(e);
-    if (e.edit.SingleSel) {
+    if (e.edit.SingleSel()) {
         const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
         if (!t.empty()) {
             t.front()->FontName = name;
@@ -123,7 +123,7 @@ void SetFontName(canvas::CardEditor& e, const QString& name)
         }
         showGrips(e);
     }
-    if (e.edit.MultiSel) {
+    if (e.edit.MultiSel()) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
             o->FontName = name;
             refit(*o);
@@ -140,7 +140,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
     if (!size)
         return;
     e.card.DefTextFmt.FontSize = wholeFontSize(*size);
-    if (e.edit.SingleSel) {
+    if (e.edit.SingleSel()) {
         const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
         if (t.empty())
             return;
@@ -150,7 +150,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
         e.card.markChanged();
         canvas::ShowSelectBox(e);
         showGrips(e);
-    } else if (e.edit.MultiSel) {
+    } else if (e.edit.MultiSel()) {
         saveUndo(e);
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
             o->FontSize = float(*size);
@@ -171,12 +171,12 @@ void SetAutoSize(canvas::CardEditor& e, bool on)
         e.card.DefAutoSize = on ? -1 : 0;
         e.card.markChanged();
     };
-    if (e.edit.SingleSel) {
+    if (e.edit.SingleSel()) {
         for (doc::CardObject* o : singleTarget(e, Takes::Labels))
             apply(*o);
         showGrips(e);
     }
-    if (e.edit.MultiSel)
+    if (e.edit.MultiSel())
         for (doc::CardObject* o : multiTargets(e, Takes::Labels))
             apply(*o);
     canvas::ShowSelectBox(e);
@@ -195,11 +195,11 @@ bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 bac
         took = true;
     };
     const std::vector<doc::CardObject*> single = singleTarget(e, Takes::Labels);
-    if (!single.empty() || e.edit.MultiSel)
+    if (!single.empty() || e.edit.MultiSel())
         saveUndo(e);
     if (!single.empty())
         apply(*single.front());
-    if (e.edit.MultiSel) {
+    if (e.edit.MultiSel()) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels))
             apply(*o);
     }
@@ -232,7 +232,7 @@ bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillC
 
 void SetShapeKind(canvas::CardEditor& e, int shapeValue)
 {
-    if (e.edit.SingleSel || e.edit.MultiSel)
+    if (e.edit.SingleSel() || e.edit.MultiSel())
         saveUndo(e);
     for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
         o->Shape = qint16(shapeValue);

@@ -250,7 +250,7 @@ void PropertyPanels::ShowPanel(int index)
 void PropertyPanels::ShowPropPanel()
 {
     int index = canvas::PanelBackground;
-    if (editor.edit.SingleSel) {
+    if (editor.edit.SingleSel()) {
         const doc::CardObject* o = editor.current();
         if (!o || !doc::isObjectKind(o->Kind)) {
             ShowAll(false);

@@ -41,7 +41,7 @@ QString SteppedFontSize(const QString& text, int direction)
 void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
                      const std::function<void()>& convertText1)
 {
-    if (e.edit.SingleSel) {
+    if (e.edit.SingleSel()) {
         doc::CardObject* o = e.current();
         if (!isLabel(o))
             return;
@@ -50,7 +50,7 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
         doc::applyAutoSize(*o);
         convertText1();
         e.card.markChanged();
-    } else if (e.edit.MultiSel) {
+    } else if (e.edit.MultiSel()) {
         saveUndo(e);
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
             o->Caption = convert(o->Caption);
@@ -93,12 +93,12 @@ void SetFontStyle(canvas::CardEditor& e, int command)
     };
     // The single part looks at the kind of the chosen text or symbol; the
     // multi part runs on its own test, after the single part. One step.
-    const bool singlePart = e.edit.SingleSel && isLabel(e.current());
-    if (singlePart || e.edit.MultiSel)
+    const bool singlePart = e.edit.SingleSel() && isLabel(e.current());
+    if (singlePart || e.edit.MultiSel())
         saveUndo(e);
     if (singlePart && (e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField))
         apply(*e.current());
-    if (e.edit.MultiSel) {
+    if (e.edit.MultiSel()) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels))
             apply(*o);
     }

@@ -142,7 +142,7 @@ void TextPanel::fillFonts()
 void TextPanel::GetTextFormat()
 {
     canvas::CardEditor& e = editor();
-    if (!e.edit.SingleSel)
+    if (!e.edit.SingleSel())
         return;
     const doc::CardObject* o = e.current();
     if (!o || o->Type != doc::ControlType::Label)

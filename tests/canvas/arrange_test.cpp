@@ -72,8 +72,7 @@ struct Card : CardSetup {
     void select(CardObject* o)
     {
         ed.edit.CurrentCtl = ref(o);
-        ed.edit.SingleSel = -1;
-        ed.edit.MultiSel = 0;
+        ed.edit.selectSingle();
         SetRefBox(ed);
     }
     // A multi-selection of `objects` with `current` as the current object.
@@ -82,8 +81,7 @@ struct Card : CardSetup {
         ed.edit.SelList.clear();
         for (CardObject* o : objects)
             ed.edit.SelList.append(ref(o));
-        ed.edit.SingleSel = 0;
-        ed.edit.MultiSel = -1;
+        ed.edit.selectMulti();
         ed.edit.CurrentCtl = ref(current);
         ReHiliteObjects(ed, -1);
     }
@@ -156,7 +154,7 @@ TEST(Arrange, NothingSelectedChangesNothingAndRecordsNothing)
         SCOPED_TRACE(command);
         Card m;
         m.group(m.text, {m.text, m.line}); // a selection list that is no longer active
-        m.ed.edit.MultiSel = 0;
+        m.ed.edit.endMulti();
         const Geo before[] = {geo(*m.text), geo(*m.shape), geo(*m.line), geo(*m.logo)};
         run(m.ed, command);
         int i = 0;
@@ -275,7 +273,7 @@ TEST(Arrange, WithBothSelectionsOneStepHoldsBothParts)
     // is also active: one step, and Undo takes back both parts.
     Card m;
     m.group(m.text, {m.shape, m.line});
-    m.ed.edit.SingleSel = -1;
+    m.ed.edit.addSingle();
     SizeStepCommand(m.ed, CmdNudgeRight);
     expectGeo(*m.text, {628.35f, 600, 900, 300});
     expectGeo(*m.shape, {2428.35f, 600, 900, 300});

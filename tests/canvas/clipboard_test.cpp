@@ -39,13 +39,11 @@ protected:
     void select(const CardObject* o)
     {
         s.CurrentCtl = CardSetup::ref(o);
-        s.SingleSel = -1;
-        s.MultiSel = 0;
+        s.selectSingle();
     }
     void selectMany(const std::vector<const CardObject*>& objects)
     {
-        s.SingleSel = 0;
-        s.MultiSel = -1;
+        s.selectMulti();
         s.SelList.clear();
         for (const CardObject* o : objects)
             s.SelList.append(CardSetup::ref(o));
@@ -111,7 +109,7 @@ TEST_F(Clip, PastedCopiesKeepEveryStoredPropertyOfTheirSource)
     const std::vector<const CardObject*> sources = {text, symbol, shape, line, logo, block};
     selectMany(sources);
     CopyObjects(m.ed);
-    EXPECT_FALSE(s.MultiSel);
+    EXPECT_FALSE(s.MultiSel());
     const std::vector<ObjRef> before = z();
     const std::vector<ObjRef> pasted = PasteObjects(m.ed);
 
@@ -190,7 +188,7 @@ TEST_F(Clip, PastePlacesBoxesAtThePressPointOfASingleSelectionAndLinesOneMillime
             EXPECT_FLOAT_EQ(obj(pasted[1])->Top, c.boxTop);
             EXPECT_EQ(m.card.LinCount, 1 + paste);
         }
-        EXPECT_EQ(s.SingleSel != 0, c.singleSelection); // Paste keeps the selection flags
+        EXPECT_EQ(s.SingleSel(), c.singleSelection); // Paste keeps the selection flags
     }
 }
 
@@ -218,7 +216,7 @@ TEST_F(Clip, ALaterSelectionDoesNotChangeWhatPastePastes)
     // A new multi-selection, built as the shift-press builds it.
     s.CurrentCtl = CardSetup::ref(b);
     shiftAppend(s, CardSetup::ref(c));
-    ASSERT_TRUE(s.MultiSel);
+    ASSERT_TRUE(s.MultiSel());
 
     const std::vector<ObjRef> pasted = PasteObjects(m.ed);
     ASSERT_EQ(pasted.size(), 1u);
@@ -394,7 +392,7 @@ TEST_F(Clip, DeleteAndRestackTable)
         if (c.op == Delete) {
             for (int i : c.selected)
                 EXPECT_EQ(obj(refs[size_t(i)]), nullptr);
-            EXPECT_FALSE(s.SingleSel || s.MultiSel);
+            EXPECT_FALSE(s.SingleSel() || s.MultiSel());
             EXPECT_EQ(s.SelUpper(), -1);
             EXPECT_TRUE(s.SelList.empty());
             EXPECT_FALSE(s.SelectBox.Visible);
@@ -415,7 +413,7 @@ TEST_F(Clip, DeleteAndRestackTable)
         UndoCommand(m.ed);
         EXPECT_EQ(z(), refs);
         s.CurrentCtl = refs[size_t(c.selected[0])];
-        s.SingleSel = -1;
+        s.addSingle();
         RedoCommand(m.ed);
         EXPECT_EQ(z(), expected);
     }

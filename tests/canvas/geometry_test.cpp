@@ -15,7 +15,7 @@ namespace {
 void select(CardSetup& m, const CardObject* o)
 {
     m.ed.edit.CurrentCtl = CardSetup::ref(o);
-    m.ed.edit.SingleSel = -1;
+    m.ed.edit.addSingle();
     ShowGrips(m.ed, 0);
 }
 // A multi-selection of `objects`.
@@ -24,8 +24,7 @@ void group(CardSetup& m, std::initializer_list<const CardObject*> objects)
     m.ed.edit.SelList.clear();
     for (const CardObject* o : objects)
         m.ed.edit.SelList.append(CardSetup::ref(o));
-    m.ed.edit.MultiSel = -1;
-    m.ed.edit.SingleSel = 0;
+    m.ed.edit.selectMulti();
     m.ed.edit.CurrentCtl = CardSetup::ref(*objects.begin());
 }
 } // namespace
@@ -242,7 +241,7 @@ TEST(BeginDrag, OnlyTheCurrentObjectsAnchorsWithoutEntries)
     CardSetup m;
     CardObject* a = m.box(KindShape, 600, 600, 300, 200);
     m.ed.edit.CurrentCtl = CardSetup::ref(a);
-    m.ed.edit.MultiSel = -1;
+    m.ed.edit.addMulti();
     m.ed.edit.SelList.clear();
     m.ed.edit.CurGrip = 3;
     BeginDrag(m.ed, 700, 650);

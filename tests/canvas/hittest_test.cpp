@@ -105,7 +105,7 @@ TEST(HoverTest, HandlesOnlyOfMembersAndABodyHitKeepsStateTwo)
     CardSetup m;
     CardObject* member = m.box(KindBoundImg, 200, 300, 1000, 500);
     CardObject* other = m.box(KindImg, 2000, 300, 1000, 500);
-    m.ed.edit.MultiSel = -1;
+    m.ed.edit.addMulti();
     m.ed.edit.SelList.append(CardSetup::ref(member));
     HoverHitTest(m.ed, 0, 190, 290);
     EXPECT_TRUE(m.ed.edit.HoverGrip);
@@ -155,7 +155,7 @@ TEST(RubberBand, SpansFromTheAnchorEitherWayAndDropsTheGroup)
     CardSetup m;
     m.ed.edit.DownLeft = 1000;
     m.ed.edit.DownTop = 800;
-    m.ed.edit.MultiSel = -1;
+    m.ed.edit.addMulti();
     for (int k = 1; k <= 3; ++k)
         m.ed.edit.SelList.append(ObjRef{KindLabel, k});
     DrawMarquee(m.ed, 0, 400, 1100);
@@ -165,7 +165,7 @@ TEST(RubberBand, SpansFromTheAnchorEitherWayAndDropsTheGroup)
     EXPECT_FLOAT_EQ(b.Top, 800);
     EXPECT_FLOAT_EQ(b.Height, 300);
     EXPECT_TRUE(b.Visible);
-    EXPECT_FALSE(m.ed.edit.MultiSel);
+    EXPECT_FALSE(m.ed.edit.MultiSel());
     EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_TRUE(m.ed.edit.DragStarted);
 }
@@ -184,17 +184,17 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
         m.ed.edit.SelList.append(ObjRef{KindLabel, k});
     SelectInMarquee(m.ed, 0);
     ASSERT_EQ(m.ed.edit.SelUpper(), 1);
-    EXPECT_TRUE(m.ed.edit.MultiSel);
+    EXPECT_TRUE(m.ed.edit.MultiSel());
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(inside));
     EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(crossing));
     (void)edge;
 
     // A band touching nothing leaves MultiSel as it was.
-    m.ed.edit.MultiSel = 0;
+    m.ed.edit.endMulti();
     m.ed.edit.SelectBox = SelectBoxState{4000, 100, 100, 100, false};
     SelectInMarquee(m.ed, 0);
     EXPECT_EQ(m.ed.edit.SelUpper(), -1);
-    EXPECT_FALSE(m.ed.edit.MultiSel);
+    EXPECT_FALSE(m.ed.edit.MultiSel());
 }
 
 TEST(Snap, NearestWholeTwipHalvesDown)

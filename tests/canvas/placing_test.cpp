@@ -156,7 +156,7 @@ TEST(Creators, StackingListKeepsTheOrderObjectsCameIn)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m.card.ZList[size_t(i)].Index, 1);
     EXPECT_EQ(m.ed.edit.CurrentCtl, (ObjRef{KindShape, 1}));
-    EXPECT_EQ(m.ed.edit.SingleSel, -1);
+    EXPECT_TRUE(m.ed.edit.SingleSel());
 }
 
 TEST(Creators, AFullArrayCreatesNothingAndLeavesTheCard)

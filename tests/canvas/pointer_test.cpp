@@ -88,7 +88,7 @@ TEST(Placing, EachKindWithOneDragOneCreationStepPointerToolAfter)
         EXPECT_EQ(m.hooks.panels.front(), c.panel) << c.kind;
         EXPECT_EQ(m.ed.edit.ToolState, 0);
         EXPECT_EQ(m.hooks.tools.back(), 0);
-        EXPECT_TRUE(m.ed.edit.SingleSel);
+        EXPECT_TRUE(m.ed.edit.SingleSel());
         EXPECT_FALSE(m.card.DocSaved());
         if (c.kind == KindLine) {
             EXPECT_FLOAT_EQ(o->X1, 1000);
@@ -114,12 +114,12 @@ TEST(Placing, APressWithoutAMoveCreatesNothing)
     Pointer m;
     CardObject* s = m.box(KindShape, 3000, 2000, 300, 300);
     m.ed.edit.CurrentCtl = CardSetup::ref(s);
-    m.ed.edit.SingleSel = -1;
+    m.ed.edit.addSingle();
     m.ed.optAction_Click(KindLabel);
     m.click(1000, 500);
     EXPECT_EQ(m.card.ZCount(), 1);
     EXPECT_EQ(m.steps(), 0u);
-    EXPECT_FALSE(m.ed.edit.SingleSel);
+    EXPECT_FALSE(m.ed.edit.SingleSel());
     EXPECT_EQ(m.ed.edit.ToolState, 0);
     EXPECT_EQ(m.ed.edit.EditState, StateIdle);
 }
@@ -131,14 +131,14 @@ TEST(CanvasPress, SelectsALineOrShapeAndShiftBuildsAGroup)
     CardObject* s = m.box(KindShape, 3000, 500, 900, 600);
     s->BackStyle = 1;
     m.click(1500, 1020);
-    EXPECT_TRUE(m.ed.edit.SingleSel);
+    EXPECT_TRUE(m.ed.edit.SingleSel());
     EXPECT_EQ(m.ed.edit.CurrentCtl, CardSetup::ref(l));
     EXPECT_TRUE(m.ed.edit.Grip[1].Visible);
     EXPECT_EQ(m.hooks.panels.back(), PanelLine);
 
     m.click(3300, 800, Qt::ShiftModifier);
-    EXPECT_TRUE(m.ed.edit.MultiSel);
-    EXPECT_FALSE(m.ed.edit.SingleSel);
+    EXPECT_TRUE(m.ed.edit.MultiSel());
+    EXPECT_FALSE(m.ed.edit.SingleSel());
     ASSERT_EQ(m.ed.edit.SelUpper(), 1);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(l));
     EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(s));
@@ -147,8 +147,8 @@ TEST(CanvasPress, SelectsALineOrShapeAndShiftBuildsAGroup)
 
     // A press on empty card: nothing selected, no band evaluated.
     m.click(4500, 2500);
-    EXPECT_FALSE(m.ed.edit.MultiSel);
-    EXPECT_FALSE(m.ed.edit.SingleSel);
+    EXPECT_FALSE(m.ed.edit.MultiSel());
+    EXPECT_FALSE(m.ed.edit.SingleSel());
     EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_TRUE(m.ed.edit.SelMarks.empty());
 }
@@ -166,7 +166,7 @@ TEST(CanvasPress, DragMovesTheLineOneStepAndTheRubberBandSelects)
     EXPECT_EQ(m.ed.edit.EditState, StateIdle);
 
     m.drag(2800, 100, 3000, 300, 3100, 600);
-    EXPECT_TRUE(m.ed.edit.MultiSel);
+    EXPECT_TRUE(m.ed.edit.MultiSel());
     ASSERT_EQ(m.ed.edit.SelUpper(), 0);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(t));
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
@@ -179,7 +179,7 @@ TEST(CanvasPress, GripPressRecordsAResizeStepAndKeepsTheSelection)
     CardObject* s = m.box(KindShape, 600, 600, 900, 300);
     s->BackStyle = 1;
     m.click(1000, 700);
-    ASSERT_TRUE(m.ed.edit.SingleSel);
+    ASSERT_TRUE(m.ed.edit.SingleSel());
     // Bottom-right grip, centred on (1500, 900).
     m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, 1500, 900);
     EXPECT_EQ(m.ed.edit.EditState, StateSizing);
@@ -187,7 +187,7 @@ TEST(CanvasPress, GripPressRecordsAResizeStepAndKeepsTheSelection)
     EXPECT_EQ(m.ed.edit.MousePointer, PointerSizeNWSE);
     m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, 1500, 900);
     EXPECT_EQ(m.steps(), 0u); // a press alone changes nothing
-    EXPECT_TRUE(m.ed.edit.SingleSel);
+    EXPECT_TRUE(m.ed.edit.SingleSel());
     m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, 2000, 1200);
     m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, 2000, 1200);
     EXPECT_FLOAT_EQ(s->Width, 1400);
@@ -244,7 +244,7 @@ TEST(ObjectPress, ClickSelectsWithoutAMoveStepAndDragMovesTheOutline)
     CardObject* logo = m.box(KindImg, 600, 600, 900, 600);
     m.card.markSaved();
     m.objectDrag(logo, Qt::LeftButton, Qt::NoModifier, 700, 700, {});
-    EXPECT_TRUE(m.ed.edit.SingleSel);
+    EXPECT_TRUE(m.ed.edit.SingleSel());
     EXPECT_EQ(m.steps(), 0u);
     EXPECT_FALSE(m.card.DocSaved());
     EXPECT_FLOAT_EQ(logo->Left, 600);
@@ -283,7 +283,7 @@ TEST(ObjectPress, ShiftAppendsCtrlDoesNotAndPlainPressDragsTheGroup)
     ASSERT_EQ(m.ed.edit.SelUpper(), 1);
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(a));
     EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(b));
-    EXPECT_TRUE(m.ed.edit.MultiSel);
+    EXPECT_TRUE(m.ed.edit.MultiSel());
     EXPECT_FALSE(m.ed.edit.Grip[0].Visible);
     m.objectDrag(b, Qt::LeftButton, Qt::ShiftModifier, 2100, 700, {});
     EXPECT_EQ(m.ed.edit.SelUpper(), 2); // appended again
@@ -331,5 +331,5 @@ TEST(ObjectPress, AnObjectGoneBeforeItsEventsIsPassedOver)
     m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, 700, 700);
     m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, 700, 700);
     m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, 700, 700);
-    EXPECT_FALSE(m.ed.edit.SingleSel);
+    EXPECT_FALSE(m.ed.edit.SingleSel());
 }

@@ -153,7 +153,7 @@ TEST(MultiSelection, HandlesAroundEveryMemberOnlyWhileMultiSel)
     ReHiliteObjects(m.ed, -1);
     ASSERT_EQ(m.ed.edit.SelMarks.size(), 1u);
 
-    m.ed.edit.MultiSel = -1;
+    m.ed.edit.addMulti();
     ReHiliteObjects(m.ed, -1);
     ASSERT_EQ(m.ed.edit.SelMarks.size(), 10u);
     EXPECT_EQ(m.ed.edit.SelMarks[1], QRectF(QPointF(1195, 270), QPointF(1225, 300))); // top-right
@@ -171,7 +171,7 @@ TEST(MultiSelection, HandlesAroundEveryMemberOnlyWhileMultiSel)
 
     ClearSelection(m.ed);
     EXPECT_TRUE(m.ed.edit.SelMarks.empty());
-    EXPECT_EQ(m.ed.edit.MultiSel, -1) << "clearing the marks leaves the selection";
+    EXPECT_TRUE(m.ed.edit.MultiSel()) << "clearing the marks leaves the selection";
 }
 
 TEST(MultiSelection, DeselectAllKeepsCurrentObjectAndList)
@@ -185,8 +185,8 @@ TEST(MultiSelection, DeselectAllKeepsCurrentObjectAndList)
     m.ed.hooks = &hooks;
     DeselectAll(m.ed);
     m.ed.hooks = nullptr;
-    EXPECT_EQ(m.ed.edit.SingleSel, 0);
-    EXPECT_EQ(m.ed.edit.MultiSel, 0);
+    EXPECT_FALSE(m.ed.edit.SingleSel());
+    EXPECT_FALSE(m.ed.edit.MultiSel());
     EXPECT_EQ(hooks.commandStates, 1);
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
     for (const GripBox& g : m.ed.edit.Grip)
@@ -221,7 +221,7 @@ TEST(CanvasPainting, GripsInTheInverseColourFrameAndHandlesOnTheWidget)
 
     m.ed.edit.SelList.clear();
     m.ed.edit.SelList.append(m.ed.edit.CurrentCtl);
-    m.ed.edit.MultiSel = -1;
+    m.ed.edit.addMulti();
     ReHiliteObjects(m.ed, -1);
     img = canvas.grab().toImage();
     const QColor hl = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);

@@ -47,21 +47,18 @@ protected:
     void select(const ObjRef& r)
     {
         m.ed.edit.CurrentCtl = r;
-        m.ed.edit.SingleSel = -1;
-        m.ed.edit.MultiSel = 0;
+        m.ed.edit.selectSingle();
     }
     void selectMany(const std::vector<ObjRef>& refs)
     {
-        m.ed.edit.SingleSel = 0;
-        m.ed.edit.MultiSel = -1;
+        m.ed.edit.selectMulti();
         m.ed.edit.SelList.clear();
         for (const ObjRef& r : refs)
             m.ed.edit.SelList.append(r);
     }
     void deselectAll()
     {
-        m.ed.edit.SingleSel = 0;
-        m.ed.edit.MultiSel = 0;
+        m.ed.edit.clearSelectionState();
     }
     // A drag of a box object: the first move opens the step, then it moves.
     void dragTo(const ObjRef& r, float left, float top)
@@ -308,7 +305,7 @@ TEST_F(Undo, OneStepOverAMultiSelectionRestoresEveryMember)
     EXPECT_EQ(obj(shape)->FillStyle, 1);
     EXPECT_EQ(obj(text)->Caption, QStringLiteral("新标签1"));
     EXPECT_EQ(obj(text)->Alignment, 0);
-    EXPECT_EQ(m.ed.edit.MultiSel, 0);
+    EXPECT_FALSE(m.ed.edit.MultiSel());
     RedoCommand(m.ed);
     EXPECT_EQ(obj(shape)->FillStyle, 4);
     EXPECT_EQ(obj(text)->Alignment, 2);
@@ -394,7 +391,7 @@ TEST_F(Undo, CommandsRefreshTheWindowAndMarkTheCardChanged)
     EXPECT_GE(hooks.commandStates, 1);
     EXPECT_GE(hooks.repaints, 1);
     EXPECT_FALSE(m.card.DocSaved());
-    EXPECT_EQ(m.ed.edit.SingleSel, 0);
+    EXPECT_FALSE(m.ed.edit.SingleSel());
     EXPECT_FALSE(m.ed.edit.Grip[0].Visible);
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
 
@@ -405,7 +402,7 @@ TEST_F(Undo, CommandsRefreshTheWindowAndMarkTheCardChanged)
     EXPECT_GE(hooks.commandStates, 1);
     EXPECT_GE(hooks.repaints, 1);
     EXPECT_FALSE(m.card.DocSaved());
-    EXPECT_EQ(m.ed.edit.SingleSel, -1); // Redo leaves the selection alone
+    EXPECT_TRUE(m.ed.edit.SingleSel()); // Redo leaves the selection alone
     m.ed.hooks = nullptr;
 }
 
@@ -425,7 +422,7 @@ TEST_F(Undo, TheObjectClipboardSurvivesUndo)
         EXPECT_TRUE(entry.Ctl.isNull());
         EXPECT_EQ(entry.DX1, 0.0f);
     }
-    EXPECT_EQ(m.ed.edit.MultiSel, 0);
+    EXPECT_FALSE(m.ed.edit.MultiSel());
     EXPECT_EQ(m.ed.edit.SelUpper(), upper);
 }
 

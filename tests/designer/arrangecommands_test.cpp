@@ -38,7 +38,7 @@ TEST(ArrangeWindow, ArrowKeysNudgeResizeAndPushTheClickedText)
     Mouse m;
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
     m.click(OnText);
-    ASSERT_TRUE(m.w->editor().edit.SingleSel);
+    ASSERT_TRUE(m.w->editor().edit.SingleSel());
     m.w->card().markSaved();
     const size_t steps = m.steps();
     const float width = text->Width; // as the press fitted it to its caption
@@ -74,7 +74,7 @@ TEST(ArrangeWindow, ButtonsAndFormatMenuArrangeARubberBandSelection)
     doc::CardObject* logo = m.box(doc::KindImg, 2400, 750, 900, 600);
     m.click(OnLogo); // the logo becomes the current object
     m.drag(QPoint(30, 30), QPoint(230, 100));
-    ASSERT_TRUE(m.w->editor().edit.MultiSel);
+    ASSERT_TRUE(m.w->editor().edit.MultiSel());
     const size_t steps = m.steps();
     auto button = [&](int command) {
         ASSERT_TRUE(m.w->cool[size_t(command)]->isEnabled()) << command;

@@ -41,8 +41,8 @@ struct Window : DesignerWindow {
     void selectOnly(doc::CardObject* o)
     {
         w->editor().edit.CurrentCtl = doc::ObjRef{o->Kind, o->Index};
-        w->editor().edit.SingleSel = -1;
-        w->editor().edit.MultiSel = 0;
+        w->editor().edit.addSingle();
+        w->editor().edit.endMulti();
     }
     QString picture(const char* name, QColor c, QSize s = {40, 30})
     {
@@ -303,8 +303,7 @@ TEST(Logos, FileLibraryAndTargets)
     s.SelList.clear();
     for (doc::CardObject* o : {a, text, b})
         s.SelList.append(doc::ObjRef{o->Kind, o->Index});
-    s.SingleSel = 0;
-    s.MultiSel = -1;
+    s.selectMulti();
     testenv::dialogs().files.push_back(red);
     t.w->cool_Click(ui::CmdLogoFromFile);
     EXPECT_EQ(a->Picture.image().pixel(0, 0), qRgb(255, 0, 0));

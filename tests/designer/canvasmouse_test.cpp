@@ -51,7 +51,7 @@ TEST(CardMouse, ShiftClicksBuildAGroupThatDragsTogether)
     m.click(QPoint(50, 50));
     m.click(QPoint(170, 50), Qt::ShiftModifier);
     const canvas::EditingState& s = m.w->editor().edit;
-    EXPECT_TRUE(s.MultiSel);
+    EXPECT_TRUE(s.MultiSel());
     ASSERT_EQ(s.SelUpper(), 1);
     EXPECT_EQ(s.SelList[0].Ctl, m.ref(a));
     EXPECT_EQ(s.SelList[1].Ctl, m.ref(b));
@@ -70,7 +70,7 @@ TEST(CardMouse, GripOverItsOwnColourBlockResizesAndTheBlockGetsPressesElsewhere)
     Mouse m;
     doc::CardObject* t = m.box(doc::KindBoundImg, 600, 600, 900, 300);
     m.click(QPoint(60, 50));
-    ASSERT_TRUE(m.w->editor().edit.SingleSel);
+    ASSERT_TRUE(m.w->editor().edit.SingleSel());
     // The bottom-right grip is centred on (1500, 900) twips = (100, 60) px;
     // (99, 59) lies in its inner half, over the block.
     m.drag(QPoint(99, 59), QPoint(140, 80));
@@ -99,7 +99,7 @@ TEST(CardMouse, TopmostTextOrLogoGetsThePressALineAboveDoesNot)
     // Outside them the canvas finds the line.
     m.click(QPoint(250, 60));
     EXPECT_EQ(m.w->editor().edit.CurrentCtl, m.ref(line));
-    EXPECT_TRUE(m.w->editor().edit.SingleSel);
+    EXPECT_TRUE(m.w->editor().edit.SingleSel());
 }
 
 TEST(CardMouse, StatusLineAndRulerArrowsFollowThePointer)

@@ -62,9 +62,9 @@ bool anyGripShown(const canvas::EditingState& s)
 std::vector<doc::ObjRef> selected(const canvas::EditingState& s)
 {
     std::vector<doc::ObjRef> out;
-    if (s.SingleSel)
+    if (s.SingleSel())
         out.push_back(s.CurrentCtl);
-    if (s.MultiSel)
+    if (s.MultiSel())
         for (const doc::ObjRef& ref : s.SelList.refs())
             out.push_back(ref);
     return out;
@@ -239,7 +239,7 @@ TEST(CardEditing, FeedbackFollowsTheTextAfterACommandThatResizesIt)
         text->AutoSize = true;
         doc::applyAutoSize(*text);
         m.click(QPoint(45, 45));
-        ASSERT_TRUE(m.w->editor().edit.SingleSel);
+        ASSERT_TRUE(m.w->editor().edit.SingleSel());
         const float width = text->Width;
         QTest::mouseClick(m.w->cool[size_t(command)], Qt::LeftButton);
         ASSERT_NE(text->Width, width);

@@ -115,7 +115,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
         {CmdUndo, [](frmDesign& w) { placeText(w); },
          [](frmDesign& w) {
              EXPECT_EQ(objectCount(w), 0);
-             EXPECT_FALSE(w.editor().edit.SingleSel);
+             EXPECT_FALSE(w.editor().edit.SingleSel());
              EXPECT_TRUE(w.cool[CmdRedo]->isEnabled());
              EXPECT_TRUE(w.mnuRedo->isEnabled());
          }},

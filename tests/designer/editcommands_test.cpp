@@ -174,7 +174,7 @@ TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
             m.button(CmdDelete);
         EXPECT_TRUE(m.z().empty());
         EXPECT_EQ(m.visibleObjects(), 0);
-        EXPECT_FALSE(m.w->editor().edit.SingleSel);
+        EXPECT_FALSE(m.w->editor().edit.SingleSel());
         EXPECT_EQ(m.w->PasteObj->isEnabled(), byKey);
         // Nothing is selected any more: nothing to cut.
         EXPECT_FALSE(m.w->CutObj->isEnabled());
@@ -192,11 +192,11 @@ TEST(EditCommands, DeleteKeyOnAGroupRemovesItAndItsMarks)
     m.box(doc::KindImg, 2400, 600, 900, 600);
     m.click(OnText);
     m.click(OnLogo, Qt::ShiftModifier);
-    ASSERT_TRUE(m.w->editor().edit.MultiSel);
+    ASSERT_TRUE(m.w->editor().edit.MultiSel());
     m.key(Qt::Key_Delete);
     const canvas::EditingState& s = m.w->editor().edit;
     EXPECT_TRUE(m.z().empty());
-    EXPECT_FALSE(s.MultiSel);
+    EXPECT_FALSE(s.MultiSel());
     EXPECT_FALSE(s.SelectBox.Visible);
     EXPECT_TRUE(s.SelMarks.empty());
     EXPECT_EQ(s.SelUpper(), -1);

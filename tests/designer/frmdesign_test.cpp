@@ -78,7 +78,7 @@ QStringList entries(const QMenu* menu, bool visibleOnly = false)
 doc::CardObject* selectedText(frmDesign& w)
 {
     doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
-    w.editor().edit.SingleSel = -1;
+    w.editor().edit.addSingle();
     canvas::ShowGrips(w.editor(), 0);
     return o;
 }
@@ -515,8 +515,11 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
                           {"multi-selection", 0, -1, 0, false}, {"clipboard only", 0, 0, -1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        w.editor().edit.SingleSel = c.single;
-        w.editor().edit.MultiSel = c.multi;
+        w.editor().edit.clearSelectionState();
+        if (c.single)
+            w.editor().edit.addSingle();
+        if (c.multi)
+            w.editor().edit.addMulti();
         w.editor().edit.ClipList.clear();
         if (c.clip)
             w.editor().edit.ClipList.push_back(doc::ObjRef{held->Kind, held->Index});
@@ -576,7 +579,7 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     o->FontSize = 14.25f;
     o->ForeColor = 0x000000FF;
     w.editor().edit.ObjKind = doc::KindLabel;
-    w.editor().edit.SingleSel = -1;
+    w.editor().edit.addSingle();
     w.GetTextFormat();
     EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
     EXPECT_EQ(w.panels().text->cboFontSize->currentText(), QStringLiteral("14.25"));
@@ -585,14 +588,14 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
 
     // Without a single selection nothing changes.
     o->Caption = QStringLiteral("别的");
-    w.editor().edit.SingleSel = 0;
+    w.editor().edit.endSingle();
     w.GetTextFormat();
     EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
 
     // A shape is no text object.
     doc::CardObject* s = canvas::PlaceNewObject(w.editor(), doc::KindShape, 0, 0, 0);
     ASSERT_NE(s, nullptr);
-    w.editor().edit.SingleSel = -1;
+    w.editor().edit.addSingle();
     w.editor().edit.ObjKind = doc::KindShape;
     w.GetTextFormat();
     EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
@@ -788,7 +791,7 @@ TEST(DesignerMouse, OnlyThePressOnTheWindowBackgroundDeselects)
         selectedText(*w);
         ASSERT_TRUE(w->CutObj->isEnabled());
         QTest::mouseClick(target, c.button, Qt::NoModifier, at);
-        EXPECT_EQ(w->editor().edit.SingleSel, c.deselects ? 0 : -1);
+        EXPECT_EQ(w->editor().edit.SingleSel(), !c.deselects);
         EXPECT_EQ(w->editor().edit.Grip[0].Visible, !c.deselects);
         EXPECT_EQ(w->CutObj->isEnabled(), !c.deselects);
         EXPECT_EQ(w->cool[designer::CmdCut]->isEnabled(), !c.deselects);

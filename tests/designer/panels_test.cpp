@@ -76,8 +76,7 @@ struct Window : DesignerWindow {
         s.SelList.clear();
         for (doc::CardObject* o : objs)
             s.SelList.append(doc::ObjRef{o->Kind, o->Index});
-        s.SingleSel = 0;
-        s.MultiSel = -1;
+        s.selectMulti();
     }
 };
 

@@ -36,8 +36,7 @@ struct Designer : Reset, Mouse {
         s.SelList.clear();
         for (doc::CardObject* o : objs)
             s.SelList.append(ref(o));
-        s.SingleSel = 0;
-        s.MultiSel = -1;
+        s.selectMulti();
         w->card().markSaved();
     }
 };
@@ -80,7 +79,7 @@ TEST(TextCommands, ScriptConversionOfASelectionAndOfNothing)
     EXPECT_EQ(d.pos(), before + 1);
     EXPECT_FALSE(d.w->card().DocSaved());
 
-    d.w->editor().edit.MultiSel = 0;
+    d.w->editor().edit.endMulti();
     d.w->card().markSaved();
     d.w->cool_Click(ui::CmdToTraditional);
     EXPECT_EQ(text->Caption, u"总经理"_qs);

@@ -53,16 +53,16 @@ struct Card {
     void select(Sel s, doc::CardObject* fitting, doc::CardObject* other)
     {
         canvas::EditingState& e = ed.edit;
-        e.SingleSel = e.MultiSel = 0;
+        e.clearSelectionState();
         e.SelList.clear();
         switch (s) {
         case Sel::None: break;
-        case Sel::SingleFitting: e.SingleSel = -1; e.CurrentCtl = ref(fitting); break;
-        case Sel::SingleOther: e.SingleSel = -1; e.CurrentCtl = ref(other); break;
+        case Sel::SingleFitting: e.addSingle(); e.CurrentCtl = ref(fitting); break;
+        case Sel::SingleOther: e.addSingle(); e.CurrentCtl = ref(other); break;
         case Sel::Multi:
             for (doc::CardObject* o : {label, block, line, shape})
                 e.SelList.append(ref(o));
-            e.MultiSel = -1;
+            e.addMulti();
             e.CurrentCtl = ref(label);
             break;
         }

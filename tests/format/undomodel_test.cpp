@@ -99,7 +99,7 @@ public:
     {
         canvas::EditingState& s = ed.edit;
         const std::vector<doc::ObjRef> objects = onCard();
-        s.SingleSel = s.MultiSel = 0;
+        s.clearSelectionState();
         s.SelList.clear();
         const int how = objects.empty() ? 0 : pick(4);
         if (how == 0)
@@ -107,11 +107,11 @@ public:
         if (how == 3 && objects.size() > 1) {
             for (int n = 2 + pick(2); n > 0; --n)
                 s.SelList.append(objects[size_t(pick(int(objects.size())))]);
-            s.MultiSel = -1;
+            s.addMulti();
             s.CurrentCtl = s.SelList[0].Ctl;
         } else {
             s.CurrentCtl = objects[size_t(pick(int(objects.size())))];
-            s.SingleSel = -1;
+            s.addSingle();
         }
         s.ObjKind = card.object(s.CurrentCtl)->Kind;
         canvas::SetRefBox(ed);
