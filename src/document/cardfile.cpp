@@ -6,13 +6,13 @@
 #include "document/properties.h"
 #include "platform/codec.h"
 #include "platform/ioerrors.h"
+#include "platform/safefile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -23,8 +23,6 @@
 #include <limits>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace doc {
 
@@ -423,82 +421,6 @@ bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, Q
     return true;
 }
 
-namespace {
-
-// Makes a rename in `folder` last: the folder's entry for the new file is
-// on the disk once this returns (a folder that cannot be synced is left).
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Copies the whole of `from` into `to`, both open; false on a short read or write.
-bool copyAll(QFile& from, QFileDevice& to)
-{
-    char buf[64 * 1024];
-    for (;;) {
-        const qint64 n = from.read(buf, sizeof buf);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return to.flush();
-        if (to.write(buf, n) != n)
-            return false;
-    }
-}
-
-// The folder of `path` takes no new file, but the card file itself may be
-// written (the user's own card in a folder of someone else's): the file is
-// written in place, after a copy of the old one has been put aside, and that
-// copy goes back if the writing fails.
-bool writeInPlace(Writer& w, const QString& path, const QString& folder, QString* error)
-{
-    auto fail = [&](const QString& what) {
-        if (error)
-            *error = what;
-        return false;
-    };
-    const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
-    QTemporaryFile aside(QDir(QDir::tempPath()).filePath(QStringLiteral("velmora-XXXXXX.kvx")));
-    QFile old(path);
-    if (!aside.open() || !old.open(QIODevice::ReadOnly) || !copyAll(old, aside)
-        || ::fdatasync(aside.handle()) != 0)
-        return fail(folderText + QStringLiteral("，原文件也无法先备份，没有保存"));
-    old.close();
-
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(folderText + QStringLiteral("，") + platform::writeFailureText(QStringLiteral("文件也无法写入"), f, errno));
-    bool written = w.writeTo(f);
-    QString why = w.error();
-    if (written) {
-        errno = 0;
-        written = f.commit();
-        if (!written)
-            why = platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno);
-    } else {
-        f.cancelWriting();
-    }
-    if (written)
-        return true;
-
-    // The old file back from its copy.
-    QFile back(path);
-    if (aside.seek(0) && back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyAll(aside, back)
-        && ::fdatasync(back.handle()) == 0)
-        return fail(why + QStringLiteral("，原文件已恢复"));
-    aside.setAutoRemove(false);
-    return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(aside.fileName())));
-}
-
-} // namespace
-
 bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
 {
     auto fail = [&](const QString& what) {
@@ -520,7 +442,14 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
         const QFileInfo folder(target.absolutePath());
         const bool refused = err == EACCES || err == EPERM;
         if (refused && target.isFile())
-            return writeInPlace(w, path, folder.filePath(), error);
+            return platform::writeInPlaceKeepingCopy(
+                path, folder.filePath(),
+                [&w](QIODevice& out, QString* why) {
+                    const bool written = w.writeTo(out);
+                    *why = w.error();
+                    return written;
+                },
+                error);
         if (folder.isDir() && (refused || !folder.isWritable()))
             return fail(QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder.filePath())));
         return fail(platform::writeFailureText(QStringLiteral("无法创建文件"), f, err));
@@ -532,7 +461,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     errno = 0;
     if (!f.commit())
         return fail(platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno));
-    syncFolder(target.absolutePath());
+    platform::syncFolder(target.absolutePath());
     return true;
 }
 
@@ -899,27 +828,6 @@ private:
     }
 };
 
-// Reads `n` bytes of `f` to `to`. A file that ends before them has been
-// cut short since its size was taken (another program writes it, or its
-// drive went away).
-bool readFully(QFile& f, char* to, qint64 n, QString* error)
-{
-    while (n > 0) {
-        const qint64 got = f.read(to, n);
-        if (got < 0) {
-            *error = QStringLiteral("读取文件失败（") + f.errorString() + QStringLiteral("）");
-            return false;
-        }
-        if (got == 0) {
-            *error = QStringLiteral("文件在读取时变短了（可能正被其他程序改写，或所在的磁盘已断开）");
-            return false;
-        }
-        to += got;
-        n -= got;
-    }
-    return true;
-}
-
 } // namespace
 
 void setFileOpenedHook(std::function<void(const QString& path)> hook) { openedHook() = std::move(hook); }
@@ -953,7 +861,7 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
     // found before the rest is read.
     char head[HeaderBytes];
     const qint64 headSize = std::min<qint64>(size, HeaderBytes);
-    if (!readFully(f, head, headSize, &failure))
+    if (!platform::readFully(f, head, headSize, &failure))
         return fail(failure);
     if (headSize == HeaderBytes) {
         Reader r(QByteArrayView(head, HeaderBytes), false);
@@ -964,7 +872,7 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
     }
     ReadBuffer buf{qsizetype(size)};
     std::memcpy(buf.data(), head, size_t(headSize));
-    if (!readFully(f, buf.data() + headSize, size - headSize, &failure))
+    if (!platform::readFully(f, buf.data() + headSize, size - headSize, &failure))
         return fail(failure);
 
     CardRec rec;
