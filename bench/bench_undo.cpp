@@ -86,15 +86,25 @@ void BM_UndoMemory(benchmark::State& state)
 }
 BENCHMARK(BM_UndoMemory)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_NudgeWithHistory(benchmark::State& state)
+// Nudges on a card of state.range(0) objects, the states of Undo and Redo
+// asked after each as the window asks them: the first object alone, or
+// every object as one multi-selection.
+void nudgeWithHistory(benchmark::State& state, bool all)
 {
     doc::CardDocument card;
     buildBusyCard(card, int(state.range(0)), [](int) { return QImage(8, 8, QImage::Format_RGB32); });
     doc::UndoHistory undo;
     canvas::CardEditor ed(card, undo);
     doc::InitUndo(card, undo);
-    ed.edit.CurrentCtl = card.ZList.front().ref();
-    ed.edit.addSingle();
+    if (all) {
+        for (const doc::ZEntry& z : card.ZList)
+            ed.edit.SelList.append(z.ref());
+        ed.edit.addMulti();
+        ed.edit.CurrentCtl = ed.edit.SelList[0].Ctl;
+    } else {
+        ed.edit.CurrentCtl = card.ZList.front().ref();
+        ed.edit.addSingle();
+    }
     int i = 0;
     for (auto _ : state) {
         canvas::SizeStepCommand(ed, ++i % 2 ? ui::CmdNudgeRight : ui::CmdNudgeLeft);
@@ -102,26 +112,11 @@ void BM_NudgeWithHistory(benchmark::State& state)
         benchmark::DoNotOptimize(undo.CanRedo());
     }
 }
+
+void BM_NudgeWithHistory(benchmark::State& state) { nudgeWithHistory(state, false); }
 BENCHMARK(BM_NudgeWithHistory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_NudgeAllWithHistory(benchmark::State& state)
-{
-    doc::CardDocument card;
-    buildBusyCard(card, int(state.range(0)), [](int) { return QImage(8, 8, QImage::Format_RGB32); });
-    doc::UndoHistory undo;
-    canvas::CardEditor ed(card, undo);
-    doc::InitUndo(card, undo);
-    for (const doc::ZEntry& z : card.ZList)
-        ed.edit.SelList.append(z.ref());
-    ed.edit.addMulti();
-    ed.edit.CurrentCtl = ed.edit.SelList[0].Ctl;
-    int i = 0;
-    for (auto _ : state) {
-        canvas::SizeStepCommand(ed, ++i % 2 ? ui::CmdNudgeRight : ui::CmdNudgeLeft);
-        benchmark::DoNotOptimize(undo.CanUndo());
-        benchmark::DoNotOptimize(undo.CanRedo());
-    }
-}
+void BM_NudgeAllWithHistory(benchmark::State& state) { nudgeWithHistory(state, true); }
 BENCHMARK(BM_NudgeAllWithHistory)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
