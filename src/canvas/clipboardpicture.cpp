@@ -2,6 +2,7 @@
 
 #include "canvas/undocommands.h"
 #include "platform/clipboard.h"
+#include "platform/picturelimits.h"
 #include "platform/prompts.h"
 
 namespace canvas {
@@ -17,10 +18,7 @@ void ClipboardPictureIntoLogos(CardEditor& e)
     QSize refused;
     const QImage picture = platform::clipboardService().image(&refused);
     if (refused.isValid()) {
-        platform::MsgBox(QStringLiteral("剪贴板中的图片有 %1×%2 像素，超过名片能用的 %3×%3 像素，没有使用。请先把图片缩小再用。")
-                             .arg(refused.width())
-                             .arg(refused.height())
-                             .arg(platform::MaxCardPictureSide),
+        platform::MsgBox(platform::oversizedPictureText(QStringLiteral("剪贴板中的图片"), refused),
                          platform::vbExclamation, QStringLiteral("提示"));
         return;
     }

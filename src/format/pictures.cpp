@@ -51,7 +51,7 @@ QImage LoadPictureFile(const QString& path, QSize* refusedSize)
     QBuffer header(&shared);
     header.open(QIODevice::ReadOnly);
     const QSize size = QImageReader(&header).size();
-    if (size.width() > MaxCardPictureSide || size.height() > MaxCardPictureSide) {
+    if (!platform::sidesFitCard(size)) {
         if (refusedSize)
             *refusedSize = size;
         return {};
@@ -63,11 +63,7 @@ void ReportUnreadablePicture(const QString& path, QWidget* owner, QSize refusedS
 {
     const QString name = QFileInfo(path).fileName();
     const QString text = refusedSize.isValid()
-        ? QStringLiteral("图片文件 %1 有 %2×%3 像素，超过名片能用的 %4×%4 像素，没有使用。请先把图片缩小再用。")
-              .arg(name)
-              .arg(refusedSize.width())
-              .arg(refusedSize.height())
-              .arg(MaxCardPictureSide)
+        ? platform::oversizedPictureText(QStringLiteral("图片文件 %1 ").arg(name), refusedSize)
         : QStringLiteral("无法读取图片文件 ") + name + QStringLiteral(" ，它不是能识别的图片或者太大。");
     platform::MsgBox(text, platform::vbExclamation, QStringLiteral("提示"), owner);
 }

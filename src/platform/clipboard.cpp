@@ -16,7 +16,7 @@ ClipboardService* g_service = nullptr;
 // and the card uses no side past MaxCardPictureSide.
 bool sizeWithinLimits(QSize size)
 {
-    return size.width() <= MaxCardPictureSide && size.height() <= MaxCardPictureSide
+    return sidesFitCard(size)
         && qint64(size.width()) * size.height() * 4 <= qint64(PictureAllocationLimitMiB) * 1024 * 1024;
 }
 

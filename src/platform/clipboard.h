@@ -36,7 +36,7 @@ public:
     }
     QImage image(QSize* refusedSize = nullptr) const override
     {
-        if (held.width() > MaxCardPictureSide || held.height() > MaxCardPictureSide) {
+        if (!sidesFitCard(held.size())) {
             if (refusedSize)
                 *refusedSize = held.size();
             return {};

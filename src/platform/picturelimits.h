@@ -2,6 +2,7 @@
 // How large a picture that comes from outside (a card file's pictures,
 // another program's picture on the clipboard) may be before it is decoded.
 #include <QSize>
+#include <QString>
 
 namespace platform {
 
@@ -14,6 +15,18 @@ inline constexpr int PictureAllocationLimitMiB = 256; // QImageReader's allocati
 // decoding time and its size in the card file (an 8000 x 8000 logo is 192 MB
 // of bitmap), so it is refused from its header, before it is decoded.
 inline constexpr int MaxCardPictureSide = 4000;
+
+inline bool sidesFitCard(QSize size) { return size.width() <= MaxCardPictureSide && size.height() <= MaxCardPictureSide; }
+
+// What the user reads of a picture refused for its size: `what` names it
+// ("图片文件 logo.png ", "剪贴板中的图片").
+inline QString oversizedPictureText(const QString& what, QSize size)
+{
+    return what + QStringLiteral("有 %1×%2 像素，超过名片能用的 %3×%3 像素，没有使用。请先把图片缩小再用。")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(MaxCardPictureSide);
+}
 
 inline bool sidesWithinLimit(QSize size) { return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide; }
 
