@@ -33,6 +33,11 @@ CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), e
     setMouseTracking(true);
     more_.setSingleShot(true);
     more_.setInterval(0);
+    // Moves that stop without a release (the keys of the window, a
+    // program's own) end the layers once they have stopped a while.
+    settled_.setSingleShot(true);
+    settled_.setInterval(SettleMs);
+    connect(&settled_, &QTimer::timeout, this, &CardCanvas::endLayers);
     connect(&more_, &QTimer::timeout, this, [this] {
         QRegion region = unshown_;
         for (const Pass& pass : passes_)
@@ -57,35 +62,90 @@ void CardCanvas::cardChanged()
     update();
 }
 
+void CardCanvas::endLayers()
+{
+    const QRegion again = layered_ + inexact_;
+    layers_.reset();
+    cut_ = false;
+    layered_ = QRegion();
+    inexact_ = QRegion();
+    lastMoved_.clear();
+    settled_.stop();
+    if (again.isEmpty())
+        return;
+    invalidate(again);
+    update(again);
+}
+
+bool CardCanvas::worthCutting(const Changes& c, const Scene& now) const
+{
+    // With nothing shown above the moving objects, the layered picture is
+    // the card painted in one go.
+    const size_t lowest = c.moved.front();
+    bool above = false;
+    for (size_t i = lowest + 1; i < now.objects.size() && !above; ++i)
+        above = !now.rects[i].isEmpty() && !std::binary_search(c.moved.begin(), c.moved.end(), i);
+    if (!above)
+        return true;
+    // Else only where each step repaints many objects that stay.
+    size_t still = 0;
+    for (size_t i = 0; i < now.objects.size() && still < MinStillObjects; ++i)
+        if (!now.rects[i].isEmpty() && !std::binary_search(c.moved.begin(), c.moved.end(), i) &&
+            c.objects->intersects(touchedPixels(now.rects[i])))
+            ++still;
+    return still >= MinStillObjects;
+}
+
+void CardCanvas::take(const Changes& c, const Scene& now)
+{
+    if (!c.objects) {
+        invalidate(rect());
+        return;
+    }
+    if (c.moved.empty())
+        return;
+    // The same objects moving on: painted from the layers, the card cut
+    // for them first when they moved twice running.
+    const bool carried = layers_ ? layers_->carries(c.moved)
+                                 : cut_ && std::includes(lastMoved_.begin(), lastMoved_.end(), c.moved.begin(),
+                                                         c.moved.end());
+    const bool again =
+        !layers_ && !cut_ && passes_.empty() && c.moved == lastMoved_ && worthCutting(c, now);
+    if (carried || again) {
+        cut_ = cut_ || again;
+        layered_ += *c.objects & rect();
+        settled_.start();
+        return;
+    }
+    invalidate(*c.objects);
+    lastMoved_ = c.moved;
+}
+
+void CardCanvas::paintLayered()
+{
+    if (cut_) {
+        cut_ = false;
+        layers_ = DragLayers::cut(editor_->card, lastMoved_, image_);
+        if (!layers_) {
+            // Too much to cut (the check costs little): painted as usual.
+            const QRegion r = layered_;
+            layered_ = QRegion();
+            invalidate(r);
+            return;
+        }
+    }
+    if (!layers_ || layered_.isEmpty())
+        return;
+    QPainter p(&image_);
+    objectsPainted_ += layers_->paint(p, editor_->card, layered_);
+    unshown_ += layered_;
+    if (!layers_->exact())
+        inexact_ += layered_;
+    layered_ = QRegion();
+}
+
 namespace {
 constexpr double Px = platform::TwipsPerPixel;
-
-// A whole pixel coordinate as an int, held where pixel arithmetic cannot
-// overflow (a card file may place an object anywhere a float reaches).
-int pixel(double px)
-{
-    constexpr double Far = 1 << 28;
-    return px == px ? int(std::clamp(px, -Far, Far)) : 0;
-}
-
-// A twips rectangle as the pixels it touches, a pixel more on every side.
-QRect toPixels(const QRectF& r)
-{
-    return QRect(QPoint(pixel(std::floor(r.left() / Px)) - 1, pixel(std::floor(r.top() / Px)) - 1),
-                 QPoint(pixel(std::ceil(r.right() / Px)) + 1, pixel(std::ceil(r.bottom() / Px)) + 1));
-}
-} // namespace
-
-namespace {
-// Screen scale, painting the objects that touch `region` (all when empty).
-doc::RenderOptions screenOptions(const QRegion& region)
-{
-    doc::RenderOptions opts;
-    opts.scale = 1.0 / Px;
-    for (const QRect& r : region)
-        opts.areas.emplace_back(r.x() * Px, r.y() * Px, r.width() * Px, r.height() * Px);
-    return opts;
-}
 } // namespace
 
 void paintCanvas(QPainter& p, const CardEditor& editor, const QRegion& region)
@@ -99,6 +159,10 @@ void CardCanvas::invalidate(const QRegion& region)
     const QRegion r = region & rect();
     if (r.isEmpty())
         return;
+    // Painted as usual from now on: what waits for the layers, and where
+    // they may have left the picture inexact, is painted anew with it.
+    if (layers_ || cut_)
+        endLayers();
     // A pass that `r` covers starts again with it. Others go on as they are,
     // clipped as they began (a changed clip changes antialiased edges): the
     // new pass comes after them and paints `r` over with the card as it is.
@@ -154,6 +218,7 @@ void CardCanvas::paintEvent(QPaintEvent* e)
         invalidate(rect());
     }
     takeObjectChanges();
+    paintLayered();
     paintPasses(start);
 
     // The card image, through the card's own clip, then the feedback.
@@ -206,82 +271,12 @@ CardCanvas::Scene CardCanvas::scene(bool marks) const
     return s;
 }
 
-namespace {
-// The pixels a set of changed twips rectangles touch (a pixel more on every
-// side), as a region that stays cheap to build and to clip with: the
-// rectangles themselves while they are few, else the cells they touch of a
-// grid laid over their bounds.
-class ChangedArea {
-public:
-    void add(const QRectF& twips)
-    {
-        if (twips.isEmpty())
-            return;
-        const QRect r = toPixels(twips);
-        rects_.push_back(r);
-        bounds_ |= r;
-    }
-    QRegion region() const
-    {
-        QRegion exact;
-        if (rects_.size() <= CardCanvas::ExactRects) {
-            for (const QRect& r : rects_)
-                exact += r;
-            return exact;
-        }
-        const int cw = (bounds_.width() + CardCanvas::GridCells - 1) / CardCanvas::GridCells;
-        const int ch = (bounds_.height() + CardCanvas::GridCells - 1) / CardCanvas::GridCells;
-        const int cols = (bounds_.width() + cw - 1) / cw, rows = (bounds_.height() + ch - 1) / ch;
-        std::vector<char> touched(size_t(cols) * size_t(rows));
-        for (const QRect& r : rects_) {
-            const int c0 = (r.left() - bounds_.left()) / cw, c1 = (r.right() - bounds_.left()) / cw;
-            const int r0 = (r.top() - bounds_.top()) / ch, r1 = (r.bottom() - bounds_.top()) / ch;
-            for (int y = r0; y <= r1; ++y)
-                std::fill_n(touched.begin() + ptrdiff_t(y) * cols + c0, c1 - c0 + 1, char(1));
-        }
-        // Bands of whole cell rows, rows touched alike joined, each band its
-        // runs of touched cells left to right: the banded form QRegion keeps.
-        std::vector<QRect> bands;
-        size_t bandStart = 0;
-        const auto sameRow = [&](int a, int b) {
-            return std::equal(touched.begin() + ptrdiff_t(a) * cols, touched.begin() + ptrdiff_t(a + 1) * cols,
-                              touched.begin() + ptrdiff_t(b) * cols);
-        };
-        for (int y = 0; y < rows; ++y) {
-            const int top = bounds_.top() + y * ch;
-            if (y > 0 && sameRow(y - 1, y)) {
-                for (size_t i = bandStart; i < bands.size(); ++i)
-                    bands[i].setBottom(top + ch - 1);
-                continue;
-            }
-            bandStart = bands.size();
-            for (int x = 0; x < cols;) {
-                if (!touched[size_t(y) * size_t(cols) + size_t(x)]) {
-                    ++x;
-                    continue;
-                }
-                const int from = x;
-                while (x < cols && touched[size_t(y) * size_t(cols) + size_t(x)])
-                    ++x;
-                bands.emplace_back(bounds_.left() + from * cw, top, (x - from) * cw, ch);
-            }
-        }
-        QRegion cells;
-        cells.setRects(bands.data(), int(bands.size()));
-        return cells;
-    }
-
-private:
-    std::vector<QRect> rects_;
-    QRect bounds_;
-};
-} // namespace
-
 CardCanvas::Changes CardCanvas::changes(const std::optional<Scene>& before, const Scene& now)
 {
     if (!before || before->objects != now.objects)
         return {};
-    const auto changed = [&](size_t from, size_t to, ChangedArea& area) {
+    Changes c;
+    const auto changed = [&](size_t from, size_t to, ChangedArea& area, std::vector<size_t>* which) {
         for (size_t i = from; i < to; ++i) {
             const QRectF& was = before->rects[i];
             const QRectF& is = now.rects[i];
@@ -289,15 +284,16 @@ CardCanvas::Changes CardCanvas::changes(const std::optional<Scene>& before, cons
                 continue;
             area.add(was);
             area.add(is);
+            if (which)
+                which->push_back(i);
         }
     };
     ChangedArea objects;
-    changed(0, now.objects.size(), objects);
-    Changes c;
+    changed(0, now.objects.size(), objects, &c.moved);
     c.objects = objects.region();
     if (before->rects.size() == now.rects.size() && before->gripColor == now.gripColor) {
         ChangedArea marks;
-        changed(now.objects.size(), now.rects.size(), marks);
+        changed(now.objects.size(), now.rects.size(), marks, nullptr);
         c.shown = *c.objects + marks.region();
     }
     return c;
@@ -309,7 +305,7 @@ std::optional<QRegion> CardCanvas::takeChanges()
 {
     Scene now = scene();
     const Changes c = changes(painted_, now);
-    invalidate(c.objects ? *c.objects : QRegion(rect()));
+    take(c, now);
     painted_ = std::move(now);
     return c.shown;
 }
@@ -318,12 +314,11 @@ void CardCanvas::takeObjectChanges()
 {
     const Scene now = scene(false);
     const Changes c = changes(painted_, now);
+    take(c, now);
     if (!c.objects) {
-        invalidate(rect());
         painted_ = scene();
         return;
     }
-    invalidate(*c.objects);
     std::copy(now.rects.begin(), now.rects.end(), painted_->rects.begin());
 }
 
@@ -336,6 +331,13 @@ void CardCanvas::areaChanged()
 }
 
 void CardCanvas::keyPressEvent(QKeyEvent* e) { emit keyDown(e->key(), e->modifiers()); }
+
+void CardCanvas::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat())
+        endLayers();
+    QWidget::keyReleaseEvent(e);
+}
 
 namespace {
 // Pointer positions are whole pixels converted to twips.
@@ -382,8 +384,10 @@ void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
     float x = twipsX(e), y = twipsY(e);
     const doc::ObjRef target = captured_ ? *captured_ : eventTargetAt(*editor_, x, y);
-    if (e->buttons() == Qt::NoButton)
+    if (e->buttons() == Qt::NoButton) {
         captured_.reset();
+        endLayers();
+    }
     // The release of an object that went during the press still ends its
     // gesture; the position is then the card's.
     if (target.isNull()) {
@@ -394,6 +398,10 @@ void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
     }
 }
 
-void CardCanvas::endCapture() { captured_.reset(); }
+void CardCanvas::endCapture()
+{
+    captured_.reset();
+    endLayers();
+}
 
 } // namespace canvas

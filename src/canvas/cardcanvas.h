@@ -16,6 +16,8 @@
 // events until its release with whoever got it, or until a press that starts
 // a gesture of its own.
 #include "canvas/cardeditor.h"
+#include "canvas/changedarea.h"
+#include "canvas/draglayers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,12 +65,22 @@ public:
     // Changed rectangles beyond this many make the changed area the cells
     // they touch of a grid of at most GridCells x GridCells cells laid over
     // their bounds.
-    static constexpr size_t ExactRects = 32;
-    static constexpr int GridCells = 16;
+    static constexpr size_t ExactRects = ChangedArea::ExactRects;
+    static constexpr int GridCells = ChangedArea::GridCells;
     // Whether the card image holds the whole card as it is now.
     bool complete() const { return passes_.empty(); }
     // How many card objects were painted into the card image so far.
     size_t objectsPainted() const { return objectsPainted_; }
+    // Whether the card image is cut for the objects that move (the same
+    // objects moved twice running), so that a step paints only them.
+    bool layered() const { return layers_ != nullptr; }
+    // Moves that end without a release end the layers after this long.
+    static constexpr int SettleMs = 400;
+    // Objects that stay but are painted anew by a step, from which on the
+    // card is cut even where the layered picture can differ by rounding
+    // (smoothed edges, text) from the card painted in one go until the
+    // gesture ends.
+    static constexpr size_t MinStillObjects = 128;
 
 signals:
     // A key was pressed while the card has the keyboard focus.
@@ -87,6 +100,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -107,6 +121,9 @@ private:
     // repaint (`shown`, nullopt for all).
     struct Changes {
         std::optional<QRegion> objects, shown;
+        // The objects whose place changed, indices in stacking order (with
+        // `objects` only).
+        std::vector<size_t> moved;
     };
     static Changes changes(const std::optional<Scene>& before, const Scene& now);
     // The scene the card image was last brought up to.
@@ -116,6 +133,13 @@ private:
     std::optional<QRegion> takeChanges();
     // The same for the objects alone (a paint shows the marks as they are).
     void takeObjectChanges();
+    // Takes the objects' changes into the card image's work: painted from
+    // the layers when the same objects moved again, else painted anew.
+    void take(const Changes& c, const Scene& now);
+    // Whether to cut the card for the objects of `c`: when the layered
+    // picture is exact, or when each step would paint many objects anew
+    // that do not move.
+    bool worthCutting(const Changes& c, const Scene& now) const;
 
     // The card without the feedback, at the widget's device pixel ratio.
     QImage image_;
@@ -133,6 +157,22 @@ private:
     QTimer more_; // a zero timer: the next slice after the events that wait
     Clock clock_;
     void invalidate(const QRegion& region);
+
+    // The card cut for the objects moving now (see DragLayers), or null.
+    std::unique_ptr<DragLayers> layers_;
+    // The objects moved by the last change that moved any.
+    std::vector<size_t> lastMoved_;
+    // To paint from the layers, cut first when `cut_` is set.
+    QRegion layered_;
+    bool cut_ = false;
+    QTimer settled_;
+    // Painted from layers that can differ from the card painted in one go.
+    QRegion inexact_;
+    // The gesture is over: the card is painted as usual again, and anew
+    // where the layers may have left it inexact.
+    void endLayers();
+    // Paints what waits for the layers into the card image.
+    void paintLayered();
     // Paints passes into the card image, oldest first, until all are done or
     // the frame budget from `start` (clock_) is spent.
     void paintPasses(qint64 start);

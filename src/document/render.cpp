@@ -437,6 +437,21 @@ void paintCardBackground(QPainter& p, const CardDocument& m, const RenderOptions
         p.drawImage(QRectF(0, 0, m.CardPicture.width() * Px, m.CardPicture.height() * Px), m.CardPicture);
 }
 
+namespace {
+// Whether `opts` wants `o` painted (its text kind, the areas it touches).
+bool wanted(const RenderOptions& opts, const CardObject& o)
+{
+    if (!o.Visible)
+        return false;
+    if (opts.withoutTexts && (o.Kind == KindLabel || o.Kind == KindField))
+        return false;
+    if (opts.areas.empty())
+        return true;
+    const QRectF b = paintBounds(o);
+    return std::any_of(opts.areas.begin(), opts.areas.end(), [&b](const QRectF& a) { return a.intersects(b); });
+}
+} // namespace
+
 size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions& opts, size_t first,
                         const std::function<bool()>& stop, size_t* painted)
 {
@@ -446,18 +461,10 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
         return objects.size();
     const QRectF visible = p.clipBoundingRect(); // what shows of the card, in twips
     const QRectF card(0, 0, m.CardWidth, m.CardHeight);
-    const auto wanted = [&opts](const CardObject& o) {
-        if (opts.withoutTexts && (o.Kind == KindLabel || o.Kind == KindField))
-            return false;
-        if (opts.areas.empty())
-            return true;
-        const QRectF b = paintBounds(o);
-        return std::any_of(opts.areas.begin(), opts.areas.end(), [&b](const QRectF& a) { return a.intersects(b); });
-    };
     size_t i = first;
     while (i < objects.size()) {
         const CardObject& o = *objects[i++];
-        if (!o.Visible || !wanted(o))
+        if (!wanted(opts, o))
             continue;
         paintObjectIn(p, o, visible, card);
         if (painted)
@@ -467,6 +474,24 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
     }
     labelTexts().endFrame();
     return i;
+}
+
+void paintCardObjectList(QPainter& p, const CardDocument& m, const RenderOptions& opts,
+                         const std::vector<const CardObject*>& objects, size_t* painted)
+{
+    const CardPlacement placed(p, m, opts);
+    if (!placed)
+        return;
+    const QRectF visible = p.clipBoundingRect();
+    const QRectF card(0, 0, m.CardWidth, m.CardHeight);
+    for (const CardObject* o : objects) {
+        if (!wanted(opts, *o))
+            continue;
+        paintObjectIn(p, *o, visible, card);
+        if (painted)
+            ++*painted;
+    }
+    // Ends no frame of the caption cache: a list is a part of a frame.
 }
 
 void paintCardFeedback(QPainter& p, const CardDocument& m, const RenderOptions& opts,

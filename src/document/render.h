@@ -59,6 +59,10 @@ void paintCardBackground(QPainter& p, const CardDocument& card, const RenderOpti
 // all are painted.
 size_t paintCardObjects(QPainter& p, const CardDocument& card, const RenderOptions& opts, size_t first = 0,
                         const std::function<bool()>& stop = {}, size_t* painted = nullptr);
+// Paints `objects` of `card`, in that order, as paintCardObjects paints
+// them: for painting some objects over a picture of the others.
+void paintCardObjectList(QPainter& p, const CardDocument& card, const RenderOptions& opts,
+                         const std::vector<const CardObject*>& objects, size_t* painted = nullptr);
 void paintCardFeedback(QPainter& p, const CardDocument& card, const RenderOptions& opts,
                        const SelectionFeedback& feedback);
 

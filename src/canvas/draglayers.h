@@ -1,0 +1,66 @@
+#pragma once
+// The card cut at the objects a gesture moves, so that each of its steps
+// repaints the changed area without painting the objects that stay: the
+// base (the background and the still objects below the lowest moving one)
+// and, above each moving object, the still objects up to the next moving
+// one in a transparent layer of their own. A step copies the base, paints
+// the moving objects where they are now and lays the layers over them, in
+// stacking order.
+//
+// A layer laid over the picture can differ from its objects painted on it
+// by rounding, where smoothed edges of the layer's own objects overlap; the
+// canvas paints those areas anew once the gesture ends. With no still
+// object above a moving one there is no layer, and the step's picture is
+// the card painted in one go.
+#include "document/carddocument.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <memory>
+#include <vector>
+
+namespace canvas {
+
+class DragLayers {
+public:
+    // Beyond these, cutting the card costs more than it saves (or more
+    // memory than it is worth): the canvas paints as usual.
+    static constexpr size_t MaxObjects = 5000;
+    static constexpr size_t MaxLayers = 64;
+    static constexpr qint64 MaxLayerPixels = qint64(16) << 20;
+
+    // The card cut for `moving` (ascending indices into
+    // card.objectsInZOrder()), at the size and pixel ratio of `like`;
+    // nullptr where a limit is passed.
+    static std::unique_ptr<DragLayers> cut(const doc::CardDocument& card, const std::vector<size_t>& moving,
+                                           const QImage& like);
+
+    // Whether every object in `changed` (ascending indices, as `moving`)
+    // is one the card was cut for.
+    bool carries(const std::vector<size_t>& changed) const;
+    // Whether a step's picture is the card painted in one go.
+    bool exact() const { return layers_ == 0; }
+    // Paints `region` (pixels) of the card as it is now onto `p`, a painter
+    // on an image like the one the card was cut at; returns how many
+    // moving objects it painted.
+    size_t paint(QPainter& p, const doc::CardDocument& card, const QRegion& region) const;
+
+private:
+    // The still objects between two moving ones, and where they paint.
+    struct Layer {
+        QImage image;
+        QRegion occupied;
+    };
+    // In stacking order: moving objects, and the layer over them.
+    struct Segment {
+        std::vector<size_t> moving;
+        std::unique_ptr<Layer> layer;
+    };
+    std::vector<size_t> moving_;
+    QImage base_;
+    std::vector<Segment> segments_;
+    size_t layers_ = 0;
+};
+
+} // namespace canvas
