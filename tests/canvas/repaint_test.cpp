@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QTest>
 #include <functional>
 #include <optional>
 #include <string>
@@ -210,6 +212,130 @@ TEST(Repaint, ALargeSelectionMovedRepaintsASimpleRegionAndThePictureStaysRight)
         EXPECT_EQ(m.shown, m.whole()) << s.what;
         EXPECT_TRUE(m.widget.complete()) << s.what;
         EXPECT_EQ(m.own, m.whole()) << s.what;
+    }
+}
+
+// A group dragged on a full card: from its second step on, each step paints
+// the group alone, laid between layers of the card cut for it. The picture
+// is the card painted in one go whenever nothing lies over the group, and
+// again once the gesture ends (the button released, the keys left alone a
+// while); in between, the smoothed edges of objects laid over the group can
+// differ by rounding, and only there. A card of a few objects is never cut.
+TEST(Repaint, AGroupDraggedOnAFullCardPaintsItselfAloneAndEndsAsTheWholeCard)
+{
+    struct Case {
+        const char* what;
+        int still;       // objects that stay, beside the group's three
+        bool groupOnTop; // the group above them all, else below them all
+        bool layered;    // the card cut for the group from the second step
+    };
+    const Case cases[] = {
+        {"texts and blocks over the group", 240, false, true},
+        {"the group over them", 240, true, true},
+        {"a few objects over the group", 12, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas m;
+        // The group: three blocks on the left, pressed where nothing else is.
+        const auto group = [&m] {
+            for (int i = 0; i < 3; ++i)
+                m.box(KindBoundImg, 300, 300.0f + float(i) * 800, 1500, 500)->BackColor = quint32(0x2040C0 + i * 0x20);
+        };
+        if (!c.groupOnTop)
+            group();
+        // What stays: blocks and texts piled up from x = 1000 twips on, over
+        // the right of the group.
+        for (int i = 0; i < c.still; ++i) {
+            const float x = 1000.0f + float(i % 6) * 120, y = 150.0f + float(i / 6) * 2600 / float(c.still / 6);
+            if (i % 2) {
+                CardObject* t = m.box(KindLabel, x, y, 1600, 300);
+                t->Caption = QStringLiteral("王经理 %1").arg(i);
+            } else {
+                m.box(KindBoundImg, x, y, 500, 150)->BackColor = quint32(i * 0x030507) & 0xFFFFFF;
+            }
+        }
+        if (c.groupOnTop)
+            group();
+        // The canvas's events go to the editor as the window passes them.
+        using Mods = Qt::KeyboardModifiers;
+        QObject::connect(&m.widget, &CardCanvas::mouseDown,
+                         [&m](Qt::MouseButton b, Mods k, float x, float y) { m.ed.MouseDown(b, k, x, y); });
+        QObject::connect(&m.widget, &CardCanvas::mouseMove,
+                         [&m](Qt::MouseButtons b, Mods k, float x, float y) { m.ed.MouseMove(b, k, x, y); });
+        QObject::connect(&m.widget, &CardCanvas::mouseUp,
+                         [&m](Qt::MouseButton b, Mods k, float x, float y) { m.ed.MouseUp(b, k, x, y); });
+        QObject::connect(&m.widget, &CardCanvas::objectMouseDown, [&m](ObjRef o, auto b, Mods k, float x, float y) {
+            m.ed.ObjectMouseDown(o, b, k, x, y);
+        });
+        QObject::connect(&m.widget, &CardCanvas::objectMouseMove, [&m](ObjRef o, auto b, Mods k, float x, float y) {
+            m.ed.ObjectMouseMove(o, b, k, x, y);
+        });
+        QObject::connect(&m.widget, &CardCanvas::objectMouseUp, [&m](ObjRef o, auto b, Mods k, float x, float y) {
+            m.ed.ObjectMouseUp(o, b, k, x, y);
+        });
+        m.paint();
+
+        // Shift-clicks make the group; a press on its first member drags it.
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(&m.widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 30 + i * 53));
+        ASSERT_EQ(m.ed.edit.SelList.size(), size_t(3));
+        m.paint();
+        QTest::mousePress(&m.widget, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        m.paint();
+        // The pressed member shows as an outline; the other two move with
+        // it, and the card is cut for them at the second step.
+        const CardObject* other = m.card.objectsInZOrder()[c.groupOnTop ? size_t(c.still) + 1 : 1];
+        for (int step = 1; step <= 5; ++step) {
+            const float left = other->Left;
+            const QPointF at(30 + step * 2, 30);
+            QMouseEvent move(QEvent::MouseMove, at, m.widget.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&m.widget, &move);
+            ASSERT_NE(other->Left, left) << "step " << step;
+            const size_t before = m.widget.objectsPainted();
+            m.paint();
+            const size_t painted = m.widget.objectsPainted() - before;
+            const bool cut = c.layered && step >= 2;
+            EXPECT_EQ(m.widget.layered(), cut) << "step " << step;
+            if (cut) {
+                EXPECT_EQ(painted, size_t(2)) << "step " << step;
+            } else {
+                EXPECT_GT(painted, size_t(2)) << "step " << step;
+            }
+            if (!cut || c.groupOnTop) {
+                EXPECT_EQ(m.own, m.whole()) << "step " << step;
+                continue;
+            }
+            // Any difference lies where objects that stay lie over the group.
+            const QImage whole = m.whole();
+            QRegion over;
+            for (int i = 0; i < c.still; ++i) {
+                const CardObject* o = m.card.objectsInZOrder()[size_t(3 + i)];
+                over += QRect(int(o->Left / 15) - 2, int(o->Top / 15) - 2, int(o->Width / 15) + 4,
+                              int(o->Height / 15) + 4);
+            }
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    if (m.own.pixel(x, y) != whole.pixel(x, y)) {
+                        ASSERT_TRUE(over.contains(QPoint(x, y))) << "step " << step << " at " << x << ", " << y;
+                    }
+        }
+        QTest::mouseRelease(&m.widget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+        m.paint();
+        EXPECT_FALSE(m.widget.layered());
+        EXPECT_EQ(m.own, m.whole()) << "after the release";
+
+        // Arrow keys move the group without a release the canvas sees; the
+        // card is painted whole once they stop a while.
+        SizeStepCommand(m.ed, ui::CmdNudgeRight);
+        m.paint();
+        SizeStepCommand(m.ed, ui::CmdNudgeRight);
+        m.paint();
+        EXPECT_EQ(m.widget.layered(), c.layered);
+        EXPECT_TRUE(QTest::qWaitFor([&m] { return !m.widget.layered(); }, 10 * CardCanvas::SettleMs));
+        m.paint();
+        EXPECT_EQ(m.own, m.whole()) << "after the keys";
     }
 }
 
