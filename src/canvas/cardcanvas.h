@@ -10,7 +10,9 @@
 // events handled between them, so that no card holds the window up for
 // long. Where many objects moved, what is painted anew is kept to a simple
 // region (the cells they touch of a coarse grid), so that a large selection
-// moves at the cost of a repaint of the card at most. A pointer event goes to the topmost text,
+// moves at the cost of a repaint of the card at most; when the same objects
+// move step after step, the card is cut into layers around them (DragLayers)
+// so that a step paints them alone. A pointer event goes to the topmost text,
 // symbol, logo or colour block under the pointer (positions then from the
 // object's top-left corner), else to the canvas itself; a press keeps all
 // events until its release with whoever got it, or until a press that starts
