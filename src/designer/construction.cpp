@@ -169,9 +169,6 @@ void frmDesign::buildSurface()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     setTwGeometry(Picture2, 0, 0, BarThickness, 0);
 
-    panels_ = std::make_unique<format::PropertyPanels>(surface, editor_);
-    panels_->CDlg = &CDlg;
-
     Pice = new PicBox(surface, BarBack);
     Pice->setObjectName(QStringLiteral("Pice"));
     Pice->setToolTip(QStringLiteral("状态栏"));
@@ -282,7 +279,7 @@ void frmDesign::buildToolbox()
         b->setIconSize(QSize(22, 22));
         setTwGeometry(b, 190, t.top, 405, 405);
         optAction.set(t.kind, b);
-        panels_->showTipsOf(b);
+        format::ShowTipsOf(b, editor_);
         optActionGroup->addButton(b, t.kind);
     }
     // A tool is chosen on the press and chosen again on the click.
@@ -296,8 +293,17 @@ void frmDesign::buildToolbox()
     }
 }
 
+format::PropertyPanels& frmDesign::panels()
+{
+    if (!panels_)
+        buildPanels();
+    return *panels_;
+}
+
 void frmDesign::buildPanels()
 {
+    panels_ = std::make_unique<format::PropertyPanels>(Surface, editor_);
+    panels_->CDlg = &CDlg;
     // The panels' command buttons are the window's buttons of their numbers.
     for (CoolButton* b : panels_->buttons())
         registerCool(b);
@@ -306,6 +312,13 @@ void frmDesign::buildPanels()
     for (int i = 0; i < tools::LogoSearchCount; ++i)
         keywords->addItem(tools::LogoSearchKeyword(i));
     keywords->setCurrentIndex(-1);
+    connect(keywords, &QComboBox::activated, this, &frmDesign::combo2_Click);
+    // What the window's load would have done for them, as it was then.
+    loadingPanels_ = true;
+    panels_->Load(paletteAtLoad_);
+    loadingPanels_ = false;
+    placePanels();
+    stackControls();
 }
 
 void frmDesign::buildMenus()
@@ -431,7 +444,6 @@ void frmDesign::buildMenus()
     connect(mnuAbout, &QAction::triggered, this, &frmDesign::mnuAbout_Click);
     connect(QQLY, &QAction::triggered, this, &frmDesign::QQLY_Click);
     connect(ztxz, &QAction::triggered, this, &frmDesign::ztxz_Click);
-    connect(panels_->logo->combo2, &QComboBox::activated, this, &frmDesign::combo2_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
     connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
     connect(CutObj, &QAction::triggered, this, &frmDesign::CutObj_Click);
@@ -502,12 +514,7 @@ void frmDesign::Form_Resize()
                             card_.CardWidth, card_.CardHeight);
 
     // 4: the property panels, hidden and docked at the right edge.
-    for (format::PropertyPanel* panel : panels_->Picture10.controls()) {
-        panel->hide();
-        ui::setTwHeight(panel, ScaleHeight - twHeight(hRuler) - toolbar);
-        ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
-        ui::setTwTop(panel, ScaleHeight - twHeight(panel) - twHeight(hRuler) - 50);
-    }
+    placePanels();
 
     // 5: the status bar along the bottom.
     ui::setTwTop(Pice, ScaleHeight - twHeight(Pice));
@@ -530,14 +537,35 @@ void frmDesign::Form_Resize()
     // 12: the status text, centred for its present width.
     ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 
-    // Stacking of the window's own controls: the bars and the status bar lie
-    // over the rulers, the panels over the card.
+    stackControls();
+}
+
+void frmDesign::placePanels()
+{
+    if (!panels_)
+        return;
+    const float ScaleWidth = platform::pxToTwips(Surface->width());
+    const float ScaleHeight = platform::pxToTwips(Surface->height());
+    const float toolbar = Picture13->isHidden() ? 0.0f : twHeight(Picture13);
+    const float ruler = twHeight(Picture1(13));
+    for (format::PropertyPanel* panel : panels_->Picture10.controls()) {
+        panel->hide();
+        ui::setTwHeight(panel, ScaleHeight - ruler - toolbar);
+        ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
+        ui::setTwTop(panel, ScaleHeight - twHeight(panel) - ruler - 50);
+    }
+}
+
+void frmDesign::stackControls()
+{
+    // The bars and the status bar lie over the rulers, the panels over the card.
     Picture1(11)->lower();
-    card->raise();
-    hRuler->raise();
-    vRuler->raise();
-    for (format::PropertyPanel* panel : panels_->Picture10.controls())
-        panel->raise();
+    picSection(0)->raise();
+    Picture1(13)->raise();
+    Picture1(14)->raise();
+    if (panels_)
+        for (format::PropertyPanel* panel : panels_->Picture10.controls())
+            panel->raise();
     Picture2->raise();
     Picture13->raise();
     Pice->raise();
