@@ -89,6 +89,15 @@ private:
     bool pressedOnBackground_ = false;
 };
 
+// A label's text in `colour` (&H00BBGGRR) over what lies behind it. A
+// palette, not a style sheet: the window needs no style sheet engine.
+void setTextColour(QLabel* label, quint32 colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, platform::toQColor(colour));
+    label->setPalette(pal);
+}
+
 } // namespace
 
 namespace designer {
@@ -150,7 +159,7 @@ void frmDesign::buildSurface()
         const int axis = i == 13 ? 0 : 1;
         for (auto* arr : {&Label6, &Label5}) {
             auto* arrow = new QLabel(axis == 0 ? QStringLiteral("↓") : QStringLiteral("→"), ruler);
-            arrow->setStyleSheet(QStringLiteral("color: #FF0000; background: transparent;"));
+            setTextColour(arrow, 0x000000FF);
             arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
             arrow->adjustSize();
             arrow->hide();
@@ -176,7 +185,7 @@ void frmDesign::buildSurface()
     Label2 = new QLabel(StartStatus, Pice);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
-    Label2->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
+    setTextColour(Label2, 0x00FF0000);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->adjustSize();
     ui::setTwTop(Label2, 60);
