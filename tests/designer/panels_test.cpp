@@ -1,10 +1,12 @@
 // The property panels in the real designer window: the panel of each
 // selection, loading the text panel without touching the object, typed and
 // picked font sizes, palette presses, swatches whose dialog is cancelled,
-// palette cycling and the screen colour picker with a scripted screen.
+// palette cycling, the screen colour picker with a scripted screen, and the
+// panels built on first use as they would have been at the start.
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "designer/cardmouse.h"
 #include "designer/designerwindow.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
@@ -355,7 +357,6 @@ TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
     EXPECT_TRUE(t.w->isMaximized());
 }
 
-
 // ---------------------------------------------------------------- built on first use
 
 // The five panels are built when something first needs one: the window
@@ -364,42 +365,27 @@ TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
 
 bool panelsBuilt(const frmDesign& w) { return w.findChild<QWidget*>(QStringLiteral("Picture10_0")) != nullptr; }
 
-// A drag on the card from `from` to `to`, in card pixels.
-void dragOnCard(frmDesign& w, QPoint from, QPoint to)
-{
-    QWidget* card = w.picSection(0);
-    const auto send = [&](QEvent::Type t, QPoint px, Qt::MouseButton b, Qt::MouseButtons held) {
-        QMouseEvent e(t, QPointF(px), card->mapToGlobal(QPointF(px)), b, held, Qt::NoModifier);
-        QApplication::sendEvent(card, &e);
-    };
-    send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
 TEST(PanelsOnFirstUse, APanelFirstShownAfterOpeningACardIsDockedUnderTheBars)
 {
     testenv::reset();
     const QString path = testenv::tempDir() + QStringLiteral("/first.kvx");
     {
-        doc::CardDocument m;
-        doc::CardObject* text = doc::CreateLabel(m, 0, 300, 300);
+        doc::CardDocument card;
+        doc::CardObject* text = doc::CreateLabel(card, 0, 300, 300);
         text->Caption = QStringLiteral("简体");
         text->Width = 900;
         text->Height = 600;
         QString err;
-        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+        ASSERT_TRUE(doc::WriteCardFile(card, path, &err)) << err.toStdString();
     }
-    auto w = showDesigner();
+    Mouse m;
+    frmDesign* w = m.w.get();
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
     ASSERT_EQ(w->card().CurFileName, path);
     EXPECT_FALSE(panelsBuilt(*w)); // opening a card shows no panel
 
-    const QPoint onText(500 / 15, 500 / 15);
-    dragOnCard(*w, onText, onText);
+    m.click(QPoint(500 / 15, 500 / 15)); // on the text
     ASSERT_TRUE(panelsBuilt(*w));
     format::PropertyPanel* panel = w->panels().Picture10(0);
     ASSERT_TRUE(panel->isVisible());
@@ -426,12 +412,13 @@ TEST(PanelsOnFirstUse, ThePaletteIsTheOneStoredWhenTheWindowLoaded)
     testenv::reset();
     platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
                           QStringLiteral("3"));
-    auto w = showDesigner();
+    Mouse m;
+    frmDesign* w = m.w.get();
     // Another copy of the program cycles its palette meanwhile.
     platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
                           QStringLiteral("5"));
     ASSERT_FALSE(panelsBuilt(*w));
-    dragOnCard(*w, QPoint(300, 150), QPoint(300, 150)); // the bare card: the background panel
+    m.click(QPoint(300, 150)); // the bare card: the background panel
     ASSERT_TRUE(w->panels().Picture10(3)->isVisible());
     EXPECT_EQ(w->panels().PaletteNo, 3);
     for (format::PaletteBox* box : w->panels().ColorPicker.controls())
