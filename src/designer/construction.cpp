@@ -304,27 +304,27 @@ void frmDesign::buildToolbox()
 
 format::PropertyPanels& frmDesign::panels()
 {
-    if (!panels_)
+    if (!builtPanels_)
         buildPanels();
-    return *panels_;
+    return *builtPanels_;
 }
 
 void frmDesign::buildPanels()
 {
-    panels_ = std::make_unique<format::PropertyPanels>(Surface, editor_);
-    panels_->CDlg = &CDlg;
+    builtPanels_ = std::make_unique<format::PropertyPanels>(Surface, editor_);
+    builtPanels_->CDlg = &CDlg;
     // The panels' command buttons are the window's buttons of their numbers.
-    for (CoolButton* b : panels_->buttons())
+    for (CoolButton* b : builtPanels_->buttons())
         registerCool(b);
     // The web logo search's keywords, row for row the list its addresses are built from; none chosen.
-    QComboBox* keywords = panels_->logo->combo2;
+    QComboBox* keywords = builtPanels_->logo->combo2;
     for (int i = 0; i < tools::LogoSearchCount; ++i)
         keywords->addItem(tools::LogoSearchKeyword(i));
     keywords->setCurrentIndex(-1);
     connect(keywords, &QComboBox::activated, this, &frmDesign::combo2_Click);
     // What the window's load would have done for them, as it was then.
     loadingPanels_ = true;
-    panels_->Load(paletteAtLoad_);
+    builtPanels_->Load(paletteAtLoad_);
     loadingPanels_ = false;
     placePanels();
     stackControls();
@@ -551,13 +551,13 @@ void frmDesign::Form_Resize()
 
 void frmDesign::placePanels()
 {
-    if (!panels_)
+    if (!builtPanels_)
         return;
     const float ScaleWidth = platform::pxToTwips(Surface->width());
     const float ScaleHeight = platform::pxToTwips(Surface->height());
     const float toolbar = Picture13->isHidden() ? 0.0f : twHeight(Picture13);
     const float ruler = twHeight(Picture1(13));
-    for (format::PropertyPanel* panel : panels_->Picture10.controls()) {
+    for (format::PropertyPanel* panel : builtPanels_->Picture10.controls()) {
         panel->hide();
         ui::setTwHeight(panel, ScaleHeight - ruler - toolbar);
         ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
@@ -572,8 +572,8 @@ void frmDesign::stackControls()
     picSection(0)->raise();
     Picture1(13)->raise();
     Picture1(14)->raise();
-    if (panels_)
-        for (format::PropertyPanel* panel : panels_->Picture10.controls())
+    if (builtPanels_)
+        for (format::PropertyPanel* panel : builtPanels_->Picture10.controls())
             panel->raise();
     Picture2->raise();
     Picture13->raise();

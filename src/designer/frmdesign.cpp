@@ -95,8 +95,8 @@ void frmDesign::Form_Load()
     });
 
     paletteAtLoad_ = format::storedPaletteNo();
-    if (panels_)
-        panels_->Load(paletteAtLoad_);
+    if (builtPanels_)
+        builtPanels_->Load(paletteAtLoad_);
 
     UpdateCaption();
     LoadRecentFiles();
@@ -158,7 +158,7 @@ void frmDesign::DrawRulers()
 void frmDesign::ShowAllPanels(bool visible)
 {
     // Panels not built yet are hidden already.
-    if (visible || panels_)
+    if (visible || builtPanels_)
         panels().ShowAll(visible);
 }
 

@@ -266,7 +266,9 @@ private:
     doc::CardDocument card_;
     doc::UndoHistory undo_;
     canvas::CardEditor editor_{card_, undo_};
-    std::unique_ptr<format::PropertyPanels> panels_; // see panels()
+    // Null until panels() first builds them: use panels(), or test this for
+    // work that only concerns panels already built.
+    std::unique_ptr<format::PropertyPanels> builtPanels_;
     int paletteAtLoad_ = 1;     // the palette number the load read, for the panels' load
     bool loadingPanels_ = false; // the panels' load gives the card no keyboard
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
