@@ -1,8 +1,11 @@
 // Start-up: from starting the program to the map of its first window on an
-// X server, against the same for an empty Qt window (emptywindow.cpp). The
-// two start in turn, round after round, so that a busy moment of the machine
-// weighs on both; the medians are reported, of the time and of the processor
-// time each used until its window was mapped.
+// X server, against the same for an empty Qt window (emptywindow.cpp):
+// `ratio`. A second floor is the same window holding one label of Chinese
+// text in the designer's font (`text_ms`, `text_ratio`): what any window
+// showing Chinese text pays, fontconfig's set-up and a CJK face included.
+// The three start in turn, round after round, so that a busy moment of the
+// machine weighs on all; the medians are reported, of the time and of the
+// processor time each used until it was killed after its window was mapped.
 //
 // Needs an X server without a window manager (Xvfb): its display in
 // VELMORA_BENCH_DISPLAY, else DISPLAY. VELMORA_BENCH_PROGRAM names another
@@ -91,9 +94,10 @@ struct Start {
     double cpuMs = 0; // processor time the program used until then (user and system)
 };
 
-// Starts `program` with a fresh configuration folder and measures it up to
-// the map of its first window.
-Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArray& display)
+// Starts `program` (with `argument` unless null) with a fresh configuration
+// folder and measures it up to the map of its first window.
+Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArray& display,
+                     const char* argument = nullptr)
 {
     QTemporaryDir home;
     watch.drain();
@@ -105,7 +109,7 @@ Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArra
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()).constData(), 1);
         ::setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
-        ::execl(program.constData(), program.constData(), static_cast<char*>(nullptr));
+        ::execl(program.constData(), program.constData(), argument, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     const bool mapped = watch.waitForMap(20000);
@@ -137,25 +141,30 @@ void BM_StartupToFirstWindow(benchmark::State& state)
         state.SkipWithError("cannot watch the X display's root window");
         return;
     }
-    std::vector<double> empty, velmora, emptyCpu, velmoraCpu;
+    std::vector<double> empty, text, velmora, emptyCpu, velmoraCpu;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             const Start e = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display);
+            const Start t = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display, "--text");
             const Start v = timeToFirstMap(watch, program, display);
             empty.push_back(e.ms);
             emptyCpu.push_back(e.cpuMs);
+            text.push_back(t.ms);
             velmora.push_back(v.ms);
             velmoraCpu.push_back(v.cpuMs);
         }
         state.SetIterationTime(median(velmora) / 1000.0);
     }
-    if (std::count(empty.begin(), empty.end(), -1.0) || std::count(velmora.begin(), velmora.end(), -1.0)) {
+    if (std::count(empty.begin(), empty.end(), -1.0) || std::count(text.begin(), text.end(), -1.0) ||
+        std::count(velmora.begin(), velmora.end(), -1.0)) {
         state.SkipWithError("a program showed no window");
         return;
     }
     state.counters["empty_ms"] = median(empty);
     state.counters["velmora_ms"] = median(velmora);
     state.counters["ratio"] = median(velmora) / median(empty);
+    state.counters["text_ms"] = median(text);
+    state.counters["text_ratio"] = median(velmora) / median(text);
     // Processor time: steadier than the clock on a busy machine.
     state.counters["empty_cpu_ms"] = median(emptyCpu);
     state.counters["velmora_cpu_ms"] = median(velmoraCpu);

@@ -85,19 +85,19 @@ void frmDesign::cool_Click(int Index)
         break;
     case CmdLineHorizontal: canvas::StraightenCommand(editor_, 0); break;
     case CmdLineVertical: canvas::StraightenCommand(editor_, 1); break;
-    case CmdBackgroundGallery: panels_->background->CmdBackgroundGallery(); break;
+    case CmdBackgroundGallery: panels().background->CmdBackgroundGallery(); break;
     case CmdBackgroundPicture:
         // A cancelled dialog leaves the keyboard where it is.
-        focusCard = panels_->background->CmdBackgroundPicture();
+        focusCard = panels().background->CmdBackgroundPicture();
         break;
-    case CmdClearBackground: panels_->background->CmdClearBackground(); break;
+    case CmdClearBackground: panels().background->CmdClearBackground(); break;
     case CmdLogoFromFile:
         // The keyboard stays where the dialog left it.
-        panels_->logo->CmdLogoFromFile();
+        panels().logo->CmdLogoFromFile();
         focusCard = false;
         break;
-    case CmdLogoFromCamera: panels_->logo->CmdLogoFromCamera(); break;
-    case CmdTitleDictionary: tools::ShowTitleDictionary(panels_->text->Text1, this); break;
+    case CmdLogoFromCamera: panels().logo->CmdLogoFromCamera(); break;
+    case CmdTitleDictionary: tools::ShowTitleDictionary(panels().text->Text1, this); break;
     case CmdToTraditional:
     case CmdToSimplified:
     case CmdToPinyin:
@@ -111,7 +111,7 @@ void frmDesign::cool_Click(int Index)
     case CmdFontBoldItalic:
     case CmdToggleUnderline:
         // Vertical text of an empty text, or of a vertical one, ends at once.
-        focusCard = panels_->text->RunCommand(Index);
+        focusCard = panels().text->RunCommand(Index);
         break;
     default: break;
     }
@@ -212,7 +212,7 @@ void frmDesign::MPDX_Click()
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
         // A new size starts the background swatch over at white; the card keeps its colour.
-        panels_->background->CardSwatch->setBackColor(0xFFFFFF);
+        panels().background->CardSwatch->setBackColor(0xFFFFFF);
     });
     platform::execModal(dialog);
 }
@@ -251,7 +251,7 @@ void frmDesign::ShowSymbolPicker()
     // The close box leaves the symbol as placed and shows no panel.
     if (platform::execModal(picker) == QDialog::Rejected)
         return;
-    if (auto* panel = panels_->Picture10(canvas::PanelText))
+    if (auto* panel = panels().Picture10(canvas::PanelText))
         panel->show();
     GetTextFormat();
     CardChanged();
@@ -259,8 +259,8 @@ void frmDesign::ShowSymbolPicker()
 
 void frmDesign::CYMM_Click()
 {
-    panels_->background->GalleryBackgroundMode = false;
-    format::Form3 gallery(editor_, panels_->background->GalleryBackgroundMode, this);
+    panels().background->GalleryBackgroundMode = false;
+    format::Form3 gallery(editor_, panels().background->GalleryBackgroundMode, this);
     gallery.combo1->setCurrentIndex(card_.CardWidth > card_.CardHeight ? 0 : 1);
     platform::execModal(gallery);
 }
@@ -306,7 +306,7 @@ void frmDesign::ztxz_Click() { tools::OpenWebLink(tools::FontSite()); }
 
 void frmDesign::combo2_Click()
 {
-    if (const QString url = tools::LogoSearchUrl(panels_->logo->combo2->currentIndex()); !url.isEmpty())
+    if (const QString url = tools::LogoSearchUrl(panels().logo->combo2->currentIndex()); !url.isEmpty())
         tools::OpenWebLink(url);
     FocusCard();
 }

@@ -89,6 +89,15 @@ private:
     bool pressedOnBackground_ = false;
 };
 
+// A label's text in `colour` (&H00BBGGRR) over what lies behind it. A
+// palette, not a style sheet: the window needs no style sheet engine.
+void setTextColour(QLabel* label, quint32 colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, platform::toQColor(colour));
+    label->setPalette(pal);
+}
+
 } // namespace
 
 namespace designer {
@@ -150,7 +159,7 @@ void frmDesign::buildSurface()
         const int axis = i == 13 ? 0 : 1;
         for (auto* arr : {&Label6, &Label5}) {
             auto* arrow = new QLabel(axis == 0 ? QStringLiteral("↓") : QStringLiteral("→"), ruler);
-            arrow->setStyleSheet(QStringLiteral("color: #FF0000; background: transparent;"));
+            setTextColour(arrow, 0x000000FF);
             arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
             arrow->adjustSize();
             arrow->hide();
@@ -169,9 +178,6 @@ void frmDesign::buildSurface()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     setTwGeometry(Picture2, 0, 0, BarThickness, 0);
 
-    panels_ = std::make_unique<format::PropertyPanels>(surface, editor_);
-    panels_->CDlg = &CDlg;
-
     Pice = new PicBox(surface, BarBack);
     Pice->setObjectName(QStringLiteral("Pice"));
     Pice->setToolTip(QStringLiteral("状态栏"));
@@ -179,7 +185,7 @@ void frmDesign::buildSurface()
     Label2 = new QLabel(StartStatus, Pice);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
-    Label2->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
+    setTextColour(Label2, 0x00FF0000);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->adjustSize();
     ui::setTwTop(Label2, 60);
@@ -282,7 +288,7 @@ void frmDesign::buildToolbox()
         b->setIconSize(QSize(22, 22));
         setTwGeometry(b, 190, t.top, 405, 405);
         optAction.set(t.kind, b);
-        panels_->showTipsOf(b);
+        format::ShowTipsOf(b, editor_);
         optActionGroup->addButton(b, t.kind);
     }
     // A tool is chosen on the press and chosen again on the click.
@@ -296,16 +302,32 @@ void frmDesign::buildToolbox()
     }
 }
 
+format::PropertyPanels& frmDesign::panels()
+{
+    if (!builtPanels_)
+        buildPanels();
+    return *builtPanels_;
+}
+
 void frmDesign::buildPanels()
 {
+    builtPanels_ = std::make_unique<format::PropertyPanels>(Surface, editor_);
+    builtPanels_->CDlg = &CDlg;
     // The panels' command buttons are the window's buttons of their numbers.
-    for (CoolButton* b : panels_->buttons())
+    for (CoolButton* b : builtPanels_->buttons())
         registerCool(b);
     // The web logo search's keywords, row for row the list its addresses are built from; none chosen.
-    QComboBox* keywords = panels_->logo->combo2;
+    QComboBox* keywords = builtPanels_->logo->combo2;
     for (int i = 0; i < tools::LogoSearchCount; ++i)
         keywords->addItem(tools::LogoSearchKeyword(i));
     keywords->setCurrentIndex(-1);
+    connect(keywords, &QComboBox::activated, this, &frmDesign::combo2_Click);
+    // What the window's load would have done for them, as it was then.
+    loadingPanels_ = true;
+    builtPanels_->Load(paletteAtLoad_);
+    loadingPanels_ = false;
+    placePanels();
+    stackControls();
 }
 
 void frmDesign::buildMenus()
@@ -431,7 +453,6 @@ void frmDesign::buildMenus()
     connect(mnuAbout, &QAction::triggered, this, &frmDesign::mnuAbout_Click);
     connect(QQLY, &QAction::triggered, this, &frmDesign::QQLY_Click);
     connect(ztxz, &QAction::triggered, this, &frmDesign::ztxz_Click);
-    connect(panels_->logo->combo2, &QComboBox::activated, this, &frmDesign::combo2_Click);
     connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
     connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
     connect(CutObj, &QAction::triggered, this, &frmDesign::CutObj_Click);
@@ -502,12 +523,7 @@ void frmDesign::Form_Resize()
                             card_.CardWidth, card_.CardHeight);
 
     // 4: the property panels, hidden and docked at the right edge.
-    for (format::PropertyPanel* panel : panels_->Picture10.controls()) {
-        panel->hide();
-        ui::setTwHeight(panel, ScaleHeight - twHeight(hRuler) - toolbar);
-        ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
-        ui::setTwTop(panel, ScaleHeight - twHeight(panel) - twHeight(hRuler) - 50);
-    }
+    placePanels();
 
     // 5: the status bar along the bottom.
     ui::setTwTop(Pice, ScaleHeight - twHeight(Pice));
@@ -530,14 +546,35 @@ void frmDesign::Form_Resize()
     // 12: the status text, centred for its present width.
     ui::setTwLeft(Label2, (twWidth(Pice) - twWidth(Label2)) / 2);
 
-    // Stacking of the window's own controls: the bars and the status bar lie
-    // over the rulers, the panels over the card.
+    stackControls();
+}
+
+void frmDesign::placePanels()
+{
+    if (!builtPanels_)
+        return;
+    const float ScaleWidth = platform::pxToTwips(Surface->width());
+    const float ScaleHeight = platform::pxToTwips(Surface->height());
+    const float toolbar = Picture13->isHidden() ? 0.0f : twHeight(Picture13);
+    const float ruler = twHeight(Picture1(13));
+    for (format::PropertyPanel* panel : builtPanels_->Picture10.controls()) {
+        panel->hide();
+        ui::setTwHeight(panel, ScaleHeight - ruler - toolbar);
+        ui::setTwLeft(panel, ScaleWidth - twWidth(panel));
+        ui::setTwTop(panel, ScaleHeight - twHeight(panel) - ruler - 50);
+    }
+}
+
+void frmDesign::stackControls()
+{
+    // The bars and the status bar lie over the rulers, the panels over the card.
     Picture1(11)->lower();
-    card->raise();
-    hRuler->raise();
-    vRuler->raise();
-    for (format::PropertyPanel* panel : panels_->Picture10.controls())
-        panel->raise();
+    picSection(0)->raise();
+    Picture1(13)->raise();
+    Picture1(14)->raise();
+    if (builtPanels_)
+        for (format::PropertyPanel* panel : builtPanels_->Picture10.controls())
+            panel->raise();
     Picture2->raise();
     Picture13->raise();
     Pice->raise();

@@ -8,6 +8,7 @@
 #include "canvas/stacking.h"
 #include "designer/icons.h"
 #include "designer/startup.h"
+#include "format/palettes.h"
 #include "ui/twips.h"
 #include "document/recentfiles.h"
 #include "document/undo.h"
@@ -44,8 +45,10 @@ frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::Comm
     buildSurface();
     buildToolbar();
     buildToolbox();
-    buildPanels();
     buildMenus();
+    // The text panel's auto-size box holds the editor's preference once the
+    // panels are built; until then the editor starts as the box does.
+    editor_.AutoSizeTicked = format::TextPanel::AutoSizeAtStart;
     // Disabled until the selection, clipboard or undo history enables them.
     applyCommandStates(designer::CommandStates{});
     presence_ = new tools::PresenceIndicator(Pice, Picture13, QQLY, this);
@@ -91,7 +94,9 @@ void frmDesign::Form_Load()
         UpdateCommandStates();
     });
 
-    panels_->Load();
+    paletteAtLoad_ = format::storedPaletteNo();
+    if (builtPanels_)
+        builtPanels_->Load(paletteAtLoad_);
 
     UpdateCaption();
     LoadRecentFiles();
@@ -150,7 +155,12 @@ void frmDesign::DrawRulers()
     v->setPicture(canvas::DrawRuler(false, v->width(), v->height(), thicknessMm, v->font()));
 }
 
-void frmDesign::ShowAllPanels(bool visible) { panels_->ShowAll(visible); }
+void frmDesign::ShowAllPanels(bool visible)
+{
+    // Panels not built yet are hidden already.
+    if (visible || builtPanels_)
+        panels().ShowAll(visible);
+}
 
 void frmDesign::gjl_Click()
 {
@@ -196,15 +206,15 @@ void frmDesign::cardGeometryChanged()
     fitCardDecor();
 }
 
-void frmDesign::GetTextFormat() { panels_->text->GetTextFormat(); }
+void frmDesign::GetTextFormat() { panels().text->GetTextFormat(); }
 
-void frmDesign::ShowPropPanel() { panels_->ShowPropPanel(); }
+void frmDesign::ShowPropPanel() { panels().ShowPropPanel(); }
 
-void frmDesign::ShowPanel(int index) { panels_->ShowPanel(index); }
+void frmDesign::ShowPanel(int index) { panels().ShowPanel(index); }
 
 void frmDesign::SetBlockSwatch(quint32 colour)
 {
-    if (auto* swatch = panels_->Picture3(4))
+    if (auto* swatch = panels().Picture3(4))
         swatch->setBackColor(colour);
 }
 
@@ -288,6 +298,8 @@ void frmDesign::PopupObjectMenu(bool restack)
 
 void frmDesign::FocusCard()
 {
+    if (loadingPanels_)
+        return;
     if (auto* card = picSection(0); card && card->isVisible())
         card->setFocus();
 }

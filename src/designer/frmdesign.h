@@ -47,8 +47,10 @@ public:
     explicit frmDesign(QWidget* parent = nullptr);
     ~frmDesign() override;
 
-    // The property panels on the right: text, line and shape, logo, background, colour block.
-    format::PropertyPanels& panels() { return *panels_; }
+    // The property panels on the right: text, line and shape, logo, background,
+    // colour block. All five are hidden until a selection or a command wants
+    // one, so they are built on first use, here.
+    format::PropertyPanels& panels();
 
     // New, open and save of card files.
     designer::CardFiles& files() { return files_; }
@@ -264,7 +266,11 @@ private:
     doc::CardDocument card_;
     doc::UndoHistory undo_;
     canvas::CardEditor editor_{card_, undo_};
-    std::unique_ptr<format::PropertyPanels> panels_;
+    // Null until panels() first builds them: use panels(), or test this for
+    // work that only concerns panels already built.
+    std::unique_ptr<format::PropertyPanels> builtPanels_;
+    int paletteAtLoad_ = 1;     // the palette number the load read, for the panels' load
+    bool loadingPanels_ = false; // the panels' load gives the card no keyboard
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
     designer::CardFiles files_{editor_, CDlg, this, *this};
     print::PrintSession printSession_;
@@ -279,7 +285,12 @@ private:
     void commitData(QSessionManager& manager);
     void buildToolbar();
     void buildToolbox();
+    // Builds, loads and places the property panels (from panels()).
     void buildPanels();
+    // The built panels docked at the right edge, and the stacking of the
+    // window's own controls: the panels over the card, the bars over them.
+    void placePanels();
+    void stackControls();
     void buildMenus();
     // Enables each command's menu item and button by its entry in `states`.
     void applyCommandStates(const designer::CommandStates& states);

@@ -14,4 +14,6 @@ QImage PaletteBitmap(int number)
 
 platform::Preference<int> paletteSetting() { return {QStringLiteral("Options"), QStringLiteral("colorNO"), 1, PaletteCount}; }
 
+int storedPaletteNo() { return paletteSetting().leading(1, 0); }
+
 } // namespace format

@@ -14,4 +14,7 @@ QImage PaletteBitmap(int number);
 // "Options"/"colorNO": the palette shown, 1..PaletteCount. Read as its
 // leading number (text without one is 0); the palette cycling writes it.
 platform::Preference<int> paletteSetting();
+// The palette number "colorNO" asks for, as the designer's load reads it:
+// 1 when the key is missing, 0 for a text without a leading number.
+int storedPaletteNo();
 } // namespace format

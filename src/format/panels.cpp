@@ -210,20 +210,20 @@ const QImage& PaletteBitmaps::operator[](int number)
 
 PropertyPanels::~PropertyPanels() { delete screen_.data(); }
 
-void PropertyPanels::showTipsOf(QWidget* control)
+void ShowTipsOf(QWidget* control, canvas::CardEditor& editor)
 {
     control->setMouseTracking(true);
     control->installEventFilter(new TipFilter(control, editor));
 }
 
-void PropertyPanels::Load()
+void PropertyPanels::Load(int paletteNo)
 {
     logo->Load();
     text->LoadFonts();
     background->GalleryBackgroundMode = false;
 
-    // A text that is not a number gives 0; any number outside 1..5 leaves palette 1 in the boxes.
-    PaletteNo = paletteSetting().leading(1, 0);
+    // Any number outside 1..5 leaves palette 1 in the boxes.
+    PaletteNo = paletteNo;
     showPalette();
 }
 

@@ -79,6 +79,9 @@ public:
     QComboBox* combo1_1 = nullptr;      // fonts
     QComboBox* cboFontSize = nullptr;
     QCheckBox* Check2 = nullptr;        // "自动大小": auto size
+    // Check2's state in a new window: the card editor starts with it too,
+    // before the panel is first built.
+    static constexpr bool AutoSizeAtStart = true;
     QCheckBox* Check3 = nullptr;        // "背景透明": transparent back
     QRadioButton* Option2_0 = nullptr;  // "文本": the text colour takes the palette
     QRadioButton* Option2_1 = nullptr;  // "底色": the back colour takes it
@@ -241,6 +244,10 @@ private:
     std::map<int, QImage> read_;
 };
 
+// Copies a control's tip into `editor`'s status line at every pointer move
+// over it (an empty line for a control without one).
+void ShowTipsOf(QWidget* control, canvas::CardEditor& editor);
+
 class PropertyPanels {
 public:
     // The five panels as children of `parent`, working on `editor`'s card and selection.
@@ -275,9 +282,9 @@ public:
     quint32 PickedColor = 0;
 
     // What the window's load does for the panels: the logo category and its
-    // folder, the font list, the gallery's mode, and the palette chosen by
-    // "Options"/"colorNO" in every palette box.
-    void Load();
+    // folder, the font list, the gallery's mode, and palette `paletteNo`
+    // (storedPaletteNo() as the window's load read it) in every palette box.
+    void Load(int paletteNo);
     void ShowAll(bool visible);
     // Every panel hidden, then panel `index` shown.
     void ShowPanel(int index);
@@ -288,7 +295,7 @@ public:
     std::vector<ui::CoolButton*> buttons() const;
     // Copies a control's tip into the status line at every pointer move over
     // it (an empty line for a control without one).
-    void showTipsOf(QWidget* control);
+    void showTipsOf(QWidget* control) { ShowTipsOf(control, editor); }
 
     // ---- colour handlers ----
     void ColorPicker_MouseDown(int Index, int X, int Y);

@@ -59,7 +59,7 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     heading(7, 3210, "特征");
     Check2 = new QCheckBox(QStringLiteral("自动大小"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setChecked(true);
+    Check2->setChecked(AutoSizeAtStart);
     Check2->setToolTip(QStringLiteral("设置标签是否自动大小"));
     setTwGeometry(Check2, 270, 3540, 1065, 315);
     QObject::connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });

@@ -17,4 +17,14 @@ QFunctionPointer moduleFunction(const QString& module, const char* name)
     return nullptr;
 }
 
+QFunctionPointer libraryFunction(const char* library, const char* version, const char* name)
+{
+    // The version the program was built with, else whichever the system has.
+    QLibrary versioned(QString::fromLatin1(library), QString::fromLatin1(version));
+    if (QFunctionPointer f = versioned.resolve(name))
+        return f;
+    QLibrary any(QString::fromLatin1(library));
+    return any.resolve(name);
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/printers.h"
 
+#include "platform/modules.h"
 #include "platform/shell.h"
 
 #include <QDeadlineTimer>
@@ -30,6 +31,29 @@ namespace platform {
 namespace {
 PrinterService* g_service = nullptr;
 
+// The CUPS functions the jobs use. The library is loaded on the first
+// printer query or job, not when the program starts: it brings the TLS,
+// Kerberos and DNS-SD libraries with it. All null when it cannot be loaded.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+struct Cups {
+    template <typename F> static F* function(const char* name) { return libraryFunction<F>("cups", "2", name); }
+    decltype(&cupsGetPPD) getPPD = function<decltype(cupsGetPPD)>("cupsGetPPD");
+    decltype(&ppdOpenFile) openPPD = function<decltype(ppdOpenFile)>("ppdOpenFile");
+    decltype(&ppdClose) closePPD = function<decltype(ppdClose)>("ppdClose");
+    decltype(&cupsPrintFile) printFile = function<decltype(cupsPrintFile)>("cupsPrintFile");
+    decltype(&cupsGetJobs2) getJobs = function<decltype(cupsGetJobs2)>("cupsGetJobs2");
+    decltype(&cupsFreeJobs) freeJobs = function<decltype(cupsFreeJobs)>("cupsFreeJobs");
+    bool loaded() const { return getPPD && openPPD && closePPD && printFile && getJobs && freeJobs; }
+};
+#pragma GCC diagnostic pop
+
+const Cups& cups()
+{
+    static const Cups c;
+    return c;
+}
+
 // A sheet as the printer's driver describes it, in points: its size and
 // the margins it cannot print on, for portrait.
 struct DriverSheet {
@@ -56,13 +80,12 @@ std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
 {
     std::map<QString, DriverSheet> sheets;
     const QByteArray name = queueName(printer);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const char* file = cupsGetPPD(name.constData());
+    const Cups& c = cups();
+    const char* file = c.loaded() ? c.getPPD(name.constData()) : nullptr;
     if (!file)
         return sheets;
     const QByteArray path(file);
-    if (ppd_file_t* ppd = ppdOpenFile(path.constData())) {
+    if (ppd_file_t* ppd = c.openPPD(path.constData())) {
         for (int i = 0; i < ppd->num_sizes; ++i) {
             const ppd_size_t& s = ppd->sizes[i];
             if (s.width <= 0 || s.length <= 0)
@@ -70,9 +93,8 @@ std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
             const QMarginsF m(s.left, s.length - s.top, s.width - s.right, s.bottom);
             sheets[QString::fromUtf8(s.name)] = DriverSheet{QSizeF(s.width, s.length), m};
         }
-        ppdClose(ppd);
+        c.closePPD(ppd);
     }
-#pragma GCC diagnostic pop
     ::unlink(path.constData());
     return sheets;
 }
@@ -89,8 +111,10 @@ int submitJob(const PageJob& job, const QString& file)
     options.push_back({sidesName, oneSided});
     if (job.orientation == QPageLayout::Landscape)
         options.push_back({landscape, none});
-    return cupsPrintFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
-                         job.title.toUtf8().constData(), int(options.size()), options.data());
+    if (!cups().loaded())
+        return 0;
+    return cups().printFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
+                            job.title.toUtf8().constData(), int(options.size()), options.data());
 }
 
 // A page written and waiting to be sent.
@@ -335,13 +359,16 @@ bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int 
 {
     const QByteArray name = queueName(printer);
     const QDeadlineTimer deadline(msecs);
+    const Cups& c = cups();
+    if (!c.loaded())
+        return true; // no CUPS, no job of ours waiting in it
     for (;;) {
         cups_job_t* active = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &active, name.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        const int n = c.getJobs(CUPS_HTTP_DEFAULT, &active, name.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
         bool waiting = false;
         for (int i = 0; i < n && !waiting; ++i)
             waiting = std::find(jobs.begin(), jobs.end(), active[i].id) != jobs.end();
-        cupsFreeJobs(n, active);
+        c.freeJobs(n, active);
         if (!waiting)
             return true;
         if (deadline.hasExpired())

@@ -1,6 +1,7 @@
 #include "platform/scriptconv.h"
 
 #include "platform/appdirs.h"
+#include "platform/modules.h"
 #include "platform/pinyintable.h"
 
 #include <QFile>
@@ -11,6 +12,23 @@
 
 namespace platform {
 namespace {
+
+// The OpenCC functions, loaded on the first conversion rather than when the
+// program starts. All null when the library cannot be loaded.
+struct OpenCC {
+    template <typename F> static F* function(const char* name) { return libraryFunction<F>("opencc", "1.1", name); }
+    decltype(&opencc_open) open = function<decltype(opencc_open)>("opencc_open");
+    decltype(&opencc_close) close = function<decltype(opencc_close)>("opencc_close");
+    decltype(&opencc_convert_utf8) convert = function<decltype(opencc_convert_utf8)>("opencc_convert_utf8");
+    decltype(&opencc_convert_utf8_free) free = function<decltype(opencc_convert_utf8_free)>("opencc_convert_utf8_free");
+    bool loaded() const { return open && close && convert && free; }
+};
+
+const OpenCC& opencc()
+{
+    static const OpenCC o;
+    return o;
+}
 
 // One converter for one configuration, opened at first use with the
 // program folder of that moment and kept while that folder stays.
@@ -34,9 +52,9 @@ public:
             const QString one = QString::fromUcs4(&c, 1);
             const QByteArray utf8 = one.toUtf8();
             QString mapped = one;
-            if (char* r = opencc_convert_utf8(handle_, utf8.constData(), size_t(utf8.size()))) {
+            if (char* r = opencc().convert(handle_, utf8.constData(), size_t(utf8.size()))) {
                 mapped = QString::fromUtf8(r);
-                opencc_convert_utf8_free(r);
+                opencc().free(r);
             }
             if (mapped != one) {
                 [[maybe_unused]] const QByteArray stored = gbk(mapped);
@@ -57,9 +75,9 @@ private:
         if (handle_ && path == openedPath_)
             return true;
         close();
-        if (!QFile::exists(path))
+        if (!QFile::exists(path) || !opencc().loaded())
             return false;
-        opencc_t h = opencc_open(QFile::encodeName(path).constData());
+        opencc_t h = opencc().open(QFile::encodeName(path).constData());
         if (h == reinterpret_cast<opencc_t>(-1))
             return false;
         handle_ = h;
@@ -69,7 +87,7 @@ private:
     void close()
     {
         if (handle_)
-            opencc_close(handle_);
+            opencc().close(handle_);
         handle_ = nullptr;
         openedPath_.clear();
     }

@@ -1,12 +1,18 @@
 // The property panels in the real designer window: the panel of each
 // selection, loading the text panel without touching the object, typed and
 // picked font sizes, palette presses, swatches whose dialog is cancelled,
-// palette cycling and the screen colour picker with a scripted screen.
+// palette cycling, the screen colour picker with a scripted screen, and the
+// panels built on first use as they would have been at the start.
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "designer/cardmouse.h"
 #include "designer/designerwindow.h"
+#include "document/cardfile.h"
 #include "document/creators.h"
+#include "format/palettes.h"
+#include "tools/weblinks.h"
+#include "ui/commandid.h"
 #include "platform/fonts.h"
 #include "platform/settings.h"
 
@@ -349,6 +355,74 @@ TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
     EXPECT_TRUE(t.w->card().DocSaved());
     EXPECT_EQ(t.w->card().CardBackColor, 0x00FFFFFFu);
     EXPECT_TRUE(t.w->isMaximized());
+}
+
+// ---------------------------------------------------------------- built on first use
+
+// The five panels are built when something first needs one: the window
+// shows none at the start. Built late, they must be what they would have
+// been from the start.
+
+bool panelsBuilt(const frmDesign& w) { return w.findChild<QWidget*>(QStringLiteral("Picture10_0")) != nullptr; }
+
+TEST(PanelsOnFirstUse, APanelFirstShownAfterOpeningACardIsDockedUnderTheBars)
+{
+    testenv::reset();
+    const QString path = testenv::tempDir() + QStringLiteral("/first.kvx");
+    {
+        doc::CardDocument card;
+        doc::CardObject* text = doc::CreateLabel(card, 0, 300, 300);
+        text->Caption = QStringLiteral("简体");
+        text->Width = 900;
+        text->Height = 600;
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(card, path, &err)) << err.toStdString();
+    }
+    Mouse m;
+    frmDesign* w = m.w.get();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    ASSERT_EQ(w->card().CurFileName, path);
+    EXPECT_FALSE(panelsBuilt(*w)); // opening a card shows no panel
+
+    m.click(QPoint(500 / 15, 500 / 15)); // on the text
+    ASSERT_TRUE(panelsBuilt(*w));
+    format::PropertyPanel* panel = w->panels().Picture10(0);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(w->panels().text->Text1->text(), QStringLiteral("简体"));
+    // Docked at the right edge, as every resize puts it.
+    EXPECT_EQ(panel->geometry().right(), w->Surface->width() - 1);
+    // The toolbar lies over its top edge and the status bar over its bottom edge.
+    const auto topmost = [&](QPoint at) { return w->Surface->childAt(at); };
+    QWidget* overTop = topmost(panel->geometry().topLeft() + QPoint(20, 0));
+    QWidget* overBottom = topmost(panel->geometry().bottomLeft() + QPoint(20, 0));
+    ASSERT_TRUE(overTop && overBottom);
+    EXPECT_TRUE(overTop == w->Picture13 || w->Picture13->isAncestorOf(overTop)) << overTop->objectName().toStdString();
+    EXPECT_TRUE(overBottom == w->Pice || w->Pice->isAncestorOf(overBottom))
+        << overBottom->objectName().toStdString();
+    // Its buttons are the window's and run their commands.
+    ASSERT_NE(w->cool[ui::CmdToTraditional], nullptr);
+    QTest::mouseClick(w->cool[ui::CmdToTraditional], Qt::LeftButton);
+    EXPECT_EQ(w->card().objectsInZOrder().at(0)->Caption, QStringLiteral("簡體"));
+    EXPECT_EQ(w->panels().logo->combo2->count(), tools::LogoSearchCount);
+}
+
+TEST(PanelsOnFirstUse, ThePaletteIsTheOneStoredWhenTheWindowLoaded)
+{
+    testenv::reset();
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
+                          QStringLiteral("3"));
+    Mouse m;
+    frmDesign* w = m.w.get();
+    // Another copy of the program cycles its palette meanwhile.
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("colorNO"),
+                          QStringLiteral("5"));
+    ASSERT_FALSE(panelsBuilt(*w));
+    m.click(QPoint(300, 150)); // the bare card: the background panel
+    ASSERT_TRUE(w->panels().Picture10(3)->isVisible());
+    EXPECT_EQ(w->panels().PaletteNo, 3);
+    for (format::PaletteBox* box : w->panels().ColorPicker.controls())
+        EXPECT_EQ(box->Picture(), format::PaletteBitmap(3));
 }
 
 } // namespace
