@@ -7,8 +7,8 @@
 //                                 the steps below (/1: every object selected)
 //   BM_NudgeAll/1000              an arrow key with every object selected
 //   BM_DragAll/1000               every object dragged by one of them
-//   BM_DragGroup/1000             a group of 50 (shift-clicked) dragged by one
-//                                 of its members
+//   BM_DragGroup/1000/W           a group of 50 (shift-clicked) dragged by one
+//                                 of its members, W pixels each way
 // The drags of BM_DragAll and BM_DragGroup are mouse events sent to the
 // canvas widget, so the canvas's own event handling is in the time.
 #include "benchcards.h"
@@ -21,6 +21,7 @@
 #include "ui/commandid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -236,8 +237,9 @@ void BM_NudgeAll(benchmark::State& state)
 }
 BENCHMARK(BM_NudgeAll)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Presses `grab` and drags it, with the selection, to and fro one pixel a step.
-void dragBy(benchmark::State& state, ShownCard& shown, QPointF grab)
+// Presses `grab` and drags it, with the selection, to and fro one pixel a
+// step, `way` steps each way.
+void dragBy(benchmark::State& state, ShownCard& shown, QPointF grab, int way = 40)
 {
     shown.send(QEvent::MouseButtonPress, float(grab.x()), float(grab.y()), Qt::LeftButton, Qt::LeftButton);
     shown.settle();
@@ -246,16 +248,22 @@ void dragBy(benchmark::State& state, ShownCard& shown, QPointF grab)
     float step = px;
     int moved = 0;
     const size_t paintedBefore = shown.widget.objectsPainted();
+    // The slowest step: the first ones paint as usual and cut the card.
+    QElapsedTimer timer;
+    qint64 slowest = 0;
     for (auto _ : state) {
-        if (++moved % 40 == 0)
+        timer.start();
+        if (++moved % way == 0)
             step = -step;
         x += step;
         shown.send(QEvent::MouseMove, x, float(grab.y()), Qt::NoButton, Qt::LeftButton);
         shown.settle();
+        slowest = std::max(slowest, timer.nsecsElapsed());
     }
     shown.send(QEvent::MouseButtonRelease, x, float(grab.y()), Qt::LeftButton, Qt::NoButton);
     state.counters["selected"] = double(shown.editor.edit.SelList.size());
     state.counters["painted_per_step"] = double(shown.widget.objectsPainted() - paintedBefore) / double(moved);
+    state.counters["slowest_step_ms"] = double(slowest) / 1e6;
 }
 
 void BM_DragAll(benchmark::State& state)
@@ -291,8 +299,10 @@ void BM_DragGroup(benchmark::State& state)
                    Qt::ShiftModifier);
     }
     shown.settle();
-    dragBy(state, shown, nearest.front().second);
+    dragBy(state, shown, nearest.front().second, int(state.range(1)));
 }
-BENCHMARK(BM_DragGroup)->Arg(1000)->Unit(benchmark::kMillisecond);
+// /1000/40: to and fro over 40 pixels; /1000/160: over 160, most steps
+// into parts of the card not passed over before.
+BENCHMARK(BM_DragGroup)->Args({1000, 40})->Args({1000, 160})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,20 @@
 
 namespace canvas {
 
+namespace {
+// The objects of `objects` at the indices `at`.
+std::vector<const doc::CardObject*> pick(const std::vector<const doc::CardObject*>& objects,
+                                         const std::vector<size_t>& at)
+{
+    std::vector<const doc::CardObject*> out;
+    out.reserve(at.size());
+    for (size_t z : at)
+        if (z < objects.size())
+            out.push_back(objects[z]);
+    return out;
+}
+} // namespace
+
 std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const std::vector<size_t>& moving,
                                             const QImage& like)
 {
@@ -15,54 +29,44 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
         return nullptr;
     std::unique_ptr<DragLayers> d(new DragLayers);
     d->moving_ = moving;
-
-    // The segments first, each with the still objects over it; moving
-    // objects with nothing shown between them share one.
-    std::vector<std::vector<const doc::CardObject*>> still;
+    for (size_t z = 0; z < moving.front(); ++z)
+        d->below_.push_back(z);
+    // Moving objects with nothing shown between them share a segment.
     for (size_t next = 0; next < moving.size();) {
         Segment segment;
-        std::vector<const doc::CardObject*> over;
+        std::vector<size_t> over;
         while (next < moving.size() && over.empty()) {
             segment.moving.push_back(moving[next]);
             const size_t end = ++next < moving.size() ? moving[next] : objects.size();
             for (size_t z = segment.moving.back() + 1; z < end; ++z)
                 if (objects[z]->Visible)
-                    over.push_back(objects[z]);
+                    over.push_back(z);
         }
-        d->layers_ += over.empty() ? 0 : 1;
+        if (!over.empty()) {
+            segment.layer = std::make_unique<Layer>();
+            segment.layer->objects = std::move(over);
+            ++d->layers_;
+        }
         d->segments_.push_back(std::move(segment));
-        still.push_back(std::move(over));
     }
     if (d->layers_ > MaxLayers || qint64(d->layers_) * like.width() * like.height() > MaxLayerPixels)
         return nullptr;
 
-    const doc::RenderOptions all = screenOptions(QRegion());
+    // The pictures are painted where a step first needs them.
     const auto blank = [&like](QImage::Format format) {
         QImage image(like.size(), format);
         image.setDevicePixelRatio(like.devicePixelRatio());
         return image;
     };
     d->base_ = blank(QImage::Format_RGB32);
-    {
-        QPainter p(&d->base_);
-        doc::paintCardBackground(p, card, all);
-        const std::vector<const doc::CardObject*> below(objects.begin(),
-                                                        objects.begin() + ptrdiff_t(moving.front()));
-        doc::paintCardObjectList(p, card, all, below);
-    }
-    for (size_t i = 0; i < still.size(); ++i) {
-        if (still[i].empty())
+    for (Segment& s : d->segments_) {
+        if (!s.layer)
             continue;
-        auto layer = std::make_unique<Layer>();
-        layer->image = blank(QImage::Format_ARGB32_Premultiplied);
-        layer->image.fill(Qt::transparent);
-        QPainter p(&layer->image);
-        doc::paintCardObjectList(p, card, all, still[i]);
+        s.layer->image = blank(QImage::Format_ARGB32_Premultiplied);
         ChangedArea occupied;
-        for (const doc::CardObject* o : still[i])
-            occupied.add(doc::paintBounds(*o));
-        layer->occupied = occupied.region();
-        d->segments_[i].layer = std::move(layer);
+        for (size_t z : s.layer->objects)
+            occupied.add(doc::paintBounds(*objects[z]));
+        s.layer->occupied = occupied.region();
     }
     return d;
 }
@@ -72,9 +76,47 @@ bool DragLayers::carries(const std::vector<size_t>& changed) const
     return std::includes(moving_.begin(), moving_.end(), changed.begin(), changed.end());
 }
 
-size_t DragLayers::paint(QPainter& p, const doc::CardDocument& card, const QRegion& region) const
+void DragLayers::paintStill(const doc::CardDocument& card, const std::vector<const doc::CardObject*>& objects,
+                            const QRegion& region)
+{
+    const doc::RenderOptions opts = screenOptions(region);
+    {
+        QPainter p(&base_);
+        p.setClipRegion(region);
+        doc::paintCardBackground(p, card, opts);
+        doc::paintCardObjectList(p, card, opts, pick(objects, below_));
+    }
+    for (Segment& s : segments_) {
+        if (!s.layer)
+            continue;
+        const QRegion where = region & s.layer->occupied;
+        if (where.isEmpty())
+            continue;
+        QPainter p(&s.layer->image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : where)
+            p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRegion(where);
+        doc::paintCardObjectList(p, card, screenOptions(where), pick(objects, s.layer->objects));
+    }
+}
+
+size_t DragLayers::paint(QPainter& p, const doc::CardDocument& card, const QRegion& region)
 {
     const std::vector<const doc::CardObject*> objects = card.objectsInZOrder();
+    if (QRegion needed = region - painted_; !needed.isEmpty()) {
+        // Past the first step, some way around what is needed now, so that
+        // the next steps find it painted.
+        if (!painted_.isEmpty()) {
+            QRegion around;
+            for (const QRect& r : needed)
+                around += r.adjusted(-PaintAhead, -PaintAhead, PaintAhead, PaintAhead);
+            needed = (around & QRect(QPoint(0, 0), base_.deviceIndependentSize().toSize())) - painted_;
+        }
+        paintStill(card, objects, needed);
+        painted_ += needed;
+    }
     const qreal dpr = base_.devicePixelRatio();
     // An image of the card's size laid on the picture where `where` says,
     // pixel for pixel.
@@ -84,17 +126,12 @@ size_t DragLayers::paint(QPainter& p, const doc::CardDocument& card, const QRegi
     };
     const doc::RenderOptions opts = screenOptions(region);
     size_t painted = 0;
-    std::vector<const doc::CardObject*> shown;
     p.save();
     p.setClipping(false);
     lay(base_, region);
     for (const Segment& s : segments_) {
-        shown.clear();
-        for (size_t z : s.moving)
-            if (z < objects.size())
-                shown.push_back(objects[z]);
         p.setClipRegion(region);
-        doc::paintCardObjectList(p, card, opts, shown, &painted);
+        doc::paintCardObjectList(p, card, opts, pick(objects, s.moving), &painted);
         p.setClipping(false);
         if (s.layer)
             lay(s.layer->image, region & s.layer->occupied);

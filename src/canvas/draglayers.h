@@ -29,6 +29,8 @@ public:
     static constexpr size_t MaxObjects = 5000;
     static constexpr size_t MaxLayers = 64;
     static constexpr qint64 MaxLayerPixels = qint64(16) << 20;
+    // Pixels painted ahead around what a step needs of the layers.
+    static constexpr int PaintAhead = 16;
 
     // The card cut for `moving` (ascending indices into
     // card.objectsInZOrder()), at the size and pixel ratio of `like`;
@@ -43,12 +45,16 @@ public:
     bool exact() const { return layers_ == 0; }
     // Paints `region` (pixels) of the card as it is now onto `p`, a painter
     // on an image like the one the card was cut at; returns how many
-    // moving objects it painted.
-    size_t paint(QPainter& p, const doc::CardDocument& card, const QRegion& region) const;
+    // moving objects it painted. The base and the layers are painted where
+    // a step first needs them, so that no step paints more than a step
+    // before the cut did.
+    size_t paint(QPainter& p, const doc::CardDocument& card, const QRegion& region);
 
 private:
-    // The still objects between two moving ones, and where they paint.
+    // The still objects between two moving ones (indices in stacking
+    // order), their picture and where they paint.
     struct Layer {
+        std::vector<size_t> objects;
         QImage image;
         QRegion occupied;
     };
@@ -58,9 +64,14 @@ private:
         std::unique_ptr<Layer> layer;
     };
     std::vector<size_t> moving_;
+    std::vector<size_t> below_; // the still objects under the lowest moving one
     QImage base_;
     std::vector<Segment> segments_;
     size_t layers_ = 0;
+    // Where the base and the layers are painted.
+    QRegion painted_;
+    void paintStill(const doc::CardDocument& card, const std::vector<const doc::CardObject*>& objects,
+                    const QRegion& region);
 };
 
 } // namespace canvas

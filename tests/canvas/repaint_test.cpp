@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -223,6 +225,9 @@ TEST(Repaint, ALargeSelectionMovedRepaintsASimpleRegionAndThePictureStaysRight)
 // differ by rounding, and only there. A card of a few objects is never cut.
 TEST(Repaint, AGroupDraggedOnAFullCardPaintsItselfAloneAndEndsAsTheWholeCard)
 {
+    // How far a smoothed edge laid over the group may stray from the card
+    // painted in one go (text is smoothed against what lies under it).
+    constexpr int MaxEdgeShade = 64;
     struct Case {
         const char* what;
         int still;       // objects that stay, beside the group's three
@@ -307,7 +312,9 @@ TEST(Repaint, AGroupDraggedOnAFullCardPaintsItselfAloneAndEndsAsTheWholeCard)
                 EXPECT_EQ(m.own, m.whole()) << "step " << step;
                 continue;
             }
-            // Any difference lies where objects that stay lie over the group.
+            // Any difference lies where objects that stay lie over the group,
+            // and is a shade of a smoothed edge: no object is missing or
+            // misplaced there.
             const QImage whole = m.whole();
             QRegion over;
             for (int i = 0; i < c.still; ++i) {
@@ -316,10 +323,15 @@ TEST(Repaint, AGroupDraggedOnAFullCardPaintsItselfAloneAndEndsAsTheWholeCard)
                               int(o->Height / 15) + 4);
             }
             for (int y = 0; y < whole.height(); ++y)
-                for (int x = 0; x < whole.width(); ++x)
-                    if (m.own.pixel(x, y) != whole.pixel(x, y)) {
-                        ASSERT_TRUE(over.contains(QPoint(x, y))) << "step " << step << " at " << x << ", " << y;
-                    }
+                for (int x = 0; x < whole.width(); ++x) {
+                    const QRgb a = m.own.pixel(x, y), b = whole.pixel(x, y);
+                    if (a == b)
+                        continue;
+                    ASSERT_TRUE(over.contains(QPoint(x, y))) << "step " << step << " at " << x << ", " << y;
+                    const int shade = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                std::abs(qBlue(a) - qBlue(b))});
+                    ASSERT_LE(shade, MaxEdgeShade) << "step " << step << " at " << x << ", " << y;
+                }
         }
         QTest::mouseRelease(&m.widget, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
         m.paint();
