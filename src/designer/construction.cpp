@@ -89,15 +89,6 @@ private:
     bool pressedOnBackground_ = false;
 };
 
-// A label's text in `colour` (&H00BBGGRR) over what lies behind it. A
-// palette, not a style sheet: the window needs no style sheet engine.
-void setTextColour(QLabel* label, quint32 colour)
-{
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, platform::toQColor(colour));
-    label->setPalette(pal);
-}
-
 } // namespace
 
 namespace designer {
@@ -159,7 +150,8 @@ void frmDesign::buildSurface()
         const int axis = i == 13 ? 0 : 1;
         for (auto* arr : {&Label6, &Label5}) {
             auto* arrow = new QLabel(axis == 0 ? QStringLiteral("↓") : QStringLiteral("→"), ruler);
-            setTextColour(arrow, 0x000000FF);
+            // Coloured by palette, as the status text: no style sheet engine at start.
+            ui::setForeColour(arrow, 0x000000FF);
             arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
             arrow->adjustSize();
             arrow->hide();
@@ -185,7 +177,7 @@ void frmDesign::buildSurface()
     Label2 = new QLabel(StartStatus, Pice);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(platform::cardFont(QStringLiteral("宋体"), 10.5));
-    setTextColour(Label2, 0x00FF0000);
+    ui::setForeColour(Label2, 0x00FF0000);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->adjustSize();
     ui::setTwTop(Label2, 60);
