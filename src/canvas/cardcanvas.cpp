@@ -105,10 +105,9 @@ void CardCanvas::take(const Changes& c, const Scene& now)
     if (c.moved.empty())
         return;
     // The same objects moving on: painted from the layers, the card cut
-    // for them first when they moved twice running.
-    const bool carried = layers_ ? layers_->carries(c.moved)
-                                 : cut_ && std::includes(lastMoved_.begin(), lastMoved_.end(), c.moved.begin(),
-                                                         c.moved.end());
+    // for them (lastMoved_) first when they moved twice running.
+    const bool carried = (layers_ || cut_) &&
+                         std::includes(lastMoved_.begin(), lastMoved_.end(), c.moved.begin(), c.moved.end());
     const bool again =
         !layers_ && !cut_ && passes_.empty() && c.moved == lastMoved_ && worthCutting(c, now);
     if (carried || again) {

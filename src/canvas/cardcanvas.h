@@ -162,7 +162,8 @@ private:
 
     // The card cut for the objects moving now (see DragLayers), or null.
     std::unique_ptr<DragLayers> layers_;
-    // The objects moved by the last change that moved any.
+    // The objects moved by the last change that moved any: while the card
+    // is cut (or to be cut), the objects it is cut for.
     std::vector<size_t> lastMoved_;
     // To paint from the layers, cut first when `cut_` is set.
     QRegion layered_;

@@ -3,8 +3,6 @@
 #include "canvas/changedarea.h"
 #include "document/render.h"
 
-#include <algorithm>
-
 namespace canvas {
 
 namespace {
@@ -28,7 +26,6 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
     if (moving.empty() || objects.size() > MaxObjects || moving.back() >= objects.size() || like.isNull())
         return nullptr;
     std::unique_ptr<DragLayers> d(new DragLayers);
-    d->moving_ = moving;
     for (size_t z = 0; z < moving.front(); ++z)
         d->below_.push_back(z);
     // Moving objects with nothing shown between them share a segment.
@@ -69,11 +66,6 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
         s.layer->occupied = occupied.region();
     }
     return d;
-}
-
-bool DragLayers::carries(const std::vector<size_t>& changed) const
-{
-    return std::includes(moving_.begin(), moving_.end(), changed.begin(), changed.end());
 }
 
 void DragLayers::paintStill(const doc::CardDocument& card, const std::vector<const doc::CardObject*>& objects,

@@ -38,9 +38,6 @@ public:
     static std::unique_ptr<DragLayers> cut(const doc::CardDocument& card, const std::vector<size_t>& moving,
                                            const QImage& like);
 
-    // Whether every object in `changed` (ascending indices, as `moving`)
-    // is one the card was cut for.
-    bool carries(const std::vector<size_t>& changed) const;
     // Whether a step's picture is the card painted in one go.
     bool exact() const { return layers_ == 0; }
     // Paints `region` (pixels) of the card as it is now onto `p`, a painter
@@ -63,7 +60,6 @@ private:
         std::vector<size_t> moving;
         std::unique_ptr<Layer> layer;
     };
-    std::vector<size_t> moving_;
     std::vector<size_t> below_; // the still objects under the lowest moving one
     QImage base_;
     std::vector<Segment> segments_;
