@@ -315,9 +315,7 @@ void frmDesign::buildPanels()
     keywords->setCurrentIndex(-1);
     connect(keywords, &QComboBox::activated, this, &frmDesign::combo2_Click);
     // What the window's load would have done for them, as it was then.
-    loadingPanels_ = true;
     builtPanels_->Load(paletteAtLoad_);
-    loadingPanels_ = false;
     placePanels();
     stackControls();
 }

@@ -94,9 +94,8 @@ void frmDesign::Form_Load()
         UpdateCommandStates();
     });
 
+    // The panels are built later, on first use, with this number.
     paletteAtLoad_ = format::storedPaletteNo();
-    if (builtPanels_)
-        builtPanels_->Load(paletteAtLoad_);
 
     UpdateCaption();
     LoadRecentFiles();
@@ -298,8 +297,6 @@ void frmDesign::PopupObjectMenu(bool restack)
 
 void frmDesign::FocusCard()
 {
-    if (loadingPanels_)
-        return;
     if (auto* card = picSection(0); card && card->isVisible())
         card->setFocus();
 }

@@ -270,7 +270,6 @@ private:
     // work that only concerns panels already built.
     std::unique_ptr<format::PropertyPanels> builtPanels_;
     int paletteAtLoad_ = 1;     // the palette number the load read, for the panels' load
-    bool loadingPanels_ = false; // the panels' load gives the card no keyboard
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
     designer::CardFiles files_{editor_, CDlg, this, *this};
     print::PrintSession printSession_;

@@ -218,6 +218,7 @@ void ShowTipsOf(QWidget* control, canvas::CardEditor& editor)
 
 void PropertyPanels::Load(int paletteNo)
 {
+    loading_ = true;
     logo->Load();
     text->LoadFonts();
     background->GalleryBackgroundMode = false;
@@ -225,6 +226,7 @@ void PropertyPanels::Load(int paletteNo)
     // Any number outside 1..5 leaves palette 1 in the boxes.
     PaletteNo = paletteNo;
     showPalette();
+    loading_ = false;
 }
 
 void PropertyPanels::showPalette()
@@ -271,7 +273,7 @@ std::vector<ui::CoolButton*> PropertyPanels::buttons() const
 
 void PropertyPanels::focusCard()
 {
-    if (editor.hooks)
+    if (!loading_ && editor.hooks)
         editor.hooks->FocusCard();
 }
 

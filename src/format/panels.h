@@ -284,6 +284,7 @@ public:
     // What the window's load does for the panels: the logo category and its
     // folder, the font list, the gallery's mode, and palette `paletteNo`
     // (storedPaletteNo() as the window's load read it) in every palette box.
+    // The panels are loaded when first used: loading moves no keyboard focus.
     void Load(int paletteNo);
     void ShowAll(bool visible);
     // Every panel hidden, then panel `index` shown.
@@ -313,10 +314,11 @@ public:
     // Shows what the panels show after a colour target was applied; a new
     // gradient colour draws the gradient anew.
     void showEffects(const ColorEffects& fx);
-    // The keyboard focus goes back to the card.
+    // The keyboard focus goes back to the card (not while loading).
     void focusCard();
 
 private:
+    bool loading_ = false;
     QWidget* designer() const;
     // Palette PaletteNo into every palette box; a number without a bitmap leaves them as they are.
     void showPalette();
