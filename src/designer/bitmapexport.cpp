@@ -58,6 +58,9 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
     CDlg.DialogTitle = QStringLiteral("存名片为图片格式文件...");
     if (!CDlg.ShowSave())
         return result;
+    // A name of blanks alone would save a hidden ".bmp".
+    if (!CDlg.FileName.isEmpty() && CDlg.RefuseBlankFileName(QStringLiteral(".bmp")))
+        return result;
     const QString target = bitmapTargetName(CDlg.FileName);
     if (target.isEmpty())
         return result;

@@ -148,6 +148,9 @@ bool CardFiles::SaveCard(bool saveAs)
         const auto chosen = cardFileDialog(true, title);
         if (!chosen)
             return false;
+        // A name of blanks alone would save a hidden ".kvx".
+        if (!chosen->isEmpty() && CDlg.RefuseBlankFileName(CardExt))
+            return false;
         // Blanks around a typed name never become part of the file name.
         name = chosen->trimmed();
         if (!name.isEmpty() && !name.endsWith(CardExt))

@@ -11,10 +11,28 @@ namespace doc {
 namespace {
 
 constexpr int FileHeaderBytes = 14;
-constexpr int InfoHeaderBytes = 40;
+constexpr int InfoHeaderBytes = 40;  // BITMAPINFOHEADER: 24-bit pictures
+constexpr int AlphaHeaderBytes = 124; // BITMAPV5HEADER: the colour masks, alpha among them
 constexpr qsizetype ChunkBytes = 64 * 1024;
 
-qint64 rowBytes(int width) { return (qint64(width) * 24 + 31) / 32 * 4; }
+qint64 rowBytes(int width, int bits) { return (qint64(width) * bits + 31) / 32 * 4; }
+
+// Whether any pixel of `picture` is not fully opaque: such a picture is
+// stored with its alpha channel.
+bool hasTransparency(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return false;
+    const bool direct = picture.format() == QImage::Format_ARGB32
+        || picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage argb = direct ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        if (std::any_of(p, p + argb.width(), [](QRgb c) { return qAlpha(c) != 255; }))
+            return true;
+    }
+    return false;
+}
 
 // Rows written as they are: no alpha channel, three colour bytes at most four apart.
 bool writtenAsItIs(const QImage& picture)
@@ -61,45 +79,80 @@ void encodeRow(const QImage& image, int y, char* out, qint64 bytes)
     std::fill(b, out + bytes, char(0));
 }
 
+// One row of an image in Format_ARGB32 as a 32-bit BMP stores it: blue,
+// green, red, alpha, the colour not multiplied by the alpha. Under a fully
+// transparent pixel the colour is white, what a reader that ignores the
+// alpha channel has always shown there.
+void encodeAlphaRow(const QImage& image, int y, char* out)
+{
+    const QRgb* p = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = qAlpha(p[x]) == 0 ? qRgba(255, 255, 255, 0) : p[x];
+        out = put<quint8>(out, quint8(qBlue(c)));
+        out = put<quint8>(out, quint8(qGreen(c)));
+        out = put<quint8>(out, quint8(qRed(c)));
+        out = put<quint8>(out, quint8(qAlpha(c)));
+    }
+}
+
 } // namespace
 
 qint64 bmpSize(const QImage& picture)
 {
     if (picture.isNull())
         return 0;
-    return FileHeaderBytes + InfoHeaderBytes + rowBytes(picture.width()) * picture.height();
+    if (hasTransparency(picture))
+        return FileHeaderBytes + AlphaHeaderBytes + rowBytes(picture.width(), 32) * picture.height();
+    return FileHeaderBytes + InfoHeaderBytes + rowBytes(picture.width(), 24) * picture.height();
 }
 
 bool writeBmp(const QImage& picture, QIODevice& out)
 {
     if (picture.isNull())
         return true;
-    QImage flat;
-    if (!writtenAsItIs(picture))
-        flat = flattenedOnWhite(picture);
-    const QImage& image = flat.isNull() ? picture : flat;
+    const bool alpha = hasTransparency(picture);
+    QImage converted;
+    if (alpha && picture.format() != QImage::Format_ARGB32)
+        converted = picture.convertToFormat(QImage::Format_ARGB32);
+    else if (!alpha && !writtenAsItIs(picture))
+        converted = flattenedOnWhite(picture);
+    const QImage& image = converted.isNull() ? picture : converted;
     // The resolution of a new image, as pictureToBytes' flattened copy carries.
     const QImage fresh(1, 1, QImage::Format_RGB888);
 
-    const qint64 row = rowBytes(image.width());
+    const int bits = alpha ? 32 : 24;
+    const int infoBytes = alpha ? AlphaHeaderBytes : InfoHeaderBytes;
+    const qint64 row = rowBytes(image.width(), bits);
     std::vector<char> chunk(size_t(std::max<qint64>(ChunkBytes, row)));
     char* h = chunk.data();
     h = put<quint8>(h, 'B');
     h = put<quint8>(h, 'M');
-    h = put<quint32>(h, quint32(bmpSize(image)));
+    h = put<quint32>(h, quint32(FileHeaderBytes + infoBytes + row * image.height()));
     h = put<quint32>(h, 0);
-    h = put<quint32>(h, FileHeaderBytes + InfoHeaderBytes);
-    h = put<quint32>(h, InfoHeaderBytes);
+    h = put<quint32>(h, quint32(FileHeaderBytes + infoBytes));
+    h = put<quint32>(h, quint32(infoBytes));
     h = put<qint32>(h, image.width());
     h = put<qint32>(h, image.height());
     h = put<quint16>(h, 1);
-    h = put<quint16>(h, 24);
-    h = put<quint32>(h, 0); // uncompressed
+    h = put<quint16>(h, quint16(bits));
+    h = put<quint32>(h, alpha ? 3 : 0); // colour masks, or uncompressed
     h = put<quint32>(h, quint32(row * image.height()));
     h = put<qint32>(h, fresh.dotsPerMeterX());
     h = put<qint32>(h, fresh.dotsPerMeterY());
     h = put<quint32>(h, 0);
     h = put<quint32>(h, 0);
+    if (alpha) {
+        h = put<quint32>(h, 0x00FF0000); // red
+        h = put<quint32>(h, 0x0000FF00); // green
+        h = put<quint32>(h, 0x000000FF); // blue
+        h = put<quint32>(h, 0xFF000000); // alpha
+        h = put<quint32>(h, 0x73524742); // colour space "sRGB"
+        h = std::fill_n(h, 36 + 12, char(0)); // end points and gammas, unused with sRGB
+        h = put<quint32>(h, 4);          // rendering intent: pictures
+        h = put<quint32>(h, 0);          // no profile
+        h = put<quint32>(h, 0);
+        h = put<quint32>(h, 0);
+    }
 
     qint64 used = h - chunk.data();
     auto flush = [&] {
@@ -110,7 +163,10 @@ bool writeBmp(const QImage& picture, QIODevice& out)
     for (int y = image.height() - 1; y >= 0; --y) {
         if (used + row > qint64(chunk.size()) && !flush())
             return false;
-        encodeRow(image, y, chunk.data() + used, row);
+        if (alpha)
+            encodeAlphaRow(image, y, chunk.data() + used);
+        else
+            encodeRow(image, y, chunk.data() + used, row);
         used += row;
     }
     return flush();

@@ -1,8 +1,11 @@
 #pragma once
-// Card pictures are stored as 24-bit uncompressed BMP files. The card file
-// writer streams each picture straight from its image into the file, row by
-// row, with no copy of the whole picture: an opaque 32-bit or 24-bit image
-// is written as it is, any other is flattened on white first. The bytes are
+// Card pictures are stored as uncompressed BMP files. The card file writer
+// streams each picture straight from its image into the file, row by row:
+// an opaque picture as a 24-bit BMP (an opaque 32-bit or 24-bit image is
+// written as it is, any other is flattened on white first); a picture with
+// transparent or translucent pixels as a 32-bit BMP with a BITMAPV5HEADER
+// whose masks include alpha, white under fully transparent pixels, so that
+// a reader that ignores alpha shows it on white as before. The bytes are
 // those pictureToBytes gives.
 #include <QImage>
 

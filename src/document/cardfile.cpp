@@ -624,9 +624,10 @@ CardItem readItem(Reader& r)
 bool isTextKind(int kind) { return kind == KindLabel || kind == KindField; }
 
 // Reads and checks the header of a file of `fileSize` bytes; `count`
-// receives the number of elements. A side of 0 or less (the size dialog of
-// earlier versions wrote that for an empty box) becomes the standard card's
-// side, with a notice; a side that is not a number or too large is damage.
+// receives the number of elements. A side under 1 mm (the size dialog of
+// earlier versions wrote 0 for an empty box; a file that is no card gives
+// any number) becomes the standard card's side, with a notice; a side that
+// is not a number or too large is damage.
 bool readHeader(Reader& r, qint64 fileSize, CardRec& out, qint64* count, QStringList* notices)
 {
     r.i16(); // the leading object count: the Items descriptor decides
@@ -643,12 +644,14 @@ bool readHeader(Reader& r, qint64 fileSize, CardRec& out, qint64* count, QString
         r.fail(QStringLiteral("文件已损坏：名片尺寸 %1 × %2 缇无效").arg(out.Width).arg(out.Height));
         return false;
     }
-    if (out.Width <= 0 || out.Height <= 0) {
+    // A side under the smallest the program makes shows no card to work on.
+    const float minSide = MinCardSide - 0.05f;
+    if (out.Width < minSide || out.Height < minSide) {
         if (notices)
-            notices->append(QStringLiteral("名片的宽度或高度为 0 或负数，已改用标准名片的尺寸（90 × 54 毫米）。"));
-        if (out.Width <= 0)
+            notices->append(QStringLiteral("名片的宽度或高度小于 1 毫米，已改用标准名片的尺寸（90 × 54 毫米）。"));
+        if (out.Width < minSide)
             out.Width = StandardCardWidth;
-        if (out.Height <= 0)
+        if (out.Height < minSide)
             out.Height = StandardCardHeight;
     }
 

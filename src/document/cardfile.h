@@ -27,6 +27,7 @@ namespace doc {
 
 // Limits of what a card file may hold.
 inline constexpr float MaxCardSide = 9999 * float(platform::TwipsPerTenthMm);   // twips: 999.9 mm
+inline constexpr float MinCardSide = 10 * float(platform::TwipsPerTenthMm);     // twips: 1 mm
 inline constexpr float MinFontSize = 1.0f;           // points
 inline constexpr float MaxFontSize = 1638.0f;        // points
 inline constexpr int MaxCardItems = MaxElementIndex; // objects per file (16-bit count)
@@ -68,7 +69,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 // elements comes from the Items descriptor. False with a message (in
 // Chinese) for a damaged or implausible file. A number the reader applies
 // is checked where it is applied: NaN or infinity elsewhere is no damage.
-// A card side of 0 or less becomes the standard card's side and adds a
+// A card side under MinCardSide becomes the standard card's side and adds a
 // notice.
 bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error, QStringList* notices = nullptr);
 

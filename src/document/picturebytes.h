@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of logos and of the card, and their bytes in card files and undo
-// snapshots: written as a 24-bit BMP, read in any format Qt decodes.
+// snapshots: written as a BMP (24-bit, or 32-bit with alpha for a picture
+// with transparency), read in any format Qt decodes.
 //
 // A picture read from a card file that cannot be decoded (a WMF or EMF, a
 // damaged or truncated file, one past the card's pixel budget) shows a
@@ -47,7 +48,7 @@ private:
 // while a card of picture headers promising more decodes no further.
 inline constexpr qint64 CardPixelBudget = qint64(64) * 1024 * 1024;
 
-// A 24-bit BMP file image of the picture (alpha flattened on white); empty for a null picture.
+// A BMP file image of the picture as writeBmp writes it; empty for a null picture.
 QByteArray pictureToBytes(const QImage& picture);
 // The bytes a card file holds for `picture`: the kept bytes of a picture
 // that was not decoded, otherwise pictureToBytes of its image.

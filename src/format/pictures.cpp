@@ -22,8 +22,9 @@ constexpr qint64 MaxPictureFileBytes = qint64(256) * 1024 * 1024;
 
 QString PictureFileFilter()
 {
-    return QStringLiteral("所有图片文件|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur|位图(*.bmp;*.dib)|*.bmp;*.dib|"
-                          "GIF图像(*.gif)|*.gif|JPEG图像(*.jpg)|*.jpg|元文件(*.wmf;*.emf)|*.wmf;*.emf|"
+    return QStringLiteral("所有图片文件|*.bmp;*.dib;*.gif;*.jpg;*.jpeg;*.png;*.wmf;*.emf;*.ico;*.cur|"
+                          "位图(*.bmp;*.dib)|*.bmp;*.dib|GIF图像(*.gif)|*.gif|JPEG图像(*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                          "PNG图像(*.png)|*.png|元文件(*.wmf;*.emf)|*.wmf;*.emf|"
                           "图标文件(*.ico;*.cur)|*.ico;*.cur|所有文件(*.*)|*.*");
 }
 

@@ -2,7 +2,10 @@
 // Text in the GBK code page: card files, settings values written by older
 // versions, URL escapes. Characters GBK cannot hold fall back to their
 // GB18030 form so that nothing turns into '?'. Reading takes code page 936
-// (0x80 is the euro sign) and GB18030 only for its four-byte sequences.
+// (0x80 is the euro sign) and GB18030 only for what the writer stores in
+// GB18030's form: its four-byte sequences and the two-byte codes of the
+// characters code page 936 lacks (the private-use characters code page 936
+// reads at those codes are written in four bytes).
 #include <QByteArray>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "ui/dlgss.h"
 
 #include "platform/dialogs.h"
+#include "platform/prompts.h"
 #include "platform/units.h"
 
 #include <QColorDialog>
@@ -58,6 +59,18 @@ bool dlgss::showFile(bool save)
         return false;
     FileName = *chosen;
     FileTitle = QFileInfo(*chosen).fileName();
+    return true;
+}
+
+bool dlgss::RefuseBlankFileName(const QString& extension) const
+{
+    const qsizetype nul = FileName.indexOf(kNul);
+    const QString path = nul < 0 ? FileName : FileName.left(nul);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (!name.isEmpty() && name != extension)
+        return false;
+    platform::MsgBox(QStringLiteral("文件名不能为空，请输入文件名。"), platform::vbOKOnly | platform::vbExclamation,
+                     QStringLiteral("提示"), hwnd);
     return true;
 }
 

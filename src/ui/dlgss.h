@@ -83,6 +83,13 @@ public:
     // There is no find dialog: shows nothing and gives false.
     bool ShowFind() { return false; }
 
+    // After a confirmed save dialog: when the name chosen (FileName up to
+    // its first NUL, without its folder) is nothing but blanks, alone or
+    // before `extension`, tells the user that the file needs a name and
+    // returns true; the caller writes nothing. Such a name would give a
+    // hidden file named by the extension alone.
+    bool RefuseBlankFileName(const QString& extension) const;
+
     // The filter in the "description|pattern|..." form the file dialog
     // service takes.
     QString pipeFilter() const;

@@ -123,4 +123,39 @@ QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression
     return b + pixels;
 }
 
+QImage plainBmpColours(const QByteArray& bmp)
+{
+    if (bmp.size() < 54 || !bmp.startsWith("BM"))
+        return {};
+    const auto* p = reinterpret_cast<const uchar*>(bmp.constData());
+    const quint32 offset = qFromLittleEndian<quint32>(p + 10);
+    const quint32 info = qFromLittleEndian<quint32>(p + 14);
+    const qint32 width = qFromLittleEndian<qint32>(p + 18);
+    const qint32 height = qFromLittleEndian<qint32>(p + 22);
+    const quint16 bits = qFromLittleEndian<quint16>(p + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(p + 30);
+    if (info < 40 || width <= 0 || height <= 0 || (bits != 24 && bits != 32))
+        return {};
+    if (compression == 3) {
+        // The masks follow the 40 bytes of the info header, inside it or after it.
+        if (bits != 32 || bmp.size() < 66 || qFromLittleEndian<quint32>(p + 54) != 0x00FF0000u
+            || qFromLittleEndian<quint32>(p + 58) != 0x0000FF00u || qFromLittleEndian<quint32>(p + 62) != 0x000000FFu)
+            return {};
+    } else if (compression != 0) {
+        return {};
+    }
+    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
+    if (qint64(offset) + stride * height > bmp.size())
+        return {};
+    QImage out(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = p + offset + stride * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            const uchar* px = row + x * (bits / 8);
+            out.setPixel(x, y, qRgb(px[2], px[1], px[0]));
+        }
+    }
+    return out;
+}
+
 } // namespace testenv

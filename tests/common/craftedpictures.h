@@ -3,6 +3,7 @@
 // formats Qt has no reader for, and BMPs whose headers promise more pixels
 // than they hold.
 #include <QByteArray>
+#include <QImage>
 
 namespace testenv {
 
@@ -18,5 +19,11 @@ QByteArray emfFile();
 // `height` lays the rows top-down.
 QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression = 0, int pixelBytes = -1,
                    const QByteArray& pixels = {});
+
+// What a reader that knows uncompressed 24- and 32-bit BMP files but no
+// alpha channel shows of `bmp`: its colours, the fourth byte of a 32-bit
+// pixel ignored (the colour masks, when given, must be the usual red, green
+// and blue ones). Null when `bmp` is no such file.
+QImage plainBmpColours(const QByteArray& bmp);
 
 } // namespace testenv

@@ -2,8 +2,11 @@
 // the photo window, through the real designer window.
 #include "designer/frmdesign.h"
 
+#include "canvas/capture.h"
+#include "common/craftedpictures.h"
 #include "common/testenv.h"
 #include "designer/designerwindow.h"
+#include "document/cardfile.h"
 #include "document/creators.h"
 #include "format/form3.h"
 #include "format/sp.h"
@@ -13,6 +16,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QListWidget>
 #include <QScopeGuard>
@@ -320,6 +325,80 @@ TEST(Logos, FileLibraryAndTargets)
     panel.File1_Click();
     EXPECT_EQ(a->Picture.size(), QSize(96, 96));
     EXPECT_EQ(b->Picture.image().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+// A library logo's transparent ground shows the card's gradient under it,
+// before and after the card is saved and opened again; the file stores the
+// logo so that a reader that ignores alpha sees it on white.
+TEST(Logos, TransparentGroundSurvivesSaveAndOpen)
+{
+    Window t;
+    t.bg().Option3_1->click(); // a blue to white gradient
+    doc::CardObject* a = t.logo(300);
+    t.selectOnly(a);
+    format::LogoPanel& panel = *t.w->panels().logo;
+    panel.combo1_2->setCurrentIndex(0);
+    ASSERT_GT(panel.File1->count(), 0);
+    panel.File1->setCurrentRow(0);
+    panel.File1_Click();
+    const QImage logo = a->Picture.image().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(qAlpha(logo.pixel(0, 0)), 0);
+    const QImage made = canvas::captureCard(t.card());
+    // The logo's top left corner (20, 20 on the card) shows the gradient.
+    const QRgb ground = t.card().CardPicture.image().pixel(21, 21);
+    ASSERT_NE(ground, qRgb(255, 255, 255));
+    ASSERT_EQ(made.pixel(21, 21), ground);
+
+    const QString path = testenv::tempDir() + "/logo.kvx";
+    testenv::dialogs().files.push_back(path);
+    ASSERT_TRUE(t.w->files().SaveCard(true));
+    t.w->files().NewCard();
+    testenv::dialogs().files.push_back(path);
+    t.w->files().OpenCard();
+    ASSERT_EQ(t.card().CurFileName, path);
+    const QImage reopened = canvas::captureCard(t.card());
+    EXPECT_EQ(reopened.pixel(21, 21), ground);
+    EXPECT_TRUE(reopened == made);
+
+    // The stored logo, read as a plain 32-bit BMP: the logo on white.
+    doc::CardRec rec;
+    ASSERT_TRUE(doc::ParseCardFile(testenv::readFile(path), &rec, nullptr));
+    ASSERT_EQ(rec.Items.size(), 2u);
+    const QImage plain = testenv::plainBmpColours(rec.Items[1].PictureBytes);
+    ASSERT_EQ(plain.size(), logo.size());
+    QImage onWhite(logo.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, logo);
+    EXPECT_TRUE(plain == onWhite);
+}
+
+// The picture dialogs of the logo and background commands list the PNG and
+// JPEG pictures the program reads, and a PNG chosen there becomes the logo.
+TEST(Logos, PictureDialogsListPngAndJpeg)
+{
+    Window t;
+    doc::CardObject* a = t.logo(300);
+    t.selectOnly(a);
+    QImage green(20, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    const QString png = testenv::tempDir() + "/green.png";
+    ASSERT_TRUE(green.save(png, "PNG"));
+    testenv::dialogs().files.push_back(png);
+    t.w->cool_Click(ui::CmdLogoFromFile);
+    EXPECT_EQ(a->Picture.image().pixel(0, 0), qRgb(0, 255, 0));
+    t.w->cool_Click(ui::CmdBackgroundPicture); // cancelled
+
+    ASSERT_EQ(testenv::dialogs().fileRequests.size(), 2u);
+    for (const auto& request : testenv::dialogs().fileRequests) {
+        SCOPED_TRACE(request.title.toStdString());
+        const QStringList parts = request.filter.split(QLatin1Char('|'));
+        ASSERT_GE(parts.size(), 2);
+        EXPECT_EQ(parts[0], QStringLiteral("所有图片文件"));
+        for (const char* name : {"a.bmp", "b.dib", "c.gif", "d.jpg", "e.jpeg", "f.png", "g.ico"})
+            EXPECT_TRUE(QDir::match(parts[1], QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(parts.contains(QStringLiteral("PNG图像(*.png)")));
+        EXPECT_TRUE(parts.contains(QStringLiteral("*.jpg;*.jpeg")));
+    }
 }
 
 // The logo library and the gallery list regular files only: a link to a

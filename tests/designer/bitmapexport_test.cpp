@@ -166,15 +166,27 @@ TEST(CardBitmapExport, CancelOrAnEmptyNameWritesNothing)
     BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
     EXPECT_EQ(r.outcome, BitmapExportResult::Cancelled);
     EXPECT_TRUE(r.status.isEmpty());
-
-    testenv::dialogs().files.push_back(QStringLiteral("  "));
-    r = designer::SaveCardBitmap(m, nullptr, CDlg);
-    EXPECT_EQ(r.outcome, BitmapExportResult::Cancelled);
-    EXPECT_TRUE(r.status.isEmpty());
-
     EXPECT_TRUE(testenv::prompts().asked.empty());
-    EXPECT_TRUE(entries(dir).isEmpty());
-    EXPECT_TRUE(entries(platform::appFile(QStringLiteral("/mycard"))).isEmpty());
+
+    // A name of blanks, alone or before the extension, would save a hidden
+    // ".bmp": the user is told, nothing is written.
+    const QString mycard = platform::appFile(QStringLiteral("/mycard"));
+    for (const QString& typed : {QStringLiteral("  "), mycard + QStringLiteral("/   "), mycard + QStringLiteral("/ .bmp"),
+                                 dir + QStringLiteral("/")}) {
+        SCOPED_TRACE(typed.toStdString());
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(typed);
+        r = designer::SaveCardBitmap(m, nullptr, CDlg);
+        EXPECT_EQ(r.outcome, BitmapExportResult::Cancelled);
+        EXPECT_TRUE(r.status.isEmpty());
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("文件名不能为空，请输入文件名。"));
+        EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+    }
+
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    EXPECT_TRUE(QDir(dir).entryList(all).isEmpty());
+    EXPECT_TRUE(QDir(mycard).entryList(all).isEmpty());
 }
 
 TEST(CardBitmapExport, AFullDiskGivesTheSystemsReason)

@@ -1,5 +1,6 @@
 // New, Open, Save, Save As, reopening and Exit on the real designer window,
 // with real card files in a temporary folder and scripted answers.
+#include "canvas/capture.h"
 #include "canvas/placing.h"
 #include "canvas/undocommands.h"
 #include "designer/commandid.h"
@@ -7,6 +8,7 @@
 
 #include "common/craftedpictures.h"
 #include "common/testenv.h"
+#include "cardmouse.h"
 #include "designerwindow.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
@@ -19,6 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QInputMethodEvent>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -507,4 +512,126 @@ TEST(FileCommands, OpenSaysWhatIsNotACardFileAndTellsOnceWhatItMended)
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("标准名片")));
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+}
+
+// Characters code page 936 lacks, typed into a text, come back as typed
+// after Save, New and Open, and the card looks as it did.
+TEST(FileCommands, RareCharactersComeBackAsTyped)
+{
+    Mouse m;
+    doc::CardObject* o = m.box(doc::KindLabel, 300, 300, 3000, 450);
+    o->Caption = QStringLiteral("名片");
+    m.click(QPoint(25, 25));
+    QLineEdit* text = m.w->panels().text->Text1;
+    ASSERT_EQ(text->text(), QStringLiteral("名片"));
+    const QString typed = QStringLiteral("ǹḿ㑇䜣龑䶮");
+    // Typed as an input method commits Chinese text, one character at a time.
+    text->setFocus();
+    text->selectAll();
+    for (const QChar c : typed) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(text, &commit);
+    }
+    ASSERT_EQ(o->Caption, typed);
+    const QImage made = canvas::captureCard(m.w->card());
+
+    const QString path = testenv::tempDir() + "/rare.kvx";
+    testenv::dialogs().files.push_back(path);
+    ASSERT_TRUE(m.w->files().SaveCard(true));
+    m.w->files().NewCard();
+    ASSERT_TRUE(m.w->card().objectsInZOrder().empty());
+    testenv::dialogs().files.push_back(path);
+    m.w->files().OpenCard();
+    ASSERT_EQ(m.w->card().CurFileName, path);
+    EXPECT_EQ(onlyCaption(*m.w), typed);
+    m.click(QPoint(25, 25));
+    EXPECT_EQ(text->text(), typed);
+    EXPECT_TRUE(canvas::captureCard(m.w->card()) == made);
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+}
+
+// A file that is no card (a picture given the card extension) and a card
+// with a side under 1 mm open at the standard size with the message, as a
+// card with a side of 0 does; a card of 1 mm opens as it is.
+TEST(FileCommands, NoCardOrASideUnderOneMillimetreOpensAtTheStandardSize)
+{
+    const QString dir = testenv::tempDir();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString renamed = dir + "/picture.kvx";
+    ASSERT_TRUE(picture.save(renamed, "BMP"));
+
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    auto sized = [&](const char* name, float width, float height) {
+        QByteArray bytes = testenv::readFile(good);
+        char at[4];
+        qToLittleEndian<float>(width, at);
+        bytes.replace(2, 4, QByteArray(at, 4));
+        qToLittleEndian<float>(height, at);
+        bytes.replace(8, 4, QByteArray(at, 4));
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(testenv::writeFile(path, bytes));
+        return path;
+    };
+    const float oneMm = 10 * 5.67f;
+    const struct {
+        QString path;
+        float width, height;
+        bool told;
+    } cases[] = {
+        {renamed, doc::StandardCardWidth, doc::StandardCardHeight, true},
+        {sized("narrow.kvx", 20, 3000), doc::StandardCardWidth, 3000, true},
+        {sized("low.kvx", 3000, 56), 3000, doc::StandardCardHeight, true},
+        {sized("small.kvx", oneMm, oneMm), oneMm, oneMm, false},
+    };
+    auto w = showDesigner();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(c.path);
+        w->files().OpenCard();
+        EXPECT_EQ(w->card().CurFileName, c.path);
+        EXPECT_EQ(w->card().CardWidth, c.width);
+        EXPECT_EQ(w->card().CardHeight, c.height);
+        ASSERT_EQ(testenv::prompts().asked.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("小于 1 毫米")));
+            EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+        }
+    }
+}
+
+// A name of blanks alone, with or without the extension: refused with a
+// message; nothing is written and the card keeps its name and state.
+TEST(FileCommands, ABlankNameIsRefused)
+{
+    const QString dir = testenv::tempDir();
+    auto w = showDesigner();
+    placeText(*w);
+    for (const QString& typed : {dir + "/   ", dir + "/", dir + "/ .kvx", QStringLiteral("  ")}) {
+        SCOPED_TRACE(typed.toStdString());
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(typed);
+        EXPECT_FALSE(w->files().SaveCard(true));
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("文件名不能为空，请输入文件名。"));
+        EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+        EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(w->card().CurFileName, QStringLiteral("新建名片"));
+        EXPECT_FALSE(w->card().DocSaved());
+
+        // "保存为图片" the same: no hidden ".bmp".
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(QString(typed).replace(QStringLiteral(".kvx"), QStringLiteral(".bmp")));
+        w->bcwtp_Click();
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("文件名不能为空，请输入文件名。"));
+        EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    }
+    // A name with letters in it saves.
+    testenv::dialogs().files.push_back(dir + "/ a ");
+    EXPECT_TRUE(w->files().SaveCard(true));
+    EXPECT_EQ(w->card().CurFileName, dir + "/ a.kvx");
 }

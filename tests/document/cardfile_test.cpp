@@ -911,8 +911,9 @@ TEST(CardFileReader, NotANumberCountsOnlyWhereTheValueIsApplied)
     EXPECT_EQ(m.Img.at(1)->Top, m.Img.templ().Top);
 }
 
-TEST(CardFileReader, ASideOfZeroOrLessOpensAsTheStandardSideWithOneNotice)
+TEST(CardFileReader, ASideUnderOneMillimetreOpensAsTheStandardSideWithOneNotice)
 {
+    const float oneMm = 10 * 5.67f; // the smallest side the card size dialog makes
     const struct {
         float width, height, wantWidth, wantHeight;
     } cases[] = {
@@ -921,6 +922,11 @@ TEST(CardFileReader, ASideOfZeroOrLessOpensAsTheStandardSideWithOneNotice)
         {0, -0.0f, StandardCardWidth, StandardCardHeight},
         {-1.0e30f, 0, StandardCardWidth, StandardCardHeight},
         {4000, 3000, 4000, 3000},
+        // Sides no card of this program has: the bytes of a file that is no card.
+        {1.0e-40f, 3000, StandardCardWidth, 3000},
+        {4000, 56.0f, 4000, StandardCardHeight},
+        {1.0f, 0.5f, StandardCardWidth, StandardCardHeight},
+        {oneMm, oneMm, oneMm, oneMm},
     };
     const QString path = testenv::tempDir() + QStringLiteral("/旧版.kvx");
     for (const auto& c : cases) {
