@@ -49,6 +49,15 @@ struct Window : DesignerWindow {
         w->editor().edit.addSingle();
         w->editor().edit.endMulti();
     }
+    // The first file of the logo library's `category`, clicked.
+    void firstLibraryLogo(int category)
+    {
+        format::LogoPanel& panel = *w->panels().logo;
+        panel.combo1_2->setCurrentIndex(category);
+        ASSERT_GT(panel.File1->count(), 0);
+        panel.File1->setCurrentRow(0);
+        panel.File1_Click();
+    }
     QString picture(const char* name, QColor c, QSize s = {40, 30})
     {
         QImage img(s, QImage::Format_RGB32);
@@ -318,11 +327,7 @@ TEST(Logos, FileLibraryAndTargets)
 
     // The library: the category's folder, its file into the single logo.
     t.selectOnly(a);
-    format::LogoPanel& panel = *t.w->panels().logo;
-    panel.combo1_2->setCurrentIndex(11);
-    ASSERT_GT(panel.File1->count(), 0);
-    panel.File1->setCurrentRow(0);
-    panel.File1_Click();
+    t.firstLibraryLogo(11);
     EXPECT_EQ(a->Picture.size(), QSize(96, 96));
     EXPECT_EQ(b->Picture.image().pixel(0, 0), qRgb(255, 0, 0));
 }
@@ -336,11 +341,7 @@ TEST(Logos, TransparentGroundSurvivesSaveAndOpen)
     t.bg().Option3_1->click(); // a blue to white gradient
     doc::CardObject* a = t.logo(300);
     t.selectOnly(a);
-    format::LogoPanel& panel = *t.w->panels().logo;
-    panel.combo1_2->setCurrentIndex(0);
-    ASSERT_GT(panel.File1->count(), 0);
-    panel.File1->setCurrentRow(0);
-    panel.File1_Click();
+    t.firstLibraryLogo(0);
     const QImage logo = a->Picture.image().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(qAlpha(logo.pixel(0, 0)), 0);
     const QImage made = canvas::captureCard(t.card());
