@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include "platform/printfaces.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
@@ -171,7 +173,8 @@ std::vector<FontListEntry> fontListEntries()
     QSet<QString> families;
     for (const QString& listed : QFontDatabase::families()) {
         const QString family = withoutFoundry(listed);
-        if (families.contains(family) || !installed.contains(family) || QFontDatabase::isPrivateFamily(family))
+        if (families.contains(family) || !installed.contains(family) || QFontDatabase::isPrivateFamily(family) ||
+            isPrinterFamily(family))
             continue;
         families.insert(family);
         const QString name = installed.value(family);

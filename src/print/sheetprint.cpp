@@ -2,6 +2,7 @@
 
 #include "document/render.h"
 #include "platform/fonts.h"
+#include "platform/printfaces.h"
 #include "platform/units.h"
 #include "print/marks.h"
 #include "print/printnumbers.h"
@@ -108,7 +109,8 @@ double PrinterText::lineHeight() const { return QFontMetricsF(font_).lineSpacing
 void PrinterText::printLine(const QString& line)
 {
     if (!line.isEmpty()) {
-        p_.setFont(font_);
+        // The same face, in its copy that keeps text text through the print system.
+        p_.setFont(platform::printerFont(font_));
         p_.setPen(platform::toQColor(color_));
         p_.drawText(QPointF(CurrentX, CurrentY + QFontMetricsF(font_).ascent()), line);
     }

@@ -1,6 +1,7 @@
 // The Windows Chinese faces cards name resolve to installed faces of their
 // style, and the font list names each family once, in Chinese where it can.
 #include "platform/fonts.h"
+#include "platform/printfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(ChineseFaces, TheFontListNamesEachFamilyOnceInChineseWhereItCan)
     // Every installed family is in the list once; the generic names are not.
     for (const QString& f : QFontDatabase::families()) {
         const QString plain = f.section(QStringLiteral(" ["), 0, 0);
-        if (!QFontDatabase::isPrivateFamily(plain) && resolved(plain) == plain)
+        if (!QFontDatabase::isPrivateFamily(plain) && !platform::isPrinterFamily(plain) && resolved(plain) == plain)
             families.insert(plain);
     }
     for (const char* generic : {"Serif", "Sans Serif", "Monospace"})

@@ -375,3 +375,59 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     EXPECT_EQ(w.PrintPercent, 100);
     EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
 }
+
+TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharacters)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session.Printer.DeviceName = Queue;
+    // Digits, Latin letters, pinyin and the characters some faces share
+    // with a radical (手 大 辰), in 黑体 and 宋体 (bold too) and in Arial.
+    const struct {
+        const char* face;
+        const char* caption;
+        bool bold;
+    } captions[] = {
+        {"黑体", "电话：010-6666 8888", false},
+        {"黑体", "手机：138 0013 8000", false},
+        {"黑体", "zhang.wei@velmora.cn", false},
+        {"宋体", "021-5555 大辰 Zhāng Wěi", false},
+        {"宋体", "123 手工 ABC", true},
+        {"Arial", "Zhāng Dàchén 021", false},
+    };
+    doc::CardDocument card;
+    card.CardBackColor = 0xFFFFFF;
+    int top = 200;
+    for (const auto& c : captions) {
+        doc::CardObject* o = doc::CreateLabel(card, 0, 200, top);
+        o->Caption = QString::fromUtf8(c.caption);
+        o->FontName = QString::fromUtf8(c.face);
+        o->FontSize = 10;
+        o->FontBold = c.bold;
+        o->ForeColor = 0;
+        o->Width = 4600;
+        o->Height = 400;
+        top += 450;
+    }
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    const int cards = session.layout.CardCount;
+    ASSERT_GT(cards, 0);
+    w.cool_Click(Form2::PrintButton);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    ASSERT_GT(queue.jobs[0], 0);
+    const QString pdf = queue.pdfs().constLast();
+
+    // The text layer as a reader or a search sees it: every caption whole,
+    // once a card, in the characters the card holds.
+    const QString text = cupstest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const auto& c : captions)
+        EXPECT_EQ(text.count(QString::fromUtf8(c.caption)), cards) << c.caption << "\n" << text.toStdString();
+    for (const char* radical : {"⼿", "⼤", "⾠"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(radical))) << radical;
+    // No glyph became a bitmap font.
+    const QString fonts = cupstest::run(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_FALSE(fonts.contains(QStringLiteral("Type 3"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("TrueType"))) << fonts.toStdString();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Faces for printer text. A PDF that Qt writes embeds each face under the
+// installed font's own names, and reads each glyph's character from the
+// lowest code point the face's character map gives that glyph. Both go
+// wrong on the way through a print system:
+// - CUPS's PostScript stage (pdftocairo) splits a face into its Latin
+//   glyphs and the others, two fonts under the one PostScript name of the
+//   font's names; a PostScript-to-PDF stage (Ghostscript, cups-pdf) then
+//   takes the two for one font and prints the glyphs where they disagree as
+//   bitmaps without text: the digits and letters of a caption in 黑体, the
+//   pinyin of a caption in Arial;
+// - where a face maps a Kangxi radical and its ideograph to one glyph (Noto
+//   CJK: ⼿ and 手), the printed 手 reads as the radical ⼿ in the text.
+// Printer text is set in a copy of the installed face, registered under a
+// family of its own, that has only Windows names and no PostScript name (the
+// print system then names each part on its own) and a character map without
+// the radicals and control characters that share a glyph with another
+// character. Its outlines, metrics and layout tables are the installed
+// face's: the text prints in the same shapes at the same places.
+#include <QByteArray>
+#include <QFont>
+#include <QString>
+
+namespace platform {
+// `font` for printer text: the same size and style, its face the printing
+// copy of the face `font` resolves to, then `font`'s own families for
+// characters the face lacks. `font` itself when no copy can be made.
+QFont printerFont(const QFont& font);
+
+// The printing copy of the face at `index` of the font file `file`, named
+// `family` and `style`; empty when the file holds no such face with
+// outlines and a Unicode character map.
+QByteArray printableFaceData(const QString& file, int index, const QString& family, const QString& style);
+
+// Whether `family` names a printing copy (no font list shows one).
+bool isPrinterFamily(const QString& family);
+} // namespace platform
