@@ -406,7 +406,7 @@ void Form2::cool_Click(int Index)
         if (combo2->currentIndex() < 0) {
             platform::MsgBox(QStringLiteral("没有选定可用的打印机和纸张，不能打印！请检查打印机后再试。"),
                              platform::vbInformation, PaperTitle, this);
-        } else if (session_.layout.CardCount <= 0) {
+        } else if (session_.layout.CardCount <= 0 || shownSlots(Picture1_0->Image1) == 0) {
             platform::MsgBox(QStringLiteral("纸张上放不下一张名片，不能打印！请选择较大的纸张或减小卡间距离。"),
                              platform::vbInformation, PaperTitle, this);
         } else {
@@ -634,7 +634,7 @@ bool Form2::askToStop(bool closing)
 {
     if (asking_)
         return false;
-    if (stopAsked_)
+    if (waiting_ ? stopWaiting_ : stopAsked_)
         return true;
     QString question = waiting_ ? QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待")
                                 : QStringLiteral("正在打印。要在这一张打印完后停止打印");
@@ -643,18 +643,22 @@ bool Form2::askToStop(bool closing)
     const bool stop = platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion, PaperTitle, this)
                       == platform::vbYes;
     asking_ = false;
-    stopAsked_ = stopAsked_ || stop;
+    if (stop)
+        (waiting_ ? stopWaiting_ : stopAsked_) = true;
     return stop;
 }
 
 void Form2::closeEvent(QCloseEvent* e)
 {
     // A run keeps the window and its sheet until it ends: the close box
-    // offers to stop it, and the window closes once it has.
+    // offers to stop it, and the window closes once it has, without
+    // waiting for the printer to finish the copies already sent.
     if (printing_) {
         e->ignore();
-        if (askToStop(true))
+        if (askToStop(true)) {
             closeAfterRun_ = true;
+            stopWaiting_ = true;
+        }
         return;
     }
     Form_QueryUnload();

@@ -194,7 +194,8 @@ private:
     bool panelShown_ = true;
     bool printing_ = false;
     bool waiting_ = false;      // the run's copies are handed over; waiting for the printer to end them
-    bool stopAsked_ = false;    // the run stops after the sheet under way (or stops waiting)
+    bool stopAsked_ = false;    // the run stops after the sheet under way
+    bool stopWaiting_ = false;  // the window waits no more for the printer
     bool closeAfterRun_ = false;
     bool asking_ = false;       // the question to stop is on screen
     QImage straightPicture_, mirroredPicture_;

@@ -114,6 +114,7 @@ void Form2::PrintCopies()
     }
     printing_ = true;
     stopAsked_ = false;
+    stopWaiting_ = false;
     closeAfterRun_ = false;
     PrintPercent = 0;
     ycframe(false);
@@ -188,7 +189,7 @@ std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
                 still.push_back(open[k]);
         }
         open = std::move(still);
-        if (open.empty() || stopAsked_ || now() - handedOver >= JobWaitMs)
+        if (open.empty() || stopWaiting_ || now() - handedOver >= JobWaitMs)
             break;
         if (!shown) {
             showWaiting();
@@ -198,6 +199,8 @@ std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
         QEventLoop pause;
         QTimer::singleShot(std::max(0, JobPollMs), &pause, &QEventLoop::quit);
         pause.exec();
+        if (stopWaiting_)
+            break;
     }
     waiting_ = false;
     return states;

@@ -324,18 +324,20 @@ struct WatchedPrinters : ScriptedPrinters {
 
 TEST_F(PrintingTest, TheCloseBoxOrEscapeDuringARunAsksAndStopsAfterTheSheet)
 {
+    enum Act { CloseBox, EscapeInCopies, EscapeOnSheet };
     struct Case {
         const char* name;
-        bool closeBox; // else Escape in the copies box
+        Act act;
         int answer;
         size_t jobs;
         bool open; // the window afterwards
     };
     const Case cases[] = {
-        {"close box, stop", true, platform::vbYes, 3, false},
-        {"close box, go on", true, platform::vbNo, 10, true},
-        {"Escape, stop", false, platform::vbYes, 3, true},
-        {"Escape, go on", false, platform::vbNo, 10, true},
+        {"close box, stop", CloseBox, platform::vbYes, 3, false},
+        {"close box, go on", CloseBox, platform::vbNo, 10, true},
+        {"Escape in the copies box, stop", EscapeInCopies, platform::vbYes, 3, true},
+        {"Escape in the copies box, go on", EscapeInCopies, platform::vbNo, 10, true},
+        {"Escape with the focus parked, stop", EscapeOnSheet, platform::vbYes, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,10 +351,11 @@ TEST_F(PrintingTest, TheCloseBoxOrEscapeDuringARunAsksAndStopsAfterTheSheet)
         watched.afterPage = [&](int pages) {
             if (pages != 3)
                 return;
-            if (c.closeBox)
+            if (c.act == CloseBox)
                 QMetaObject::invokeMethod(w.get(), &QWidget::close, Qt::QueuedConnection);
             else
-                QCoreApplication::postEvent(w->Text2, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(c.act == EscapeInCopies ? static_cast<QWidget*>(w->Text2) : w->Combo3,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         };
         testenv::prompts().answer(c.answer);
         const std::vector<CardSlot> before = w->Picture1_0->Image1;
@@ -367,7 +370,7 @@ TEST_F(PrintingTest, TheCloseBoxOrEscapeDuringARunAsksAndStopsAfterTheSheet)
                     EXPECT_GT(redPixels(job.page, labelAt(s), 18), 0);
         const auto& asked = testenv::prompts().asked;
         ASSERT_GE(asked.size(), 1u);
-        EXPECT_EQ(asked[0].prompt, c.closeBox ? QStringLiteral("正在打印。要在这一张打印完后停止打印并关闭窗口吗？")
+        EXPECT_EQ(asked[0].prompt, c.act == CloseBox ? QStringLiteral("正在打印。要在这一张打印完后停止打印并关闭窗口吗？")
                                               : QStringLiteral("正在打印。要在这一张打印完后停止打印吗？"));
         if (c.answer == platform::vbYes) {
             ASSERT_EQ(asked.size(), 2u);
@@ -467,6 +470,26 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
+
+    // The close box while the window waits: it stops waiting, names the
+    // job and closes.
+    w->show();
+    testenv::prompts().asked.clear();
+    watched.jobs.clear();
+    watched.stateQueries = 0;
+    watched.onQuery = [&](int query) {
+        if (query == 1)
+            QMetaObject::invokeMethod(w.get(), &QWidget::close, Qt::QueuedConnection);
+    };
+    testenv::prompts().answer(platform::vbYes);
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(watched.stateQueries, 1);
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待并关闭窗口吗？"));
+    EXPECT_EQ(testenv::prompts().asked[1].prompt,
+              QStringLiteral("第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(PrintingTest, ASheetOfTinyCardsRendersTheCardOnceAndTheWindowAnswersWhileItPaints)

@@ -89,7 +89,8 @@ TEST_F(SettingsRangeTest, PastedTextInTheNumberBoxesKeepsOnlyDigits)
         {w->Text1[3], QStringLiteral("-999999999"), QStringLiteral("999999999"), 30},
         {w->Text1[3], QStringLiteral("4 5x"), QStringLiteral("45"), 45},
         {w->Text1[3], QStringLiteral("1e9"), QStringLiteral("19"), 19},
-        // The copies box: at most two characters.
+        // The copies box: at most two digits, counted once the rest is gone.
+        {w->Text2, QStringLiteral("a12"), QStringLiteral("12"), 19},
         {w->Text2, QStringLiteral("-7"), QStringLiteral("7"), 19},
     };
     for (const Case& c : cases) {
