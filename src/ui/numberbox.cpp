@@ -101,17 +101,11 @@ public:
             else if (i < pos)
                 --pos;
         }
-        // Too long: what came in last, just before the cursor, gives way,
-        // as a full box takes no more.
-        if (max_ > 0 && kept.size() > max_) {
-            const qsizetype excess = kept.size() - max_;
-            const qsizetype before = std::min<qsizetype>(excess, pos);
-            kept.remove(pos - before, before);
-            pos -= int(before);
-            kept.truncate(max_);
-        }
         input = kept;
-        return Acceptable;
+        // Too many digits: an edit is refused, as a full box takes no more
+        // (the pastes cut theirs to fit beforehand); a longer number the
+        // program shows stays as it is.
+        return max_ > 0 && kept.size() > max_ ? Invalid : Acceptable;
     }
 private:
     int max_;

@@ -26,11 +26,12 @@ int FilterKeyAscii(int KeyAscii, const QString& Allowed, bool AllowBackspace);
 // Ctrl (select all, copy, cut, paste, undo, redo).
 bool DigitKeyRefused(const QKeyEvent& k);
 
-// Makes the box hold digits only, at most `MaxDigits` of them (0: any
-// number). Whatever arrives (typed, pasted by its menu or by Ctrl+V or
-// Shift+Insert, dropped, set) keeps its digits first and is then cut to
-// what still fits, so pasting "a12" gives 12 and "-150" gives 150. A paste
-// is one step that undo takes back.
+// Makes the box hold digits only, and at most `MaxDigits` of them (0: any
+// number) as the user edits it. Whatever arrives (typed, pasted by its menu
+// or by Ctrl+V or Shift+Insert, dropped, set) keeps its digits first; a
+// paste is then cut to what still fits, so pasting "a12" gives 12 and
+// "-150" gives 150, and an edit beyond the length is refused. A paste is
+// one step that undo takes back. A longer number the program sets stays.
 void KeepDigitsOnly(QLineEdit* Box, int MaxDigits = 0);
 
 // Up adds 1 while the value is below Max, Down takes 1 while it is above
