@@ -14,6 +14,9 @@
 //                           peak_mb (memory added at the peak).
 //   BM_PrintLargestCard/m   one sheet holding the largest card (paper 2A),
 //                           mode 0 text, 1 picture: ms_per_sheet.
+//   BM_PaintTinyCardSheet   one A4 sheet of a plain 1 x 1 mm card with no
+//                           gaps, text mode, painted into a Qt PDF file at
+//                           600 dpi: ms_per_sheet and cards.
 // The queue's files of each run are removed job by job once the queue has
 // finished them.
 #include "benchcards.h"
@@ -101,13 +104,16 @@ struct Sheet {
     print::SheetOptions options;
 
     // paperId 0: one card at the printable area's corner.
-    Sheet(bool textMode, int paperId, float cardSideMm = 0)
+    // `gap`: both gaps, 0.1 mm; `plain`: the card without objects.
+    Sheet(bool textMode, int paperId, float cardSideMm = 0, const QString& gap = QStringLiteral("30"),
+          bool plain = false)
     {
         if (cardSideMm > 0) {
             card.CardWidth = card.CardHeight = float(cardSideMm * 10 * platform::TwipsPerTenthMm);
             card.CardBackColor = 0xC0FFFF;
         }
-        buildCard(card);
+        if (!plain)
+            buildCard(card);
         snaps = print::TakeCardSnapshots(card);
         content.Rows = content.Cols = 1;
         if (paperId > 0) {
@@ -115,7 +121,7 @@ struct Sheet {
             in.PaperId = paperId;
             in.CardW = float(double(card.CardWidth) / platform::TwipsPerTenthMm); // as the print window does
             in.CardH = float(double(card.CardHeight) / platform::TwipsPerTenthMm);
-            in.GapXText = in.GapYText = QStringLiteral("30");
+            in.GapXText = in.GapYText = gap;
             const print::SheetLayout layout = print::js(in);
             print::BuildPreview(cards, layout, snaps.Width, snaps.Height);
             content.Rows = layout.Rows;
@@ -278,6 +284,24 @@ void BM_PrintLargestCard(benchmark::State& state)
     state.counters["ms_per_sheet"] = ms / double(state.iterations());
     removeJobs(jobs);
 }
+void BM_PaintTinyCardSheet(benchmark::State& state)
+{
+    const Sheet sheet(true, 9, 1.0f, QStringLiteral("0"), true);
+    QTemporaryDir dir;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        writeFloor(pdf, sheet, dir.filePath(QStringLiteral("tiny.pdf")), QPageSize(QPageSize::A4), 600);
+        ms += double(t.nsecsElapsed()) / 1e6;
+    }
+    state.counters["ms_per_sheet"] = ms / double(state.iterations());
+    state.counters["cards"] = double(sheet.cards.size());
+}
+BENCHMARK(BM_PaintTinyCardSheet)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PrintLargestCard)->Arg(0)->Arg(1)->ArgName("picture")->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace

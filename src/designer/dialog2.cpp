@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <cmath>
 
@@ -155,15 +154,14 @@ Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent, doc::UndoHistory* und
     Label4[17] = new QLabel(QStringLiteral("名片高[0.1mm]："), Frame1[0]);
     setTwGeometry(Label4[17], 60, 870, 1545, 255);
     const float boxTops[2] = {390, 870};
-    // Digits only, at most four of them; this also holds for pasted text.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this);
     for (int i = 0; i < 2; ++i) {
         Text3[i] = new QLineEdit(Frame1[0]);
         Text3[i]->setAlignment(Qt::AlignCenter);
-        Text3[i]->setValidator(digits);
         Text3[i]->setMouseTracking(true);
         Text3[i]->setEnabled(false);
         Text3[i]->installEventFilter(this);
+        // Digits only, at most four of them, however they arrive.
+        ui::KeepDigitsOnly(Text3[i], 4);
         setTwGeometry(Text3[i], 1620, boxTops[i], 585, 270);
         connect(Text3[i], &QLineEdit::textChanged, this, [this, i] { Text3_Change(i); });
     }

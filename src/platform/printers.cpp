@@ -44,7 +44,8 @@ struct Cups {
     decltype(&cupsPrintFile) printFile = function<decltype(cupsPrintFile)>("cupsPrintFile");
     decltype(&cupsGetJobs2) getJobs = function<decltype(cupsGetJobs2)>("cupsGetJobs2");
     decltype(&cupsFreeJobs) freeJobs = function<decltype(cupsFreeJobs)>("cupsFreeJobs");
-    bool loaded() const { return getPPD && openPPD && closePPD && printFile && getJobs && freeJobs; }
+    decltype(&cupsLastError) lastError = function<decltype(cupsLastError)>("cupsLastError");
+    bool loaded() const { return getPPD && openPPD && closePPD && printFile && getJobs && freeJobs && lastError; }
 };
 #pragma GCC diagnostic pop
 
@@ -203,6 +204,38 @@ public:
 
     std::unique_ptr<PrintRun> startRun() override;
 
+    std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override
+    {
+        const Cups& c = cups();
+        if (!c.loaded())
+            return std::vector<JobState>(jobs.size(), JobState::Gone);
+        const QByteArray name = queueName(printer);
+        cups_job_t* listed = nullptr;
+        const int n = c.getJobs(CUPS_HTTP_DEFAULT, &listed, name.constData(), 0, CUPS_WHICHJOBS_ALL);
+        std::vector<JobState> states(jobs.size(), JobState::Gone);
+        if (n < 0) {
+            // A queue that no longer exists took its jobs with it; any other
+            // failure to ask says nothing about them yet.
+            if (c.lastError() != IPP_STATUS_ERROR_NOT_FOUND)
+                std::fill(states.begin(), states.end(), JobState::Pending);
+            return states;
+        }
+        for (int i = 0; i < n; ++i) {
+            const auto at = std::find(jobs.begin(), jobs.end(), listed[i].id);
+            if (at == jobs.end())
+                continue;
+            JobState& s = states[size_t(at - jobs.begin())];
+            switch (listed[i].state) {
+            case IPP_JSTATE_COMPLETED: s = JobState::Completed; break;
+            case IPP_JSTATE_CANCELED:
+            case IPP_JSTATE_ABORTED: s = JobState::Failed; break;
+            default: s = JobState::Pending; break;
+            }
+        }
+        c.freeJobs(n, listed);
+        return states;
+    }
+
     // The page as a PDF of the driver's own sheet, in a file of its own
     // that the caller removes once it has been sent.
     WrittenPage writePage(const PageJob& job, const PagePainter& paint)
@@ -355,6 +388,11 @@ PrinterService& printerService()
 
 std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<PageByPageRun>(*this); }
 
+std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)
+{
+    return std::vector<JobState>(jobs.size(), JobState::Completed);
+}
+
 bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs)
 {
     const QByteArray name = queueName(printer);
@@ -455,6 +493,17 @@ int ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
     }
     jobs.push_back(Job{job, page});
     return int(jobs.size());
+}
+
+std::vector<JobState> ScriptedPrinters::jobStates(const QString&, const std::vector<int>& ids)
+{
+    ++stateQueries;
+    std::vector<JobState> result;
+    for (int id : ids) {
+        const auto known = states.find(id);
+        result.push_back(known != states.end() ? known->second : finalState);
+    }
+    return result;
 }
 
 } // namespace platform

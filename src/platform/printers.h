@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,14 @@ struct PageJob {
 // Paints the page: the painter's unit is one twip, its origin the top-left
 // corner of the printable area; dpi is the printer's resolution for the job.
 using PagePainter = std::function<void(QPainter& p, int dpi)>;
+
+// What has become of a print job in the print system.
+enum class JobState {
+    Pending,   // waiting, held or printing
+    Completed, // printed
+    Failed,    // aborted by the print system or cancelled
+    Gone,      // the print system knows it no more (its queue was removed)
+};
 
 // A print run: pages handed in one after another, each its own job, sent in
 // the order given.
@@ -81,6 +90,10 @@ public:
     // A run of pages on these printers; by default each page is printed as
     // printPage prints it, before the next is painted.
     virtual std::unique_ptr<PrintRun> startRun();
+    // What has become of each of `jobs` (numbers printPage or a run gave) on
+    // the printer, in the same order. By default every job counts as
+    // printed: a service that cannot follow its jobs reports no loss.
+    virtual std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs);
 };
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers
@@ -116,6 +129,9 @@ public:
     // Records the job and paints its page into a picture of the printable
     // area at renderDpi; fails (0) for a printer that is not available.
     int printPage(const PageJob& job, const PagePainter& paint) override;
+    // A job's state from `states` by its number, else `finalState`; every
+    // question is counted in `stateQueries`.
+    std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override;
 
     struct Job {
         PageJob setup;
@@ -126,6 +142,9 @@ public:
     int setupsOpened = 0;
     int renderDpi = 72;
     std::vector<Job> jobs;
+    std::map<int, JobState> states;
+    JobState finalState = JobState::Completed;
+    int stateQueries = 0;
 
 private:
     const Printer* find(const QString& name) const;

@@ -401,7 +401,12 @@ void Form2::cool_Click(int Index)
     switch (Index) {
     case CalibrateButton: calibrate(); break;
     case PrintButton:
-        if (session_.layout.CardCount <= 0) {
+        // The sheet this window laid out: none until a printer that can
+        // print has given it a paper.
+        if (combo2->currentIndex() < 0) {
+            platform::MsgBox(QStringLiteral("没有选定可用的打印机和纸张，不能打印！请检查打印机后再试。"),
+                             platform::vbInformation, PaperTitle, this);
+        } else if (session_.layout.CardCount <= 0 || shownSlots(Picture1_0->Image1) == 0) {
             platform::MsgBox(QStringLiteral("纸张上放不下一张名片，不能打印！请选择较大的纸张或减小卡间距离。"),
                              platform::vbInformation, PaperTitle, this);
         } else {
@@ -601,8 +606,13 @@ void Form2::keyPressEvent(QKeyEvent* e)
         cool_Click(PrintButton);
         return;
     }
-    if (e->key() == Qt::Key_Escape)
-        return; // the window closes by its close button or close box only
+    if (e->key() == Qt::Key_Escape) {
+        // The window closes by its close button or close box only; during
+        // a run Escape offers to stop it.
+        if (printing_)
+            askToStop(false);
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 
@@ -620,8 +630,37 @@ void Form2::Form_QueryUnload()
     Picture1_0->update();
 }
 
+bool Form2::askToStop(bool closing)
+{
+    if (asking_)
+        return false;
+    if (waiting_ ? stopWaiting_ : stopAsked_)
+        return true;
+    QString question = waiting_ ? QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待")
+                                : QStringLiteral("正在打印。要在这一张打印完后停止打印");
+    question += closing ? QStringLiteral("并关闭窗口吗？") : QStringLiteral("吗？");
+    asking_ = true;
+    const bool stop = platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion, PaperTitle, this)
+                      == platform::vbYes;
+    asking_ = false;
+    if (stop)
+        (waiting_ ? stopWaiting_ : stopAsked_) = true;
+    return stop;
+}
+
 void Form2::closeEvent(QCloseEvent* e)
 {
+    // A run keeps the window and its sheet until it ends: the close box
+    // offers to stop it, and the window closes once it has, without
+    // waiting for the printer to finish the copies already sent.
+    if (printing_) {
+        e->ignore();
+        if (askToStop(true)) {
+            closeAfterRun_ = true;
+            stopWaiting_ = true;
+        }
+        return;
+    }
     Form_QueryUnload();
     QDialog::closeEvent(e);
 }

@@ -31,6 +31,7 @@ class QScrollBar;
 
 namespace platform {
 class PrintRun;
+enum class JobState;
 }
 
 namespace ui {
@@ -112,12 +113,22 @@ public:
     // The name of the print jobs in the printer's queue.
     QString JobTitle = QStringLiteral("Velmora");
     int PrintPercent = 0;
+    // Times this window's printing rendered the card whole (text mode: once
+    // a sheet, however many cards the sheet holds).
+    int CardRenders = 0;
+    // Following the jobs of a run: the clock (milliseconds, any origin),
+    // how long after the last copy was handed over the window waits for
+    // the printer, and how often it asks the print system meanwhile.
+    std::function<qint64()> Clock;
+    int JobWaitMs = 60000;
+    int JobPollMs = 500;
 
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
-    void PrintCopies();              // one job per copy, with the progress bar; reports copies lost
-    void PrintSheet(platform::PrintRun& run); // one sheet, one job of the run
+    void PrintCopies();              // one job per copy, with the progress bar; follows the jobs and reports copies lost
+    bool PrintSheet(platform::PrintRun& run, int copy, int copies); // one sheet, one job of the run; false: no card to print
     bool printing() const { return printing_; }
+    bool waitingForPrinter() const { return waiting_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();
     void ListPrinters();
@@ -166,6 +177,11 @@ private:
     void singleCardCase();
     void calibrate();
     const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
+    bool askToStop(bool closing);  // during a run: the question to stop it; true when the user agrees
+    std::vector<platform::JobState> followJobs(const std::vector<int>& jobs);
+    void showProgress(int percent);
+    void showWaiting();
+    qint64 now() const;
 
     // The title of the window's messages.
     static inline const QString PaperTitle = QStringLiteral("打印机纸张设置");
@@ -177,6 +193,11 @@ private:
     ScrollRange hRange_, vRange_;
     bool panelShown_ = true;
     bool printing_ = false;
+    bool waiting_ = false;      // the run's copies are handed over; waiting for the printer to end them
+    bool stopAsked_ = false;    // the run stops after the sheet under way
+    bool stopWaiting_ = false;  // the window waits no more for the printer
+    bool closeAfterRun_ = false;
+    bool asking_ = false;       // the question to stop is on screen
     QImage straightPicture_, mirroredPicture_;
 };
 

@@ -69,13 +69,14 @@ QGroupBox* frame(QWidget* parent, float left, float top, float width, float heig
     return f;
 }
 
-QLineEdit* numberBox(QWidget* parent, float left, float top, const QString& text, const QString& key)
+QLineEdit* numberBox(QWidget* parent, float left, float top, const QString& text, const QString& key,
+                     int maxDigits = 0)
 {
     auto* t = new QLineEdit(text, parent);
     t->setFont(QFont(QStringLiteral("宋体"), 10));
     t->setProperty("Tag", key);
     ui::setTwGeometry(t, left, top, 1365 - 840, 315); // the steppers cover the box's right part
-    ui::KeepDigitsOnly(t);
+    ui::KeepDigitsOnly(t, maxDigits);
     return t;
 }
 
@@ -224,8 +225,7 @@ void Form2::buildControls()
         ui::setTwGeometry(Check1[i], i % 2 == 0 ? 120 : 1410, rows[i / 2], 1155, 300);
     }
     Label1[5] = label(Frame1[0], 120, 1590, QStringLiteral("输出份数:"), QStringLiteral("打印份数"));
-    Text2 = numberBox(Frame1[0], 1050, 1500, QStringLiteral("1"), CopiesKey);
-    Text2->setMaxLength(2);
+    Text2 = numberBox(Frame1[0], 1050, 1500, QStringLiteral("1"), CopiesKey, 2);
     Text2->setToolTip(QStringLiteral("打印份数"));
     cool[CopiesUpButton] = ui::makeCoolButton(CopiesUpButton, Frame1[0], 1590, 1500, 270, 315, QStringLiteral("增加份数"), QStringLiteral("+ "));
     cool[CopiesDownButton] = ui::makeCoolButton(CopiesDownButton, Frame1[0], 1860, 1500, 555, 315, QStringLiteral("减小份数"), QStringLiteral("- "));

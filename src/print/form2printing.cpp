@@ -3,7 +3,9 @@
 #include "print/form2.h"
 
 #include "platform/modal.h"
+#include "platform/fonts.h"
 #include "platform/numbers.h"
+#include "platform/units.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "print/frmabout2.h"
@@ -13,14 +15,92 @@
 #include "ui/progressbar.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace print {
+
+namespace {
+
+// "3、4、7": numbers as a list reads them.
+QString listed(const std::vector<int>& numbers)
+{
+    QStringList texts;
+    for (int n : numbers)
+        texts << QString::number(n);
+    return texts.join(QStringLiteral("、"));
+}
+
+// What the end of a run tells: how far a stopped run got, the copies that
+// did not print (refused when handed over, or aborted, cancelled or lost
+// in the print system afterwards) and the jobs the printer had not yet
+// finished when the window stopped waiting. Empty when every copy asked
+// for printed.
+QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<platform::JobState>& states, bool stopped,
+                  const QString& printer)
+{
+    std::vector<int> pendingCopies, pendingJobs;
+    int lost = 0, sent = 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        sent += jobs[i] > 0;
+        if (jobs[i] <= 0 || states[i] == platform::JobState::Failed || states[i] == platform::JobState::Gone)
+            ++lost;
+        else if (states[i] == platform::JobState::Pending) {
+            pendingCopies.push_back(int(i) + 1);
+            pendingJobs.push_back(jobs[i]);
+        }
+    }
+    QStringList lines;
+    if (stopped)
+        lines << QStringLiteral("打印已停止：%1 份中送出了 %2 份。").arg(copies).arg(sent);
+    if (lost > 0)
+        lines << QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
+                     .arg(jobs.size())
+                     .arg(lost)
+                     .arg(printer);
+    if (!pendingCopies.empty())
+        lines << QStringLiteral("第 %1 份（打印作业 %2）打印机还没有打印完，请稍后到打印机%3的打印队列中查看。")
+                     .arg(listed(pendingCopies), listed(pendingJobs), printer);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+qint64 Form2::now() const { return Clock ? Clock() : QDeadlineTimer::current().deadline(); }
+
+void Form2::showProgress(int percent)
+{
+    PrintPercent = percent;
+    Picture2_1->show();
+    QImage bar(Picture2_1->size(), QImage::Format_RGB32);
+    ui::DrawProgressBar(bar, PrintPercent);
+    Picture2_1->setPicture(bar);
+    Picture2_1->repaint();
+}
+
+void Form2::showWaiting()
+{
+    Picture2_1->show();
+    QImage bar(Picture2_1->size(), QImage::Format_RGB32);
+    bar.fill(Qt::white);
+    {
+        QPainter p(&bar);
+        p.setFont(platform::cardFont(QStringLiteral("宋体"), 9.75));
+        p.setPen(platform::toQColor(0xC00000));
+        p.drawText(QRectF(bar.rect()), Qt::AlignCenter, QStringLiteral("等待打印机…"));
+    }
+    Picture2_1->setPicture(bar);
+    Picture2_1->repaint();
+}
 
 void Form2::PrintCopies()
 {
@@ -33,23 +113,34 @@ void Form2::PrintCopies()
         return;
     }
     printing_ = true;
+    stopAsked_ = false;
+    stopWaiting_ = false;
+    closeAfterRun_ = false;
+    PrintPercent = 0;
     ycframe(false);
     const int copies = platform::ValInt(Text2->text());
+    bool stopped = false;
     // Each sheet is painted here and travels to the printer while the next
-    // one is painted; a copy the printer did not take is counted at the end.
+    // one is painted. The window answers between sheets and while a large
+    // sheet is painted; a stop asked for meanwhile ends the run after the
+    // sheet under way.
     const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
     for (int done = 1; done <= copies; ++done) {
-        PrintSheet(*run);
+        if (!PrintSheet(*run, done, copies)) {
+            stopped = true;
+            break;
+        }
         Picture2_1->show();
         QApplication::processEvents();
-        PrintPercent = PrintPercentOf(done, copies);
-        QImage bar(Picture2_1->size(), QImage::Format_RGB32);
-        ui::DrawProgressBar(bar, PrintPercent);
-        Picture2_1->setPicture(bar);
-        Picture2_1->repaint();
+        showProgress(PrintPercentOf(done, copies));
+        if (stopAsked_ && done < copies) {
+            stopped = true;
+            break;
+        }
     }
     const std::vector<int> jobs = run->finish();
-    const auto lost = std::count(jobs.begin(), jobs.end(), 0);
+    // Every copy the print system took is followed to its end.
+    const std::vector<platform::JobState> states = followJobs(jobs);
     Picture2_1->hide();
     Picture2_0->update();
     // Single-card printing keeps the layout locked after a run.
@@ -59,29 +150,90 @@ void Form2::PrintCopies()
         cool[CloseButton]->setEnabled(true);
     }
     printing_ = false;
-    if (lost > 0)
-        platform::MsgBox(QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
-                             .arg(copies)
-                             .arg(lost)
-                             .arg(session_.Printer.DeviceName),
-                         platform::vbExclamation, PaperTitle, this);
+    const QString report = RunReport(copies, jobs, states, stopped, session_.Printer.DeviceName);
+    if (!report.isEmpty()) {
+        const bool trouble = report.contains(QLatin1Char('\n')) || !stopped;
+        platform::MsgBox(report, trouble ? platform::vbExclamation : platform::vbInformation, PaperTitle, this);
+    }
+    if (closeAfterRun_)
+        close();
 }
 
-void Form2::PrintSheet(platform::PrintRun& run)
+std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
+{
+    using platform::JobState;
+    std::vector<JobState> states(jobs.size(), JobState::Pending);
+    std::vector<size_t> open; // copies whose job has not come to its end yet
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i] > 0)
+            open.push_back(i);
+        else
+            states[i] = JobState::Failed; // refused when handed over
+    }
+    if (open.empty())
+        return states;
+    const qint64 handedOver = now();
+    const QString printer = session_.Printer.DeviceName;
+    waiting_ = true;
+    bool shown = false;
+    for (;;) {
+        std::vector<int> ids;
+        for (size_t i : open)
+            ids.push_back(jobs[i]);
+        const std::vector<JobState> found = platform::printerService().jobStates(printer, ids);
+        std::vector<size_t> still;
+        for (size_t k = 0; k < open.size(); ++k) {
+            const JobState s = k < found.size() ? found[k] : JobState::Pending;
+            states[open[k]] = s;
+            if (s == JobState::Pending)
+                still.push_back(open[k]);
+        }
+        open = std::move(still);
+        if (open.empty() || stopWaiting_ || now() - handedOver >= JobWaitMs)
+            break;
+        if (!shown) {
+            showWaiting();
+            shown = true;
+        }
+        // The window goes on answering while the printer works.
+        QEventLoop pause;
+        QTimer::singleShot(std::max(0, JobPollMs), &pause, &QEventLoop::quit);
+        pause.exec();
+        if (stopWaiting_)
+            break;
+    }
+    waiting_ = false;
+    return states;
+}
+
+bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
 {
     const PrintSession& S = session_;
+    // The sheet prints the slots as they stand when it starts.
+    const std::vector<CardSlot> shownCards = Picture1_0->Image1;
     SheetContent sheet;
-    sheet.Image1 = &Picture1_0->Image1;
+    sheet.Image1 = &shownCards;
     sheet.Rows = S.layout.Rows;
     sheet.Cols = S.layout.Cols;
     const SheetOptions options = sheetOptions();
+    // A sheet without a card is never sent.
+    if (PrintedSlots(sheet, options).empty())
+        return false;
     if (!options.textMode)
         sheet.card = printPicture();
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
+    // A sheet of many cards shows its progress and lets the window answer
+    // while it is painted.
+    const SheetProgress progress = [this, copy, copies](size_t painted, size_t total) {
+        const double share = (double(copy - 1) + double(painted) / double(std::max<size_t>(1, total))) / copies;
+        showProgress(int(std::floor(share * 100.0 + 0.5)));
+        QApplication::processEvents();
+    };
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
-    run.printPage(job, [&](QPainter& p, int dpi) { PaintSheet(p, dpi, sheet, options); });
+    run.printPage(job, [&](QPainter& p, int dpi) { CardRenders += PaintSheet(p, dpi, sheet, options, progress); });
+    return true;
 }
 
 const QImage& Form2::printPicture()

@@ -53,12 +53,11 @@ frmAbout2::frmAbout2(PrintSession& session, Form2* owner) : QDialog(owner), sess
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit(this);
         box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(3);
         box->setFont(QFont(QStringLiteral("宋体"), 10));
         box->setToolTip(QStringLiteral("如实际量得是12.3毫米,则填写123"));
         ui::setTwGeometry(box, 2340, i == 0 ? 840 : 1830, 1605, 330);
         box->installEventFilter(this);
-        ui::KeepDigitsOnly(box);
+        ui::KeepDigitsOnly(box, 3);
         Text1[size_t(i)] = box;
     }
     cool[OkButton] = ui::makeCoolButton(OkButton, this, 270, 2610, 1425, 405, QStringLiteral("确定"), QStringLiteral("确定(&Y)  "));

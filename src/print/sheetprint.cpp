@@ -8,6 +8,7 @@
 #include "print/printnumbers.h"
 
 #include <QFontMetricsF>
+#include <QPicture>
 #include <cmath>
 
 namespace print {
@@ -50,12 +51,29 @@ std::vector<size_t> PrintedSlots(const SheetContent& sheet, const SheetOptions& 
     return printed;
 }
 
-void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options)
+int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options,
+               const SheetProgress& progress)
 {
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     PrinterText text(p);
-    for (size_t k : PrintedSlots(sheet, options)) {
+    const std::vector<size_t> printed = PrintedSlots(sheet, options);
+    // Text mode's art is the same on every card: rendered once, then each
+    // slot plays the recording back.
+    QPicture art;
+    int renders = 0;
+    if (options.textMode && sheet.document && !printed.empty()) {
+        QPainter recorder(&art);
+        recorder.setRenderHints(p.renderHints());
+        doc::RenderOptions whole;
+        whole.scale = 1.0;
+        whole.withoutTexts = true;
+        doc::paintCard(recorder, *sheet.document, whole);
+        recorder.end();
+        ++renders;
+    }
+    size_t painted = 0;
+    for (size_t k : printed) {
         const CardSlot& slot = (*sheet.Image1)[k];
         const QRectF at(slot.Left, slot.Top, sheet.cardWidth, sheet.cardHeight);
         if (options.textMode) {
@@ -63,11 +81,7 @@ void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOpti
                 // The art at the printer's resolution, cut to the slot.
                 p.save();
                 p.setClipRect(at, Qt::IntersectClip);
-                p.translate(at.topLeft());
-                doc::RenderOptions art;
-                art.scale = 1.0;
-                art.withoutTexts = true;
-                doc::paintCard(p, *sheet.document, art);
+                p.drawPicture(at.topLeft(), art);
                 p.restore();
                 printTexts(text, sheet.document->Label, sheet.document->LabelCount, slot.Left, slot.Top);
                 printTexts(text, sheet.document->Field, sheet.document->FieldCount, slot.Left, slot.Top);
@@ -79,6 +93,8 @@ void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOpti
             p.setPen(printerPen(4, dpi));
             drawLines(p, CornerMarks(slot));
         }
+        if (++painted % SheetProgressStep == 0 && progress)
+            progress(painted, printed.size());
     }
     if (options.bisectors && sheet.Image1) {
         p.setPen(printerPen(2, dpi));
@@ -89,6 +105,7 @@ void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOpti
         drawLines(p, BaseLineTicks(*sheet.Image1, sheet.Rows, sheet.Cols));
     }
     p.restore();
+    return renders;
 }
 
 // ---------------------------------------------------------------- printer text

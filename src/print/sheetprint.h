@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace print {
@@ -45,10 +46,21 @@ struct SheetContent {
 // every slot of the layout; hidden Image1 are skipped.
 std::vector<size_t> PrintedSlots(const SheetContent& sheet, const SheetOptions& options);
 
+// How many cards a sheet paints between two reports of its progress.
+inline constexpr size_t SheetProgressStep = 256;
+
+// Told while a sheet is painted: the cards painted so far, of `total`.
+using SheetProgress = std::function<void(size_t painted, size_t total)>;
+
 // PrintSheet's page: each printed card, each followed by its corner marks,
 // then the bisector lines, then the base-line ticks. `dpi` sizes the pens
-// given in printer pixels (corner marks and ticks 4, bisectors 2).
-void PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options);
+// given in printer pixels (corner marks and ticks 4, bisectors 2). Text
+// mode renders the card's art once and repeats it in every slot, under each
+// card's own printer text. `progress` is told after every
+// SheetProgressStep cards. Gives the number of times the card was rendered
+// whole for the sheet (0 or 1).
+int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options,
+               const SheetProgress& progress = {});
 
 // ---- Printer text ----
 

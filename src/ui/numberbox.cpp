@@ -4,10 +4,16 @@
 #include "platform/units.h"
 
 #include <QChar>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QValidator>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,20 +68,29 @@ void UnhiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, NormalBoxColor); }
 
 bool DigitKeyRefused(const QKeyEvent& k)
 {
-    int code = 0;
     if (k.key() == Qt::Key_Backspace)
-        code = KeyAsciiBackspace;
-    else if (!k.text().isEmpty())
-        code = k.text().at(0).unicode();
-    else
         return false;
-    return FilterKeyAscii(code, QStringLiteral("0123456789"), true) == 0;
+    if (k.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    if (k.text().isEmpty() || !k.text().at(0).isPrint())
+        return false;
+    return FilterKeyAscii(k.text().at(0).unicode(), QStringLiteral("0123456789"), true) == 0;
 }
 
 namespace {
+
+QString digitsOf(const QString& text)
+{
+    QString kept;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            kept += c;
+    return kept;
+}
+
 class DigitsValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    DigitsValidator(QObject* parent, int maxDigits) : QValidator(parent), max_(maxDigits) {}
     State validate(QString& input, int& pos) const override
     {
         QString kept;
@@ -87,11 +102,69 @@ public:
                 --pos;
         }
         input = kept;
-        return Acceptable;
+        // Too many digits: an edit is refused, as a full box takes no more
+        // (the pastes cut theirs to fit beforehand); a longer number the
+        // program shows stays as it is.
+        return max_ > 0 && kept.size() > max_ ? Invalid : Acceptable;
     }
+private:
+    int max_;
 };
+
+// Pastes the clipboard's digits into the box, as many as fit in place of
+// the selection: one insertion, so undo takes it back whole.
+void pasteDigits(QLineEdit* box, int maxDigits)
+{
+    if (box->isReadOnly())
+        return;
+    QString digits = digitsOf(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    if (digits.isEmpty())
+        return;
+    if (maxDigits > 0)
+        digits.truncate(std::max<qsizetype>(0, maxDigits - (box->text().size() - box->selectedText().size())));
+    if (!digits.isEmpty() || box->hasSelectedText())
+        box->insert(digits);
+}
+
+// The box's paste commands, by key and by its context menu, paste digits.
+class DigitsPaste : public QObject {
+public:
+    DigitsPaste(QLineEdit* box, int maxDigits) : QObject(box), box_(box), max_(maxDigits) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_)
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+            pasteDigits(box_, max_);
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            QMenu* menu = box_->createStandardContextMenu();
+            for (QAction* a : menu->actions())
+                if (disconnect(a, SIGNAL(triggered()), box_, SLOT(paste()))) {
+                    a->setObjectName(QStringLiteral("edit-paste"));
+                    connect(a, &QAction::triggered, box_, [box = box_, max = max_] { pasteDigits(box, max); });
+                }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    int max_;
+};
+
 } // namespace
 
-void KeepDigitsOnly(QLineEdit* Box) { Box->setValidator(new DigitsValidator(Box)); }
+void KeepDigitsOnly(QLineEdit* Box, int MaxDigits)
+{
+    Box->setValidator(new DigitsValidator(Box, MaxDigits));
+    Box->installEventFilter(new DigitsPaste(Box, MaxDigits));
+}
 
 } // namespace ui

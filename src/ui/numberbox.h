@@ -20,14 +20,19 @@ inline constexpr int vbKeyDown = 40;
 // Backspace with AllowBackspace set; 0 otherwise, which swallows the key.
 int FilterKeyAscii(int KeyAscii, const QString& Allowed, bool AllowBackspace);
 
-// Whether a number box swallows the key press: a character other than a
-// digit. Backspace passes, and so do keys with no character (arrows, Delete).
+// Whether a number box swallows the key press: a printable character other
+// than a digit. Backspace passes, and so do keys with no printable
+// character (arrows, Delete, Escape) and the editing shortcuts held with
+// Ctrl (select all, copy, cut, paste, undo, redo).
 bool DigitKeyRefused(const QKeyEvent& k);
 
-// Text put into the box any other way than by typing (pasted, dropped)
-// obeys the same rule as typed keys: every character but a digit is
-// dropped. Text the program sets is left alone.
-void KeepDigitsOnly(QLineEdit* Box);
+// Makes the box hold digits only, and at most `MaxDigits` of them (0: any
+// number) as the user edits it. Whatever arrives (typed, pasted by its menu
+// or by Ctrl+V or Shift+Insert, dropped, set) keeps its digits first; a
+// paste is then cut to what still fits, so pasting "a12" gives 12 and
+// "-150" gives 150, and an edit beyond the length is refused. A paste is
+// one step that undo takes back. A longer number the program sets stays.
+void KeepDigitsOnly(QLineEdit* Box, int MaxDigits = 0);
 
 // Up adds 1 while the value is below Max, Down takes 1 while it is above
 // Min; any other key does nothing. A value already outside the range is

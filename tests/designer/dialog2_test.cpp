@@ -6,6 +6,8 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -310,9 +312,19 @@ TEST(CardSizeDialog, BoxesTakeDigitsOnlyAndEnterConfirms)
     EXPECT_EQ(w->text(), QStringLiteral("1234"));
     typeKey(w, Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(w->text(), QStringLiteral("123"));
-    // Pasted text is held to digits as well.
+    // Pasted text keeps its digits, as many as fit.
     w->insert(QStringLiteral("-5"));
+    EXPECT_EQ(w->text(), QStringLiteral("1235"));
     w->insert(QStringLiteral("4b"));
+    EXPECT_EQ(w->text(), QStringLiteral("1235"));
+    typeKey(w, Qt::Key_Backspace, QStringLiteral("\b"));
+    EXPECT_EQ(w->text(), QStringLiteral("123"));
+    // Select all, paste and undo work as in any text box.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a12"));
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->text(), QStringLiteral("12"));
+    QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w->text(), QStringLiteral("123"));
     EXPECT_EQ(d.Label4[1]->text(), QStringLiteral("1.23CM X 6.00CM"));
 

@@ -77,6 +77,10 @@ struct RecordingPrinters : platform::PrinterService {
             afterJob(int(jobs.size()));
         return jobs.back();
     }
+    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+    {
+        return real.jobStates(printer, ids);
+    }
     // The system's own run (pages sent while the next is painted), its job
     // numbers recorded when it finishes.
     std::unique_ptr<platform::PrintRun> startRun() override

@@ -301,7 +301,9 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_FALSE(w->isVisible());
 
-    // Alt+P prints once, wherever the focus is.
+    // Alt+P prints once, wherever the focus is (in the window the next
+    // print command opens: a closed one has let its sheet go).
+    w = open();
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));

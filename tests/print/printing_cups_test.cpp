@@ -18,6 +18,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -430,4 +431,108 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
     const QString fonts = cupstest::run(QStringLiteral("pdffonts"), {pdf});
     EXPECT_FALSE(fonts.contains(QStringLiteral("Type 3"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("TrueType"))) << fonts.toStdString();
+}
+
+namespace {
+
+// A private queue of a test, taking jobs into /dev/null; removed at the end.
+struct PrivateQueue {
+    QString name;
+    explicit PrivateQueue(const char* kind) : name(QStringLiteral("VelmoraTest%1%2").arg(QLatin1String(kind)).arg(getpid()))
+    {
+        const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+        EXPECT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
+    }
+    ~PrivateQueue() { QProcess::execute("lpadmin", {"-x", name}); }
+    PrivateQueue(const PrivateQueue&) = delete;
+    PrivateQueue& operator=(const PrivateQueue&) = delete;
+};
+
+// The test queue's jobs, with a test's hook at each question about their states.
+struct FollowedQueueJobs : cupstest::QueueJobs {
+    std::function<void(int query)> onQuery;
+    int queries = 0;
+    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+    {
+        if (onQuery)
+            onQuery(++queries);
+        return cupstest::QueueJobs::jobStates(printer, ids);
+    }
+};
+
+} // namespace
+
+TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    PrivateQueue stopped("Stopped");
+    ASSERT_EQ(QProcess::execute("cupsdisable", {stopped.name}), 0);
+    FollowedQueueJobs queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    // The last window laid out a sheet of ten cards on the test queue.
+    session.Printer.DeviceName = Queue;
+    {
+        Form2 before(card, snaps, session);
+        before.combo2->setCurrentIndex(comboIndexOfCode(before.combo2, 9));
+        ASSERT_EQ(session.layout.CardCount, 10);
+    }
+
+    // Opened on the stopped queue: no sheet, and printing sends nothing.
+    session.Printer.DeviceName = stopped.name;
+    {
+        Form2 w(card, snaps, session);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("打印机%1不可用！请检查是否正确安装了该打印机。").arg(stopped.name));
+        EXPECT_EQ(shownSlots(w.Picture1_0->Image1), 0);
+        w.cool_Click(Form2::PrintButton);
+        EXPECT_TRUE(queue.jobs.empty());
+        ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+        EXPECT_EQ(testenv::prompts().asked[1].prompt,
+                  QStringLiteral("没有选定可用的打印机和纸张，不能打印！请检查打印机后再试。"));
+    }
+
+    // Sheets laid out on the test queue go to the stopped one, which takes
+    // them and holds them. A minute on, the window names the jobs waiting.
+    testenv::prompts().asked.clear();
+    session.Printer.DeviceName = Queue;
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    session.Printer.DeviceName = stopped.name;
+    qint64 clock = 0;
+    w.Clock = [&clock] { return clock += 31000; };
+    w.JobPollMs = 0;
+    w.Text2->setText(QStringLiteral("2"));
+    w.cool_Click(Form2::PrintButton);
+    ASSERT_EQ(queue.jobs.size(), 2u);
+    ASSERT_GT(queue.jobs[0], 0);
+    ASSERT_GT(queue.jobs[1], 0);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("第 1、2 份（打印作业 %1、%2）打印机还没有打印完，请稍后到打印机%3的打印队列中查看。")
+                  .arg(queue.jobs[0])
+                  .arg(queue.jobs[1])
+                  .arg(stopped.name));
+
+    // The queue removed while the window waits for the next run's copies:
+    // they never print, and the message says so.
+    testenv::prompts().asked.clear();
+    queue.jobs.clear();
+    w.Clock = {};
+    w.JobPollMs = 50;
+    queue.onQuery = [&](int query) {
+        if (query == 2)
+            QProcess::execute("lpadmin", {"-x", stopped.name});
+    };
+    queue.queries = 0;
+    w.Text2->setText(QStringLiteral("3"));
+    w.cool_Click(Form2::PrintButton);
+    ASSERT_EQ(queue.jobs.size(), 3u);
+    EXPECT_TRUE(std::all_of(queue.jobs.begin(), queue.jobs.end(), [](int id) { return id > 0; }));
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("3 份中有 3 份没有送到打印机%1！请检查打印机后补打这些份数。").arg(stopped.name));
 }

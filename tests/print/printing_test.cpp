@@ -29,7 +29,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QKeyEvent>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pwd.h>
@@ -301,6 +305,250 @@ TEST_F(PrintingTest, CopiesLostOnTheWayAreCountedAndReportedAtTheEnd)
     EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 
+// Printers that let a test act after each page handed over and at each
+// question about the jobs' states.
+struct WatchedPrinters : ScriptedPrinters {
+    std::function<void(int pages)> afterPage;
+    std::function<void(int query)> onQuery;
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        const int id = ScriptedPrinters::printPage(job, paint);
+        if (afterPage)
+            afterPage(int(jobs.size()));
+        return id;
+    }
+    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+    {
+        if (onQuery)
+            onQuery(stateQueries + 1);
+        return ScriptedPrinters::jobStates(printer, ids);
+    }
+};
+
+TEST_F(PrintingTest, TheCloseBoxOrEscapeDuringARunAsksAndStopsAfterTheSheet)
+{
+    enum Act { CloseBox, EscapeInCopies, EscapeOnSheet };
+    struct Case {
+        const char* name;
+        Act act;
+        int answer;
+        size_t jobs;
+        bool open; // the window afterwards
+    };
+    const Case cases[] = {
+        {"close box, stop", CloseBox, platform::vbYes, 3, false},
+        {"close box, go on", CloseBox, platform::vbNo, 10, true},
+        {"Escape in the copies box, stop", EscapeInCopies, platform::vbYes, 3, true},
+        {"Escape in the copies box, go on", EscapeInCopies, platform::vbNo, 10, true},
+        {"Escape with the focus parked, stop", EscapeOnSheet, platform::vbYes, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::prompts().asked.clear();
+        WatchedPrinters watched;
+        use(watched);
+        auto w = open();
+        w->show();
+        w->Text2->setText(QStringLiteral("10"));
+        // After the third sheet the user acts; the window sees it between sheets.
+        watched.afterPage = [&](int pages) {
+            if (pages != 3)
+                return;
+            if (c.act == CloseBox)
+                QMetaObject::invokeMethod(w.get(), &QWidget::close, Qt::QueuedConnection);
+            else
+                QCoreApplication::postEvent(c.act == EscapeInCopies ? static_cast<QWidget*>(w->Text2) : w->Combo3,
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        };
+        testenv::prompts().answer(c.answer);
+        const std::vector<CardSlot> before = w->Picture1_0->Image1;
+        ASSERT_EQ(shownSlots(before), 10);
+        w->cool[Form2::PrintButton]->click();
+
+        // Every sheet sent carries all its cards.
+        ASSERT_EQ(watched.jobs.size(), c.jobs);
+        for (const auto& job : watched.jobs)
+            for (const CardSlot& s : before)
+                if (s.Visible)
+                    EXPECT_GT(redPixels(job.page, labelAt(s), 18), 0);
+        const auto& asked = testenv::prompts().asked;
+        ASSERT_GE(asked.size(), 1u);
+        EXPECT_EQ(asked[0].prompt, c.act == CloseBox ? QStringLiteral("正在打印。要在这一张打印完后停止打印并关闭窗口吗？")
+                                              : QStringLiteral("正在打印。要在这一张打印完后停止打印吗？"));
+        if (c.answer == platform::vbYes) {
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_EQ(asked[1].prompt, QStringLiteral("打印已停止：10 份中送出了 3 份。"));
+        } else {
+            EXPECT_EQ(asked.size(), 1u);
+        }
+        EXPECT_EQ(w->isVisible(), c.open);
+        EXPECT_FALSE(w->printing());
+        // The window keeps its sheet; a closed one shows it no more.
+        EXPECT_EQ(shownSlots(w->Picture1_0->Image1), c.open ? 10 : 0);
+        platform::setPrinterService(&printers);
+    }
+}
+
+// A queue that the print system reports stopped but that still takes jobs,
+// as CUPS does.
+struct StoppedQueue : ScriptedPrinters {
+    bool stopped = false;
+    bool isAvailable(const QString& name) override { return !stopped && ScriptedPrinters::isAvailable(name); }
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        const bool was = std::exchange(stopped, false);
+        const int id = ScriptedPrinters::printPage(job, paint);
+        stopped = was;
+        return id;
+    }
+};
+
+TEST_F(PrintingTest, AWindowOpenedOnAStoppedQueueSendsNoBlankSheet)
+{
+    StoppedQueue queue;
+    use(queue);
+    {
+        auto first = open();
+        first->cool[Form2::PrintButton]->click();
+        ASSERT_EQ(queue.jobs.size(), 1u);
+    }
+    queue.stopped = true;
+    testenv::prompts().asked.clear();
+    auto w = open();
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("打印机Laser不可用！请检查是否正确安装了该打印机。"));
+    EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
+    w->Text2->setText(QStringLiteral("2"));
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(queue.jobs.size(), 1u);
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[1].prompt,
+              QStringLiteral("没有选定可用的打印机和纸张，不能打印！请检查打印机后再试。"));
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
+}
+
+TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreReported)
+{
+    using platform::JobState;
+    WatchedPrinters watched;
+    use(watched);
+    auto w = open();
+    qint64 clock = 0;
+    w->Clock = [&clock] { return clock; };
+    w->JobPollMs = 0;
+    w->Text2->setText(QStringLiteral("5"));
+
+    // Copy 2 aborted and copy 3 cancelled by the print system, copy 4 gone
+    // with its queue; copy 5 prints at the third question. The window waits,
+    // saying so, and answers meanwhile.
+    watched.states = {{2, JobState::Failed}, {3, JobState::Failed}, {4, JobState::Gone}, {5, JobState::Pending}};
+    bool waitingShown = false;
+    watched.onQuery = [&](int query) {
+        clock += 1000;
+        if (query == 2)
+            waitingShown = w->waitingForPrinter() && !w->Picture2_1->isHidden() && !w->combo1_0->isEnabled();
+        if (query == 3)
+            watched.states[5] = JobState::Completed;
+    };
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(watched.jobs.size(), 5u);
+    EXPECT_EQ(watched.stateQueries, 3);
+    EXPECT_TRUE(waitingShown);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("5 份中有 3 份没有送到打印机Laser！请检查打印机后补打这些份数。"));
+    EXPECT_TRUE(w->Picture2_1->isHidden());
+    EXPECT_TRUE(w->combo1_0->isEnabled());
+
+    // A job still waiting a minute after the last copy was handed over
+    // ends the wait; the message names it.
+    testenv::prompts().asked.clear();
+    watched.jobs.clear();
+    watched.states = {{2, JobState::Pending}};
+    watched.onQuery = [&](int) { clock += 25000; };
+    watched.stateQueries = 0;
+    w->Text2->setText(QStringLiteral("3"));
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(watched.stateQueries, 3); // at 25, 50 and 75 seconds
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
+
+    // The close box while the window waits: it stops waiting, names the
+    // job and closes.
+    w->show();
+    testenv::prompts().asked.clear();
+    watched.jobs.clear();
+    watched.stateQueries = 0;
+    watched.onQuery = [&](int query) {
+        if (query == 1)
+            QMetaObject::invokeMethod(w.get(), &QWidget::close, Qt::QueuedConnection);
+    };
+    testenv::prompts().answer(platform::vbYes);
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(watched.stateQueries, 1);
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待并关闭窗口吗？"));
+    EXPECT_EQ(testenv::prompts().asked[1].prompt,
+              QStringLiteral("第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(PrintingTest, ASheetOfTinyCardsRendersTheCardOnceAndTheWindowAnswersWhileItPaints)
+{
+    WatchedPrinters watched;
+    use(watched);
+    watched.renderDpi = 72;
+    // A grey card of 8 x 8 screen pixels (2.1 mm) with no gaps: thousands
+    // of cards on A4.
+    card.resetToNewCard();
+    card.CardWidth = card.CardHeight = 120;
+    card.CardBackColor = 0x808080;
+    takeSnapshots();
+    auto w = open();
+    w->Text1[2]->setText(QStringLiteral("0"));
+    w->Text1[3]->setText(QStringLiteral("0"));
+    const int cards = session.layout.CardCount;
+    ASSERT_GT(cards, int(4 * SheetProgressStep));
+    w->show();
+    w->Text2->setText(QStringLiteral("2"));
+
+    // Escape while the first sheet is painted: the window answers at once,
+    // its bar has moved, and the run stops once that sheet is sent.
+    int percentSeen = -1;
+    size_t jobsSeen = 99;
+    QTimer::singleShot(0, w.get(), [&] {
+        percentSeen = w->PrintPercent;
+        jobsSeen = watched.jobs.size();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w->Text2, &escape);
+    });
+    testenv::prompts().answer(platform::vbYes);
+    w->cool[Form2::PrintButton]->click();
+
+    EXPECT_EQ(jobsSeen, 0u);
+    EXPECT_GT(percentSeen, 0);
+    EXPECT_LT(percentSeen, 50);
+    ASSERT_EQ(watched.jobs.size(), 1u);
+    EXPECT_EQ(w->CardRenders, 1);
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[1].prompt, QStringLiteral("打印已停止：2 份中送出了 1 份。"));
+    // The cards are on the page: the first and one halfway in grey.
+    const QImage& page = watched.jobs[0].page;
+    for (const CardSlot& s : {w->Picture1_0->Image1.front(), w->Picture1_0->Image1[size_t(cards / 2)]}) {
+        const QPoint middle(int((s.Left + s.Width / 2) * 72 / 1440), int((s.Top + s.Height / 2) * 72 / 1440));
+        EXPECT_EQ(qGray(page.pixel(middle)), 0x80) << s.Left << "," << s.Top;
+    }
+
+    // A whole run renders the card once a sheet, whatever it holds.
+    testenv::prompts().asked.clear();
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(watched.jobs.size(), 3u);
+    EXPECT_EQ(w->CardRenders, 3);
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+}
+
 TEST_F(PrintingTest, CalibrationPrintsThePageAndStoresTheMeasuredValues)
 {
     auto w = open();
@@ -414,7 +662,11 @@ TEST(PrintingCups, CopiesReachThePdfQueueOneJobEach)
     ASSERT_EQ(session.layout.CardCount, 10);
     w.Check1[0]->setChecked(true);
     w.Text2->setText(QStringLiteral("2"));
+    w.JobWaitMs = 240000;
     w.cool[Form2::PrintButton]->click();
+    // The window gave itself back once the queue had finished both jobs.
+    EXPECT_TRUE(platform::WaitForPrintJobs(queue, jobs.jobs, 0));
+    EXPECT_TRUE(testenv::prompts().asked.empty());
 
     const QStringList pdfs = jobs.pdfs();
     ASSERT_EQ(pdfs.size(), 2);

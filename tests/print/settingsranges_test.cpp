@@ -3,6 +3,7 @@
 // pasted text open and lay out the real window with sane values, and a
 // setting that cannot be written is told to the user.
 #include "print/form2.h"
+#include "print/frmabout2.h"
 
 #include "common/testenv.h"
 #include "platform/prompts.h"
@@ -14,6 +15,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -86,7 +89,8 @@ TEST_F(SettingsRangeTest, PastedTextInTheNumberBoxesKeepsOnlyDigits)
         {w->Text1[3], QStringLiteral("-999999999"), QStringLiteral("999999999"), 30},
         {w->Text1[3], QStringLiteral("4 5x"), QStringLiteral("45"), 45},
         {w->Text1[3], QStringLiteral("1e9"), QStringLiteral("19"), 19},
-        // The copies box: at most two characters.
+        // The copies box: at most two digits, counted once the rest is gone.
+        {w->Text2, QStringLiteral("a12"), QStringLiteral("12"), 19},
         {w->Text2, QStringLiteral("-7"), QStringLiteral("7"), 19},
     };
     for (const Case& c : cases) {
@@ -94,7 +98,7 @@ TEST_F(SettingsRangeTest, PastedTextInTheNumberBoxesKeepsOnlyDigits)
         c.box->setFocus();
         c.box->selectAll();
         QGuiApplication::clipboard()->setText(c.pasted);
-        c.box->paste(); // the box's context menu; Ctrl+V is not a digit and the box refuses it
+        c.box->paste(); // as a drop or any other insertion: the box's own paste
 
         EXPECT_EQ(c.box->text(), c.kept);
         EXPECT_EQ(session.layout.GapX, c.gap);
@@ -103,6 +107,80 @@ TEST_F(SettingsRangeTest, PastedTextInTheNumberBoxesKeepsOnlyDigits)
     }
     EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("19"));
     EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("7"));
+}
+
+namespace {
+
+// Pastes by the box's context menu, as a right click opens it.
+void pasteByMenu(QLineEdit* box)
+{
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &click);
+    const QList<QMenu*> menus = box->findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    QAction* paste = nullptr;
+    for (QAction* a : menus.last()->actions())
+        if (a->objectName() == QLatin1String("edit-paste"))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menus.last()->close();
+    delete menus.last();
+}
+
+} // namespace
+
+TEST_F(SettingsRangeTest, NumberBoxesKeepTheDigitsOfAPasteAndTakeTheEditingKeys)
+{
+    auto w = open();
+    frmAbout2 calibration(session, w.get());
+    QLineEdit* calib = calibration.Text1[0];
+    struct Case {
+        QLineEdit* box;
+        QString before;
+        bool selectAll; // by Ctrl+A; else the cursor at the end
+        QString pasted;
+        bool byMenu; // else Ctrl+V
+        QString after;
+    };
+    const Case cases[] = {
+        // The copies box: at most two digits, counted once the others are gone.
+        {w->Text2, QStringLiteral("5"), true, QStringLiteral("a12"), true, QStringLiteral("12")},
+        {w->Text2, QStringLiteral("5"), true, QStringLiteral("a12"), false, QStringLiteral("12")},
+        {w->Text2, QStringLiteral("3"), false, QStringLiteral("x45"), false, QStringLiteral("34")},
+        // A calibration box: three digits.
+        {calib, QStringLiteral("88"), true, QStringLiteral("-150"), true, QStringLiteral("150")},
+        {calib, QStringLiteral("88"), true, QStringLiteral("-150"), false, QStringLiteral("150")},
+        // A gap box: any number of digits.
+        {w->Text1[3], QStringLiteral("30"), true, QStringLiteral("x4 5"), false, QStringLiteral("45")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.pasted + (c.byMenu ? " by menu" : " by Ctrl+V")).toStdString());
+        c.box->setText(c.before);
+        c.box->setFocus();
+        c.box->end(false);
+        if (c.selectAll) {
+            QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(c.box->selectedText(), c.before);
+        }
+        QGuiApplication::clipboard()->setText(c.pasted);
+        if (c.byMenu)
+            pasteByMenu(c.box);
+        else
+            QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), c.after);
+        // Undo takes the paste back whole.
+        QTest::keyClick(c.box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), c.before);
+        // Typed letters still stay out; a full box takes no more digits.
+        QTest::keyClicks(c.box, QStringLiteral("b"));
+        EXPECT_EQ(c.box->text(), c.before);
+    }
+    w->Text2->setText(QStringLiteral("12"));
+    w->Text2->end(false);
+    QTest::keyClicks(w->Text2, QStringLiteral("7"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("12"));
+    EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("12"));
 }
 
 // The settings file cannot be written (a folder stands where it belongs):
