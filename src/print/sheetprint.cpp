@@ -1,12 +1,12 @@
 #include "print/sheetprint.h"
 
 #include "document/render.h"
+#include "document/textmetrics.h"
 #include "platform/fonts.h"
 #include "platform/units.h"
 #include "print/marks.h"
 #include "print/printnumbers.h"
 
-#include <QFontMetricsF>
 #include <cmath>
 
 namespace print {
@@ -99,18 +99,23 @@ void PrinterText::setFont(const QString& name, double points, bool bold, bool it
     font_ = platform::cardFont(name, points, bold, italic, underline);
     // Sized in twips, the painter's unit: a point is 20 twips.
     font_.setPixelSize(std::max(1, int(std::lround(points * 20.0))));
+    // Lines go where the card's painting puts them (the same face, the same
+    // metrics, in card pixels of 15 twips), so that print and screen agree.
+    const doc::LineMetrics m = doc::lineMetrics(doc::cardTextFont(name, points, bold, italic, underline));
+    ascent_ = m.ascent * platform::TwipsPerPixel;
+    lineHeight_ = m.lineHeight * platform::TwipsPerPixel;
 }
 
 void PrinterText::fill(const QRectF& r, quint32 bgr) { p_.fillRect(r, platform::toQColor(bgr)); }
 
-double PrinterText::lineHeight() const { return QFontMetricsF(font_).lineSpacing(); }
+double PrinterText::lineHeight() const { return lineHeight_; }
 
 void PrinterText::printLine(const QString& line)
 {
     if (!line.isEmpty()) {
         p_.setFont(font_);
         p_.setPen(platform::toQColor(color_));
-        p_.drawText(QPointF(CurrentX, CurrentY + QFontMetricsF(font_).ascent()), line);
+        p_.drawText(QPointF(CurrentX, CurrentY + ascent_), line);
     }
     CurrentY += lineHeight();
     CurrentX = 0;
