@@ -582,8 +582,8 @@ TEST(FileCommands, ClicksThatChangeNothingLeaveTheCardSaved)
     }
 }
 
-// A click after Undo changes nothing either: Redo still brings the undone
-// move back.
+// A click after Undo changes nothing either, though it fits the text with
+// 自动大小 ticked: Redo still brings the undone move back.
 TEST(FileCommands, AClickAfterUndoKeepsRedo)
 {
     const QString path = testenv::tempDir() + "/redo.kvx";
@@ -591,7 +591,7 @@ TEST(FileCommands, AClickAfterUndoKeepsRedo)
     auto w = showDesigner();
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
-    w->panels().text->Check2->setChecked(true);
+    w->panels().text->Check2->setChecked(false);
     QWidget* c = w->picSection(0);
     QTest::mouseMove(c, QPoint(50, 25));
     QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, QPoint(50, 25));
@@ -604,6 +604,7 @@ TEST(FileCommands, AClickAfterUndoKeepsRedo)
     w->cool_Click(ui::CmdUndo);
     ASSERT_EQ(text->Left, 600.0f);
     ASSERT_TRUE(w->undo().CanRedo());
+    w->panels().text->Check2->setChecked(true);
     clickCard(*w, QPoint(50, 25));
     EXPECT_EQ(w->editor().edit.CurrentCtl, (doc::ObjRef{doc::KindLabel, 1}));
     clickCard(*w, QPoint(300, 180));
