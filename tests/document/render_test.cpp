@@ -271,9 +271,11 @@ TEST(Render, WindowsFacesFillTheBoxesAWindowsMachineGivesThem)
             // Each line's ink in its cell (20..36 and 36..52), a pixel of
             // the glyphs' own shape either side allowed.
             for (int y = 0; y < inBox.height(); ++y)
-                for (int x = 0; x < inBox.width(); ++x)
-                    if (bgr(inBox.pixel(x, y)) != White)
+                for (int x = 0; x < inBox.width(); ++x) {
+                    if (bgr(inBox.pixel(x, y)) != White) {
                         ASSERT_TRUE(y >= 19 && y < 53) << "ink outside the lines at " << x << "," << y;
+                    }
+                }
             EXPECT_GT(inkIn(inBox, QRectF(300, 300, 960, 240), White), 40);
             EXPECT_GT(inkIn(inBox, QRectF(300, 540, 960, 240), White), 40);
         }

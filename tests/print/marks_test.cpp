@@ -126,7 +126,8 @@ TEST(PrinterText, WindowsFacesPrintALineAnEmHigh)
     QPainter p(&img);
     PrinterText t(p);
     for (const char* face : {"宋体", "黑体", "SimSun", "幼圆"})
-        for (const auto& [points, twips] : {std::pair{9.0, 180.0}, {10.5, 210.0}, {12.0, 240.0}, {24.0, 480.0}}) {
+        for (const auto& [points, twips] :
+             {std::pair{9.0, 180.0}, std::pair{10.5, 210.0}, std::pair{12.0, 240.0}, std::pair{24.0, 480.0}}) {
             t.setFont(QString::fromUtf8(face), points);
             EXPECT_DOUBLE_EQ(t.lineHeight(), twips) << face << " " << points;
         }
