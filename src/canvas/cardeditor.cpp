@@ -34,6 +34,29 @@ int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
 
 double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
 
+// With 自动大小 ticked a text takes the box its caption needs: a box that
+// changes is a change of the card (in a step of its own when `ownStep`,
+// else in the gesture's), a box that fits already takes only the AutoSize
+// flag, which is no change of the card: no step, and a saved card stays saved.
+void fitTicked(CardEditor& e, const doc::ObjRef& ref, bool ownStep)
+{
+    doc::CardObject* o = e.card.object(ref);
+    if (!o)
+        return;
+    doc::CardObject fitted = *o;
+    fitted.AutoSize = true;
+    doc::applyAutoSize(fitted);
+    if (fitted.Width == o->Width && fitted.Height == o->Height) {
+        if (!o->AutoSize)
+            doc::SetAutoSizeFlag(e.card, e.undo, ref);
+        return;
+    }
+    if (ownStep)
+        SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
+    *o = std::move(fitted);
+    e.card.markChanged();
+}
+
 } // namespace
 
 int panelOf(int kind)
@@ -315,11 +338,9 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     if (s.SingleSel()) {
         if (doc::CardObject* o = current()) {
             if (isLabelType(*o) && AutoSizeTicked) {
-                if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField) {
-                    // The end of the gesture that placed or sized it: its step.
-                    o->AutoSize = true;
-                    doc::applyAutoSize(*o);
-                }
+                // The end of the gesture that placed or sized it: its step.
+                if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField)
+                    fitTicked(*this, s.CurrentCtl, false);
                 ShowSelectBox(*this);
             }
             ShowGrips(*this, sectionOf(*o));
@@ -385,17 +406,8 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     } else {
         s.addSingle();
     }
-    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked) {
-        // Fitting a text that was not auto-sized changes the card: a step.
-        doc::CardObject fitted = *o;
-        fitted.AutoSize = true;
-        doc::applyAutoSize(fitted);
-        if (!(fitted == *o)) {
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoProperties);
-            *o = std::move(fitted);
-            card.markChanged();
-        }
-    }
+    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked)
+        fitTicked(*this, obj, true);
     if (o->Kind == doc::KindField) {
         s.ObjKind = doc::KindField;
         textFormat();
@@ -470,10 +482,14 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
         changed();
         return;
     }
+    // The card changed when the object came to another place (or shows
+    // again); a group changes as it is dragged.
+    bool moved = !o->Visible || (s.MultiSel() && s.DragStarted);
     o->Visible = true;
     // Only a left or middle press placed the outline on the object; the
     // release of the menu's right press leaves it where it is.
     if (button != Qt::RightButton) {
+        moved = moved || o->Left != s.SelectBox.Left || o->Top != s.SelectBox.Top;
         o->Left = s.SelectBox.Left;
         o->Top = s.SelectBox.Top;
     }
@@ -490,7 +506,8 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
             textFormat();
         ShowGrips(*this, sectionOf(*o));
     }
-    card.markChanged();
+    if (moved)
+        card.markChanged();
     s.EditState = o->Kind == doc::KindField ? s.PrevEditState : StateOnObject;
     HideGuides();
     SetRefBox(*this);

@@ -65,7 +65,8 @@ class LabelText {
 public:
     explicit LabelText(const CardObject& o)
         : caption_(o.Caption), fontName_(o.FontName), fontSize_(o.FontSize), bold_(o.FontBold),
-          italic_(o.FontItalic), underline_(o.FontUnderline), font_(labelFont(o)), fm_(font_)
+          italic_(o.FontItalic), underline_(o.FontUnderline), font_(labelFont(o)), fm_(font_),
+          metrics_(lineMetrics(font_))
     {
     }
 
@@ -76,8 +77,7 @@ public:
     }
 
     const QFont& font() const { return font_; }
-    double ascent() const { return fm_.ascent(); }
-    double lineHeight() const { return labelLineHeight(fm_); }
+    const LineMetrics& metrics() const { return metrics_; }
 
     // Line `i` of the caption (split as labelLines does), or false past the
     // last. Lines are found as painting first asks for them.
@@ -126,6 +126,7 @@ private:
     bool bold_, italic_, underline_;
     QFont font_;
     QFontMetricsF fm_;
+    LineMetrics metrics_;
     std::vector<Line> lines_;
     qsizetype next_ = 0; // where the next line starts; -1 when all are found
 };
@@ -161,10 +162,10 @@ LabelTextCache& labelTexts()
 void paintLabel(QPainter& p, const CardObject& o, const QRectF& visible)
 {
     const QRectF box(o.Left, o.Top, o.Width, o.Height);
-    if (!(box.width() > 0 && box.height() > 0) || !shows(box, visible))
+    if (!(box.width() > 0 && box.height() > 0) ||
+        !shows(box, visible, InkReach * cardTextPixels(double(o.FontSize)) * Px))
         return;
     p.save();
-    p.setClipRect(box, Qt::IntersectClip);
     if (o.BackStyle != 0)
         p.fillRect(box, colour(o.BackColor));
     double inset = 0;
@@ -173,15 +174,19 @@ void paintLabel(QPainter& p, const CardObject& o, const QRectF& visible)
         inset = 1;
     }
 
-    // Text is laid out in card pixels, where the label font is sized.
+    // Text is laid out in card pixels, where the label font is sized. It
+    // shows within its box, and its glyphs whole where they reach a little
+    // past it (a substitute face's glyphs, the lean of italic letters).
+    LabelText& text = labelTexts().of(o);
+    const LineMetrics& m = text.metrics();
+    p.setClipRect(box.adjusted(-m.left * Px, -m.above * Px, m.right * Px, m.below * Px), Qt::IntersectClip);
     p.scale(Px, Px);
     const QRectF inner(box.left() / Px + inset, box.top() / Px + inset, box.width() / Px - 2 * inset,
                        box.height() / Px - 2 * inset);
-    LabelText& text = labelTexts().of(o);
     p.setFont(text.font());
     p.setPen(colour(o.ForeColor));
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    const double ascent = text.ascent(), lineHeight = text.lineHeight();
+    const double ascent = m.ascent, lineHeight = m.lineHeight;
     // Lines more than a line's height above or below what shows are not drawn.
     const double shownTop = visible.top() / Px - lineHeight, shownBottom = visible.bottom() / Px + lineHeight;
     const double bottom = std::min(inner.bottom(), shownBottom);
@@ -381,7 +386,10 @@ QRectF shapeRect(const CardObject& o)
 
 QRectF paintBounds(const CardObject& o)
 {
-    const double m = (penPixels(o.BorderWidth) + 2) * Px;
+    double m = (penPixels(o.BorderWidth) + 2) * Px;
+    // A text's glyphs may reach a little past its box.
+    if (o.Type == ControlType::Label)
+        m = std::max(m, (std::ceil(InkReach * cardTextPixels(double(o.FontSize))) + 2) * Px);
     const QRectF r = o.Type == ControlType::Line ? QRectF(QPointF(o.X1, o.Y1), QPointF(o.X2, o.Y2)).normalized()
                                                  : QRectF(o.Left, o.Top, o.Width, o.Height).normalized();
     return r.adjusted(-m, -m, m, m);

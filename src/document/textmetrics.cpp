@@ -4,17 +4,55 @@
 #include "platform/units.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace doc {
 
+int cardTextPixels(double points)
+{
+    // Points to pixels at 96 dpi: 1 pt = 20 twips = 4/3 px.
+    const double px = points * 20.0 / double(platform::TwipsPerPixel);
+    return std::max(1, int(std::lround(px)));
+}
+
+QFont cardTextFont(const QString& faceName, double points, bool bold, bool italic, bool underline)
+{
+    QFont f = platform::cardFont(faceName, 1, bold, italic, underline);
+    f.setPixelSize(cardTextPixels(points));
+    return f;
+}
+
 QFont labelFont(const CardObject& o)
 {
-    QFont f = platform::cardFont(o.FontName, 1, o.FontBold, o.FontItalic, o.FontUnderline);
-    // Points to pixels at 96 dpi: 1 pt = 20 twips = 4/3 px.
-    const double px = double(o.FontSize) * 20.0 / double(platform::TwipsPerPixel);
-    f.setPixelSize(std::max(1, int(std::lround(px))));
-    return f;
+    return cardTextFont(o.FontName, double(o.FontSize), o.FontBold, o.FontItalic, o.FontUnderline);
+}
+
+LineMetrics lineMetrics(const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    LineMetrics m;
+    m.ascent = fm.ascent();
+    m.lineHeight = fm.height();
+    if (const std::optional<platform::FaceMetrics> w = platform::windowsFaceMetrics(font.family())) {
+        const double em = font.pixelSize() > 0 ? double(font.pixelSize()) : fm.height();
+        m.ascent = w->ascent * em;
+        m.lineHeight = w->lineHeight() * em;
+        // The substitute's glyphs reach as far as its own ascent and descent.
+        m.above = std::max(0.0, fm.ascent() - m.ascent);
+        m.below = std::max(0.0, fm.descent() - w->descent * em);
+    }
+    if (font.italic()) {
+        // A slanted face leans about a quarter of a glyph's height: the top
+        // of the last letter right of its advance, the foot of the first left.
+        m.right = 0.25 * std::max(m.ascent, fm.ascent());
+        m.left = 0.25 * fm.descent();
+    }
+    const double reach = InkReach * (font.pixelSize() > 0 ? double(font.pixelSize()) : fm.height());
+    for (double* d : {&m.above, &m.below, &m.left, &m.right})
+        *d = std::min(*d, reach);
+    return m;
 }
 
 qsizetype nextLabelLine(const QString& caption, qsizetype from, qsizetype* length)
@@ -41,18 +79,17 @@ QStringList labelLines(const QString& caption)
     return lines;
 }
 
-double labelLineHeight(const QFontMetricsF& fm) { return fm.height(); }
-
 void applyAutoSize(CardObject& o)
 {
     if (!o.AutoSize || o.Type != ControlType::Label)
         return;
-    const QFontMetricsF fm(labelFont(o));
+    const QFont font = labelFont(o);
+    const QFontMetricsF fm(font);
     const QStringList lines = labelLines(o.Caption);
     double w = 0;
     for (const QString& line : lines)
         w = std::max(w, fm.horizontalAdvance(line));
-    const double h = labelLineHeight(fm) * double(lines.size());
+    const double h = lineMetrics(font).lineHeight * double(lines.size());
     o.Width = float(std::ceil(w) * platform::TwipsPerPixel);
     o.Height = float(std::ceil(h) * platform::TwipsPerPixel);
 }

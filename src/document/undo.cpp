@@ -276,6 +276,15 @@ void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action)
     h.openAction_ = qint16(Action);
 }
 
+void SetAutoSizeFlag(CardDocument& card, UndoHistory& h, const ObjRef& ref)
+{
+    h.bind(card);
+    h.closeStep();
+    for (CardDocument* c : {&card, h.seen_.get()})
+        if (CardObject* o = c->object(ref))
+            o->AutoSize = true;
+}
+
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
 {
     h.bind(card);

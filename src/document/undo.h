@@ -110,6 +110,7 @@ private:
     friend void InitUndo(const CardDocument&, UndoHistory&);
     friend void SaveUndo(const CardDocument&, UndoHistory&, int, int);
     friend void UndoRedo(CardDocument&, UndoHistory&, bool);
+    friend void SetAutoSizeFlag(CardDocument&, UndoHistory&, const ObjRef&);
 
     void bind(const CardDocument& card);
     void closeStep();
@@ -133,6 +134,13 @@ void InitUndo(const CardDocument& card, UndoHistory& h);
 // Closes the open step and opens a step of `Kind` and `Action` for the edit
 // about to change the card.
 void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action);
+
+// Turns on a text's AutoSize flag as no step: the flag is no part of what
+// the card shows or what its file keeps, so a text whose box already fits
+// its caption is the same card with it set, and Undo has nothing to bring
+// back. Closes the open step first; the history takes the flag as the
+// object's state from here on.
+void SetAutoSizeFlag(CardDocument& card, UndoHistory& h, const ObjRef& ref);
 
 // Closes the open step, then moves one step back (IsUndo) or forward and
 // gives the card that step's state: before the step for Undo, after it for

@@ -34,6 +34,29 @@ const FaceRule FaceRules[] = {
     {"幼圆", {"YouYuan"}, {"WenQuanYi Micro Hei", "Noto Sans CJK SC"}},
 };
 
+// The vertical metrics of the Windows faces, by their Chinese and English
+// names. Only the names themselves: another name a rule maps (新宋体, 微软雅黑,
+// 楷体, ...) is another font with metrics of its own.
+//
+// 宋体 and 黑体: the PDF font descriptors published for SimSun and SimHei give
+// Ascent 859 and Descent -141 per 1000, that is 220 and 36 units of the
+// faces' 256-unit em, and no leading: a line is exactly one em.
+// 楷体_GB2312, 仿宋_GB2312, 隶书 and 幼圆: their tables were not at hand. They
+// are fonts of the same generation and the same square one-em cell for the
+// GB2312 set; they take 宋体's split of that cell, which lays their lines one
+// em apart as a Windows machine does.
+struct WindowsFace {
+    const char* chinese;
+    const char* english;
+    FaceMetrics metrics;
+};
+constexpr FaceMetrics OneEmCell{220.0 / 256.0, 36.0 / 256.0};
+const WindowsFace WindowsFaces[] = {
+    {"宋体", "SimSun", OneEmCell},          {"黑体", "SimHei", OneEmCell},
+    {"楷体_GB2312", "KaiTi_GB2312", OneEmCell}, {"仿宋_GB2312", "FangSong_GB2312", OneEmCell},
+    {"隶书", "LiSu", OneEmCell},            {"幼圆", "YouYuan", OneEmCell},
+};
+
 QString xmlEscaped(const char* text) { return QString::fromUtf8(text).toHtmlEscaped(); }
 
 // fontconfig rules putting each rule's installed faces, bound strongly,
@@ -149,6 +172,15 @@ QFont cardFont(const QString& faceName, double pointSize, bool bold, bool italic
     f.setItalic(italic);
     f.setUnderline(underline);
     return f;
+}
+
+std::optional<FaceMetrics> windowsFaceMetrics(const QString& faceName)
+{
+    for (const WindowsFace& f : WindowsFaces)
+        if (faceName == QString::fromUtf8(f.chinese) ||
+            faceName.compare(QLatin1String(f.english), Qt::CaseInsensitive) == 0)
+            return f.metrics;
+    return std::nullopt;
 }
 
 QStringList mappedChineseFaces()

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,20 @@ void installFontSubstitutions();
 // A font for a face name and a size in points, with bold/italic/underline.
 QFont cardFont(const QString& faceName, double pointSize, bool bold = false, bool italic = false,
                bool underline = false);
+
+// A Windows face's vertical metrics, in ems: the baseline lies `ascent`
+// below the top of a line, and a line is ascent + descent high (these faces
+// have no line gap).
+struct FaceMetrics {
+    double ascent;
+    double descent;
+    double lineHeight() const { return ascent + descent; }
+};
+// The Windows face's own metrics for the Windows Chinese faces cards name
+// (宋体, 黑体, 楷体_GB2312, 仿宋_GB2312, 隶书, 幼圆 and their English names, in
+// any case), whatever installed face draws their glyphs: a card made on
+// Windows has its texts' boxes sized by them. None for any other name.
+std::optional<FaceMetrics> windowsFaceMetrics(const QString& faceName);
 
 // The Windows Chinese faces the rules map, under their Chinese names, in the
 // order the font list shows them first.

@@ -1,6 +1,7 @@
 #include "print/sheetprint.h"
 
 #include "document/render.h"
+#include "document/textmetrics.h"
 #include "platform/fonts.h"
 #include "platform/printfaces.h"
 #include "platform/units.h"
@@ -117,11 +118,16 @@ void PrinterText::setFont(const QString& name, double points, bool bold, bool it
     font_ = platform::cardFont(name, points, bold, italic, underline);
     // Sized in twips, the painter's unit: a point is 20 twips.
     font_.setPixelSize(std::max(1, int(std::lround(points * 20.0))));
+    // Lines go where the card's painting puts them (the same face, the same
+    // metrics, in card pixels of 15 twips), so that print and screen agree.
+    const doc::LineMetrics m = doc::lineMetrics(doc::cardTextFont(name, points, bold, italic, underline));
+    ascent_ = m.ascent * platform::TwipsPerPixel;
+    lineHeight_ = m.lineHeight * platform::TwipsPerPixel;
 }
 
 void PrinterText::fill(const QRectF& r, quint32 bgr) { p_.fillRect(r, platform::toQColor(bgr)); }
 
-double PrinterText::lineHeight() const { return QFontMetricsF(font_).lineSpacing(); }
+double PrinterText::lineHeight() const { return lineHeight_; }
 
 void PrinterText::printLine(const QString& line)
 {
@@ -129,7 +135,7 @@ void PrinterText::printLine(const QString& line)
         // The same face, in its copy that keeps text text through the print system.
         p_.setFont(platform::printerFont(font_));
         p_.setPen(platform::toQColor(color_));
-        p_.drawText(QPointF(CurrentX, CurrentY + QFontMetricsF(font_).ascent()), line);
+        p_.drawText(QPointF(CurrentX, CurrentY + ascent_), line);
     }
     CurrentY += lineHeight();
     CurrentX = 0;

@@ -69,6 +69,7 @@ QStringList CaptionLines(const QString& text);
 
 // The printer's text position and font: lines print with their cell's
 // top-left at (CurrentX, CurrentY), and each moves CurrentY one line down
+// (the font's height, as doc::lineMetrics gives it for the card's painting)
 // and CurrentX back to the printable area's left edge.
 class PrinterText {
 public:
@@ -88,6 +89,7 @@ public:
 private:
     QPainter& p_;
     QFont font_;
+    double ascent_ = 0, lineHeight_ = 0; // twips
     quint32 color_ = 0;
 };
 

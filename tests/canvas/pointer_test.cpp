@@ -246,7 +246,7 @@ TEST(ObjectPress, ClickSelectsWithoutAMoveStepAndDragMovesTheOutline)
     m.objectDrag(logo, Qt::LeftButton, Qt::NoModifier, 700, 700, {});
     EXPECT_TRUE(m.ed.edit.SingleSel());
     EXPECT_EQ(m.steps(), 0u);
-    EXPECT_FALSE(m.card.DocSaved());
+    EXPECT_TRUE(m.card.DocSaved()); // the card is as it was
     EXPECT_FLOAT_EQ(logo->Left, 600);
     EXPECT_EQ(m.hooks.panels.back(), PanelLogo);
 

@@ -14,9 +14,12 @@
 #include "document/creators.h"
 #include "document/recentfiles.h"
 #include "document/undo.h"
+#include "format/panels.h"
+#include "ui/commandid.h"
 #include "platform/prompts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,8 @@
 #include <QLineEdit>
 #include <QInputMethodEvent>
 #include <QtEndian>
+
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -634,4 +639,106 @@ TEST(FileCommands, ABlankNameIsRefused)
     testenv::dialogs().files.push_back(dir + "/ a ");
     EXPECT_TRUE(w->files().SaveCard(true));
     EXPECT_EQ(w->card().CurFileName, dir + "/ a.kvx");
+}
+
+namespace {
+// A card as a Windows machine makes it: a 宋体 and a 黑体 text in the boxes
+// the Windows faces give them (a line is one em: 16 pixels at 12 points, 14
+// at 10.5; an ideograph one em wide), and no AutoSize, which card files do
+// not keep.
+void writeWindowsCard(const QString& path)
+{
+    doc::CardDocument m;
+    struct Text { const char* face; const char* caption; float points, left, top, width, height; };
+    for (const Text& t : {Text{"宋体", "名片设计", 12, 600, 300, 4 * 16 * 15, 16 * 15},
+                          Text{"黑体", "张三\r\n经理", 10.5f, 600, 900, 2 * 14 * 15, 2 * 14 * 15}}) {
+        doc::CardObject* o = doc::CreateLabel(m, 0, t.left, t.top);
+        o->Caption = QString::fromUtf8(t.caption);
+        o->FontName = QString::fromUtf8(t.face);
+        o->FontSize = t.points;
+        o->Width = t.width;
+        o->Height = t.height;
+    }
+    QString err;
+    ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+}
+
+std::vector<QRectF> boxes(const frmDesign& w)
+{
+    std::vector<QRectF> out;
+    for (const doc::CardObject* o : w.card().objectsInZOrder())
+        out.emplace_back(o->Left, o->Top, o->Width, o->Height);
+    return out;
+}
+
+// A click of the real mouse on the card, at card pixels.
+void clickCard(frmDesign& w, QPoint at)
+{
+    QTest::mouseMove(w.picSection(0), at);
+    QTest::mouseClick(w.picSection(0), Qt::LeftButton, Qt::NoModifier, at);
+}
+} // namespace
+
+// Opening a card made on Windows, clicking its texts and then the empty card
+// leaves the card as it was, with 自动大小 ticked (each text refits to the box
+// it has) or not: no step, the card saved, and closing asks nothing.
+TEST(FileCommands, ClicksThatChangeNothingLeaveTheCardSaved)
+{
+    const QString path = testenv::tempDir() + "/windows.kvx";
+    writeWindowsCard(path);
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "auto size ticked" : "auto size cleared");
+        auto w = showDesigner();
+        testenv::dialogs().files.push_back(path);
+        w->files().OpenCard();
+        ASSERT_EQ(w->card().objectsInZOrder().size(), 2u);
+        w->panels().text->Check2->setChecked(ticked);
+        const std::vector<QRectF> before = boxes(*w);
+        clickCard(*w, QPoint(50, 25)); // 名片设计
+        EXPECT_EQ(w->editor().edit.CurrentCtl, (doc::ObjRef{doc::KindLabel, 1}));
+        clickCard(*w, QPoint(45, 70)); // 张三 经理
+        EXPECT_EQ(w->editor().edit.CurrentCtl, (doc::ObjRef{doc::KindLabel, 2}));
+        clickCard(*w, QPoint(300, 180)); // the empty card
+        EXPECT_EQ(boxes(*w), before);
+        EXPECT_TRUE(w->card().DocSaved());
+        EXPECT_FALSE(w->undo().CanUndo());
+        testenv::prompts().asked.clear();
+        w->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked[0].prompt.toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+// A click after Undo changes nothing either, though it fits the text with
+// 自动大小 ticked: Redo still brings the undone move back.
+TEST(FileCommands, AClickAfterUndoKeepsRedo)
+{
+    const QString path = testenv::tempDir() + "/redo.kvx";
+    writeWindowsCard(path);
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    w->panels().text->Check2->setChecked(false);
+    QWidget* c = w->picSection(0);
+    QTest::mouseMove(c, QPoint(50, 25));
+    QTest::mousePress(c, Qt::LeftButton, Qt::NoModifier, QPoint(50, 25));
+    QTest::mouseMove(c, QPoint(90, 45));
+    QTest::mouseMove(c, QPoint(130, 65));
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::NoModifier, QPoint(130, 65));
+    const doc::CardObject* text = w->card().object(doc::ObjRef{doc::KindLabel, 1});
+    ASSERT_NE(text->Left, 600.0f) << "the drag moved nothing";
+    const float movedLeft = text->Left;
+    w->cool_Click(ui::CmdUndo);
+    ASSERT_EQ(text->Left, 600.0f);
+    ASSERT_TRUE(w->undo().CanRedo());
+    w->panels().text->Check2->setChecked(true);
+    clickCard(*w, QPoint(50, 25));
+    EXPECT_EQ(w->editor().edit.CurrentCtl, (doc::ObjRef{doc::KindLabel, 1}));
+    clickCard(*w, QPoint(300, 180));
+    EXPECT_TRUE(w->undo().CanRedo());
+    EXPECT_TRUE(w->mnuRedo->isEnabled());
+    w->cool_Click(ui::CmdRedo);
+    EXPECT_EQ(text->Left, movedLeft);
+    w->card().markSaved(); // let the window go
 }

@@ -239,6 +239,48 @@ TEST(Render, ChineseCaptionInSongTiRendersRealGlyphs)
     EXPECT_NE(ga, gb) << "two different characters must not look the same";
 }
 
+// Cards made on Windows size their texts' boxes by the Windows faces' own
+// metrics: a line is one em. Drawn with the installed substitutes, such a
+// text fills its box line for line: it paints exactly as in a box far
+// larger (nothing of it is cut, the last italic letter included), its lines
+// lie in their one-em cells, and auto size gives back the Windows box.
+TEST(Render, WindowsFacesFillTheBoxesAWindowsMachineGivesThem)
+{
+    const char* faces[] = {"宋体",  "黑体",   "楷体_GB2312",  "仿宋_GB2312",     "隶书", "幼圆",
+                           "SimSun", "SimHei", "KaiTi_GB2312", "FangSong_GB2312", "LiSu", "YouYuan"};
+    for (const char* face : faces)
+        for (bool italic : {false, true}) {
+            SCOPED_TRACE(std::string(face) + (italic ? " italic" : ""));
+            // 12 points: a 16-pixel em; four ideographs a line, two lines.
+            CardDocument m;
+            CardObject* o = text(m, QStringLiteral("名片设计\r\n张三经理"), 300, 300, 4 * 16 * 15, 2 * 16 * 15);
+            o->FontName = QString::fromUtf8(face);
+            o->FontSize = 12;
+            o->FontItalic = italic;
+            o->BackStyle = 0;
+            CardObject fitted = *o;
+            fitted.AutoSize = true;
+            applyAutoSize(fitted);
+            EXPECT_EQ(QRectF(fitted.Left, fitted.Top, fitted.Width, fitted.Height),
+                      QRectF(o->Left, o->Top, o->Width, o->Height));
+
+            const QImage inBox = paint(m);
+            o->Width *= 2;
+            o->Height *= 3;
+            EXPECT_EQ(inBox, paint(m)) << "the box cuts its text";
+            // Each line's ink in its cell (20..36 and 36..52), a pixel of
+            // the glyphs' own shape either side allowed.
+            for (int y = 0; y < inBox.height(); ++y)
+                for (int x = 0; x < inBox.width(); ++x) {
+                    if (bgr(inBox.pixel(x, y)) != White) {
+                        ASSERT_TRUE(y >= 19 && y < 53) << "ink outside the lines at " << x << "," << y;
+                    }
+                }
+            EXPECT_GT(inkIn(inBox, QRectF(300, 300, 960, 240), White), 40);
+            EXPECT_GT(inkIn(inBox, QRectF(300, 540, 960, 240), White), 40);
+        }
+}
+
 TEST(Render, LogoImageStretchedFillsItsBoxUnstretchedKeepsItsSize)
 {
     CardDocument m;

@@ -117,6 +117,22 @@ TEST(PrinterText, EveryLineStartsAtXOneLineBelowTheLast)
     EXPECT_GT(t.lineHeight(), 200); // a 10-point line is more than 200 twips high
 }
 
+// The Windows faces print a line one em high, as on the machine that made
+// the card (and as the screen lays them out): at 9, 10.5, 12 and 24 points
+// their ems are 12, 14, 16 and 32 card pixels of 15 twips.
+TEST(PrinterText, WindowsFacesPrintALineAnEmHigh)
+{
+    QImage img(400, 400, QImage::Format_RGB32);
+    QPainter p(&img);
+    PrinterText t(p);
+    for (const char* face : {"宋体", "黑体", "SimSun", "幼圆"})
+        for (const auto& [points, twips] :
+             {std::pair{9.0, 180.0}, std::pair{10.5, 210.0}, std::pair{12.0, 240.0}, std::pair{24.0, 480.0}}) {
+            t.setFont(QString::fromUtf8(face), points);
+            EXPECT_DOUBLE_EQ(t.lineHeight(), twips) << face << " " << points;
+        }
+}
+
 TEST(ProgressBar, BarAndPercentage)
 {
     QImage box(173, 17, QImage::Format_RGB32);

@@ -4,6 +4,7 @@
 // colour or grey, the page's shape, the text layer.
 #include "common/testenv.h"
 #include "document/creators.h"
+#include "document/render.h"
 #include "cupsqueue.h"
 #include "platform/settings.h"
 #include "print/form2.h"
@@ -14,9 +15,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -310,6 +313,108 @@ TEST_F(CupsPrinting, ColourGreyLandscapeSingleCardAndTheTextLayerReachThePaper)
             EXPECT_EQ(darkAround(page, QPointF(s[k].Left - d, s[k].Top - d), 0.3), 0) << k;
             EXPECT_EQ(darkAround(page, QPointF(s[k].Left + s[k].Width / 2, s[k].Top + s[k].Height / 2), 2), 0) << k;
         }
+    }
+}
+
+namespace {
+
+// The dark pixels' extent within `area` (pixels) of a picture, empty when
+// there are none.
+QRect inkWithin(const QImage& picture, const QRect& area)
+{
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = std::max(0, area.top()); y <= std::min(picture.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(picture.width() - 1, area.right()); ++x)
+            if (qGray(picture.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+// A card made on Windows: 宋体 and 黑体 texts in the boxes the Windows faces
+// give them (a line is one em, an ideograph one em wide). Printed as text on
+// the test queue, each text lies where the screen shows it, and within its
+// box, as it did on the machine that made the card.
+TEST_F(CupsPrinting, TextsInWindowsSizedBoxesPrintWhereTheScreenShowsThem)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session.Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    card.CardBackColor = 0xFFFFFF;
+    struct Text {
+        const char* face;
+        const char* caption;
+        float points;
+        int lines, perLine;
+        float left, top;
+    };
+    const Text texts[] = {
+        {"宋体", "名片设计", 24, 1, 4, 300, 300},
+        {"黑体", "张三经理\r\n市场总监", 18, 2, 4, 300, 1200},
+        {"宋体", "电话号码\r\n地址邮编\r\n网站主页", 12, 3, 4, 3000, 300},
+    };
+    std::vector<QRectF> boxes;
+    for (const Text& t : texts) {
+        doc::CardObject* o = doc::CreateLabel(card, 0, t.left, t.top);
+        o->Caption = QString::fromUtf8(t.caption);
+        o->FontName = QString::fromUtf8(t.face);
+        o->FontSize = t.points;
+        o->ForeColor = 0;
+        o->BackStyle = 0;
+        const float em = std::round(t.points * 4 / 3) * 15;
+        o->Width = em * float(t.perLine);
+        o->Height = em * float(t.lines);
+        boxes.emplace_back(o->Left, o->Top, o->Width, o->Height);
+    }
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    for (int i : {0, 1, 2})
+        w.Check1[size_t(i)]->setChecked(false);
+    w.Check1[5]->setChecked(true);
+    w.Option1[0]->setChecked(true);
+    w.cool_Click(Form2::PrintButton);
+    const QImage page = cupstest::pageImage(queue.pdfs().constLast(), Dpi);
+    ASSERT_FALSE(page.isNull());
+
+    // The screen's card, drawn at the page's resolution.
+    QImage screen(int(px(card.CardWidth)), int(px(card.CardHeight)), QImage::Format_RGB32);
+    {
+        QPainter p(&screen);
+        doc::RenderOptions opts;
+        opts.scale = Dpi / 1440.0;
+        doc::paintCard(p, card, opts);
+    }
+    const QMarginsF m = platform::printerService().minimumMargins(Queue, session.Printer.Paper, QPageLayout::Portrait);
+    const CardSlot& slot = w.Picture1_0->Image1[0];
+    const QPoint at(int(std::lround(px(slot.Left + m.left() * 20))), int(std::lround(px(slot.Top + m.top() * 20))));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(texts[i].caption);
+        // Around the box, a third of an em more each side.
+        const double reach = px(std::round(texts[i].points * 4 / 3) * 15) / 3;
+        const QRectF b(px(boxes[i].left()), px(boxes[i].top()), px(boxes[i].width()), px(boxes[i].height()));
+        const QRect area = b.adjusted(-reach, -reach, reach, reach).toRect();
+        const QRect shown = inkWithin(screen, area), printed = inkWithin(page, area.translated(at)).translated(-at);
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_FALSE(printed.isEmpty());
+        const double tolerance = 0.15 / MmPerPx;
+        EXPECT_NEAR(printed.top(), shown.top(), tolerance);
+        EXPECT_NEAR(printed.bottom(), shown.bottom(), tolerance);
+        EXPECT_NEAR(printed.left(), shown.left(), tolerance);
+        EXPECT_NEAR(printed.right(), shown.right(), tolerance);
+        // In its box, as a Windows machine prints it: the glyphs' own
+        // shapes may reach a twentieth of an em past the one-em cells.
+        const double slack = reach * 3 / 20;
+        EXPECT_GE(printed.top(), b.top() - slack);
+        EXPECT_LE(printed.bottom(), b.bottom() + slack);
+        EXPECT_GE(shown.top(), b.top() - slack);
+        EXPECT_LE(shown.bottom(), b.bottom() + slack);
     }
 }
 
