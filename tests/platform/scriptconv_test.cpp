@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(ScriptConversion, ConvertsCharacterForCharacter)
+TEST(ScriptConversion, ConvertsWordsAndCharactersInPlace)
 {
     testenv::reset();
     struct { bool traditional; QString in, out; } cases[] = {
@@ -26,19 +26,6 @@ TEST(ScriptConversion, ConvertsCharacterForCharacter)
         {true, u"经理、（总）《名片》€"_qs, u"經理、（總）《名片》€"_qs},
         // A character beyond the 16-bit range passes whole.
         {true, u"𠀀会"_qs, u"𠀀會"_qs},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in.toStdString());
-        const QString out = c.traditional ? platform::ToTraditional(c.in) : platform::ToSimplified(c.in);
-        EXPECT_EQ(out, c.out);
-        EXPECT_EQ(out.size(), c.in.size());
-    }
-}
-
-TEST(ScriptConversion, ConvertsWordsAsWords)
-{
-    testenv::reset();
-    struct { bool traditional; QString in, out; } cases[] = {
         // A character with two traditional forms takes the one its word needs.
         {true, u"美发沙龙"_qs, u"美髮沙龍"_qs},
         {true, u"皇后大道"_qs, u"皇后大道"_qs},
