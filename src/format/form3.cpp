@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QSignalBlocker>
+#include <algorithm>
 
 using ui::setTwGeometry;
 
@@ -25,6 +26,13 @@ QLabel* frameLabel(QWidget* parent, const char* text, float left, float top, flo
     l->setWordWrap(true);
     setTwGeometry(l, left, top, width, height);
     return l;
+}
+
+// The first pixel row of a frame below the line of its caption, which
+// stands at the frame's top: where the frame's controls may begin.
+int belowCaption(const QLabel* frame)
+{
+    return frame->contentsRect().top() + frame->fontMetrics().height();
 }
 } // namespace
 
@@ -43,6 +51,7 @@ Form3::Form3(canvas::CardEditor& editor, bool& GalleryBackgroundMode, QWidget* p
     combo1 = new QComboBox(frame0);
     combo1->addItems({QStringLiteral("横版式效果"), QStringLiteral("直版式效果")});
     setTwGeometry(combo1, 120, 270, 2295, 300);
+    combo1->move(combo1->x(), std::max(combo1->y(), belowCaption(frame0)));
     Label1[2] = frameLabel(frame0, "文件选择:", 120, 780, 2000, 255);
     File1 = new ui::FileList(frame0);
     File1->Pattern = QStringLiteral("*jpg");
@@ -51,6 +60,9 @@ Form3::Form3(canvas::CardEditor& editor, bool& GalleryBackgroundMode, QWidget* p
     auto* frame1 = frameLabel(this, "效果图：", 2520, 30, 5385, 5535);
     frame1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     frame1->setFrameShape(QFrame::Box);
+    // The preview, and the notice beside a portrait one, begin under the
+    // frame's caption.
+    previewTop_ = std::max(platform::twipsToPx(240), belowCaption(frame1));
     Picture1_1 = new ui::PicBox(frame1, 0x00FBDBC4);
     setTwGeometry(Picture1_1, 150, 240, Wide, Narrow);
     Image1 = new QLabel(Picture1_1);
@@ -60,6 +72,7 @@ Form3::Form3(canvas::CardEditor& editor, bool& GalleryBackgroundMode, QWidget* p
     // preview, six beside a portrait one.
     Label1[0] = frameLabel(frame1, Notice, 120, 3390, 5115, 600);
     Label1[1] = frameLabel(frame1, Notice, 3510, 240, 1725, 1800);
+    Label1[1]->move(Label1[1]->x(), previewTop_);
     cool[ApplyButton] = ui::makeCoolButton(ApplyButton, frame1, 3690, 4440, 1395, 405, QString(),
                                  background_ ? QStringLiteral("确定(&Y)   ") : QStringLiteral("模仿(&Y)   "));
     cool[CloseButton] = ui::makeCoolButton(CloseButton, frame1, 3690, 4950, 1395, 375, QStringLiteral("关闭该窗口"),
@@ -96,6 +109,7 @@ void Form3::combo1_Click()
     File1->setPath(Folder(combo1->currentIndex()));
     const float w = wide ? Wide : Narrow, h = wide ? Narrow : Wide;
     setTwGeometry(Picture1_1, 150, 240, w, h);
+    Picture1_1->move(Picture1_1->x(), previewTop_);
     setTwGeometry(Image1, 0, 0, w, h);
     Label1[0]->setVisible(wide);
     Label1[1]->setVisible(!wide);

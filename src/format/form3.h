@@ -52,6 +52,7 @@ private:
     canvas::CardEditor& editor_;
     bool& mode_;
     bool background_;
+    int previewTop_ = 0; // pixels in the frame "效果图："
     QImage preview_;
 };
 

@@ -18,6 +18,8 @@ using ui::setTwGeometry;
 namespace format {
 namespace {
 
+constexpr int SeparatorY = 294; // pixels, between the photo area and the buttons
+
 QImage defaultArea()
 {
     QImage img(sp::AreaWidth, sp::AreaHeight, QImage::Format_RGB32);
@@ -116,7 +118,10 @@ sp::sp(QWidget* parent) : QDialog(parent), area_(defaultArea()), photo_(defaultP
     setTwGeometry(Picture2, 5790, 60, 2205, 2670);
     Label1 = new QLabel(QStringLiteral("    点击拍照后，移动左边小黑框以选定截取范围，后点确定选定所拍照片。"), this);
     Label1->setWordWrap(true);
-    setTwGeometry(Label1, 5730, 3630, 2400, 900); // three lines, down to the buttons
+    // Three lines from the top, down to the separator above the buttons.
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTwGeometry(Label1, 5730, 3630, 2400, 0);
+    Label1->resize(Label1->width(), SeparatorY - Label1->y());
 
     static const struct {
         const char* caption;
@@ -238,6 +243,6 @@ void sp::L_MouseUp()
     showPhoto();
 }
 
-void sp::paintEvent(QPaintEvent*) { ui::drawEtchedSeparator(this, 294); }
+void sp::paintEvent(QPaintEvent*) { ui::drawEtchedSeparator(this, SeparatorY); }
 
 } // namespace format

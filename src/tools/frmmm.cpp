@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace tools {
@@ -72,6 +73,8 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->resize(platform::twipsToPx(4335),
                    Label5->fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, QStringLiteral("更")).height());
+    // Its line ends above the separator.
+    Label5->move(Label5->x(), std::min(Label5->y(), SeparatorY - Label5->height()));
     ui::setForeColour(Label5, Blue);
 
     cool[DownloadButton] = ui::makeCoolButton(DownloadButton, this, 840, 2730, 1275, 405, QStringLiteral("开始下载"),

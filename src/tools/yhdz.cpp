@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace tools {
 
@@ -340,6 +341,9 @@ void yhdz::Form_Load()
 {
     Frame1[0]->setTitle(QStringLiteral("中文:(%1条)").arg(List1[0]->count()));
     Frame1[1]->setTitle(QStringLiteral("英文:(%1条)").arg(List1[1]->count()));
+    // The options stand inside their frame, below its caption and its line.
+    for (QRadioButton* o : Option1)
+        o->move(o->x(), std::max(platform::twipsToPx(240), Frame1[0]->contentsRect().top()));
     Text1->setText(pinyinPlaceholder());
     setSearchColour(true);
     // The box's text is the initials of the designer's text; an equal text

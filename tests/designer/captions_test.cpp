@@ -1,7 +1,9 @@
-// No caption cut off: every window and panel of the program opened the way a
-// user opens it, and every label, button, option, check box and frame title
-// measured with the font it shows in against the room its control gives it
-// (word-wrapped labels at their width) and the room its parents leave it.
+// No caption cut off or covered: every window and panel of the program opened
+// the way a user opens it, and every label, button, option, check box and
+// frame title measured with the font it shows in against the room its control
+// gives it (word-wrapped labels at their width) and the room its parents leave
+// it, and its glyphs looked at for controls painted over them and lines drawn
+// through them.
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
@@ -218,20 +220,101 @@ QRect roomIn(const QWidget* parent)
     return QRect(frame.left() + 1, 0, frame.width() - 2, frame.bottom());
 }
 
+// The widgets of `window` shown now, in the order they are painted: a
+// widget before its children, children from the bottom of the stack up.
+void paintOrder(QWidget* parent, QWidget* window, QList<QWidget*>& out)
+{
+    for (QObject* o : parent->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || !c->isVisibleTo(window))
+            continue;
+        out << c;
+        paintOrder(c, window, out);
+    }
+}
+
+// The rectangle `r` of `w` in window coordinates, cut to what its parents show.
+QRect inWindow(const QWidget* window, const QWidget* w, QRect r)
+{
+    for (const QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        r &= p->parentWidget()->rect();
+    }
+    return r;
+}
+
+// Where `w` paints over what lies under it (window coordinates): a label
+// with no ground, frame or picture paints its glyphs alone, an option or a
+// check box with no ground its glyphs and its indicator.
+QRect paintedBy(const QWidget* window, const QWidget* w)
+{
+    if (w->autoFillBackground())
+        return inWindow(window, w, w->rect());
+    auto* l = qobject_cast<const QLabel*>(w);
+    if (l && l->frameShape() == QFrame::NoFrame && l->pixmap().isNull()) {
+        const std::optional<Caption> c = labelCaption(l);
+        return c ? inWindow(window, w, inkOf(*c)) : QRect();
+    }
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+    if (b && (radio || qobject_cast<const QCheckBox*>(w))) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.rect = b->rect();
+        QRect own = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                               &opt, b);
+        if (const std::optional<Caption> c = buttonCaption(b))
+            own |= inkOf(*c);
+        return inWindow(window, w, own);
+    }
+    return inWindow(window, w, w->rect());
+}
+
+// What a widget paints itself, its children left out, where `ink` (window
+// coordinates) lies; true when that is one plain colour (shades a style
+// gives a frame's inside pass, a line does not).
+bool plainUnder(const QWidget* window, QWidget* w, const QRect& ink)
+{
+    const QRect r = QRect(w->mapFrom(window, ink.topLeft()), ink.size()) & w->rect();
+    if (r.isEmpty())
+        return true;
+    QImage own(w->size(), QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    w->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRgb first = own.pixel(r.topLeft());
+    const auto near = [first](QRgb c) {
+        return std::abs(qRed(c) - qRed(first)) <= 16 && std::abs(qGreen(c) - qGreen(first)) <= 16 &&
+               std::abs(qBlue(c) - qBlue(first)) <= 16;
+    };
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (!near(own.pixel(x, y)))
+                return false;
+    return true;
+}
+
+QString nameOf(const QWidget* w)
+{
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+}
+
 // Every control of `window` shown now whose caption does not show whole:
-// narrower than its caption's advance, glyphs outside its room, or cut by
-// what its parents leave it.
+// narrower than its caption's advance, glyphs outside its room, cut by what
+// its parents leave it, a control painted over its glyphs (a later sibling,
+// a child, a sibling of a parent stacked above) or a line its parents draw
+// through them.
 QStringList clippedCaptions(QWidget* window, const QString& where)
 {
     QStringList out;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->isWindow())
-            continue;
+    QList<QWidget*> painted;
+    paintOrder(window, window, painted);
+    for (qsizetype i = 0; i < painted.size(); ++i) {
+        QWidget* w = painted[i];
         const std::optional<Caption> c = captionOf(w);
         if (!c)
             continue;
-        const QString name = where + QStringLiteral(" / ") + w->metaObject()->className() + QLatin1Char(' ') +
-                             w->objectName() + QStringLiteral(" \"") + c->text + QStringLiteral("\": ");
+        const QString name = where + QStringLiteral(" / ") + nameOf(w) + QStringLiteral(" \"") + c->text +
+                             QStringLiteral("\": ");
         const QRect ink = inkOf(*c);
         if (c->need.width() > c->room.width() || ink.top() < c->room.top() || ink.bottom() > c->room.bottom()) {
             out << name + QStringLiteral("needs %1 across, glyphs on rows %2..%3; has %4 x %5 at %6,%7")
@@ -248,16 +331,40 @@ QStringList clippedCaptions(QWidget* window, const QString& where)
             out << name + QStringLiteral("stands out of its control");
             continue;
         }
+        bool cut = false;
         for (QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
             r.translate(p->pos());
             const QRect inside = r.intersected(roomIn(p->parentWidget()));
             if (inside != r) {
-                out << name + QStringLiteral("cut by %1 %2 (%3 x %4 of %5 x %6 show)")
-                                  .arg(QString::fromLatin1(p->parentWidget()->metaObject()->className()),
-                                       p->parentWidget()->objectName())
+                out << name + QStringLiteral("cut by %1 (%2 x %3 of %4 x %5 show)")
+                                  .arg(nameOf(p->parentWidget()))
                                   .arg(inside.width()).arg(inside.height()).arg(r.width()).arg(r.height());
+                cut = true;
                 break;
             }
+        }
+        if (cut)
+            continue;
+        const QRect glyphs = inWindow(window, w, ink);
+        for (qsizetype j = i + 1; j < painted.size(); ++j) {
+            const QRect over = paintedBy(window, painted[j]) & glyphs;
+            if (!over.isEmpty()) {
+                out << name + QStringLiteral("covered by %1 (%2 x %3 of its glyphs)")
+                                  .arg(nameOf(painted[j])).arg(over.width()).arg(over.height());
+                cut = true;
+                break;
+            }
+        }
+        if (cut)
+            continue;
+        // What shows through a control without a ground of its own.
+        for (QWidget* p = w->parentWidget(); p && !w->autoFillBackground(); p = p->parentWidget()) {
+            if (!plainUnder(window, p, glyphs)) {
+                out << name + QStringLiteral("crossed by what %1 draws").arg(nameOf(p));
+                break;
+            }
+            if (p == window || p->autoFillBackground())
+                break;
         }
     }
     return out;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,23 @@ TEST(TextCommands, ScriptConversionOfTheChosenText)
     d.w->cool_Click(ui::CmdToSimplified);
     EXPECT_EQ(o->Caption, u"简体中文"_qs);
     EXPECT_EQ(d.text1(), u"简体中文"_qs);
+}
+
+TEST(TextCommands, ScriptConversionTurnsWordsAndKeepsTheLines)
+{
+    Designer d;
+    const QString simplified = u"美发沙龙\r\n皇后大道 干洗店"_qs;
+    doc::CardObject* o = d.chosen(doc::KindLabel, simplified);
+    QTest::mouseClick(d.w->cool[ui::CmdToTraditional], Qt::LeftButton);
+    EXPECT_EQ(o->Caption, u"美髮沙龍\r\n皇后大道 乾洗店"_qs);
+    EXPECT_EQ(d.text1(), o->Caption);
+    QTest::mouseClick(d.w->cool[ui::CmdToSimplified], Qt::LeftButton);
+    EXPECT_EQ(o->Caption, simplified);
+
+    // A name written with its traditional character keeps it.
+    doc::CardObject* name = d.chosen(doc::KindLabel, u"乾隆 乾洗店"_qs, 2000);
+    QTest::mouseClick(d.w->cool[ui::CmdToSimplified], Qt::LeftButton);
+    EXPECT_EQ(name->Caption, u"乾隆 干洗店"_qs);
 }
 
 TEST(TextCommands, ScriptConversionOfASelectionAndOfNothing)

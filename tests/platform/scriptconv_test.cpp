@@ -1,4 +1,4 @@
-// Simplified and traditional characters over the OpenCC character tables of
+// Simplified and traditional words and characters over the OpenCC tables of
 // the program folder, and the pinyin of characters from the generated table.
 #include "platform/scriptconv.h"
 
@@ -6,11 +6,12 @@
 #include "platform/appdirs.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ScriptConversion, ConvertsCharacterForCharacter)
+TEST(ScriptConversion, ConvertsWordsAndCharactersInPlace)
 {
     testenv::reset();
     struct { bool traditional; QString in, out; } cases[] = {
@@ -25,6 +26,19 @@ TEST(ScriptConversion, ConvertsCharacterForCharacter)
         {true, u"经理、（总）《名片》€"_qs, u"經理、（總）《名片》€"_qs},
         // A character beyond the 16-bit range passes whole.
         {true, u"𠀀会"_qs, u"𠀀會"_qs},
+        // A character with two traditional forms takes the one its word needs.
+        {true, u"美发沙龙"_qs, u"美髮沙龍"_qs},
+        {true, u"皇后大道"_qs, u"皇后大道"_qs},
+        {true, u"干洗店"_qs, u"乾洗店"_qs},
+        {true, u"理发店 头发"_qs, u"理髮店 頭髮"_qs},
+        {true, u"后天出发"_qs, u"後天出發"_qs},
+        // A name that keeps its traditional character in simplified text.
+        {false, u"乾隆"_qs, u"乾隆"_qs},
+        {false, u"乾洗店"_qs, u"干洗店"_qs},
+        {false, u"美髮沙龍"_qs, u"美发沙龙"_qs},
+        // Blanks and line breaks stay where they were.
+        {true, u"皇后大道中8号\r\n美发沙龙　干洗店"_qs, u"皇后大道中8號\r\n美髮沙龍　乾洗店"_qs},
+        {false, u" 乾隆\n乾洗店 "_qs, u" 乾隆\n干洗店 "_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.toStdString());
@@ -32,6 +46,27 @@ TEST(ScriptConversion, ConvertsCharacterForCharacter)
         EXPECT_EQ(out, c.out);
         EXPECT_EQ(out.size(), c.in.size());
     }
+}
+
+TEST(ScriptConversion, AWordThatWouldChangeTheLengthConvertsCharacterByCharacter)
+{
+    testenv::reset();
+    // A program folder whose word table turns 名片 into three characters
+    // (and 干洗 into 乾洗).
+    const QString folder = testenv::tempDir() + QStringLiteral("/longwords");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/opencc")));
+    ASSERT_TRUE(testenv::writeFile(folder + QStringLiteral("/opencc/words.txt"), "名片\t名片卡\n干洗\t乾洗\n"));
+    ASSERT_TRUE(testenv::writeFile(folder + QStringLiteral("/opencc/s2t_words.json"), R"({
+      "segmentation": {"type": "mmseg", "dict": {"type": "text", "file": "words.txt"}},
+      "conversion_chain": [{"dict": {"type": "group", "dicts": [
+        {"type": "text", "file": "words.txt"}, {"type": "ocd2", "file": "STCharacters.ocd2"}]}}]
+    })"));
+    ASSERT_TRUE(QFile::copy(testenv::programDir() + QStringLiteral("/opencc/s2t_chars.json"),
+                            folder + QStringLiteral("/opencc/s2t_chars.json")));
+    platform::setAppPath(folder);
+    // The run holding 名片 goes a character at a time; the others keep their words.
+    EXPECT_EQ(platform::ToTraditional(u"名片设计\r\n干洗店"_qs), u"名片設計\r\n乾洗店"_qs);
+    platform::setAppPath(testenv::programDir());
 }
 
 TEST(ScriptConversion, ASentenceGoesThereAndBack)
