@@ -18,14 +18,15 @@ void SaveUndo(CardEditor& e, int Kind, int Action);
 
 // Dissolves the multi-selection (MultiSel False, every SelList entry cleared
 // in place; the object clipboard stays), moves one step back
-// (IsUndo) or forward in the history and repaints.
+// (IsUndo) or forward in the history, ends the single selection when its
+// object is gone and repaints.
 void UndoRedo(CardEditor& e, bool IsUndo);
 
 // The Undo command: UndoRedo(True), hides the selection marks, SingleSel =
 // False, updates the command states and marks the card changed.
 void UndoCommand(CardEditor& e);
 // The Redo command: UndoRedo(False), updates the command states and marks
-// the card changed. The selection and its marks stay.
+// the card changed. The selection stays while its object does.
 void RedoCommand(CardEditor& e);
 
 } // namespace canvas
