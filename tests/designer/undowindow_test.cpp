@@ -13,6 +13,7 @@
 #include "ui/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QDir>
 #include <QMenu>
@@ -208,16 +209,23 @@ TEST(UndoWindow, UndoAfterImitatingASampleGivesBackTheBackgroundBeforeIt)
         const QImage before = m.w->card().CardPicture.image();
         ASSERT_TRUE(c.name[0] == 'c' ? before.isNull() : !before.isNull());
 
-        testenv::modals().onNext([](QDialog& d) {
+        // Another window, where the system may leave the keyboard as the
+        // gallery closes (there may be no window manager to hand it back).
+        QWidget elsewhere;
+        elsewhere.show();
+        testenv::modals().onNext([&](QDialog& d) {
             auto& gallery = dynamic_cast<format::Form3&>(d);
             gallery.File1->setCurrentRow(0);
             gallery.File1_Click();
             gallery.cool_Click(format::Form3::ApplyButton);
+            elsewhere.activateWindow();
         });
         m.w->CYMM->trigger();
         const QImage sample = m.w->card().CardPicture.image();
         ASSERT_FALSE(sample.isNull());
         ASSERT_NE(sample, before);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), m.w.get()) << "the designer has the keyboard again";
 
         m.ctrl(Qt::Key_Z);
         EXPECT_EQ(m.w->card().CardBackColor, colour);
