@@ -271,7 +271,8 @@ void frmDesign::SendBack_Click() { canvas::SendBack(editor_); }
 void frmDesign::ShowSymbolPicker()
 {
     tools::frmAbout1 picker(this);
-    picker.Insert = [this](const QString& symbol) { format::InsertSymbol(editor_, symbol); };
+    // The picker opens for the symbol just placed: its choice ends the placing.
+    picker.Insert = [this](const QString& symbol) { format::InsertSymbol(editor_, symbol, true); };
     // The close box leaves the symbol as placed and shows no panel.
     if (platform::execModal(picker) == QDialog::Rejected)
         return;

@@ -66,11 +66,13 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
     e.changed();
 }
 
-void InsertSymbol(canvas::CardEditor& e, const QString& symbol)
+void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacing)
 {
     doc::CardObject* o = e.current();
     if (!isLabel(o))
         return;
+    if (!joinsPlacing)
+        saveUndo(e);
     o->Caption = symbol;
     doc::applyAutoSize(*o);
     e.card.markChanged();
