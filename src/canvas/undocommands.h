@@ -9,7 +9,7 @@
 namespace canvas {
 
 // The objects of the selection: CurrentCtl while SingleSel is set, otherwise
-// the Ctl of every SelList entry while MultiSel is set, otherwise none.
+// the SelList members (each object once) while MultiSel is set, otherwise none.
 std::vector<doc::ObjRef> selectionRefs(const EditingState& s);
 
 // Opens the undo step of an edit about to change the card (document/undo.h:
