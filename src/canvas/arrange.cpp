@@ -42,11 +42,12 @@ double lineHigh(const CardObject& o, Axis axis)
 
 // How a command treats the two parts of the selection.
 struct Parts {
-    bool single = true; // the single part runs while SingleSel
+    bool single = true;  // the single part runs while SingleSel
+    bool ownStep = true; // false: the step a caller opened takes the change in
 };
 
 // Runs `rule` on the current object (single part) and on every member of the
-// multi-selection (multi part), in one undo step. `rule` changes one object
+// multi-selection (multi part), each object once, in one undo step. `rule` changes one object
 // and says whether the command applies to it; each object it applies to
 // marks the card changed, and the single object then shows its frame and
 // grips. Ends with the multi-selection's handles redrawn.
@@ -54,9 +55,10 @@ template <class Rule>
 void arrange(CardEditor& e, const Parts& parts, Rule rule)
 {
     EditingState& s = e.edit;
-    if ((parts.single && s.SingleSel()) || s.MultiSel())
+    const bool singlePart = parts.single && s.SingleSel();
+    if (parts.ownStep && (singlePart || s.MultiSel()))
         SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    if (parts.single && s.SingleSel()) {
+    if (singlePart) {
         if (CardObject* o = e.current(); o && rule(*o, false)) {
             e.card.markChanged();
             // A line has no box: its frame stays hidden, its grips show.
@@ -68,14 +70,10 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
         }
     }
     if (s.MultiSel()) {
-        // The members as the command starts, each once: a member listed twice
-        // is stepped once.
-        std::vector<doc::ObjRef> listed;
-        for (const SelEntry& entry : s.SelList)
-            listed.push_back(entry.Ctl);
-        const std::vector<doc::ObjRef> members = loadedOnce(e.card, listed);
-        for (const doc::ObjRef& ref : members)
-            if (CardObject* o = e.card.object(ref); o && rule(*o, true))
+        // The members as the command starts, but for the current object
+        // when the single part took it.
+        for (const doc::ObjRef& ref : s.SelList.refs())
+            if (CardObject* o = e.card.object(ref); o && !(singlePart && ref == s.CurrentCtl) && rule(*o, true))
                 e.card.markChanged();
     }
     ReHiliteObjects(e, -1);
@@ -164,19 +162,35 @@ void CenterCommand(CardEditor& e, int command)
     });
 }
 
-void SameSizeCommand(CardEditor& e, int command)
+namespace {
+void sameSize(CardEditor& e, int command, bool ownStep)
 {
-    if (command != CmdSameWidth && command != CmdSameHeight)
-        return;
     const EditingState& s = e.edit;
     const float side = command == CmdSameWidth ? single(double(s.RefRight) - s.RefLeft)
                                                : single(double(s.RefBottom) - s.RefTop);
-    arrange(e, Parts{.single = false}, [&](CardObject& o, bool) {
+    arrange(e, Parts{.single = false, .ownStep = ownStep}, [&](CardObject& o, bool) {
         if (!o.isBox())
             return false;
         (command == CmdSameWidth ? o.Width : o.Height) = side;
         return true;
     });
+}
+} // namespace
+
+void SameSizeCommand(CardEditor& e, int command)
+{
+    if (command != CmdSameWidth && command != CmdSameHeight)
+        return;
+    sameSize(e, command, true);
+}
+
+void SameBothSizesCommand(CardEditor& e)
+{
+    if (!e.edit.MultiSel())
+        return;
+    SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
+    sameSize(e, CmdSameWidth, false);
+    sameSize(e, CmdSameHeight, false);
 }
 
 void MoveToEdgeCommand(CardEditor& e, int command)

@@ -36,6 +36,9 @@ void CenterCommand(CardEditor& e, int command);
 // 45, 46: every box object of a multi-selection takes the reference box's
 // width or height, at its own Left and Top; lines stay.
 void SameSizeCommand(CardEditor& e, int command);
+// Same width, then same height (from the reference box the width renewed),
+// in one undo step.
+void SameBothSizesCommand(CardEditor& e);
 // 47..50: the selected objects against the card's left, right, top or bottom
 // edge. Boxes touch the edge; a line stops 1 mm inside the right edge, and
 // alone 1 mm inside the bottom edge.

@@ -44,9 +44,15 @@ struct SelEntry {
     float DX1 = 0, DY1 = 0, DX2 = 0, DY2 = 0;
 };
 
+// A number that tells objects apart, for sets of references.
+inline quint64 refKey(const doc::ObjRef& ref) { return (quint64(quint32(ref.Kind)) << 32) | quint32(ref.Index); }
+
 // The members of a multi-selection in the order they were added (a member
 // may be listed twice), each with its drag anchors. After Copy or Cut the
 // objects held for Paste are a list of their own (EditingState::ClipList).
+//
+// Commands walk the selection through members() or refs(): each object once,
+// by its first entry, so that an object listed twice is never acted on twice.
 class Selection {
 public:
     // Forgets every member.
@@ -57,15 +63,11 @@ public:
         entries_.push_back(SelEntry{0, ref});
         return entries_.back();
     }
-    // The members' references, in order.
-    std::vector<doc::ObjRef> refs() const
-    {
-        std::vector<doc::ObjRef> out;
-        out.reserve(entries_.size());
-        for (const SelEntry& entry : entries_)
-            out.push_back(entry.Ctl);
-        return out;
-    }
+    // The entries, each object once (its first entry), in order.
+    std::vector<SelEntry*> members();
+    std::vector<const SelEntry*> members() const;
+    // The members' references, each once, in order.
+    std::vector<doc::ObjRef> refs() const;
     bool empty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
     SelEntry& operator[](size_t k) { return entries_[k]; }
@@ -76,6 +78,8 @@ public:
     std::vector<SelEntry>::const_iterator end() const { return entries_.end(); }
 
 private:
+    // The places of each object's first entry, in order.
+    std::vector<size_t> firstEntries() const;
     std::vector<SelEntry> entries_;
 };
 

@@ -28,10 +28,10 @@ void BeginDrag(CardEditor& e, float x, float y)
         anchors(*o, x, y, s.DownX, s.DownY, s.DownX2, s.DownY2);
     if (!s.MultiSel())
         return;
-    for (SelEntry& entry : s.SelList) {
-        if (const doc::CardObject* o = e.card.object(entry.Ctl))
-            anchors(*o, x, y, entry.DX1, entry.DY1, entry.DX2, entry.DY2);
-        entry.Grip = s.CurGrip;
+    for (SelEntry* entry : s.SelList.members()) {
+        if (const doc::CardObject* o = e.card.object(entry->Ctl))
+            anchors(*o, x, y, entry->DX1, entry->DY1, entry->DX2, entry->DY2);
+        entry->Grip = s.CurGrip;
     }
 }
 
@@ -73,18 +73,18 @@ void MoveSelection(CardEditor& e, int /*section*/, float x, float y)
     }
     const doc::CardObject* current = e.current();
     const bool currentIsShape = current && current->Type == doc::ControlType::Shape;
-    for (SelEntry& entry : s.SelList) {
-        doc::CardObject* o = e.card.object(entry.Ctl);
+    for (const SelEntry* entry : s.SelList.members()) {
+        doc::CardObject* o = e.card.object(entry->Ctl);
         if (!o)
             continue;
         if (o->Type == doc::ControlType::Line) {
-            o->X1 = x - entry.DX1;
-            o->X2 = x - entry.DX2;
-            o->Y1 = y - entry.DY1;
-            o->Y2 = y - entry.DY2;
-        } else if (currentIsShape || (o->Visible && !(entry.Ctl == s.CurrentCtl))) {
-            o->Left = x - entry.DX1;
-            o->Top = y - entry.DY1;
+            o->X1 = x - entry->DX1;
+            o->X2 = x - entry->DX2;
+            o->Y1 = y - entry->DY1;
+            o->Y2 = y - entry->DY2;
+        } else if (currentIsShape || (o->Visible && !(entry->Ctl == s.CurrentCtl))) {
+            o->Left = x - entry->DX1;
+            o->Top = y - entry->DY1;
         }
     }
     SetRefBox(e);

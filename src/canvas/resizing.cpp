@@ -105,14 +105,11 @@ void ResizeSelection(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     const float dx = x - s.DownX, dy = y - s.DownY;
-    // A member listed twice moves by the pointer's movement once.
-    std::vector<doc::ObjRef> done;
-    for (SelEntry& entry : s.SelList) {
-        doc::CardObject* o = e.card.object(entry.Ctl);
-        if (!o || std::find(done.begin(), done.end(), entry.Ctl) != done.end())
+    for (SelEntry* entry : s.SelList.members()) {
+        doc::CardObject* o = e.card.object(entry->Ctl);
+        if (!o)
             continue;
-        done.push_back(entry.Ctl);
-        const int g = entry.Grip;
+        const int g = entry->Grip;
         if (!o->isBox()) {
             switch (g) {
             case 0: o->X1 += dx; o->Y1 += dy; break;
@@ -128,7 +125,7 @@ void ResizeSelection(CardEditor& e, float x, float y)
         if (g < 0 || g >= 8)
             continue;
         const float W = o->Width, H = o->Height;
-        entry.Grip = qint16(moveEdges(
+        entry->Grip = qint16(moveEdges(
             g,
             [&] {
                 if (!(W - dx > 0))
@@ -170,12 +167,12 @@ void StraightenLine(CardEditor& e, int direction)
     if (s.SingleSel())
         lines.push_back(s.CurrentCtl);
     if (s.MultiSel())
-        for (const SelEntry& entry : s.SelList)
-            lines.push_back(entry.Ctl);
+        for (const doc::ObjRef& ref : s.SelList.refs())
+            lines.push_back(ref);
     if (direction == 0 || direction == 1) {
-        for (const doc::ObjRef& ref : lines) {
+        for (const doc::ObjRef& ref : loadedOnce(e.card, lines)) {
             doc::CardObject* o = e.card.object(ref);
-            if (!o || o->isBox())
+            if (o->isBox())
                 continue;
             const double X1 = o->X1, Y1 = o->Y1, X2 = o->X2, Y2 = o->Y2;
             const double half = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1)) / 2;

@@ -143,7 +143,7 @@ std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::ve
     std::unordered_set<quint64> seen;
     seen.reserve(refs.size());
     for (const doc::ObjRef& ref : refs)
-        if (card.object(ref) && seen.insert((quint64(quint32(ref.Kind)) << 32) | quint32(ref.Index)).second)
+        if (card.object(ref) && seen.insert(refKey(ref)).second)
             out.push_back(ref);
     return out;
 }
@@ -189,8 +189,8 @@ void ReHiliteObjects(CardEditor& e, int /*section*/)
     for (GripBox& g : e.edit.Grip)
         g.Visible = false;
     e.edit.SelMarks.clear();
-    for (const SelEntry& entry : e.edit.SelList)
-        if (const doc::CardObject* o = e.card.object(entry.Ctl))
+    for (const doc::ObjRef& ref : e.edit.SelList.refs())
+        if (const doc::CardObject* o = e.card.object(ref))
             for (const QRectF& r : selectionHandles(*o))
                 e.edit.SelMarks.push_back(r);
     SetRefBox(e);

@@ -35,7 +35,7 @@ Bounds boundsOf(const doc::CardObject& o);
 // Records CurrentCtl's bounds in RefLeft, RefRight, RefTop, RefBottom.
 void SetRefBox(CardEditor& e);
 // While MultiSel: hides the grips, clears the canvas drawings, draws the
-// handles of every SelList entry whose object still exists, then SetRefBox.
+// handles of every member (each object once) that still exists, then SetRefBox.
 // Otherwise nothing.
 void ReHiliteObjects(CardEditor& e, int section);
 

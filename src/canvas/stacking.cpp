@@ -56,8 +56,7 @@ void CardEditor::DeleteSelectedCtlObject()
     EditingState& s = edit;
     std::vector<doc::ObjRef> gone;
     if (s.MultiSel()) {
-        for (const SelEntry& entry : s.SelList)
-            gone.push_back(entry.Ctl);
+        gone = s.SelList.refs();
         s.endMulti();
     } else if (s.SingleSel() && current()) {
         gone.push_back(s.CurrentCtl);

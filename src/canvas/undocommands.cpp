@@ -34,6 +34,9 @@ void UndoRedo(CardEditor& e, bool IsUndo)
 {
     dissolveMultiSelection(e.edit);
     doc::UndoRedo(e.card, e.undo, IsUndo);
+    // An object the step took away is no longer selected.
+    if (e.edit.SingleSel() && !e.current())
+        e.edit.endSingle();
     e.changed();
 }
 

@@ -9,7 +9,7 @@
 namespace canvas {
 
 // The objects of the selection: CurrentCtl while SingleSel is set, otherwise
-// the Ctl of every SelList entry while MultiSel is set, otherwise none.
+// the SelList members (each object once) while MultiSel is set, otherwise none.
 std::vector<doc::ObjRef> selectionRefs(const EditingState& s);
 
 // Opens the undo step of an edit about to change the card (document/undo.h:
@@ -18,14 +18,15 @@ void SaveUndo(CardEditor& e, int Kind, int Action);
 
 // Dissolves the multi-selection (MultiSel False, every SelList entry cleared
 // in place; the object clipboard stays), moves one step back
-// (IsUndo) or forward in the history and repaints.
+// (IsUndo) or forward in the history, ends the single selection when its
+// object is gone and repaints.
 void UndoRedo(CardEditor& e, bool IsUndo);
 
 // The Undo command: UndoRedo(True), hides the selection marks, SingleSel =
 // False, updates the command states and marks the card changed.
 void UndoCommand(CardEditor& e);
 // The Redo command: UndoRedo(False), updates the command states and marks
-// the card changed. The selection and its marks stay.
+// the card changed. The selection stays while its object does.
 void RedoCommand(CardEditor& e);
 
 } // namespace canvas

@@ -115,6 +115,11 @@ void frmDesign::cool_Click(int Index)
         break;
     default: break;
     }
+    commandDone(focusCard);
+}
+
+void frmDesign::commandDone(bool focusCard)
+{
     // Whatever the command did, the marks on the card and the commands'
     // states are right at once.
     canvas::RefreshFeedback(editor_);
@@ -227,8 +232,27 @@ void frmDesign::bzzt_Click()
     designer::OpenHelp(help, this);
 }
 
-void frmDesign::mnuUndo_Click() { canvas::UndoCommand(editor_); }
-void frmDesign::mnuRedo_Click() { canvas::RedoCommand(editor_); }
+void frmDesign::mnuUndo_Click() { undoRedo(true); }
+void frmDesign::mnuRedo_Click() { undoRedo(false); }
+
+void frmDesign::lzdxt_Click()
+{
+    canvas::SameBothSizesCommand(editor_);
+    commandDone(true);
+}
+
+void frmDesign::undoRedo(bool undo)
+{
+    const float width = card_.CardWidth, height = card_.CardHeight;
+    if (undo)
+        canvas::UndoCommand(editor_);
+    else
+        canvas::RedoCommand(editor_);
+    // A step that gives the card another size fits the canvas and its shadow
+    // as the size dialog does.
+    if (card_.CardWidth != width || card_.CardHeight != height)
+        cardGeometryChanged();
+}
 
 void frmDesign::CutObj_Click() { canvas::CutObjects(editor_); }
 void frmDesign::CopyObj_Click() { canvas::CopyObjects(editor_); }
@@ -247,7 +271,8 @@ void frmDesign::SendBack_Click() { canvas::SendBack(editor_); }
 void frmDesign::ShowSymbolPicker()
 {
     tools::frmAbout1 picker(this);
-    picker.Insert = [this](const QString& symbol) { format::InsertSymbol(editor_, symbol); };
+    // The picker opens for the symbol just placed: its choice ends the placing.
+    picker.Insert = [this](const QString& symbol) { format::InsertSymbol(editor_, symbol, true); };
     // The close box leaves the symbol as placed and shows no panel.
     if (platform::execModal(picker) == QDialog::Rejected)
         return;

@@ -443,14 +443,6 @@ void frmDesign::buildMenus()
     connect(mnuAbout, &QAction::triggered, this, &frmDesign::mnuAbout_Click);
     connect(QQLY, &QAction::triggered, this, &frmDesign::QQLY_Click);
     connect(ztxz, &QAction::triggered, this, &frmDesign::ztxz_Click);
-    connect(mnuUndo, &QAction::triggered, this, &frmDesign::mnuUndo_Click);
-    connect(mnuRedo, &QAction::triggered, this, &frmDesign::mnuRedo_Click);
-    connect(CutObj, &QAction::triggered, this, &frmDesign::CutObj_Click);
-    connect(CopyObj, &QAction::triggered, this, &frmDesign::CopyObj_Click);
-    connect(PasteObj, &QAction::triggered, this, &frmDesign::PasteObj_Click);
-    connect(DelObj, &QAction::triggered, this, &frmDesign::DelObj_Click);
-    connect(BringFront, &QAction::triggered, this, &frmDesign::BringFront_Click);
-    connect(SendBack, &QAction::triggered, this, &frmDesign::SendBack_Click);
     for (int i = 0; i < 9; ++i)
         connect(mLastFile[size_t(i)], &QAction::triggered, this, [this, i] { mLastFile_Click(i); });
     // The check mark is the handlers' to flip: undo the action's own toggle first.
@@ -463,16 +455,17 @@ void frmDesign::buildMenus()
         gjx_Click();
     });
     using namespace designer;
+    // The commands with a number run through the dispatcher, from the menus
+    // and their shortcuts as from the buttons.
     const std::pair<QAction*, int> forwarded[] = {
+        {mnuUndo, CmdUndo},   {mnuRedo, CmdRedo},     {CutObj, CmdCut},            {CopyObj, CmdCopy},
+        {PasteObj, CmdPaste}, {DelObj, CmdDelete},    {BringFront, CmdBringToFront}, {SendBack, CmdSendToBack},
         {kdzj, CmdWidthUp},   {kdjx, CmdWidthDown},   {gdzj, CmdHeightUp},         {gdjx, CmdHeightDown},
         {zdq, CmdAlignLeft},  {ydq, CmdAlignRight},   {dddq, CmdAlignTop},         {xddq, CmdAlignBottom},
         {spjz, CmdCenterHorizontal}, {czjz, CmdCenterVertical}, {kdxt, CmdSameWidth}, {gdxt, CmdSameHeight}};
     for (auto [a, id] : forwarded)
         connect(a, &QAction::triggered, this, [this, id = id] { cool_Click(id); });
-    connect(lzdxt, &QAction::triggered, this, [this] {
-        cool_Click(CmdSameWidth);
-        cool_Click(CmdSameHeight);
-    });
+    connect(lzdxt, &QAction::triggered, this, &frmDesign::lzdxt_Click);
 }
 
 // ---------------------------------------------------------------- layout

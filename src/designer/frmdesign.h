@@ -201,6 +201,8 @@ public:
     void CYMM_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
+    // "格式 > 统一尺寸 > 两者都相同": same width and same height as one command.
+    void lzdxt_Click();
     // The object clipboard (commands 9, 10, 11).
     void CutObj_Click();
     void CopyObj_Click();
@@ -278,6 +280,13 @@ private:
     static inline const QString StartStatus = QStringLiteral("及时提示信息");
 
     void buildSurface();
+    // What follows every command, whichever way it was given (button, menu,
+    // shortcut, key): the selection marks put where their objects are, the
+    // commands' states set, and the keyboard back to the card when
+    // `focusCard`.
+    void commandDone(bool focusCard);
+    // Undo (true) or Redo, the card's canvas following its size.
+    void undoRedo(bool undo);
     // The save question for an unsaved card; false when the card stays
     // (Cancel, or Yes and the card was not saved).
     bool unsavedCardMayGo();

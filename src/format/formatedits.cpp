@@ -74,8 +74,8 @@ std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t)
     std::vector<doc::CardObject*> out;
     if (!e.edit.MultiSel())
         return out;
-    for (const canvas::SelEntry& entry : e.edit.SelList)
-        if (doc::CardObject* o = e.card.object(entry.Ctl); o && takes(t, *o))
+    for (const doc::ObjRef& ref : e.edit.SelList.refs())
+        if (doc::CardObject* o = e.card.object(ref); o && takes(t, *o))
             out.push_back(o);
     return out;
 }

@@ -26,8 +26,8 @@ enum class Takes {
 bool takes(Takes t, const doc::CardObject& o);
 
 // The objects of the selection that the edit takes: the single target, or
-// the fitting multi entries in SelList order (an entry that names no loaded
-// object is passed over).
+// the fitting SelList members in order, each object once (an entry that
+// names no loaded object is passed over).
 std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t);
 std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t);
 // The single target while SingleSel is set, else the multi targets.

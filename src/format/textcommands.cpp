@@ -6,6 +6,8 @@
 #include "platform/numbers.h"
 #include "ui/commandid.h"
 
+#include <algorithm>
+
 namespace format {
 namespace {
 
@@ -64,12 +66,13 @@ void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
     e.changed();
 }
 
-void InsertSymbol(canvas::CardEditor& e, const QString& symbol)
+void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacing)
 {
     doc::CardObject* o = e.current();
     if (!isLabel(o))
         return;
-    saveUndo(e);
+    if (!joinsPlacing)
+        saveUndo(e);
     o->Caption = symbol;
     doc::applyAutoSize(*o);
     e.card.markChanged();
@@ -92,16 +95,19 @@ void SetFontStyle(canvas::CardEditor& e, int command)
         e.card.markChanged();
     };
     // The single part looks at the kind of the chosen text or symbol; the
-    // multi part runs on its own test, after the single part. One step.
+    // multi part runs on its own test, after the single part. One step, each
+    // object once.
     const bool singlePart = e.edit.SingleSel() && isLabel(e.current());
     if (singlePart || e.edit.MultiSel())
         saveUndo(e);
+    std::vector<doc::CardObject*> targets;
     if (singlePart && (e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField))
-        apply(*e.current());
-    if (e.edit.MultiSel()) {
-        for (doc::CardObject* o : multiTargets(e, Takes::Labels))
-            apply(*o);
-    }
+        targets.push_back(e.current());
+    for (doc::CardObject* o : multiTargets(e, Takes::Labels))
+        if (std::find(targets.begin(), targets.end(), o) == targets.end())
+            targets.push_back(o);
+    for (doc::CardObject* o : targets)
+        apply(*o);
     e.changed();
 }
 

@@ -29,8 +29,11 @@ QString SteppedFontSize(const QString& text, int direction);
 void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
                      const std::function<void()>& convertText1);
 
-// The symbol picker's choice: the caption of the current symbol, fitted.
-void InsertSymbol(canvas::CardEditor& e, const QString& symbol);
+// The symbol picker's choice: the caption of the current symbol, fitted, in
+// an undo step of its own; or, `joinsPlacing`, as the end of the placing
+// that opened the picker, in the placing's step (one Undo takes the symbol
+// away).
+void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacing = false);
 // 56..59: bold and italic of the selected labels; 60: each label's underline
 // flips from its own state.
 void SetFontStyle(canvas::CardEditor& e, int command);

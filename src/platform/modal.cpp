@@ -1,6 +1,7 @@
 #include "platform/modal.h"
 
 #include <QDialog>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -20,7 +21,17 @@ ModalService& modalService()
     return g_service ? *g_service : real;
 }
 
-int execModal(QDialog& dialog) { return modalService().run(dialog); }
+int execModal(QDialog& dialog)
+{
+    const int result = modalService().run(dialog);
+    // The window the dialog was opened over takes the keyboard back: without
+    // a window manager to hand it back, keys pressed after the dialog closed
+    // would reach no window.
+    if (QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+        owner && owner->isVisible())
+        owner->activateWindow();
+    return result;
+}
 
 int ScriptedModals::run(QDialog& dialog)
 {

@@ -18,7 +18,7 @@ public:
 };
 
 // Runs a dialog modally: QDialog::Accepted, Rejected or the code it was
-// closed with.
+// closed with. The window it was opened over is active again afterwards.
 int execModal(QDialog& dialog);
 
 void setModalService(ModalService* service); // nullptr: QDialog::exec

@@ -423,10 +423,13 @@ TEST(Arrange, SameSizeTakesTheReferenceBoxInOneStep)
         setGeo(*m.shape, {2400, 600, 800, 500});
         m.group(m.shape, {m.shape, m.text});
         m.ed.edit.RefRight = 3000; // stale: the width pass still takes it
-        SameSizeCommand(m.ed, CmdSameWidth);
-        SameSizeCommand(m.ed, CmdSameHeight);
+        SameBothSizesCommand(m.ed);
         expectGeo(*m.shape, {2400, 600, 600, 500});
         expectGeo(*m.text, {600, 600, 600, 500});
+        EXPECT_EQ(m.steps(), 1u);
+        UndoCommand(m.ed);
+        expectGeo(*m.shape, {2400, 600, 800, 500});
+        expectGeo(*m.text, {600, 600, 900, 300});
     }
 }
 

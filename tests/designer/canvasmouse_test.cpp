@@ -2,6 +2,7 @@
 // with the toolbox, selecting, dragging, resizing by a grip and which object
 // gets a press.
 #include "designer/cardmouse.h"
+#include "designer/commandid.h"
 #include "designer/frmdesign.h"
 #include "designer/icons.h"
 
@@ -154,7 +155,15 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     EXPECT_EQ(o->Caption, QStringLiteral("★"));
     EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("tools::frmAbout1")});
     EXPECT_TRUE(m.w->panels().Picture10(0)->isVisible());
-    EXPECT_EQ(m.steps(), 2u); // placed, then given its symbol: two steps
+    // Placed and given its symbol: one step, which one Undo takes away.
+    EXPECT_EQ(m.steps(), 1u);
+    const doc::ObjRef symbol = m.ref(o);
+    m.w->cool_Click(designer::CmdUndo);
+    EXPECT_EQ(m.w->card().object(symbol), nullptr);
+    EXPECT_FALSE(m.w->cool[designer::CmdUndo]->isEnabled());
+    m.w->cool_Click(designer::CmdRedo);
+    ASSERT_NE(m.w->card().object(symbol), nullptr);
+    EXPECT_EQ(m.w->card().object(symbol)->Caption, QStringLiteral("★"));
 
     // A text placed next opens no window.
     QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);

@@ -184,13 +184,17 @@ TEST(Dispatcher, CancelledExitKeepsTheWindowAndDoesNotTakeTheFocus)
     EXPECT_EQ(objectCount(*w), 1);
 }
 
-TEST(Dispatcher, PrintAndFormatMenuItemsForwardTheirNumbers)
+TEST(Dispatcher, PrintEditAndFormatMenuItemsForwardTheirNumbers)
 {
     auto w = activeDesigner<RecordingDesigner>();
-    for (QAction* a : {w->prnt, w->kdzj, w->kdjx, w->gdzj, w->gdjx, w->zdq, w->ydq, w->dddq, w->xddq, w->spjz,
-                       w->czjz, w->kdxt, w->gdxt, w->lzdxt})
+    for (QAction* a : {w->prnt, w->mnuUndo, w->mnuRedo, w->CutObj, w->CopyObj, w->PasteObj, w->BringFront,
+                       w->SendBack, w->DelObj, w->kdzj, w->kdjx, w->gdzj, w->gdjx, w->zdq, w->ydq, w->dddq, w->xddq,
+                       w->spjz, w->czjz, w->kdxt, w->gdxt}) {
+        a->setEnabled(true); // whatever the selection
         a->trigger();
-    EXPECT_EQ(w->commands, (std::vector<int>{3, 20, 21, 22, 23, 28, 38, 39, 40, 43, 44, 45, 46, 45, 46}));
+    }
+    EXPECT_EQ(w->commands, (std::vector<int>{3, 7, 8, 9, 10, 11, 12, 13, 14, 20, 21, 22, 23, 28, 38, 39, 40, 43, 44,
+                                             45, 46}));
 
     // The toolbar buttons run their own number.
     w->commands.clear();

@@ -268,6 +268,34 @@ TEST(TextCommands, FontStylesAndUnderline)
     EXPECT_FALSE(b->FontUnderline);
 }
 
+// A text shift-clicked twice is listed twice in the selection, and every
+// command still acts on it once.
+TEST(TextCommands, ATextShiftClickedTwiceIsActedOnOnce)
+{
+    Designer d;
+    doc::CardObject* a = d.box(doc::KindLabel, 300, 300, 900, 450);  // 20,20 .. 80,50 px
+    doc::CardObject* b = d.box(doc::KindLabel, 1800, 300, 900, 450); // 120,20 .. 180,50 px
+    d.click(QPoint(50, 35), Qt::ShiftModifier);
+    d.click(QPoint(150, 35), Qt::ShiftModifier);
+    d.click(QPoint(150, 35), Qt::ShiftModifier);
+    ASSERT_EQ(d.w->editor().edit.SelUpper(), 2);
+    ASSERT_TRUE(d.w->editor().edit.MultiSel());
+
+    d.w->cool_Click(ui::CmdToggleUnderline);
+    EXPECT_TRUE(a->FontUnderline);
+    EXPECT_TRUE(b->FontUnderline);
+    QTest::keyClick(d.card(), Qt::Key_Right);
+    EXPECT_FLOAT_EQ(a->Left, 328.35f);
+    EXPECT_FLOAT_EQ(b->Left, 1828.35f);
+    d.w->cool_Click(ui::CmdToggleUnderline);
+    EXPECT_FALSE(a->FontUnderline);
+    EXPECT_FALSE(b->FontUnderline);
+
+    d.w->cool_Click(ui::CmdUndo);
+    EXPECT_TRUE(a->FontUnderline);
+    EXPECT_TRUE(b->FontUnderline);
+}
+
 TEST(TextCommands, TheDictionaryWritesItsEntryIntoTheChosenText)
 {
     Designer d;

@@ -1,13 +1,25 @@
 // Undo and Redo in the real designer window: edits made with the mouse and
 // the keys come back exactly, whatever came between them.
+#include "canvas/selection.h"
 #include "designer/cardmouse.h"
 #include "designer/commandid.h"
+#include "designer/dialog2.h"
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
+#include "format/form3.h"
+#include "format/panels.h"
+#include "platform/units.h"
+#include "ui/twips.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QDir>
+#include <QMenu>
+#include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace designer;
@@ -15,12 +27,35 @@ using namespace designer;
 namespace {
 
 struct UndoMouse : Mouse {
+    // The designer active, so that its menu shortcuts reach it.
+    UndoMouse()
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
     // The toolbar's Undo or Redo button, which must be enabled.
     void button(int command)
     {
         ASSERT_TRUE(w->cool[size_t(command)]->isEnabled()) << command;
         QTest::mouseClick(w->cool[size_t(command)], Qt::LeftButton);
     }
+    void ctrl(Qt::Key key) { QTest::keyClick(w.get(), key, Qt::ControlModifier); }
+    bool anyGripShown() const
+    {
+        const auto& grips = w->editor().edit.Grip;
+        return std::any_of(grips.begin(), grips.end(), [](const canvas::GripBox& g) { return g.Visible; });
+    }
+};
+
+// The three ways to Redo: Ctrl+Y, "编辑 > 重做" and the toolbar button.
+struct RedoPath {
+    const char* name;
+    std::function<void(UndoMouse&)> run;
+};
+const RedoPath redoPaths[] = {
+    {"Ctrl+Y", [](UndoMouse& m) { m.ctrl(Qt::Key_Y); }},
+    {"编辑 > 重做", [](UndoMouse& m) { m.w->mnuRedo->trigger(); }},
+    {"toolbar", [](UndoMouse& m) { m.button(CmdRedo); }},
 };
 
 void expectBox(const doc::CardObject* o, float left, float top, float width, float height)
@@ -92,4 +127,193 @@ TEST(UndoWindow, UndoAfterPlacingALogoAndPickingItsPictureTakesOnlyThePicture)
     m.button(CmdRedo);
     ASSERT_NE(m.w->card().object(logo), nullptr);
     EXPECT_EQ(m.w->card().object(logo)->Picture.image().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST(UndoWindow, UndoAndRedoOfACardSizeFitTheCanvasAndItsShadow)
+{
+    UndoMouse m;
+    // A text near the right edge of the 90 x 54 mm card: 300,100 .. 330,120 px.
+    m.box(doc::KindLabel, 4500, 1500, 450, 300);
+    const QRect text(300, 100, 30, 20);
+    testenv::modals().onNext([](QDialog& d) {
+        auto& size = dynamic_cast<Dialog2&>(d);
+        size.Option1_Click(2);
+        size.Text3[0]->setText(QStringLiteral("500"));
+        size.Text3[1]->setText(QStringLiteral("300"));
+        size.cool_Click(Dialog2::OkButton);
+    });
+    m.w->MPDX->trigger();
+    const float smallW = cardsize::tenthMmToTwips(500), smallH = cardsize::tenthMmToTwips(300);
+    auto fits = [&](float width, float height, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FLOAT_EQ(m.w->card().CardWidth, width);
+        EXPECT_FLOAT_EQ(m.w->card().CardHeight, height);
+        EXPECT_EQ(m.card()->size(), QSize(platform::twipsToPx(width), platform::twipsToPx(height)));
+        EXPECT_FLOAT_EQ(ui::twWidth(m.w->Picture1(11)), width) << "the shadow";
+        EXPECT_FLOAT_EQ(ui::twHeight(m.w->Picture1(11)), height) << "the shadow";
+    };
+    fits(smallW, smallH, "shrunk");
+    EXPECT_FALSE(m.card()->rect().contains(text));
+
+    m.ctrl(Qt::Key_Z);
+    fits(doc::StandardCardWidth, doc::StandardCardHeight, "undone");
+    EXPECT_TRUE(m.card()->rect().contains(text)) << "the text is on the card again";
+    m.ctrl(Qt::Key_Y);
+    fits(smallW, smallH, "redone");
+    m.w->mnuUndo->trigger();
+    fits(doc::StandardCardWidth, doc::StandardCardHeight, "undone from the menu");
+}
+
+// Whatever the background was, Undo after the gallery's 模仿 gives it back.
+TEST(UndoWindow, UndoAfterImitatingASampleGivesBackTheBackgroundBeforeIt)
+{
+    QImage halves(40, 30, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 0; y < 30; ++y)
+            halves.setPixel(x, y, qRgb(0, 0, 255));
+    const QString file = QDir(testenv::tempDir()).filePath(QStringLiteral("halves.bmp"));
+    ASSERT_TRUE(halves.save(file, "BMP"));
+
+    struct Case {
+        const char* name;
+        std::function<void(designer::frmDesign&)> set;
+    };
+    const Case cases[] = {
+        {"colour", [](designer::frmDesign& w) {
+             w.panels().background->CardSwatch->setBackColor(0x00336699);
+             w.panels().background->Option3_0->click();
+         }},
+        {"gradient at 45 degrees", [](designer::frmDesign& w) {
+             w.panels().background->Option3_1->click();
+             w.panels().background->Label4_MouseDown(57);
+         }},
+        {"tiled picture", [&](designer::frmDesign& w) {
+             testenv::dialogs().files.push_back(file);
+             testenv::prompts().answer(platform::vbYes);
+             w.cool_Click(CmdBackgroundPicture);
+         }},
+        {"stretched picture", [&](designer::frmDesign& w) {
+             testenv::dialogs().files.push_back(file);
+             testenv::prompts().answer(platform::vbNo);
+             w.cool_Click(CmdBackgroundPicture);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::reset();
+        UndoMouse m;
+        m.box(doc::KindLabel, 600, 600, 1500, 450);
+        c.set(*m.w);
+        const quint32 colour = m.w->card().CardBackColor;
+        const QImage before = m.w->card().CardPicture.image();
+        ASSERT_TRUE(c.name[0] == 'c' ? before.isNull() : !before.isNull());
+
+        // Another window, where the system may leave the keyboard as the
+        // gallery closes (there may be no window manager to hand it back).
+        QWidget elsewhere;
+        elsewhere.show();
+        testenv::modals().onNext([&](QDialog& d) {
+            auto& gallery = dynamic_cast<format::Form3&>(d);
+            gallery.File1->setCurrentRow(0);
+            gallery.File1_Click();
+            gallery.cool_Click(format::Form3::ApplyButton);
+            elsewhere.activateWindow();
+        });
+        m.w->CYMM->trigger();
+        const QImage sample = m.w->card().CardPicture.image();
+        ASSERT_FALSE(sample.isNull());
+        ASSERT_NE(sample, before);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), m.w.get()) << "the designer has the keyboard again";
+
+        m.ctrl(Qt::Key_Z);
+        EXPECT_EQ(m.w->card().CardBackColor, colour);
+        EXPECT_EQ(m.w->card().CardPicture.image(), before);
+        EXPECT_EQ(m.w->card().ZCount(), 1) << "the text stays";
+        m.ctrl(Qt::Key_Y);
+        EXPECT_EQ(m.w->card().CardPicture.image(), sample);
+    }
+}
+
+TEST(UndoWindow, RedoByEveryPathPutsTheGripsOnTheObjectWhereItWent)
+{
+    for (const RedoPath& path : redoPaths) {
+        SCOPED_TRACE(path.name);
+        testenv::reset();
+        UndoMouse m;
+        doc::CardObject* block = m.box(doc::KindBoundImg, 1500, 750, 600, 300); // 100,50 .. 140,70 px
+        const doc::ObjRef b = m.ref(block);
+        m.click(QPoint(120, 60));
+        m.drag(QPoint(120, 60), QPoint(180, 90));
+        ASSERT_FLOAT_EQ(m.w->card().object(b)->Left, 2400);
+        m.ctrl(Qt::Key_Z);
+        ASSERT_FLOAT_EQ(m.w->card().object(b)->Left, 1500);
+        m.click(QPoint(120, 60));
+        path.run(m);
+
+        const doc::CardObject* o = m.w->card().object(b);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FLOAT_EQ(o->Left, 2400);
+        EXPECT_FLOAT_EQ(o->Top, 1200);
+        const canvas::EditingState& s = m.w->editor().edit;
+        ASSERT_TRUE(m.anyGripShown());
+        for (int k = 0; k < 8; ++k) {
+            const QPointF c = canvas::gripPoint(*o, k);
+            EXPECT_FLOAT_EQ(s.Grip[size_t(k)].Left, float(c.x()) - canvas::GripSize / 2) << k;
+            EXPECT_FLOAT_EQ(s.Grip[size_t(k)].Top, float(c.y()) - canvas::GripSize / 2) << k;
+        }
+        if (s.SelectBox.Visible) {
+            EXPECT_FLOAT_EQ(s.SelectBox.Left, o->Left);
+            EXPECT_FLOAT_EQ(s.SelectBox.Top, o->Top);
+        }
+    }
+}
+
+TEST(UndoWindow, RedoOfADeletionLeavesNothingSelected)
+{
+    for (const RedoPath& path : redoPaths) {
+        SCOPED_TRACE(path.name);
+        testenv::reset();
+        UndoMouse m;
+        const doc::ObjRef b = m.ref(m.box(doc::KindBoundImg, 1500, 750, 600, 300)); // 100,50 .. 140,70 px
+        m.click(QPoint(120, 60));
+        QTest::keyClick(m.card(), Qt::Key_Delete);
+        ASSERT_EQ(m.w->card().object(b), nullptr);
+        m.ctrl(Qt::Key_Z);
+        ASSERT_NE(m.w->card().object(b), nullptr);
+        m.click(QPoint(120, 60));
+        ASSERT_TRUE(m.w->CutObj->isEnabled());
+        path.run(m);
+
+        EXPECT_EQ(m.w->card().object(b), nullptr);
+        EXPECT_FALSE(m.anyGripShown());
+        EXPECT_FALSE(m.w->editor().edit.SelectBox.Visible);
+        for (QAction* a : {m.w->CutObj, m.w->CopyObj, m.w->DelObj, m.w->kd->menuAction(), m.w->jz->menuAction()})
+            EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        for (int command : {CmdCut, CmdCopy, CmdDelete, CmdNudgeLeft, CmdMoveToLeftEdge})
+            EXPECT_FALSE(m.w->cool[size_t(command)]->isEnabled()) << command;
+    }
+}
+
+TEST(UndoWindow, BothSameSizeIsOneStep)
+{
+    UndoMouse m;
+    doc::CardObject* a = m.box(doc::KindBoundImg, 1500, 750, 600, 300);  // 100,50 .. 140,70 px
+    doc::CardObject* b = m.box(doc::KindBoundImg, 3000, 1500, 900, 450); // 200,100 .. 260,130 px
+    m.click(QPoint(120, 60));
+    m.click(QPoint(230, 115), Qt::ShiftModifier);
+    ASSERT_TRUE(m.w->editor().edit.MultiSel());
+    ASSERT_TRUE(m.w->tycc->menuAction()->isEnabled());
+    const size_t before = m.steps();
+    m.w->lzdxt->trigger();
+    expectBox(a, 1500, 750, 900, 450);
+    expectBox(b, 3000, 1500, 900, 450);
+    EXPECT_EQ(m.steps(), before + 1);
+
+    m.ctrl(Qt::Key_Z);
+    expectBox(a, 1500, 750, 600, 300);
+    expectBox(b, 3000, 1500, 900, 450);
+    m.ctrl(Qt::Key_Y);
+    expectBox(a, 1500, 750, 900, 450);
 }

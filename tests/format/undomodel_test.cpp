@@ -156,7 +156,12 @@ public:
         case 4: canvas::SizeStepCommand(ed, CmdWidthUp + pick(8)); break;
         case 5: canvas::AlignCommand(ed, std::array{CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom}[size_t(pick(4))]); break;
         case 6: canvas::CenterCommand(ed, CmdCenterHorizontal + pick(2)); break;
-        case 7: canvas::SameSizeCommand(ed, CmdSameWidth + pick(2)); break;
+        case 7:
+            if (const int which = pick(3); which < 2)
+                canvas::SameSizeCommand(ed, CmdSameWidth + which);
+            else
+                canvas::SameBothSizesCommand(ed);
+            break;
         case 8: canvas::MoveToEdgeCommand(ed, CmdMoveToLeftEdge + pick(4)); break;
         case 9: canvas::StraightenCommand(ed, pick(2)); break;
         case 10: ed.DeleteSelectedCtlObject(); break;
