@@ -1,6 +1,7 @@
 #include "platform/modal.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 namespace platform {
@@ -23,12 +24,13 @@ ModalService& modalService()
 
 int execModal(QDialog& dialog)
 {
-    const int result = modalService().run(dialog);
     // The window the dialog was opened over takes the keyboard back: without
     // a window manager to hand it back, keys pressed after the dialog closed
-    // would reach no window.
-    if (QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-        owner && owner->isVisible())
+    // would reach no window. That window (and the dialog with it) may be gone
+    // by then, when a command run from the dialog ended the program.
+    const QPointer<QWidget> owner = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const int result = modalService().run(dialog);
+    if (owner && owner->isVisible())
         owner->activateWindow();
     return result;
 }
