@@ -777,7 +777,7 @@ TEST(FileCommands, ADismissedSaveQuestionKeepsTheCardAndEndsTheCommand)
         testenv::endNextMessageBox(c.how, &asked);
         c.command();
         EXPECT_EQ(asked, c.question) << c.what;
-        EXPECT_EQ(w->card().ZCount(), 2) << c.what;
+        ASSERT_EQ(w->card().ZCount(), 2) << c.what;
         EXPECT_EQ(w->card().Label.at(2)->Caption, QStringLiteral("新标签2")) << c.what;
         EXPECT_FALSE(w->card().DocSaved()) << c.what;
         EXPECT_EQ(w->windowTitle(), caption) << c.what;
