@@ -62,6 +62,17 @@ void writeCard(const QString& path, const QString& caption = QStringLiteral("名
     ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
 }
 
+// A window that has opened `path`, a card of one text "别的", and placed a second text.
+std::unique_ptr<frmDesign> openedCardWithANewText(const QString& path)
+{
+    writeCard(path, QStringLiteral("别的"));
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    placeText(*w);
+    return w;
+}
+
 QString onlyCaption(const frmDesign& w)
 {
     auto objs = w.card().objectsInZOrder();
@@ -180,13 +191,8 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
 
 TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
 {
-    const QString dir = testenv::tempDir();
-    const QString other = dir + "/other.kvx";
-    writeCard(other, QStringLiteral("别的"));
-    auto w = showDesigner();
-    testenv::dialogs().files.push_back(other);
-    w->files().OpenCard();
-    placeText(*w);
+    const QString other = testenv::tempDir() + "/other.kvx";
+    auto w = openedCardWithANewText(other);
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
 
     // Open: Yes, then the card cannot be written (its caption is too long).
@@ -748,13 +754,8 @@ TEST(FileCommands, AClickAfterUndoKeepsRedo)
 // The program's own message boxes, ended as a user ends them.
 TEST(FileCommands, ADismissedSaveQuestionKeepsTheCardAndEndsTheCommand)
 {
-    const QString dir = testenv::tempDir();
-    const QString other = dir + "/other.kvx";
-    writeCard(other, QStringLiteral("别的"));
-    auto w = showDesigner();
-    testenv::dialogs().files.push_back(other);
-    w->files().OpenCard();
-    placeText(*w);
+    const QString other = testenv::tempDir() + "/other.kvx";
+    auto w = openedCardWithANewText(other);
     ASSERT_EQ(w->card().ZCount(), 2);
     const QString caption = w->windowTitle();
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
