@@ -237,9 +237,12 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         pointerChanged();
         break;
     case StatePlacing: {
-        if (!RoomForObjects(*this, 1)) {
-            // The press ends here: the moves after it place nothing.
+        if (!RoomForObjects(*this, {s.ObjKind})) {
+            // The press ends here: the moves after it place nothing, and the
+            // pointer tool is back as after any placing (the message box
+            // took the release).
             s.ObjMouseDown = 0;
+            optAction_Click(0);
             break;
         }
         ClearSelection(*this);

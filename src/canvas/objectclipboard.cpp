@@ -92,9 +92,11 @@ void CutObjects(CardEditor& e)
 std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
 {
     // All of them or none.
-    const auto held = std::count_if(e.edit.ClipList.begin(), e.edit.ClipList.end(),
-                                    [&](const doc::ObjRef& ref) { return e.card.object(ref) != nullptr; });
-    if (!RoomForObjects(e, int(held)))
+    std::vector<int> held;
+    for (const doc::ObjRef& ref : e.edit.ClipList)
+        if (e.card.object(ref))
+            held.push_back(ref.Kind);
+    if (!RoomForObjects(e, held))
         return {};
     ClearSelection(e);
     SaveUndo(e, doc::UndoKindObjects, doc::UndoCreated);

@@ -4,16 +4,49 @@
 #include "document/creators.h"
 #include "platform/prompts.h"
 
+#include <map>
+
 namespace canvas {
 
-bool RoomForObjects(const CardEditor& e, int count)
+namespace {
+// What the user calls an object of a kind.
+QString kindName(int kind)
 {
-    if (e.card.hasRoomFor(count))
-        return true;
-    platform::MsgBox(QStringLiteral("一张名片最多容纳 %1 个对象，这张名片已放不下更多对象。")
-                         .arg(doc::MaxCardObjects),
-                     platform::vbExclamation, QStringLiteral("提示"));
-    return false;
+    switch (kind) {
+    case doc::KindField: return QStringLiteral("特殊符号");
+    case doc::KindLabel: return QStringLiteral("标签");
+    case doc::KindLine: return QStringLiteral("线条");
+    case doc::KindShape: return QStringLiteral("形状");
+    case doc::KindImg: return QStringLiteral("标志图");
+    case doc::KindBoundImg: return QStringLiteral("色块");
+    default: return QStringLiteral("对象");
+    }
+}
+} // namespace
+
+bool RoomForObjects(const CardEditor& e, const std::vector<int>& kinds)
+{
+    if (!e.card.hasRoomFor(int(kinds.size()))) {
+        platform::MsgBox(QStringLiteral("一张名片最多容纳 %1 个对象，这张名片已放不下更多对象。")
+                             .arg(doc::MaxCardObjects),
+                         platform::vbExclamation, QStringLiteral("提示"));
+        return false;
+    }
+    std::map<int, int> wanted;
+    for (const int kind : kinds)
+        if (doc::isObjectKind(kind))
+            ++wanted[kind];
+    for (const auto& [kind, n] : wanted) {
+        if (e.card.kindHasRoomFor(kind, n))
+            continue;
+        platform::MsgBox(QStringLiteral("这张名片放置过的%1已用完 %2 个编号（删除%1不会空出编号），"
+                                        "不能再放置%1。\n保存名片后重新打开，就可以继续放置。")
+                             .arg(kindName(kind))
+                             .arg(doc::MaxElementIndex),
+                         platform::vbExclamation, QStringLiteral("提示"));
+        return false;
+    }
+    return true;
 }
 
 doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, float y)

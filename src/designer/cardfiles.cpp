@@ -59,8 +59,7 @@ void CardFiles::NewCard()
     if (!card_.DocSaved()) {
         const int a = MsgBox(QStringLiteral("您想保存改变到当前名片 ") + card_.CurFileName + QStringLiteral("吗?"),
                              platform::vbYesNo, QStringLiteral("确认保存更改..."), owner_);
-        // A save that was cancelled or failed keeps the card.
-        if (a == platform::vbYes && !SaveCard(false))
+        if (!answerLetsCardGo(a))
             return;
     }
     ResetCanvas();
@@ -96,13 +95,22 @@ bool CardFiles::readCardInto(const QString& path)
     return true;
 }
 
+bool CardFiles::answerLetsCardGo(int answer)
+{
+    // Escape or the close box answered nothing: the card stays.
+    if (answer == platform::vbNo)
+        return true;
+    // A save that was cancelled or failed keeps the card.
+    return answer == platform::vbYes && SaveCard(false);
+}
+
 bool CardFiles::unsavedCardMayBeReplaced()
 {
     if (card_.DocSaved())
         return true;
     const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
                          QStringLiteral("保存名片"), owner_);
-    return a != platform::vbYes || SaveCard(false);
+    return answerLetsCardGo(a);
 }
 
 void CardFiles::OpenCard()

@@ -36,6 +36,7 @@ public:
     CardFiles(canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner, CardFilesHost& host);
 
     // New: asks to save an unsaved card, then starts an empty standard card.
+    // The question dismissed (Escape, the close box) ends the command.
     void NewCard();
     // Open: asks to save an unsaved card, lets the user choose a card file,
     // reads it and puts it at the top of the recent-file list.
@@ -52,8 +53,12 @@ public:
 
 private:
     // The save question before the card is replaced; false when the card
-    // must stay (Yes, and the save was cancelled or failed).
+    // must stay (the question dismissed, or Yes and the save was cancelled
+    // or failed).
     bool unsavedCardMayBeReplaced();
+    // After the answer to a save question: 否 lets the card go, 是 once it
+    // is saved; a dismissed question keeps it.
+    bool answerLetsCardGo(int answer);
     void ResetCanvas();
     bool readCardInto(const QString& path);
     std::optional<QString> cardFileDialog(bool save, const QString& title);

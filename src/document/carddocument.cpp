@@ -152,6 +152,12 @@ void CardDocument::setSaved(bool saved)
 
 bool CardDocument::hasRoomFor(int count) const { return count <= MaxCardObjects - zListed(); }
 
+bool CardDocument::kindHasRoomFor(int kind, int count) const
+{
+    const qint16* n = const_cast<CardDocument*>(this)->counter(kind);
+    return n && count <= MaxElementIndex - *n;
+}
+
 void CardDocument::AddToZList(const ObjRef& ref)
 {
     // The count never wraps.

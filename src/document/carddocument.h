@@ -105,6 +105,10 @@ public:
     void resetToNewCard();
     // Whether `count` more objects fit on the card (MaxCardObjects in all).
     bool hasRoomFor(int count) const;
+    // Whether `count` more objects of `kind` can be numbered: the kind's
+    // counter only grows until the card is emptied (false for a code
+    // without an array).
+    bool kindHasRoomFor(int kind, int count) const;
     // Appends `ref` to ZList (nothing for a null reference or on a full card).
     void AddToZList(const ObjRef& ref);
     // Whether ZList holds an entry for `ref` among its ZCount() entries.

@@ -66,13 +66,25 @@ CardRec recordHead(const CardDocument& m)
     return rec;
 }
 
-// The element of an object, without its picture.
-void fillItem(const CardObject& o, CardItem& it)
+// The element of an object, without its picture. What reading left at the
+// template's value goes back as the object's file had it.
+void fillItem(const CardDocument& m, const CardObject& o, CardItem& it)
 {
     it = CardItem{};
     it.Kind = o.Kind;
     it.Section = 0;
-    copyToItem(propUses(o.Kind).FileWrite, o, it);
+    const PropUses& uses = propUses(o.Kind);
+    copyToItem(uses.FileWrite, o, it);
+    const ControlArray* array = m.array(o.Kind);
+    if (!o.FileRecord || !array)
+        return;
+    CardObject filed;
+    for (Prop p : uses.FileKept) {
+        if (!sameValue(p, o, array->templ()))
+            continue;
+        copyFromItem(p, *o.FileRecord, filed);
+        copyToItem(p, filed, it);
+    }
 }
 
 // The count a file starts with: the object elements, at most MaxCardItems.
@@ -87,7 +99,7 @@ CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
     rec.Items.resize(objects.size() + 1);
     for (size_t i = 0; i < objects.size(); ++i) {
         CardItem& it = rec.Items[i + 1];
-        fillItem(*objects[i], it);
+        fillItem(m, *objects[i], it);
         // The file records a logo's picture as image bytes.
         if (it.Kind == KindImg)
             it.PictureBytes = pictureFileBytes(objects[i]->Picture);
@@ -386,7 +398,7 @@ bool serialiseCard(Writer& w, const CardDocument& m, QString* error)
     CardItem it;
     for (size_t i = 0; i <= objects.size() && w.ok(); ++i) {
         if (i > 0)
-            fillItem(*objects[i - 1], it);
+            fillItem(m, *objects[i - 1], it);
         const Picture* logo = i > 0 && it.Kind == KindImg ? &objects[i - 1]->Picture : nullptr;
         writeItem(w, it, logo, i == objects.size() ? &m.CardPicture : nullptr);
     }
@@ -435,6 +447,9 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     const QFileInfo target(path);
     if (target.exists() && !target.isFile())
         return fail(QStringLiteral("这不是一个普通文件（可能是文件夹），不能保存为名片文件"));
+    // A file marked read-only stays as it is, though its folder would take a new one.
+    if (target.exists() && platform::fileIsReadOnly(path))
+        return fail(QStringLiteral("文件是只读的，不能改写（可以用“另存为”保存为其他文件）"));
     QSaveFile f(path);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly)) {
@@ -745,6 +760,14 @@ void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
     // kept and the template's placeholder shows.
     if (o.Kind == KindImg && !it.PictureBytes.isEmpty())
         o.Picture = decodePicture(it.PictureBytes, o.Picture.image(), pixelsLeft);
+    // The fields reading leaves alone, for the writer (no pictures: their
+    // bytes may lie in the read buffer).
+    if (!propUses(o.Kind).FileKept.empty()) {
+        auto kept = std::make_shared<CardItem>(it);
+        kept->PictureBytes.clear();
+        kept->BackPictureBytes.clear();
+        o.FileRecord = std::move(kept);
+    }
 }
 
 // The card's background: the last element's that has one (the writer puts

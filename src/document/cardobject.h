@@ -23,6 +23,8 @@ enum ObjectKind : qint16 {
 
 enum class ControlType { Label, Image, Shape, Line };
 
+struct CardItem;
+
 // The six kinds that have a control array, in the order the card lists its arrays.
 inline constexpr ObjectKind ObjectKinds[] = {KindField, KindLabel, KindLine, KindShape, KindImg, KindBoundImg};
 // Whether `kind` is one of the six object kinds.
@@ -77,6 +79,11 @@ struct CardObject {
     // Image.
     doc::Picture Picture; // the kept file bytes of an undecoded logo go with it
     bool Stretch = false;
+
+    // The record of the card file this object was read from, where reading
+    // left some recorded fields at the template's values (a colour block's
+    // font and caption); see PropUses::FileKept.
+    std::shared_ptr<const CardItem> FileRecord;
 
     bool isBox() const { return Type != ControlType::Line; }
     QString ArrayName() const { return arrayNameOfKind(Kind); }

@@ -8,7 +8,7 @@ CardObject* loadNextElement(CardDocument& card, int kind, int section)
 {
     ControlArray* arr = card.array(kind);
     qint16* count = card.counter(kind);
-    if (!arr || !count || *count >= MaxElementIndex || !card.hasRoomFor(1))
+    if (!arr || !count || !card.kindHasRoomFor(kind, 1) || !card.hasRoomFor(1))
         return nullptr;
     CardObject* o = arr->load(*count + 1);
     if (!o)

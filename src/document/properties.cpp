@@ -57,6 +57,8 @@ constexpr Prop TextFields[] = {Left, Top, Width, Height, Caption,
 // A colour block read from a file takes only its box and back colour: the
 // rest stays the template's, though the file records all the text fields.
 constexpr Prop BlockRead[] = {Left, Top, Width, Height, BackColor};
+constexpr Prop BlockKept[] = {Caption,   FontName,  FontSize,  FontBold,  FontItalic,
+                              FontUnderline, ForeColor, BackStyle, Alignment, BorderStyle};
 
 // A logo read from a file takes the record's border style, which the writer
 // never fills: a logo from a file has border style 0.
@@ -66,12 +68,12 @@ constexpr Prop LogoRead[] = {Left, Top, Width, Height, BorderStyle};
 // bytes. A pasted copy takes everything the file writes of its source (the
 // paste places it afterwards); the logo's picture goes with it outside the
 // lists. (Undo keeps whole objects: it needs no list.)
-//                           write       read        paste
-constexpr PropUses TextUses{ TextFields, TextFields, TextFields};
-constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields};
-constexpr PropUses LineUses{ LineFields, LineFields, LineFields};
-constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeFile};
-constexpr PropUses LogoUses{ Box,        LogoRead,   Box};
+//                           write       read        paste       kept
+constexpr PropUses TextUses{ TextFields, TextFields, TextFields, {}};
+constexpr PropUses BlockUses{TextFields, BlockRead,  TextFields, BlockKept};
+constexpr PropUses LineUses{ LineFields, LineFields, LineFields, {}};
+constexpr PropUses ShapeUses{ShapeFile,  ShapeFile,  ShapeFile,  {}};
+constexpr PropUses LogoUses{ Box,        LogoRead,   Box,        {}};
 constexpr PropUses NoUses{};
 
 } // namespace
@@ -98,6 +100,14 @@ void copyFromItem(PropList props, const CardItem& it, CardObject& o)
 {
     for (Prop p : props)
         withFields(p, o, it, [](auto& to, const auto& from) { assign(to, from); });
+}
+
+bool sameValue(Prop p, const CardObject& a, const CardObject& b)
+{
+    CardItem x, y;
+    copyToItem(p, a, x);
+    copyToItem(p, b, y);
+    return x == y;
 }
 
 const PropUses& propUses(int kind)

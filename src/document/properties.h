@@ -57,7 +57,14 @@ struct PropUses {
     PropList FileWrite;      // object -> file record
     PropList FileRead;       // file record -> object, where the value is plausible
     PropList Paste;          // source -> its pasted copy (before the copy is placed)
+    // Written but not read: an object read from a file keeps the template's
+    // values of these, and the writer writes back the file's own while the
+    // object still has them (an unchanged card is saved as it was read).
+    PropList FileKept;
 };
+
+// Whether `a` and `b` hold the same value of `p`.
+bool sameValue(Prop p, const CardObject& a, const CardObject& b);
 
 // The uses of the kind's objects; every list is empty for a code that is not
 // an object kind.

@@ -12,6 +12,9 @@ platform::Preference<QString> slotSetting(int slot) { return {RecentKey, QString
 QString slotValue(int slot) { return slotSetting(slot).value(); }
 void setSlot(int slot, const QString& v) { slotSetting(slot).set(v); }
 int wrap(int slot) { return ((slot % RecentSlots) + RecentSlots) % RecentSlots; }
+// Every running copy of the program changes the ring: it is read from the
+// file, as the other copies left it, each time it is read or changed.
+void rereadRing() { platform::rereadSettings(platform::RegAppName); }
 } // namespace
 
 int recentFirstSlot()
@@ -21,6 +24,7 @@ int recentFirstSlot()
 
 QStringList recentFiles()
 {
+    rereadRing();
     QStringList out;
     int slot = recentFirstSlot();
     for (int k = 0; k < RecentSlots; ++k) {
@@ -37,6 +41,7 @@ void AddRecentFile(const QString& path)
 {
     if (path.trimmed().isEmpty())
         return;
+    rereadRing();
     const int slot = wrap(recentFirstSlot() - 1);
     firstFile().set(slot);
     setSlot(slot, path);
@@ -54,6 +59,7 @@ void UpdateRecentFiles(int fIndex)
 {
     if (fIndex <= 0 || fIndex >= RecentSlots)
         return;
+    rereadRing();
     const int first = recentFirstSlot();
     if (fIndex == RecentSlots - 1) {
         firstFile().set(wrap(first - 1));

@@ -1,6 +1,8 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,11 +10,36 @@ namespace platform {
 namespace {
 PromptService* g_service = nullptr;
 
+// A message box that tells a dismissal (Escape, the close box) from a
+// button. Left to itself a Yes/No box takes Escape and the close box for 否.
+class DismissableBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool dismissed = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Cancel)) {
+            dismissed = true;
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!clickedButton())
+            dismissed = true;
+        QMessageBox::closeEvent(e);
+    }
+};
+
 class MessageBoxPrompts : public PromptService {
 public:
     int ask(QWidget* owner, const QString& prompt, int buttons, const QString& title) override
     {
-        QMessageBox box(owner);
+        DismissableBox box(owner);
         box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
         box.setText(prompt);
         switch (buttons & 0xF0) {
@@ -42,12 +69,12 @@ public:
         for (const B& b : list)
             made.emplace_back(box.addButton(QString::fromUtf8(b.text), b.role), b.answer);
         box.exec();
-        for (auto& [btn, answer] : made)
-            if (box.clickedButton() == btn)
-                return answer;
-        // Closed with Esc or the window button: the cancelling answer.
-        const int kind = buttons & 0x0F;
-        return (kind == vbYesNo) ? vbNo : (kind == vbOKOnly ? vbOK : vbCancel);
+        if (!box.dismissed)
+            for (auto& [btn, answer] : made)
+                if (box.clickedButton() == btn)
+                    return answer;
+        // Closed with Esc or the window button: no answer was given.
+        return (buttons & 0x0F) == vbOKOnly ? vbOK : vbCancel;
     }
 };
 } // namespace

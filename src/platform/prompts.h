@@ -23,6 +23,8 @@ public:
 };
 
 // Shows a message box and returns the answer. `title` empty: the program's title.
+// Escape or the close box answer vbCancel, whatever the buttons (vbOK for a
+// box with OK alone): a question dismissed so is not answered 否.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString(), QWidget* owner = nullptr);
 
 void setPromptService(PromptService* service); // nullptr: the real message boxes

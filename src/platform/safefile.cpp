@@ -23,6 +23,16 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
+bool fileIsReadOnly(const QString& path)
+{
+    const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(QFile::permissions(path) & anyWrite))
+        return true;
+    // Refused by the permissions, not by a read-only disk (EROFS) or a missing file.
+    errno = 0;
+    return ::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EACCES;
+}
+
 bool copyFile(QFile& from, QFileDevice& to)
 {
     char buf[64 * 1024];

@@ -15,6 +15,11 @@ namespace platform {
 // on the disk once this returns (a folder that cannot be synced is left).
 void syncFolder(const QString& folder);
 
+// Whether the file `path` is marked read-only: its permissions let nobody
+// write it (a mark the program keeps even where the system would let it
+// write, as it does for the administrator), or not this user.
+bool fileIsReadOnly(const QString& path);
+
 // Copies the whole of `from` into `to`, both open; false on a short read or write.
 bool copyFile(QFile& from, QFileDevice& to);
 

@@ -73,6 +73,13 @@ void setSettingsFolder(const QString& folder)
 
 void reloadSettings() { stores().clear(); }
 
+void rereadSettings(const QString& appName)
+{
+    // Nothing is waiting to be written (every write syncs at once): sync
+    // reads the file again when it has changed since.
+    store(appName).sync();
+}
+
 QString settingsFile(const QString& appName)
 {
     QString base = folderOverride();

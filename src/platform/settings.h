@@ -4,7 +4,8 @@
 // setSettingsFolder().
 //
 // The file is read once, at the first use in a run, and kept; each write
-// goes to the file at once. A write that does not reach the file (a full
+// goes to the file at once. Settings that other running copies of the
+// program change too are read again with rereadSettings() before use. A write that does not reach the file (a full
 // disk, a file or folder that cannot be written) is told to the user, once
 // until a write succeeds again, and the call returns false.
 //
@@ -90,6 +91,10 @@ public:
 private:
     QString section_, key_;
 };
+
+// Takes in what other programs (another running copy) wrote to the
+// settings file of `appName` since this program last read or wrote it.
+void rereadSettings(const QString& appName);
 
 void setSettingsFolder(const QString& folder);
 QString settingsFile(const QString& appName);

@@ -4,11 +4,15 @@
 #include "platform/fonts.h"
 #include "platform/settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -33,6 +37,37 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 } // namespace
+
+void endNextMessageBox(BoxEnd how, QString* text, const QString& button)
+{
+    // Looks for the box at each turn of the event loop until it is up.
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, how, text, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (text)
+            *text = box->text();
+        switch (how) {
+        case BoxEnd::Escape:
+            // Where a user's key goes: the box's focused button, which passes it on.
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+            break;
+        case BoxEnd::CloseBox: box->close(); break;
+        case BoxEnd::Click:
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().remove(QStringLiteral("(&")).startsWith(button)) {
+                    b->click();
+                    break;
+                }
+            break;
+        }
+    });
+    timer->start();
+}
 
 platform::ScriptedPrompts& prompts()
 {

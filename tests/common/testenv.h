@@ -35,6 +35,23 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // Forgets scripted answers and records, and empties the settings file.
 void reset();
 
+// The program's own message boxes instead of the scripted answers while
+// the object lives.
+class RealMessageBoxes {
+public:
+    RealMessageBoxes() { platform::setPromptService(nullptr); }
+    ~RealMessageBoxes() { platform::setPromptService(&prompts()); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+};
+
+// How a user ends the next message box that shows (with RealMessageBoxes).
+enum class BoxEnd { Escape, CloseBox, Click };
+// Ends the next message box that shows, once it is up (Click: the button
+// whose caption without its access key is `button`, "否"); its text goes to
+// `*text` when given.
+void endNextMessageBox(BoxEnd how, QString* text = nullptr, const QString& button = QString());
+
 // A small tmpfs of `size` bytes ("64k") on a fresh folder while the object
 // lives, so that a full or read-only disk is tested for real. Only root may
 // mount: elsewhere path() is empty and the test skips.

@@ -368,3 +368,56 @@ TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
     // The card is still shown whole: a pasted text is found under the pointer.
     EXPECT_FALSE(canvas::eventTargetAt(m.w->editor(), 650, 650).isNull());
 }
+
+TEST(CardEditing, AKindWithoutNumbersLeftSaysWhyAndTheToolboxReturnsToThePointer)
+{
+    Mouse m;
+    doc::CardDocument& card = m.w->card();
+    // Every line number used: 32766 hidden lines and one on show.
+    for (int k = 1; k < doc::MaxElementIndex; ++k)
+        doc::CreateLine(card, 0, 0, 0, 15, 15)->Visible = false;
+    doc::CardObject* shown = doc::CreateLine(card, 0, 600, 600, 2100, 600);
+    m.w->CardChanged();
+    ASSERT_EQ(card.LinCount, doc::MaxElementIndex);
+    // The Delete key makes room on the card, not a number for a new line.
+    m.click(QPoint(80, 40));
+    ASSERT_EQ(m.w->editor().edit.CurrentCtl, m.ref(shown));
+    m.w->CopyObj->trigger();
+    m.click(QPoint(80, 40));
+    keyOnCard(m, Qt::Key_Delete);
+    ASSERT_EQ(card.ZCount(), doc::MaxCardObjects - 1);
+    const size_t steps = m.steps();
+    const QString why = QStringLiteral("这张名片放置过的线条已用完 32767 个编号（删除线条不会空出编号），"
+                                       "不能再放置线条。\n保存名片后重新打开，就可以继续放置。");
+
+    // Drawing a line: the message box takes the release.
+    testenv::prompts().asked.clear();
+    QTest::mouseClick(m.w->optAction(doc::KindLine), Qt::LeftButton);
+    m.move(QPoint(200, 100));
+    m.press(QPoint(200, 100));
+    m.move(QPoint(260, 160));
+    m.held &= ~Qt::LeftButton;
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, why);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects - 1);
+    EXPECT_EQ(m.steps(), steps);
+    EXPECT_TRUE(m.w->optAction(0)->isChecked());
+    EXPECT_EQ(m.w->editor().edit.ToolState, 0);
+
+    // The next drag is the pointer's: a rubber band, no message.
+    m.move(QPoint(300, 150));
+    m.drag(QPoint(300, 150), QPoint(320, 170));
+    EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects - 1);
+
+    // Pasting the copied line says the same; a text still goes on.
+    m.w->PasteObj->trigger();
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[1].prompt, why);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects - 1);
+    QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);
+    m.drag(QPoint(200, 100), QPoint(260, 130));
+    EXPECT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(card.ZCount(), doc::MaxCardObjects);
+    EXPECT_EQ(card.LabelCount, 1);
+}

@@ -24,15 +24,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QInputMethodEvent>
-#include <QtEndian>
-
+#include <QLineEdit>
+#include <QSettings>
 #include <QTest>
+#include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 using designer::frmDesign;
+using testenv::BoxEnd;
 
 using namespace platform;
 
@@ -58,6 +60,17 @@ void writeCard(const QString& path, const QString& caption = QStringLiteral("名
     doc::CreateLabel(m, 0, 100, 100)->Caption = caption;
     QString err;
     ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+}
+
+// A window that has opened `path`, a card of one text "别的", and placed a second text.
+std::unique_ptr<frmDesign> openedCardWithANewText(const QString& path)
+{
+    writeCard(path, QStringLiteral("别的"));
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    placeText(*w);
+    return w;
 }
 
 QString onlyCaption(const frmDesign& w)
@@ -178,13 +191,8 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
 
 TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
 {
-    const QString dir = testenv::tempDir();
-    const QString other = dir + "/other.kvx";
-    writeCard(other, QStringLiteral("别的"));
-    auto w = showDesigner();
-    testenv::dialogs().files.push_back(other);
-    w->files().OpenCard();
-    placeText(*w);
+    const QString other = testenv::tempDir() + "/other.kvx";
+    auto w = openedCardWithANewText(other);
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
 
     // Open: Yes, then the card cannot be written (its caption is too long).
@@ -741,4 +749,166 @@ TEST(FileCommands, AClickAfterUndoKeepsRedo)
     w->cool_Click(ui::CmdRedo);
     EXPECT_EQ(text->Left, movedLeft);
     w->card().markSaved(); // let the window go
+}
+
+// The program's own message boxes, ended as a user ends them.
+TEST(FileCommands, ADismissedSaveQuestionKeepsTheCardAndEndsTheCommand)
+{
+    const QString other = testenv::tempDir() + "/other.kvx";
+    auto w = openedCardWithANewText(other);
+    ASSERT_EQ(w->card().ZCount(), 2);
+    const QString caption = w->windowTitle();
+    const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
+
+    testenv::RealMessageBoxes real;
+    struct Case { const char* what; BoxEnd how; std::function<void()> command; QString question; } cases[] = {
+        {"Ctrl+N, Escape", BoxEnd::Escape, [&] { QTest::keyClick(w.get(), Qt::Key_N, Qt::ControlModifier); },
+         QStringLiteral("您想保存改变到当前名片 ") + other + QStringLiteral("吗?")},
+        {"New, close box", BoxEnd::CloseBox, [&] { w->NewFile->trigger(); },
+         QStringLiteral("您想保存改变到当前名片 ") + other + QStringLiteral("吗?")},
+        {"Open, Escape", BoxEnd::Escape, [&] { w->cool_Click(designer::CmdOpen); },
+         QStringLiteral("您想保存当前名片吗?")},
+        {"recent file, Escape", BoxEnd::Escape, [&] { w->mLastFile[0]->trigger(); },
+         QStringLiteral("您想保存当前名片吗?")},
+        {"recent file, close box", BoxEnd::CloseBox, [&] { w->mLastFile[0]->trigger(); },
+         QStringLiteral("您想保存当前名片吗?")},
+    };
+    for (const auto& c : cases) {
+        QString asked;
+        testenv::endNextMessageBox(c.how, &asked);
+        c.command();
+        EXPECT_EQ(asked, c.question) << c.what;
+        ASSERT_EQ(w->card().ZCount(), 2) << c.what;
+        EXPECT_EQ(w->card().Label.at(2)->Caption, QStringLiteral("新标签2")) << c.what;
+        EXPECT_FALSE(w->card().DocSaved()) << c.what;
+        EXPECT_EQ(w->windowTitle(), caption) << c.what;
+        EXPECT_TRUE(w->undo().CanUndo()) << c.what;
+        // No file dialog followed, nothing was written.
+        EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar) << c.what;
+    }
+
+    // 否 still lets the card go.
+    testenv::endNextMessageBox(BoxEnd::Click, nullptr, QStringLiteral("否"));
+    w->mLastFile[0]->trigger();
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("别的"));
+    EXPECT_TRUE(w->card().DocSaved());
+}
+
+TEST(FileCommands, ARecentFileOfAnotherRunningCopyStaysListed)
+{
+    const QString dir = testenv::tempDir();
+    const QString a = dir + "/a.kvx", g = dir + "/g.kvx", h = dir + "/h.kvx";
+    for (const QString& p : {a, g, h})
+        writeCard(p, QFileInfo(p).baseName());
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(a);
+    w->files().OpenCard();
+    ASSERT_EQ(doc::recentFiles(), QStringList{a});
+
+    // A second copy of the program, with its own hold on the same settings
+    // file, opens G and ends: G goes before the newest entry it read there.
+    {
+        const QString link = dir + "/other-copy";
+        ASSERT_TRUE(QFile::link(QFileInfo(settingsFile(RegAppName)).absolutePath(), link));
+        QSettings other(link + "/" + QFileInfo(settingsFile(RegAppName)).fileName(), QSettings::IniFormat);
+        const int slot = (other.value("ZJDKFile/FirstFile").toInt() + 8) % 9;
+        other.setValue("ZJDKFile/FirstFile", QString::number(slot));
+        other.setValue(QStringLiteral("ZJDKFile/File%1").arg(slot), g);
+        other.sync();
+        ASSERT_EQ(other.status(), QSettings::NoError);
+    }
+
+    // This copy opens H: it takes the next free slot, G stays.
+    testenv::dialogs().files.push_back(h);
+    w->files().OpenCard();
+    EXPECT_EQ(doc::recentFiles(), (QStringList{h, g, a}));
+    EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + h);
+    EXPECT_EQ(w->mLastFile[1]->text(), "&2 " + g);
+    EXPECT_EQ(w->mLastFile[2]->text(), "&3 " + a);
+}
+
+TEST(FileCommands, AReadOnlyCardIsNamedAsWhatCannotBeWritten)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/只读.kvx";
+    writeCard(path, QStringLiteral("旧的"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = testenv::readFile(path);
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    w->card().Label.at(1)->Caption = QStringLiteral("改了");
+    w->card().markChanged();
+
+    w->cool_Click(designer::CmdSave);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("保存时出错！ '") + path
+                                                      + QStringLiteral(" : 文件是只读的，不能改写（可以用“另存为”保存为其他文件）"));
+    // The file is as it was and keeps its mark; the card still counts as changed.
+    EXPECT_EQ(testenv::readFile(path), before);
+    EXPECT_FALSE(QFileInfo(path).permissions() & QFile::WriteOwner);
+    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("只读.kvx")});
+
+    // Save As to another name goes through.
+    const QString copy = dir + "/copy.kvx";
+    testenv::dialogs().files.push_back(copy);
+    EXPECT_TRUE(w->files().SaveCard(true));
+    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_EQ(w->card().CurFileName, copy);
+}
+
+// A card with every kind of object, written by the program, opened and saved
+// again without an edit, is the same file byte for byte.
+TEST(FileCommands, OpenAndSaveWithoutEditsKeepsTheFile)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/all.kvx";
+    {
+        doc::CardDocument m;
+        doc::CreateField(m, 0, 100, 100);
+        doc::CreateLabel(m, 0, 300, 100)->Caption = QStringLiteral("张三 经理");
+        doc::CreateLine(m, 0, 100, 900, 1500, 900);
+        doc::CreateShape(m, 0, 1600, 200)->Shape = 2;
+        QImage logo(24, 16, QImage::Format_RGB32);
+        logo.fill(0x3366CC);
+        doc::CreateImage(m, 0, 2000, 300)->Picture = logo;
+        doc::CardObject* block = doc::CreateColorBlock(m, 0, 2500, 1200);
+        block->BackColor = 0x0000FF;
+        block->BackStyle = 0;
+        QImage back(40, 20, QImage::Format_RGB32);
+        back.fill(0xEEDDCC);
+        m.CardPicture = back;
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+    }
+    const QByteArray written = testenv::readFile(path);
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    ASSERT_EQ(w->card().ZCount(), 6);
+    // The colour block opens as it always has: the template's font, no caption, opaque.
+    const doc::CardObject* block = w->card().BoundImg.at(1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Caption, QString());
+    EXPECT_EQ(block->FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(block->BackStyle, 1);
+
+    const QString again = dir + "/again.kvx";
+    testenv::dialogs().files.push_back(again);
+    ASSERT_TRUE(w->files().SaveCard(true));
+    EXPECT_EQ(testenv::readFile(again), written);
+
+    // What the user changes on the block is written as changed.
+    w->card().BoundImg.at(1)->FontBold = true;
+    w->card().markChanged();
+    ASSERT_TRUE(w->files().SaveCard(false));
+    doc::CardRec rec;
+    QString err;
+    ASSERT_TRUE(doc::ParseCardFile(testenv::readFile(again), &rec, &err, nullptr)) << err.toStdString();
+    ASSERT_EQ(rec.Items.size(), 7u);
+    EXPECT_EQ(rec.Items[6].FontBold, -1);
+    EXPECT_EQ(rec.Items[6].FontName, QStringLiteral("宋体"));
+    EXPECT_EQ(rec.Items[6].Caption, QStringLiteral(" "));
+    EXPECT_EQ(rec.Items[6].BackStyle, 0);
 }
