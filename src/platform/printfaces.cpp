@@ -645,7 +645,11 @@ QString copyFamilyFor(PrintFace& face, quint32 glyph)
 QRawFont copyRawFont(const QString& family, const QRawFont& like)
 {
     static QHash<QString, QRawFont> made;
-    const QString key = family + QLatin1Char('\n') + QString::number(like.pixelSize(), 'g', 17);
+    const QString key = QStringLiteral("%1\n%2 %3 %4")
+                            .arg(family)
+                            .arg(like.pixelSize(), 0, 'g', 17)
+                            .arg(like.weight())
+                            .arg(int(like.style()));
     if (const auto known = made.constFind(key); known != made.cend())
         return *known;
     QFont font(family);

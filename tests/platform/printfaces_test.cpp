@@ -94,21 +94,25 @@ TEST(PrinterFaces, ACopyDrawsTheFacesGlyphsAtTheSamePlacesUnderNamesOfItsOwn)
 TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
 {
     // Digits after Latin letters (Noto CJK sets them in substitutes of their
-    // own) and Chinese in a Latin face (set in a fallback face).
+    // own) and Chinese in a Latin face (set in a fallback face), upright
+    // and slanted (which the CJK faces only get drawn slanted).
     const struct {
         const char* face;
         const char* line;
+        bool bold, italic;
     } lines[] = {
-        {"黑体", "Tel: 0755-1234 5678"},
-        {"黑体", "Wěi 021 手机"},
-        {"宋体", "ABC 123 大辰"},
-        {"Arial", "Arial 手机 021"},
+        {"黑体", "Tel: 0755-1234 5678", false, false},
+        {"黑体", "Wěi 021 手机…", false, false},
+        {"宋体", "ABC 123 大辰", true, false},
+        {"Arial", "Arial 手机 021", false, false},
+        {"黑体", "Wěi 021 手机", true, true},
+        {"Arial", "Arial 手机 021", false, true},
     };
     QTemporaryDir dir;
     for (const auto& l : lines) {
         SCOPED_TRACE(l.line);
         const QString line = QString::fromUtf8(l.line);
-        const QFont font = platform::cardFont(QString::fromUtf8(l.face), 24);
+        const QFont font = platform::cardFont(QString::fromUtf8(l.face), 24, l.bold, l.italic);
         // Pixel for pixel what the screen draws.
         QImage screen(900, 80, QImage::Format_ARGB32), printed = screen;
         screen.fill(Qt::white);
