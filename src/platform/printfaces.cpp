@@ -3,13 +3,17 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QRawFont>
+#include <QTextLayout>
 
 #include <fontconfig/fontconfig.h>
 #include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -145,6 +149,54 @@ std::vector<Mapping> characterMap(const QByteArray& cmap)
         if (!(isStandIn(m.code) && owned.contains(m.glyph)))
             out.push_back(m);
     return out;
+}
+
+// The glyphs a coverage table lists, in coverage order.
+std::vector<quint32> coverage(const QByteArray& table, qsizetype at)
+{
+    std::vector<quint32> out;
+    const quint16 format = read16(table, at), count = read16(table, at + 2);
+    for (quint16 k = 0; k < count; ++k) {
+        if (format == 1) {
+            out.push_back(read16(table, at + 4 + 2 * qsizetype(k)));
+        } else if (format == 2) {
+            const qsizetype range = at + 4 + 6 * qsizetype(k);
+            for (quint32 g = read16(table, range); g <= read16(table, range + 2) && out.size() <= 0xFFFF; ++g)
+                out.push_back(g);
+        }
+    }
+    return out;
+}
+
+// Every single substitution of a glyph substitution table, as (lookup,
+// glyph, substitute), in lookup order.
+template <typename Visit> void singleSubstitutions(const QByteArray& gsub, Visit visit)
+{
+    const qsizetype list = read16(gsub, 8);
+    const quint16 lookups = list > 0 ? read16(gsub, list) : 0;
+    for (quint16 l = 0; l < lookups; ++l) {
+        const qsizetype lookup = list + read16(gsub, list + 2 + 2 * qsizetype(l));
+        const quint16 type = read16(gsub, lookup), subtables = read16(gsub, lookup + 4);
+        for (quint16 s = 0; s < subtables; ++s) {
+            qsizetype at = lookup + read16(gsub, lookup + 6 + 2 * qsizetype(s));
+            quint16 subType = type;
+            if (type == 7) { // an extension: the subtable lies further on
+                subType = read16(gsub, at + 2);
+                at += read32(gsub, at + 4);
+            }
+            if (subType != 1 || at >= gsub.size())
+                continue;
+            const quint16 format = read16(gsub, at);
+            const std::vector<quint32> covered = coverage(gsub, at + read16(gsub, at + 2));
+            const quint16 delta = read16(gsub, at + 4), listed = read16(gsub, at + 4);
+            for (size_t k = 0; k < covered.size(); ++k) {
+                if (format == 1)
+                    visit(l, covered[k], (covered[k] + delta) & 0xFFFF);
+                else if (format == 2 && k < listed)
+                    visit(l, covered[k], quint32(read16(gsub, at + 6 + 2 * qsizetype(k))));
+            }
+        }
+    }
 }
 
 // Format 4 (the basic plane): runs of eight or more characters whose glyphs
@@ -358,23 +410,12 @@ quint32 checksum(const QByteArray& data)
     return sum + last;
 }
 
-QHash<QString, QString>& copies() // a face's key -> its copy's family ("" when none)
-{
-    static QHash<QString, QString> c;
-    return c;
-}
-
 QSet<QString>& copyFamilies()
 {
     static QSet<QString> f;
     return f;
 }
 
-QHash<QString, QFont>& resolved() // a font's key -> its printer font
-{
-    static QHash<QString, QFont> r;
-    return r;
-}
 
 // The installed file of the face Qt resolved a font to, by the face's
 // family and style; empty when fontconfig lists no single face for them (or
@@ -424,9 +465,20 @@ FaceFile faceFile(const QRawFont& face)
     return found.size() == 1 ? found.front() : out;
 }
 
-} // namespace
+// What printing needs to know of a face beside its copy: the glyphs its
+// characters reach, and the substitutes no character reaches (each with the
+// lookup that makes it), which a copy of their own carries into the text.
+struct GlyphReach {
+    QSet<quint32> reached;
+    QHash<quint32, quint16> unreached; // a substitute -> the first lookup making it
+};
 
-QByteArray printableFaceData(const QString& file, int index, const QString& family, const QString& style)
+// The printing copy of a face (see printableFaceData), where `lookup` >= 0
+// the characters of that lookup's glyphs mapped to their substitutes
+// instead, those substitutes no character reaches otherwise. What the face's
+// characters reach goes to `reach` where given.
+QByteArray copyData(const QString& file, int index, const QString& family, const QString& style, int lookup,
+                    GlyphReach* reach)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -444,9 +496,29 @@ QByteArray printableFaceData(const QString& file, int index, const QString& fami
         return {};
     const QByteArray original = find("cmap")->second;
     const QString postScript = has("name") ? postScriptName(find("name")->second) : QString();
-    const std::vector<Mapping> map = characterMap(original);
+    std::vector<Mapping> map = characterMap(original);
     if (map.empty())
         return {};
+    QSet<quint32> reached;
+    for (const Mapping& m : map)
+        reached.insert(m.glyph);
+    const QByteArray gsub = has("GSUB") ? find("GSUB")->second : QByteArray();
+    if (reach) {
+        reach->reached = reached;
+        singleSubstitutions(gsub, [&](quint16 l, quint32, quint32 to) {
+            if (!reached.contains(to) && !reach->unreached.contains(to))
+                reach->unreached.insert(to, l);
+        });
+    }
+    if (lookup >= 0) {
+        QHash<quint32, quint32> substitute;
+        singleSubstitutions(gsub, [&](quint16 l, quint32 from, quint32 to) {
+            if (l == lookup && !reached.contains(to) && !substitute.contains(from))
+                substitute.insert(from, to);
+        });
+        for (Mapping& m : map)
+            m.glyph = substitute.value(m.glyph, m.glyph);
+    }
     std::erase_if(tables, [](const auto& t) {
         return t.first == tagOf("cmap") || t.first == tagOf("name") || t.first == tagOf("DSIG");
     });
@@ -494,32 +566,158 @@ QByteArray printableFaceData(const QString& file, int index, const QString& fami
     return font;
 }
 
+// A face printing knows: its copy's family ("" when none), what its
+// characters reach, and the copies carrying a lookup's substitutes.
+struct PrintFace {
+    FaceFile file;
+    QString family;
+    GlyphReach reach;
+    QHash<quint16, QString> substitutes; // a lookup -> its copy's family ("" when none)
+};
+
+QHash<QString, PrintFace>& printFaces() // a face's file and index -> what printing knows of it
+{
+    static QHash<QString, PrintFace> f;
+    return f;
+}
+
+QHash<QString, QString>& faceKeys() // a face's family and style -> its key in printFaces() ("" when none)
+{
+    static QHash<QString, QString> k;
+    return k;
+}
+
+QString registerCopy(const FaceFile& face, int lookup, GlyphReach* reach)
+{
+    static int made = 0;
+    const QString wanted = QStringLiteral("%1 (Velmora print %2)").arg(face.family).arg(++made);
+    const QByteArray data = copyData(face.path, face.index, wanted, face.style, lookup, reach);
+    const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+    const QString family = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    if (!family.isEmpty())
+        copyFamilies().insert(family);
+    return family;
+}
+
+// What printing knows of the installed face `face` draws with; null for a
+// face that is no installed file's (or is itself a copy).
+PrintFace* printFace(const QRawFont& face)
+{
+    if (!face.isValid() || copyFamilies().contains(face.familyName()))
+        return nullptr;
+    const QString name = face.familyName() + QLatin1Char('\n') + face.styleName();
+    auto key = faceKeys().find(name);
+    if (key == faceKeys().end()) {
+        const FaceFile file = faceFile(face);
+        QString k;
+        if (!file.path.isEmpty()) {
+            k = file.path + QLatin1Char('#') + QString::number(file.index);
+            if (!printFaces().contains(k)) {
+                PrintFace f;
+                f.file = file;
+                f.family = registerCopy(file, -1, &f.reach);
+                printFaces().insert(k, f);
+            }
+        }
+        key = faceKeys().insert(name, k);
+    }
+    const auto known = printFaces().find(*key);
+    return known == printFaces().end() || known->family.isEmpty() ? nullptr : &*known;
+}
+
+// The copy of `face` that carries `glyph` into the text: the face's copy,
+// or for a substitute no character reaches, the copy whose characters reach
+// the substitutes of the lookup making it. Empty when none does.
+QString copyFamilyFor(PrintFace& face, quint32 glyph)
+{
+    if (face.reach.reached.contains(glyph))
+        return face.family;
+    const auto lookup = face.reach.unreached.constFind(glyph);
+    if (lookup == face.reach.unreached.cend())
+        return face.family;
+    auto copy = face.substitutes.find(*lookup);
+    if (copy == face.substitutes.end())
+        copy = face.substitutes.insert(*lookup, registerCopy(face.file, *lookup, nullptr));
+    return copy->isEmpty() ? face.family : *copy;
+}
+
+// `family`, a copy, as a raw font the size and weight of `like`.
+QRawFont copyRawFont(const QString& family, const QRawFont& like)
+{
+    static QHash<QString, QRawFont> made;
+    const QString key = QStringLiteral("%1\n%2 %3 %4")
+                            .arg(family)
+                            .arg(like.pixelSize(), 0, 'g', 17)
+                            .arg(like.weight())
+                            .arg(int(like.style()));
+    if (const auto known = made.constFind(key); known != made.cend())
+        return *known;
+    QFont font(family);
+    font.setPixelSize(std::max(1, int(std::lround(like.pixelSize()))));
+    font.setWeight(QFont::Weight(like.weight()));
+    font.setStyle(like.style());
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(like.pixelSize());
+    if (raw.familyName() != family)
+        raw = QRawFont();
+    made.insert(key, raw);
+    return raw;
+}
+
+} // namespace
+
+QByteArray printableFaceData(const QString& file, int index, const QString& family, const QString& style)
+{
+    return copyData(file, index, family, style, -1, nullptr);
+}
+
 bool isPrinterFamily(const QString& family) { return copyFamilies().contains(family); }
 
 QFont printerFont(const QFont& font)
 {
-    const QString asked = font.key();
-    if (const auto known = resolved().constFind(asked); known != resolved().cend())
-        return *known;
     QFont out(font);
-    const FaceFile face = faceFile(QRawFont::fromFont(font));
-    if (!face.path.isEmpty()) {
-        const QString key = face.path + QLatin1Char('#') + QString::number(face.index);
-        auto copy = copies().find(key);
-        if (copy == copies().end()) {
-            const QString wanted = QStringLiteral("%1 (Velmora print %2)").arg(face.family).arg(copies().size() + 1);
-            const QByteArray data = printableFaceData(face.path, face.index, wanted, face.style);
-            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
-            const QString family = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
-            if (!family.isEmpty())
-                copyFamilies().insert(family);
-            copy = copies().insert(key, family);
-        }
-        if (!copy->isEmpty())
-            out.setFamilies(QStringList{*copy} + font.families());
-    }
-    resolved().insert(asked, out);
+    if (PrintFace* face = printFace(QRawFont::fromFont(font)))
+        out.setFamilies(QStringList{face->family} + font.families());
     return out;
+}
+
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font, p.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        PrintFace* face = printFace(run.rawFont());
+        if (!face) {
+            p.drawGlyphRun(origin, run);
+            continue;
+        }
+        // The run's glyphs by the copy that carries each into the text.
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QString family = copyFamilyFor(*face, glyphs[i]);
+            auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == family; });
+            if (part == parts.end())
+                part = parts.insert(parts.end(), {family, {}});
+            part->second.first.append(glyphs[i]);
+            part->second.second.append(positions[i]);
+        }
+        for (const auto& [family, part] : parts) {
+            QGlyphRun drawn(run);
+            const QRawFont copy = copyRawFont(family, run.rawFont());
+            if (copy.isValid())
+                drawn.setRawFont(copy);
+            drawn.setGlyphIndexes(part.first);
+            drawn.setPositions(part.second);
+            p.drawGlyphRun(origin, drawn);
+        }
+    }
 }
 
 } // namespace platform

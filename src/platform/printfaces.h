@@ -19,6 +19,8 @@
 // face's: the text prints in the same shapes at the same places.
 #include <QByteArray>
 #include <QFont>
+#include <QPainter>
+#include <QPointF>
 #include <QString>
 
 namespace platform {
@@ -26,6 +28,14 @@ namespace platform {
 // copy of the face `font` resolves to, then `font`'s own families for
 // characters the face lacks. `font` itself when no copy can be made.
 QFont printerFont(const QFont& font);
+
+// `text` as the screen sets it in `font`, its baseline starting at
+// `baseline`: the same glyphs at the same places, each from the printing
+// copy of the face that draws it (a fallback face's too). A substitute glyph
+// no character of the face reaches (Noto CJK's Latin-height digits after a
+// Latin letter) comes from a copy whose characters reach it, so the text
+// still reads the characters the line holds.
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font);
 
 // The printing copy of the face at `index` of the font file `file`, named
 // `family` and `style`; empty when the file holds no such face with

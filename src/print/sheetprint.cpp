@@ -132,10 +132,9 @@ double PrinterText::lineHeight() const { return lineHeight_; }
 void PrinterText::printLine(const QString& line)
 {
     if (!line.isEmpty()) {
-        // The same face, in its copy that keeps text text through the print system.
-        p_.setFont(platform::printerFont(font_));
+        // The same glyphs, from the copies of the faces that keep text text through the print system.
         p_.setPen(platform::toQColor(color_));
-        p_.drawText(QPointF(CurrentX, CurrentY + ascent_), line);
+        platform::drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_);
     }
     CurrentY += lineHeight();
     CurrentX = 0;

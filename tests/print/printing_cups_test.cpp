@@ -500,20 +500,30 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
         {"宋体", "021-5555 大辰 Zhāng Wěi", false},
         {"宋体", "123 手工 ABC", true},
         {"Arial", "Zhāng Dàchén 021", false},
+        // Digits after Latin letters, which Noto CJK sets in glyphs of
+        // their own; Chinese in Arial, set in a fallback face.
+        {"黑体", "Tel: 0755-1234 5678", false},
+        {"黑体", "Wěi 021", false},
+        {"黑体", "ABC 123", false},
+        {"宋体", "Tel: 0755-1234 5678", false},
+        {"宋体", "Wěi 021", false},
+        {"宋体", "ABC 123", false},
+        {"Arial", "Arial 手机 021", false},
     };
     doc::CardDocument card;
     card.CardBackColor = 0xFFFFFF;
-    int top = 200;
+    // In two columns of seven rows, all on the card.
+    int row = 0;
     for (const auto& c : captions) {
-        doc::CardObject* o = doc::CreateLabel(card, 0, 200, top);
+        doc::CardObject* o = doc::CreateLabel(card, 0, 150 + 2500 * (row / 7), 200 + 400 * (row % 7));
         o->Caption = QString::fromUtf8(c.caption);
         o->FontName = QString::fromUtf8(c.face);
-        o->FontSize = 10;
+        o->FontSize = 8;
         o->FontBold = c.bold;
         o->ForeColor = 0;
-        o->Width = 4600;
-        o->Height = 400;
-        top += 450;
+        o->Width = 2300;
+        o->Height = 350;
+        ++row;
     }
     const CardSnapshots snaps = TakeCardSnapshots(card);
     Form2 w(card, snaps, session);
@@ -528,8 +538,11 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
     // The text layer as a reader or a search sees it: every caption whole,
     // once a card, in the characters the card holds.
     const QString text = cupstest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
-    for (const auto& c : captions)
-        EXPECT_EQ(text.count(QString::fromUtf8(c.caption)), cards) << c.caption << "\n" << text.toStdString();
+    for (const auto& c : captions) {
+        const auto faces = std::count_if(std::begin(captions), std::end(captions),
+                                         [&](const auto& o) { return std::string(o.caption) == c.caption; });
+        EXPECT_EQ(text.count(QString::fromUtf8(c.caption)), cards * faces) << c.caption << "\n" << text.toStdString();
+    }
     for (const char* radical : {"⼿", "⼤", "⾠"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(radical))) << radical;
     // No glyph became a bitmap font.
