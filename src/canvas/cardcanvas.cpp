@@ -2,8 +2,10 @@
 
 #include "canvas/hittest.h"
 #include "document/render.h"
+#include "platform/modal.h"
 #include "platform/units.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -44,8 +46,12 @@ CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent) : QWidget(parent), e
             region += pass.region;
         update(region);
     });
+    // A modal window takes the pointer: a drag does not go on under it.
+    modalWatch_ = platform::watchModalWindows([this] { endGesture(); });
     syncToModel();
 }
+
+CardCanvas::~CardCanvas() { platform::unwatchModalWindows(modalWatch_); }
 
 void CardCanvas::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(steadyMs); }
 
@@ -354,14 +360,31 @@ bool CardCanvas::toObject(const doc::ObjRef& obj, float& x, float& y) const
     return true;
 }
 
+void CardCanvas::track(const QMouseEvent* e, float& x, float& y)
+{
+    x = twipsX(e);
+    y = twipsY(e);
+    lastX_ = x;
+    lastY_ = y;
+    lastMods_ = e->modifiers();
+}
+
 void CardCanvas::mousePressEvent(QMouseEvent* e)
 {
-    float x = twipsX(e), y = twipsY(e);
+    float x, y;
+    track(e, x, y);
     // A press with no other button held starts a gesture of its own: a
     // capture left from a press whose release never came here (a menu or a
     // dialog took it) ends now.
-    if (!captured_ || e->buttons() == e->button())
+    const bool fresh = e->buttons() == e->button();
+    if (fresh)
+        ended_ = false;
+    else if (ended_)
+        return;
+    if (!captured_ || fresh) {
         captured_ = eventTargetAt(*editor_, x, y);
+        pressed_ = e->button();
+    }
     const doc::ObjRef target = *captured_;
     if (target.isNull())
         emit mouseDown(e->button(), e->modifiers(), x, y);
@@ -371,7 +394,16 @@ void CardCanvas::mousePressEvent(QMouseEvent* e)
 
 void CardCanvas::mouseMoveEvent(QMouseEvent* e)
 {
-    float x = twipsX(e), y = twipsY(e);
+    float x, y;
+    // No button held while a press is: its release went elsewhere.
+    if (captured_ && e->buttons() == Qt::NoButton)
+        endGesture();
+    track(e, x, y);
+    if (ended_) {
+        if (e->buttons() != Qt::NoButton)
+            return;
+        ended_ = false;
+    }
     const doc::ObjRef target = captured_ ? *captured_ : eventTargetAt(*editor_, x, y);
     if (target.isNull())
         emit mouseMove(e->buttons(), e->modifiers(), x, y);
@@ -381,7 +413,14 @@ void CardCanvas::mouseMoveEvent(QMouseEvent* e)
 
 void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
 {
-    float x = twipsX(e), y = twipsY(e);
+    float x, y;
+    track(e, x, y);
+    if (ended_) {
+        // The release of a press that was ended already.
+        if (e->buttons() == Qt::NoButton)
+            ended_ = false;
+        return;
+    }
     const doc::ObjRef target = captured_ ? *captured_ : eventTargetAt(*editor_, x, y);
     if (e->buttons() == Qt::NoButton) {
         captured_.reset();
@@ -397,10 +436,37 @@ void CardCanvas::mouseReleaseEvent(QMouseEvent* e)
     }
 }
 
+void CardCanvas::focusOutEvent(QFocusEvent* e)
+{
+    // A menu or another window took the keyboard and with it the pointer.
+    endGesture();
+    QWidget::focusOutEvent(e);
+}
+
 void CardCanvas::endCapture()
 {
     captured_.reset();
     endLayers();
+}
+
+void CardCanvas::endGesture()
+{
+    if (!captured_ || ending_)
+        return;
+    const doc::ObjRef target = *captured_;
+    endCapture();
+    if (pressed_ != Qt::LeftButton && pressed_ != Qt::MiddleButton)
+        return;
+    ended_ = true;
+    ending_ = true;
+    float x = lastX_, y = lastY_;
+    if (target.isNull()) {
+        emit mouseUp(pressed_, lastMods_, x, y);
+    } else {
+        toObject(target, x, y);
+        emit objectMouseUp(target, pressed_, lastMods_, x, y);
+    }
+    ending_ = false;
 }
 
 } // namespace canvas

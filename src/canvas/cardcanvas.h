@@ -53,6 +53,18 @@ public:
     // The press in progress is over (a menu or a dialog took its release):
     // the next event goes to whoever is under the pointer.
     void endCapture();
+    // Ends the left or middle press in progress as its release would (the
+    // gesture's undo step kept, the card marked changed), when something
+    // takes the pointer from the card: a modal window opening (the canvas
+    // watches them itself), a menu, the focus going elsewhere, a move that
+    // comes with no button held (its release went to another window). What
+    // is left of that press (moves with a button held, its release) is
+    // dropped. A right press (the object menu's) is only let go of.
+    void endGesture();
+    // Whether the canvas is running a release of its own (endGesture):
+    // what the release does must leave the keyboard focus where it is.
+    bool endingGesture() const { return ending_; }
+    ~CardCanvas() override;
     // Where areaChanged repaints, in pixels; nullopt when all must be.
     std::optional<QRegion> dirtyRegion() const;
     // The frame budget: the time a paint spends on painting card objects
@@ -106,6 +118,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     CardEditor* editor_;
@@ -181,6 +194,17 @@ private:
     void paintPasses(qint64 start);
     // Who got the press that is not yet released: a null reference for the canvas.
     std::optional<doc::ObjRef> captured_;
+    // The button of that press, and the pointer (twips on the card) and
+    // keys at its last event.
+    Qt::MouseButton pressed_ = Qt::NoButton;
+    float lastX_ = 0, lastY_ = 0;
+    Qt::KeyboardModifiers lastMods_;
+    // A press ended by endGesture whose buttons are still held.
+    bool ended_ = false;
+    bool ending_ = false;
+    int modalWatch_ = 0;
+    // Keeps the pointer and keys of `e` and gives its place on the card.
+    void track(const QMouseEvent* e, float& x, float& y);
     // (x, y) on the card made relative to `obj`'s top-left corner; false when it is gone.
     bool toObject(const doc::ObjRef& obj, float& x, float& y) const;
 };

@@ -289,6 +289,9 @@ void frmDesign::PopupObjectMenu(bool restack)
     // Restacking acts on the selection only.
     BringFront->setEnabled(restack && canvas::CanRestack(editor_));
     SendBack->setEnabled(restack && canvas::CanRestack(editor_));
+    // A drag of the left button in progress ends before the menu takes the pointer.
+    if (auto* card = picSection(0))
+        card->endGesture();
     ReportObjectPopUp->exec(QCursor::pos());
     // The menu took the release of the press that opened it.
     if (auto* card = picSection(0))
@@ -297,7 +300,9 @@ void frmDesign::PopupObjectMenu(bool restack)
 
 void frmDesign::FocusCard()
 {
-    if (auto* card = picSection(0); card && card->isVisible())
+    // A drag the card ended because the focus or a window went elsewhere
+    // leaves the focus there.
+    if (auto* card = picSection(0); card && card->isVisible() && !card->endingGesture())
         card->setFocus();
 }
 

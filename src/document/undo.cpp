@@ -244,6 +244,7 @@ void UndoHistory::closeStep()
     if (openListed_)
         applyStep(*seen_, UndoSteps.back(), true);
     open_ = openListed_ = false;
+    ++serial_;
 }
 
 bool UndoHistory::CanUndo()
@@ -265,6 +266,7 @@ void InitUndo(const CardDocument& card, UndoHistory& h)
     h.records_ = 0;
     h.card_ = nullptr;
     h.bind(card);
+    ++h.serial_;
 }
 
 void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action)

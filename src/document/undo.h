@@ -105,6 +105,10 @@ public:
     bool CanRedo();
     // Object records over all steps.
     int records() const { return records_; }
+    // Changes whenever the open step closes (SaveUndo, Undo, Redo,
+    // InitUndo): an edit that runs over many events, such as typing, keeps
+    // taking its changes into the step it opened while this stays the same.
+    quint64 StepSerial() const { return serial_; }
 
 private:
     friend void InitUndo(const CardDocument&, UndoHistory&);
@@ -123,6 +127,7 @@ private:
     bool openListed_ = false;            // and it is UndoSteps[UndoPos]
     qint16 openKind_ = 0, openAction_ = 0;
     int records_ = 0;
+    quint64 serial_ = 0;
 };
 
 // Empties the history and starts it at the card as it is now: UndoSteps

@@ -91,12 +91,13 @@ std::optional<double> parseFontSize(const QString& text)
 
 qint16 wholeFontSize(double size) { return qint16(std::nearbyint(size)); }
 
-bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize)
+bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool newStep)
 {
     const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
     if (t.empty())
         return false;
-    saveUndo(e);
+    if (newStep)
+        saveUndo(e);
     doc::CardObject& o = *t.front();
     o.Caption = text;
     if (autoSize)

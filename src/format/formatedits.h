@@ -44,8 +44,10 @@ std::optional<double> parseFontSize(const QString& text);
 qint16 wholeFontSize(double size);
 
 // Text1: the single label's caption; AutoSize set when `autoSize` (the
-// ticked "自动大小"). Nothing without a single label.
-bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize);
+// ticked "自动大小"). Nothing without a single label. With `newStep` false
+// the change goes into the undo step that is open (the caption's earlier
+// keystrokes).
+bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool newStep = true);
 // combo1(1): the font name of the single label (which also becomes the font
 // of new texts) or of every label of a multi-selection.
 void SetFontName(canvas::CardEditor& e, const QString& name);

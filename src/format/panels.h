@@ -24,6 +24,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -119,10 +120,24 @@ public:
     bool VerticalText();                  // 53
     void HorizontalText();                // 55
 
+protected:
+    // Text1's Undo and Redo keys go to the window (the card's history), and
+    // its focus ends a run of keystrokes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Writes Text1 as the old designer's box did: only a different text is
     // a change (and runs Text1_Change).
     void setText1(const QString& text);
+    // Keystrokes into one caption are one undo step: the object typed into
+    // and the history's step serial after its first keystroke. A run ends
+    // when the box gains or loses the focus, another object is shown, the
+    // program writes the box or any other edit opens a step.
+    struct Typing {
+        doc::ObjRef obj;
+        quint64 step = 0;
+    };
+    std::optional<Typing> typing_;
     bool loading_ = false;
     bool sizeByEnter_ = false;
     bool fontsWanted_ = false; // LoadFonts was asked for

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using ui::setTwGeometry;
@@ -25,6 +26,7 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     Text1->setToolTip(QStringLiteral("标签内容"));
     setTwGeometry(Text1, 150, 510, 3015, 315);
     QObject::connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    Text1->installEventFilter(this);
     button(ui::CmdToTraditional, 270, 960, 405, 375, "繁 ", "转换为繁体");
     button(ui::CmdToSimplified, 1065, 960, 405, 375, "简 ", "转换为简体");
     button(ui::CmdToPinyin, 1845, 960, 405, 375, "拼 ", "转为对应拼音");
@@ -158,13 +160,43 @@ void TextPanel::GetTextFormat()
         ForeSwatch->setBackColor(o->ForeColor);
     }
     loading_ = false;
+    typing_.reset();
 }
 
 void TextPanel::Text1_Change()
 {
     if (loading_)
         return;
-    SetCaption(editor(), Text1->text(), editor().AutoSizeTicked);
+    canvas::CardEditor& e = editor();
+    const bool goesOn = typing_ && e.edit.SingleSel() && e.edit.CurrentCtl == typing_->obj &&
+                        e.undo.StepSerial() == typing_->step;
+    if (SetCaption(e, Text1->text(), e.AutoSizeTicked, !goesOn))
+        typing_ = Typing{e.edit.CurrentCtl, e.undo.StepSerial()};
+    else
+        typing_.reset();
+}
+
+bool TextPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Text1)
+        return PropertyPanel::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: typing_.reset(); break;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+        // The box keeps no history of its own: its Undo and Redo keys are
+        // left to the window's shortcuts, Ctrl+Z and Ctrl+Y of the card.
+        if (const auto* key = static_cast<QKeyEvent*>(event);
+            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return PropertyPanel::eventFilter(watched, event);
 }
 
 void TextPanel::combo1_Click(int index)
@@ -197,6 +229,7 @@ void TextPanel::setText1(const QString& text)
 {
     if (Text1->text() != text)
         Text1->setText(text);
+    typing_.reset();
 }
 
 bool TextPanel::RunCommand(int command)

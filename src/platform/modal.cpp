@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <map>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -16,6 +18,33 @@ public:
 
 void setModalService(ModalService* service) { g_service = service; }
 
+namespace {
+std::map<int, std::function<void()>>& watchers()
+{
+    static std::map<int, std::function<void()>> all;
+    return all;
+}
+} // namespace
+
+int watchModalWindows(std::function<void()> before)
+{
+    static int last = 0;
+    watchers().emplace(++last, std::move(before));
+    return last;
+}
+
+void unwatchModalWindows(int id) { watchers().erase(id); }
+
+void modalWindowOpening()
+{
+    // A watcher may remove itself or another: each is told from a copy.
+    std::vector<std::function<void()>> now;
+    for (const auto& [id, before] : watchers())
+        now.push_back(before);
+    for (const std::function<void()>& before : now)
+        before();
+}
+
 ModalService& modalService()
 {
     static ExecModal real;
@@ -24,6 +53,7 @@ ModalService& modalService()
 
 int execModal(QDialog& dialog)
 {
+    modalWindowOpening();
     // The window the dialog was opened over takes the keyboard back: without
     // a window manager to hand it back, keys pressed after the dialog closed
     // would reach no window. That window (and the dialog with it) may be gone

@@ -24,6 +24,15 @@ int execModal(QDialog& dialog);
 void setModalService(ModalService* service); // nullptr: QDialog::exec
 ModalService& modalService();
 
+// Told before each modal window of the program opens, real or scripted:
+// its own dialogs (execModal), message boxes (MsgBox) and the standard
+// dialogs (ui::dlgss). What holds the pointer lets go of it then, as the
+// window will take the pointer and the keys. `watch` gives the number that
+// `unwatch` takes; a watcher may run code that opens no window.
+int watchModalWindows(std::function<void()> before);
+void unwatchModalWindows(int id);
+void modalWindowOpening();
+
 // For tests: each dialog is shown modally, without an event loop of its
 // own, and handed to the next queued handler (then to `fallback`), which
 // works its controls. A dialog still open afterwards is rejected, as if

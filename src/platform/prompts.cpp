@@ -1,5 +1,7 @@
 #include "platform/prompts.h"
 
+#include "platform/modal.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -89,6 +91,7 @@ PromptService& promptService()
 
 int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* owner)
 {
+    modalWindowOpening();
     return promptService().ask(owner, prompt, buttons, title);
 }
 

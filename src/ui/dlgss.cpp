@@ -1,6 +1,7 @@
 #include "ui/dlgss.h"
 
 #include "platform/dialogs.h"
+#include "platform/modal.h"
 #include "platform/prompts.h"
 #include "platform/units.h"
 
@@ -15,6 +16,13 @@ namespace ui {
 
 namespace {
 constexpr QChar kNul = QChar(u'\0');
+
+// The dialogs, each a modal window about to open.
+platform::DialogService& opening()
+{
+    platform::modalWindowOpening();
+    return platform::dialogService();
+}
 
 void forgetCustomColors()
 {
@@ -54,7 +62,7 @@ bool dlgss::showFile(bool save)
     request.title = DialogTitle;
     request.filter = pipeFilter();
     request.initDir = InitDir;
-    const std::optional<QString> chosen = platform::dialogService().fileDialog(hwnd, request);
+    const std::optional<QString> chosen = opening().fileDialog(hwnd, request);
     if (!chosen)
         return false;
     FileName = *chosen;
@@ -81,7 +89,7 @@ bool dlgss::ShowSave() { return showFile(true); }
 bool dlgss::ShowColor(quint32 initial)
 {
     forgetCustomColors();
-    const std::optional<quint32> chosen = platform::dialogService().colorDialog(hwnd, initial);
+    const std::optional<quint32> chosen = opening().colorDialog(hwnd, initial);
     forgetCustomColors();
     if (!chosen)
         return false;
@@ -106,7 +114,7 @@ bool dlgss::ShowFont()
     QFont initial(QStringLiteral("Times New Roman"));
     initial.setPointSize(12);
     initial.setWeight(QFont::Normal);
-    const std::optional<QFont> chosen = platform::dialogService().fontDialog(hwnd, initial);
+    const std::optional<QFont> chosen = opening().fontDialog(hwnd, initial);
     if (!chosen)
         return false;
     const QFont& f = *chosen;
@@ -136,7 +144,7 @@ bool dlgss::ShowPrint()
         initial.toPage = ToPage;
     }
     initial.copies = Copies > 0 ? Copies : 1;
-    const std::optional<platform::PrintDialogPages> chosen = platform::dialogService().printDialog(hwnd, initial);
+    const std::optional<platform::PrintDialogPages> chosen = opening().printDialog(hwnd, initial);
     if (!chosen)
         return false;
     Copies = chosen->copies;
@@ -151,7 +159,7 @@ bool dlgss::ShowPrint()
 
 bool dlgss::ShowPageSetup()
 {
-    const std::optional<QPageLayout> layout = platform::dialogService().pageSetupDialog(hwnd);
+    const std::optional<QPageLayout> layout = opening().pageSetupDialog(hwnd);
     if (!layout)
         return false;
     const QRectF paper = layout->fullRect(QPageLayout::Millimeter);

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using tools::frmAbout1;
@@ -169,4 +170,81 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     QTest::mouseClick(m.w->optAction(doc::KindLabel), Qt::LeftButton);
     m.drag(QPoint(150, 30), QPoint(200, 60));
     EXPECT_EQ(testenv::modals().shown.size(), 1);
+}
+
+// A window, the keyboard or the focus taking the pointer in the middle of a
+// group drag ends it there as its release would: the move so far stays, as
+// one undo step, and the card counts as changed. What is left of the press
+// (moves with the button still held, its release) moves nothing, and the
+// pointer without a button only hovers.
+TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
+{
+    struct Case {
+        const char* what;
+        bool savedBefore;
+        std::function<void(ActiveMouse&)> take;
+    };
+    QWidget elsewhere;
+    elsewhere.resize(100, 100);
+    const Case cases[] = {
+        {"Ctrl+S on an untitled card, save dialog cancelled", false,
+         [](ActiveMouse& m) { QTest::keyClick(m.w.get(), Qt::Key_S, Qt::ControlModifier); }},
+        {"Ctrl+O, open dialog cancelled", true,
+         [](ActiveMouse& m) { QTest::keyClick(m.w.get(), Qt::Key_O, Qt::ControlModifier); }},
+        {"Ctrl+O, save question cancelled", false,
+         [](ActiveMouse& m) { QTest::keyClick(m.w.get(), Qt::Key_O, Qt::ControlModifier); }},
+        {"another window takes the focus", true,
+         [&elsewhere](ActiveMouse&) {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::reset();
+        ActiveMouse m;
+        const doc::ObjRef text = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));     // 40,40 .. 100,60 px
+        const doc::ObjRef logo = m.ref(m.box(doc::KindImg, 2400, 600, 900, 600));      // 160,40 .. 220,80 px
+        const doc::ObjRef block = m.ref(m.box(doc::KindBoundImg, 600, 1500, 600, 300)); // 40,100 .. 80,120 px
+        const auto at = [&](const doc::ObjRef& r) {
+            const doc::CardObject* o = m.w->card().object(r);
+            return o ? QPointF(o->Left, o->Top) : QPointF(-1, -1);
+        };
+        m.drag(QPoint(20, 20), QPoint(240, 140)); // the band takes all three
+        ASSERT_TRUE(m.w->editor().edit.MultiSel());
+        if (c.savedBefore)
+            m.w->card().markSaved();
+        else
+            m.w->card().markChanged();
+        const size_t steps = m.steps();
+        m.card()->setFocus();
+
+        m.move(QPoint(190, 60));
+        m.press(QPoint(190, 60)); // on the logo
+        m.move(QPoint(200, 70));
+        m.move(QPoint(210, 80)); // 20 px = 300 twips right and down
+        c.take(m);
+        m.move(QPoint(230, 100)); // the button still held
+        m.release(QPoint(230, 100));
+        m.move(QPoint(260, 130)); // no button
+
+        EXPECT_EQ(at(text), QPointF(900, 900));
+        EXPECT_EQ(at(logo), QPointF(2700, 900));
+        EXPECT_EQ(at(block), QPointF(900, 1800));
+        const canvas::EditingState& s = m.w->editor().edit;
+        EXPECT_FALSE(s.ObjMouseDown);
+        EXPECT_FALSE(s.DragStarted);
+        EXPECT_FALSE(s.GuidesVisible);
+        EXPECT_NE(s.EditState, canvas::StateMoving);
+        EXPECT_FALSE(m.w->card().DocSaved());
+        EXPECT_EQ(m.steps(), steps + 1);
+
+        // One Undo puts the three back.
+        QTest::mouseClick(m.w->cool[designer::CmdUndo], Qt::LeftButton);
+        EXPECT_EQ(at(text), QPointF(600, 600));
+        EXPECT_EQ(at(logo), QPointF(2400, 600));
+        EXPECT_EQ(at(block), QPointF(600, 1500));
+        elsewhere.hide();
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 
 // A shown designer and a pointer on its card, positions in card pixels.
@@ -52,3 +54,11 @@ struct Mouse {
     size_t steps() { w->undo().TakeChanges(); return w->undo().UndoSteps.size() - 1; }
 };
 
+// The designer active, so that its menu shortcuts and the keyboard focus reach it.
+struct ActiveMouse : Mouse {
+    ActiveMouse()
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+};

@@ -19,13 +19,7 @@ using namespace designer;
 
 namespace {
 
-// The designer active, so that its menu shortcuts reach it.
-struct ActiveMouse : Mouse {
-    ActiveMouse()
-    {
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
+struct EditMouse : ActiveMouse {
     void shortcut(Qt::Key key) { QTest::keyClick(w.get(), key, Qt::ControlModifier); }
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(card(), key, mods); }
     void button(int command) { QTest::mouseClick(w->cool[size_t(command)], Qt::LeftButton); }
@@ -84,7 +78,7 @@ const QPoint OnLogo(170, 50); // the logo at (2400, 600), 900 x 600
 
 TEST(EditCommands, EnablingFollowsRealSelectionsClipboardAndUndo)
 {
-    ActiveMouse m;
+    EditMouse m;
     const doc::ObjRef text = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));
     m.box(doc::KindImg, 2400, 600, 900, 600);
     {
@@ -118,7 +112,7 @@ TEST(EditCommands, EnablingFollowsRealSelectionsClipboardAndUndo)
 
 TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
 {
-    ActiveMouse m;
+    EditMouse m;
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
     text->Caption = QStringLiteral("王五");
     text->BackStyle = 1;
@@ -146,7 +140,7 @@ TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
 
 TEST(EditCommands, CutHidesAndPasteBringsBackThroughTheButtons)
 {
-    ActiveMouse m;
+    EditMouse m;
     m.box(doc::KindLabel, 600, 600, 900, 300);
     m.click(OnText);
     m.button(CmdCut);
@@ -162,7 +156,7 @@ TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
 {
     for (bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Delete key" : "Delete command");
-        ActiveMouse m;
+        EditMouse m;
         const doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
         const doc::ObjRef ref = m.ref(text);
         m.click(OnText);
@@ -187,7 +181,7 @@ TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
 
 TEST(EditCommands, DeleteKeyOnAGroupRemovesItAndItsMarks)
 {
-    ActiveMouse m;
+    EditMouse m;
     m.box(doc::KindLabel, 600, 600, 900, 300);
     m.box(doc::KindImg, 2400, 600, 900, 600);
     m.click(OnText);
@@ -208,7 +202,7 @@ TEST(EditCommands, DeleteKeyOnAGroupRemovesItAndItsMarks)
 
 TEST(EditCommands, FrontAndBackButtonsRestackAndUndoPutsItBack)
 {
-    ActiveMouse m;
+    EditMouse m;
     const doc::ObjRef a = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));
     const doc::ObjRef b = m.ref(m.box(doc::KindImg, 2400, 600, 900, 600));
     const doc::ObjRef c = m.ref(m.box(doc::KindShape, 3600, 1800, 900, 600));
@@ -228,7 +222,7 @@ TEST(EditCommands, FrontAndBackButtonsRestackAndUndoPutsItBack)
 
 TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
 {
-    ActiveMouse m;
+    EditMouse m;
     doc::CardObject* logo = m.box(doc::KindImg, 2400, 600, 900, 600);
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
     QImage picture(16, 16, QImage::Format_RGB32);

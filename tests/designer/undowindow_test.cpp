@@ -14,8 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -316,4 +317,70 @@ TEST(UndoWindow, BothSameSizeIsOneStep)
     expectBox(b, 3000, 1500, 900, 450);
     m.ctrl(Qt::Key_Y);
     expectBox(a, 1500, 750, 900, 450);
+
+// Ctrl+Z and Ctrl+Y pressed in the 内容 box work the card's history, not the
+// box's own, also once nothing is selected. The keystrokes of one visit to
+// the box into one caption are one step; the focus leaving the box or
+// another object shown in it starts the next.
+TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
+{
+    ActiveMouse m;
+    format::TextPanel& panel = *m.w->panels().text;
+    panel.Check2->setChecked(false); // presses fit no text: no steps of their own
+    doc::CardObject* first = m.box(doc::KindLabel, 600, 600, 900, 300);   // 40,40 .. 100,60 px
+    doc::CardObject* second = m.box(doc::KindLabel, 600, 1500, 900, 300); // 40,100 .. 100,120 px
+    first->Caption = QStringLiteral("甲");
+    second->Caption = QStringLiteral("乙");
+    const doc::ObjRef a = m.ref(first), b = m.ref(second);
+    const auto caption = [&](const doc::ObjRef& r) {
+        const doc::CardObject* o = m.w->card().object(r);
+        return o ? o->Caption : QStringLiteral("(gone)");
+    };
+    const auto type = [&](const char* keys) {
+        panel.Text1->setFocus();
+        panel.Text1->end(false);
+        QTest::keyClicks(panel.Text1, QString::fromUtf8(keys));
+    };
+    const auto key = [&](Qt::Key k) { QTest::keyClick(panel.Text1, k, Qt::ControlModifier); };
+    const size_t start = m.steps(); // the two texts, put on the card
+
+    m.click(QPoint(50, 50));
+    ASSERT_EQ(panel.Text1->text(), QStringLiteral("甲"));
+    type("abc");
+    EXPECT_EQ(caption(a), QStringLiteral("甲abc"));
+    EXPECT_EQ(m.steps(), start + 1);
+    // The grey area beside the card: nothing selected, the box keeps the keys.
+    const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
+    ASSERT_EQ(m.w->Surface->childAt(grey), nullptr);
+    QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
+    ASSERT_FALSE(m.w->editor().edit.SingleSel());
+    ASSERT_TRUE(panel.Text1->hasFocus());
+    key(Qt::Key_Z);
+    EXPECT_EQ(caption(a), QStringLiteral("甲"));
+    key(Qt::Key_Y);
+    EXPECT_EQ(caption(a), QStringLiteral("甲abc"));
+    EXPECT_EQ(m.steps(), start + 1);
+
+    m.click(QPoint(50, 110)); // the other text shows in the box
+    type("de");
+    m.card()->setFocus();
+    type("f");
+    EXPECT_EQ(caption(b), QStringLiteral("乙def"));
+    m.click(QPoint(50, 50));
+    type("g");
+    EXPECT_EQ(m.steps(), start + 4);
+
+    const QString undone[][2] = {{"甲abc", "乙def"}, {"甲abc", "乙de"}, {"甲abc", "乙"}, {"甲", "乙"}};
+    for (const auto& want : undone) {
+        key(Qt::Key_Z);
+        EXPECT_EQ(caption(a), want[0]);
+        EXPECT_EQ(caption(b), want[1]);
+    }
+    // Back to the texts as put on the card, then before them: no key reaches the box's own history.
+    key(Qt::Key_Z);
+    EXPECT_EQ(caption(a), QStringLiteral("(gone)"));
+    EXPECT_FALSE(m.w->mnuUndo->isEnabled());
+    const QString shown = panel.Text1->text();
+    key(Qt::Key_Z);
+    EXPECT_EQ(panel.Text1->text(), shown);
 }
