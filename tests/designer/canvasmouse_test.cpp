@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using tools::frmAbout1;
 
@@ -184,6 +185,7 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         bool savedBefore;
         std::function<void(ActiveMouse&)> take;
     };
+    using Place = std::pair<float, float>; // Left, Top
     QWidget elsewhere;
     elsewhere.resize(100, 100);
     const Case cases[] = {
@@ -209,7 +211,7 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         const doc::ObjRef block = m.ref(m.box(doc::KindBoundImg, 600, 1500, 600, 300)); // 40,100 .. 80,120 px
         const auto at = [&](const doc::ObjRef& r) {
             const doc::CardObject* o = m.w->card().object(r);
-            return o ? QPointF(o->Left, o->Top) : QPointF(-1, -1);
+            return o ? Place(o->Left, o->Top) : Place(-1, -1);
         };
         m.drag(QPoint(20, 20), QPoint(240, 140)); // the band takes all three
         ASSERT_TRUE(m.w->editor().edit.MultiSel());
@@ -229,9 +231,9 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         m.release(QPoint(230, 100));
         m.move(QPoint(260, 130)); // no button
 
-        EXPECT_EQ(at(text), QPointF(900, 900));
-        EXPECT_EQ(at(logo), QPointF(2700, 900));
-        EXPECT_EQ(at(block), QPointF(900, 1800));
+        EXPECT_EQ(at(text), Place(900, 900));
+        EXPECT_EQ(at(logo), Place(2700, 900));
+        EXPECT_EQ(at(block), Place(900, 1800));
         const canvas::EditingState& s = m.w->editor().edit;
         EXPECT_FALSE(s.ObjMouseDown);
         EXPECT_FALSE(s.DragStarted);
@@ -242,9 +244,9 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
 
         // One Undo puts the three back.
         QTest::mouseClick(m.w->cool[designer::CmdUndo], Qt::LeftButton);
-        EXPECT_EQ(at(text), QPointF(600, 600));
-        EXPECT_EQ(at(logo), QPointF(2400, 600));
-        EXPECT_EQ(at(block), QPointF(600, 1500));
+        EXPECT_EQ(at(text), Place(600, 600));
+        EXPECT_EQ(at(logo), Place(2400, 600));
+        EXPECT_EQ(at(block), Place(600, 1500));
         elsewhere.hide();
     }
 }

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace designer;
 
@@ -334,7 +335,7 @@ TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
     const doc::ObjRef a = m.ref(first), b = m.ref(second);
     const auto caption = [&](const doc::ObjRef& r) {
         const doc::CardObject* o = m.w->card().object(r);
-        return o ? o->Caption : QStringLiteral("(gone)");
+        return o ? o->Caption.toStdString() : std::string("(gone)");
     };
     const auto type = [&](const char* keys) {
         panel.Text1->setFocus();
@@ -347,7 +348,7 @@ TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
     m.click(QPoint(50, 50));
     ASSERT_EQ(panel.Text1->text(), QStringLiteral("甲"));
     type("abc");
-    EXPECT_EQ(caption(a), QStringLiteral("甲abc"));
+    EXPECT_EQ(caption(a), "甲abc");
     EXPECT_EQ(m.steps(), start + 1);
     // The grey area beside the card: nothing selected, the box keeps the keys.
     const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
@@ -356,29 +357,30 @@ TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
     ASSERT_FALSE(m.w->editor().edit.SingleSel());
     ASSERT_TRUE(panel.Text1->hasFocus());
     key(Qt::Key_Z);
-    EXPECT_EQ(caption(a), QStringLiteral("甲"));
+    EXPECT_EQ(caption(a), "甲");
     key(Qt::Key_Y);
-    EXPECT_EQ(caption(a), QStringLiteral("甲abc"));
+    EXPECT_EQ(caption(a), "甲abc");
     EXPECT_EQ(m.steps(), start + 1);
 
     m.click(QPoint(50, 110)); // the other text shows in the box
     type("de");
     m.card()->setFocus();
     type("f");
-    EXPECT_EQ(caption(b), QStringLiteral("乙def"));
+    EXPECT_EQ(caption(b), "乙def");
     m.click(QPoint(50, 50));
     type("g");
     EXPECT_EQ(m.steps(), start + 4);
 
-    const QString undone[][2] = {{"甲abc", "乙def"}, {"甲abc", "乙de"}, {"甲abc", "乙"}, {"甲", "乙"}};
+    const std::string undone[][2] = {{"甲abc", "乙def"}, {"甲abc", "乙de"}, {"甲abc", "乙"}, {"甲", "乙"}};
     for (const auto& want : undone) {
         key(Qt::Key_Z);
         EXPECT_EQ(caption(a), want[0]);
         EXPECT_EQ(caption(b), want[1]);
     }
-    // Back to the texts as put on the card, then before them: no key reaches the box's own history.
+    // The step that put the texts on the card; then nothing is left to undo,
+    // and the key does not reach the box's own history either.
     key(Qt::Key_Z);
-    EXPECT_EQ(caption(a), QStringLiteral("(gone)"));
+    EXPECT_EQ(caption(a), "(gone)");
     EXPECT_FALSE(m.w->mnuUndo->isEnabled());
     const QString shown = panel.Text1->text();
     key(Qt::Key_Z);
