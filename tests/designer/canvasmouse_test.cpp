@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -195,6 +197,13 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
          [](ActiveMouse& m) { QTest::keyClick(m.w.get(), Qt::Key_O, Qt::ControlModifier); }},
         {"Ctrl+O, save question cancelled", false,
          [](ActiveMouse& m) { QTest::keyClick(m.w.get(), Qt::Key_O, Qt::ControlModifier); }},
+        {"the About window from its menu item", true, [](ActiveMouse& m) { m.w->mnuAbout_Click(); }},
+        {"the object menu of a right press", true,
+         [](ActiveMouse& m) {
+             QTimer::singleShot(0, m.w->ReportObjectPopUp, &QMenu::close);
+             m.press(QPoint(210, 80), Qt::RightButton);
+             m.release(QPoint(210, 80), Qt::RightButton);
+         }},
         {"another window takes the focus", true,
          [&elsewhere](ActiveMouse&) {
              elsewhere.show();
