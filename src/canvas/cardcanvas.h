@@ -16,7 +16,9 @@
 // symbol, logo or colour block under the pointer (positions then from the
 // object's top-left corner), else to the canvas itself; a press keeps all
 // events until its release with whoever got it, or until a press that starts
-// a gesture of its own.
+// a gesture of its own. Whatever takes the pointer from the card during a
+// press (a modal window, a menu, the focus, a release that went elsewhere)
+// ends the press there as its release would.
 #include "canvas/cardeditor.h"
 #include "canvas/changedarea.h"
 #include "canvas/draglayers.h"

@@ -175,11 +175,11 @@ TEST(CardMouse, APlacedSymbolOpensTheSymbolWindowOnceAndTakesItsChoice)
     EXPECT_EQ(testenv::modals().shown.size(), 1);
 }
 
-// A window, the keyboard or the focus taking the pointer in the middle of a
-// group drag ends it there as its release would: the move so far stays, as
-// one undo step, and the card counts as changed. What is left of the press
-// (moves with the button still held, its release) moves nothing, and the
-// pointer without a button only hovers.
+// A window, a menu, the focus or a release that went elsewhere taking the
+// pointer in the middle of a group drag ends it there as its release would:
+// the move so far stays, as one undo step, and the card counts as changed.
+// What is left of the press (moves with the button still held, its release)
+// moves nothing, and the pointer without a button only hovers.
 TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
 {
     struct Case {
@@ -204,6 +204,7 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
              m.press(QPoint(210, 80), Qt::RightButton);
              m.release(QPoint(210, 80), Qt::RightButton);
          }},
+        {"the release went to another window", true, [](ActiveMouse& m) { m.held = Qt::NoButton; }},
         {"another window takes the focus", true,
          [&elsewhere](ActiveMouse&) {
              elsewhere.show();
@@ -236,7 +237,7 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         m.move(QPoint(200, 70));
         m.move(QPoint(210, 80)); // 20 px = 300 twips right and down
         c.take(m);
-        m.move(QPoint(230, 100)); // the button still held
+        m.move(QPoint(230, 100)); // the button held (but where the release went elsewhere)
         m.release(QPoint(230, 100));
         m.move(QPoint(260, 130)); // no button
 
@@ -247,6 +248,7 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         EXPECT_FALSE(s.ObjMouseDown);
         EXPECT_FALSE(s.DragStarted);
         EXPECT_FALSE(s.GuidesVisible);
+        EXPECT_EQ(Place(s.SelectBox.Left, s.SelectBox.Top), Place(2700, 900)) << "the outline stays";
         EXPECT_NE(s.EditState, canvas::StateMoving);
         EXPECT_FALSE(m.w->card().DocSaved());
         EXPECT_EQ(m.steps(), steps + 1);
