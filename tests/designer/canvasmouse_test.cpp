@@ -200,7 +200,10 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         {"the About window from its menu item", true, [](ActiveMouse& m) { m.w->mnuAbout_Click(); }},
         {"the object menu of a right press", true,
          [](ActiveMouse& m) {
-             QTimer::singleShot(0, m.w->ReportObjectPopUp, &QMenu::close);
+             // Whatever menu pops up is closed as soon as it shows.
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, m.w->ReportObjectPopUp, &QMenu::close);
+             closer.start(0);
              m.press(QPoint(210, 80), Qt::RightButton);
              m.release(QPoint(210, 80), Qt::RightButton);
          }},
