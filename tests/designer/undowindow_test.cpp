@@ -28,13 +28,7 @@ using namespace designer;
 
 namespace {
 
-struct UndoMouse : Mouse {
-    // The designer active, so that its menu shortcuts reach it.
-    UndoMouse()
-    {
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
+struct UndoMouse : ActiveMouse {
     // The toolbar's Undo or Redo button, which must be enabled.
     void button(int command)
     {
@@ -318,6 +312,7 @@ TEST(UndoWindow, BothSameSizeIsOneStep)
     expectBox(b, 3000, 1500, 900, 450);
     m.ctrl(Qt::Key_Y);
     expectBox(a, 1500, 750, 900, 450);
+}
 
 // Ctrl+Z and Ctrl+Y pressed in the 内容 box work the card's history, not the
 // box's own, also once nothing is selected. The keystrokes of one visit to
@@ -325,7 +320,7 @@ TEST(UndoWindow, BothSameSizeIsOneStep)
 // another object shown in it starts the next.
 TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
 {
-    ActiveMouse m;
+    UndoMouse m;
     format::TextPanel& panel = *m.w->panels().text;
     panel.Check2->setChecked(false); // presses fit no text: no steps of their own
     doc::CardObject* first = m.box(doc::KindLabel, 600, 600, 900, 300);   // 40,40 .. 100,60 px
