@@ -275,9 +275,11 @@ TEST(TextCommands, ATextShiftClickedTwiceIsActedOnOnce)
     Designer d;
     doc::CardObject* a = d.box(doc::KindLabel, 300, 300, 900, 450);  // 20,20 .. 80,50 px
     doc::CardObject* b = d.box(doc::KindLabel, 1800, 300, 900, 450); // 120,20 .. 180,50 px
-    d.click(QPoint(50, 35), Qt::ShiftModifier);
-    d.click(QPoint(150, 35), Qt::ShiftModifier);
-    d.click(QPoint(150, 35), Qt::ShiftModifier);
+    // Near the boxes' top-left corners: a text fitted to its caption at the
+    // press keeps that corner.
+    d.click(QPoint(25, 25), Qt::ShiftModifier);
+    d.click(QPoint(125, 25), Qt::ShiftModifier);
+    d.click(QPoint(125, 25), Qt::ShiftModifier);
     ASSERT_EQ(d.w->editor().edit.SelUpper(), 2);
     ASSERT_TRUE(d.w->editor().edit.MultiSel());
 
