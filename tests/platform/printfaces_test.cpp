@@ -65,8 +65,9 @@ TEST(PrinterFaces, ACopyDrawsTheFacesGlyphsAtTheSamePlacesUnderNamesOfItsOwn)
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].glyphIndexes(), b[i].glyphIndexes());
             EXPECT_EQ(a[i].positions(), b[i].positions());
-            if (a[i].rawFont().familyName() == QFontInfo(screen).family())
+            if (a[i].rawFont().familyName() == QFontInfo(screen).family()) {
                 EXPECT_EQ(b[i].rawFont().familyName(), family);
+            }
         }
 
         const QRawFont copy = QRawFont::fromFont(printer);
