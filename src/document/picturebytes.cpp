@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace doc {
@@ -98,13 +99,41 @@ BmpLayout bmpLayout(const QByteArray& b)
 // Whether `pixels` more fit in the budget.
 bool fits(qint64 pixels, const qint64* pixelsLeft) { return !pixelsLeft || pixels <= *pixelsLeft; }
 
-QImage decode(const QByteArray& bytes, qint64* pixelsLeft)
+qint64 g_preparedRunLengthPixels = 0;
+
+// What one decode may take: the card's budget (none when null) and the
+// longest side; a picture past the side has its size put in `refused`.
+struct Bounds {
+    qint64* pixelsLeft = nullptr;
+    int maxSide = platform::MaxPictureSide;
+    QSize* refused = nullptr;
+
+    bool sidesFit(QSize size) const
+    {
+        if (size.width() <= maxSide && size.height() <= maxSide)
+            return true;
+        if (refused)
+            *refused = size;
+        return false;
+    }
+};
+
+QImage decode(const QByteArray& bytes, const Bounds& bounds)
 {
     const BmpLayout bmp = bmpLayout(bytes);
+    if (bmp.verdict != BmpLayout::NotBmp && bmp.width > 0 &&
+        !bounds.sidesFit(QSize(int(std::min<qint64>(bmp.width, INT_MAX)), int(std::min<qint64>(bmp.height, INT_MAX)))))
+        return {};
     if (bmp.verdict == BmpLayout::Refused)
         return {};
     // bmpLayout() has refused a side past the largest already.
-    if (bmp.verdict != BmpLayout::NotBmp && !fits(bmp.width * bmp.height, pixelsLeft))
+    if (bmp.verdict != BmpLayout::NotBmp && !fits(bmp.width * bmp.height, bounds.pixelsLeft))
+        return {};
+    // The size of what will be decoded, an icon file's picture included.
+    const QSize announced = platform::decodedPictureSize(bytes);
+    if (announced.isValid() &&
+        (!bounds.sidesFit(announced) || !platform::sidesWithinLimit(announced) ||
+         !fits(qint64(announced.width()) * announced.height(), bounds.pixelsLeft)))
         return {};
 
     QByteArray shared = bytes; // shares the data: QBuffer wants a QByteArray it may point to
@@ -114,19 +143,19 @@ QImage decode(const QByteArray& bytes, qint64* pixelsLeft)
     r.setAutoDetectImageFormat(true);
     // One picture's own limits, whatever the card's budget leaves.
     r.setAllocationLimit(platform::PictureAllocationLimitMiB);
-    const QSize announced = r.size();
-    if (announced.isValid()
-        && (!platform::sidesWithinLimit(announced) || !fits(qint64(announced.width()) * announced.height(), pixelsLeft)))
-        return {};
 
     QImage img;
     if (bmp.verdict == BmpLayout::RunLength) {
         // Qt's reader decodes runs into the image it is given when the size
         // and format match: give it zeroed pixels, and take the result only
-        // when they are the ones it filled.
+        // when they are the ones it filled. Pixels past the reader's own
+        // allocation limit are not set aside: it would refuse them.
+        if (bmp.width * bmp.height > qint64(platform::PictureAllocationLimitMiB) * 1024 * 1024)
+            return {};
         img = QImage(int(bmp.width), int(bmp.height), QImage::Format_Indexed8);
         if (img.isNull())
             return {};
+        g_preparedRunLengthPixels += bmp.width * bmp.height;
         img.fill(0);
         const uchar* zeroed = img.constBits();
         if (!r.read(&img) || img.constBits() != zeroed)
@@ -134,13 +163,13 @@ QImage decode(const QByteArray& bytes, qint64* pixelsLeft)
     } else {
         img = r.read();
     }
-    if (img.isNull())
+    if (img.isNull() || !bounds.sidesFit(img.size()))
         return {};
     const qint64 pixels = qint64(img.width()) * img.height();
-    if (!fits(pixels, pixelsLeft))
+    if (!fits(pixels, bounds.pixelsLeft))
         return {};
-    if (pixelsLeft)
-        *pixelsLeft -= pixels;
+    if (bounds.pixelsLeft)
+        *bounds.pixelsLeft -= pixels;
     return img;
 }
 
@@ -175,17 +204,19 @@ Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixe
 {
     if (bytes.isEmpty())
         return {};
-    QImage img = decode(bytes, pixelsLeft);
+    QImage img = decode(bytes, Bounds{pixelsLeft});
     if (img.isNull())
         return Picture::undecoded(shown, bytes);
     return img;
 }
 
-QImage pictureFromBytes(const QByteArray& bytes)
+QImage pictureFromBytes(const QByteArray& bytes, int maxSide, QSize* refusedSize)
 {
     if (bytes.isEmpty())
         return {};
-    return decode(bytes, nullptr);
+    return decode(bytes, Bounds{nullptr, maxSide, refusedSize});
 }
+
+qint64 preparedRunLengthPixels() { return g_preparedRunLengthPixels; }
 
 } // namespace doc

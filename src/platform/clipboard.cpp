@@ -37,7 +37,8 @@ QImage decodeClipboardPicture(QByteArray bytes, QSize* refusedSize)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(PictureAllocationLimitMiB);
-    const QSize announced = reader.size();
+    // The picture an icon file holds may be larger than its directory says.
+    const QSize announced = decodedPictureSize(bytes);
     if (announced.isValid() && !sizeWithinLimits(announced)) {
         if (refusedSize)
             *refusedSize = announced;

@@ -1,6 +1,7 @@
 #pragma once
 // How large a picture that comes from outside (a card file's pictures,
 // another program's picture on the clipboard) may be before it is decoded.
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -29,5 +30,12 @@ inline QString oversizedPictureText(const QString& what, QSize size)
 }
 
 inline bool sidesWithinLimit(QSize size) { return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide; }
+
+// The size of the picture a reader decodes from the file image `bytes`, from
+// the headers alone: the header's own for most formats; for an icon or cursor
+// file, that of the picture in it the reader takes (the first), whose own
+// header decides and may say far more than the file's directory (a PNG of
+// any size). Invalid when the headers say none.
+QSize decodedPictureSize(const QByteArray& bytes);
 
 } // namespace platform
