@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+QString tooLargeText() { return QStringLiteral("文件超过允许的大小"); }
+
 // Where an answer sends the fetch on; invalid when it is no redirect.
 QUrl redirectTarget(QNetworkReply* reply)
 {
@@ -63,12 +65,12 @@ struct Transfer {
             // A redirect's own text is nobody's: dropped, within the same limit.
             passed += chunk.size();
             if (passed > rules.limit)
-                refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
+                refuse(reply, WebFault::TooLarge, tooLargeText());
             return;
         }
         received += chunk.size();
         if (received > rules.limit) {
-            refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
+            refuse(reply, WebFault::TooLarge, tooLargeText());
             return;
         }
         if (!rules.sink)
@@ -133,12 +135,12 @@ private:
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > t->rules.limit)
-                t->refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
+                t->refuse(reply, WebFault::TooLarge, tooLargeText());
         });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [t, reply] { t->take(reply); });
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [t, reply](qint64 received, qint64 total) {
             if (received > t->rules.limit)
-                t->refuse(reply, WebFault::TooLarge, QStringLiteral("文件超过允许的大小"));
+                t->refuse(reply, WebFault::TooLarge, tooLargeText());
             if (t->live() && t->fault == WebFault::None && t->progress && !redirectTarget(reply).isValid())
                 t->progress(received, total);
         });
