@@ -522,6 +522,12 @@ public:
         const quint16 n = u16();
         if (!ok())
             return {};
+        // The length is a signed 16-bit number: past MaxStringBytes it is
+        // negative, and no string the writer could store again.
+        if (n > MaxStringBytes) {
+            fail(QStringLiteral("文件已损坏：第 %1 字节处的文字长度 %2 无效").arg(at).arg(n));
+            return {};
+        }
         if (n > remaining()) {
             fail(QStringLiteral("文件已损坏：第 %1 字节处的文字长度 %2 超出文件末尾").arg(at).arg(n));
             return {};

@@ -31,7 +31,7 @@ inline constexpr float MinCardSide = 10 * float(platform::TwipsPerTenthMm);     
 inline constexpr float MinFontSize = 1.0f;           // points
 inline constexpr float MaxFontSize = 1638.0f;        // points
 inline constexpr int MaxCardItems = MaxElementIndex; // objects per file (16-bit count)
-inline constexpr int MaxStringBytes = 32767;         // longest string the writer stores
+inline constexpr int MaxStringBytes = 32767;         // longest string (a signed 16-bit length) read or written
 inline constexpr qint64 MaxCardFileBytes = qint64(512) * 1024 * 1024;
 // Geometry a rebuilt object accepts; a value outside is not applied and
 // the object keeps its template's setting.

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "platform/picturelimits.h"
+
 namespace doc {
 
 class Picture {
@@ -68,6 +70,13 @@ QByteArray pictureFileBytes(const Picture& picture);
 // is missing themselves (JPEG, GIF).
 Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixelsLeft);
 // The decoded picture on its own (one picture's limits, no card budget); a
-// null image when the bytes cannot be decoded.
-QImage pictureFromBytes(const QByteArray& bytes);
+// null image when the bytes cannot be decoded. A picture with a side past
+// `maxSide`, by its headers or once decoded, is null too, and its size goes
+// to `*refusedSize`; by its headers it is refused before anything is
+// allocated for its pixels.
+QImage pictureFromBytes(const QByteArray& bytes, int maxSide = platform::MaxPictureSide, QSize* refusedSize = nullptr);
+
+// The pixels set aside for run-length BMPs before their decoder ran, over
+// the program's life: what a test counts.
+qint64 preparedRunLengthPixels();
 } // namespace doc

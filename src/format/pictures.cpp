@@ -8,10 +8,8 @@
 #include "platform/units.h"
 #include "ui/dlgss.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 namespace format {
@@ -47,17 +45,7 @@ QImage LoadPictureFile(const QString& path, QSize* refusedSize)
     QFile f(path);
     if (!QFileInfo(path).isFile() || f.size() > MaxPictureFileBytes || !f.open(QIODevice::ReadOnly) || f.isSequential())
         return {};
-    const QByteArray bytes = f.read(MaxPictureFileBytes);
-    QByteArray shared = bytes;
-    QBuffer header(&shared);
-    header.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&header).size();
-    if (!platform::sidesFitCard(size)) {
-        if (refusedSize)
-            *refusedSize = size;
-        return {};
-    }
-    return doc::pictureFromBytes(bytes);
+    return doc::pictureFromBytes(f.read(MaxPictureFileBytes), MaxCardPictureSide, refusedSize);
 }
 
 void ReportUnreadablePicture(const QString& path, QWidget* owner, QSize refusedSize)

@@ -8,6 +8,9 @@
 #include <QMimeData>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <climits>
+
 namespace platform {
 namespace {
 ClipboardService* g_service = nullptr;
@@ -33,11 +36,20 @@ QImage withinLimits(const QImage& picture, QSize* refusedSize)
 
 QImage decodeClipboardPicture(QByteArray bytes, QSize* refusedSize)
 {
+    // A BMP whose pixel data is shorter than its headers promise is no
+    // picture, as in a file: Qt's reader would show the missing pixels black.
+    if (const BmpLayout bmp = bmpLayout(bytes); bmp.verdict == BmpLayout::Refused) {
+        const QSize size(int(std::min<qint64>(bmp.width, INT_MAX)), int(std::min<qint64>(bmp.height, INT_MAX)));
+        if (bmp.width > 0 && !sizeWithinLimits(size) && refusedSize)
+            *refusedSize = size;
+        return {};
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(PictureAllocationLimitMiB);
-    const QSize announced = reader.size();
+    // The picture an icon file holds may be larger than its directory says.
+    const QSize announced = decodedPictureSize(bytes);
     if (announced.isValid() && !sizeWithinLimits(announced)) {
         if (refusedSize)
             *refusedSize = announced;

@@ -1,6 +1,7 @@
 #pragma once
 // How large a picture that comes from outside (a card file's pictures,
 // another program's picture on the clipboard) may be before it is decoded.
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -29,5 +30,28 @@ inline QString oversizedPictureText(const QString& what, QSize size)
 }
 
 inline bool sidesWithinLimit(QSize size) { return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide; }
+
+// What the headers of a BMP file promise, read as Qt's BMP reader reads them.
+struct BmpLayout {
+    enum Verdict {
+        NotBmp,     // no "BM": another reader's business
+        Refused,    // headers Qt misreads, or pixel data shorter than promised
+        Complete,   // uncompressed, every row present
+        RunLength,  // RLE4 / RLE8: runs may leave pixels unwritten
+    } verdict = NotBmp;
+    qint64 width = 0, height = 0;
+};
+
+// How Qt's BMP reader reads the headers of `bytes`: a BMP whose pixel data
+// is shorter than its headers promise is Refused (the reader would make up
+// the missing pixels), and a side past MaxPictureSide too.
+BmpLayout bmpLayout(const QByteArray& bytes);
+
+// The size of the picture a reader decodes from the file image `bytes`, from
+// the headers alone: the header's own for most formats; for an icon or cursor
+// file, that of the picture in it the reader takes (the first), whose own
+// header decides and may say far more than the file's directory (a PNG of
+// any size). Invalid when the headers say none.
+QSize decodedPictureSize(const QByteArray& bytes);
 
 } // namespace platform

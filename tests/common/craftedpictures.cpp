@@ -61,6 +61,23 @@ QByteArray emfFile()
     return b;
 }
 
+QByteArray icoFile(const QByteArray& picture, int listedSide)
+{
+    QByteArray b;
+    put<quint16>(b, 0); // reserved, type 1 (icon), one picture
+    put<quint16>(b, 1);
+    put<quint16>(b, 1);
+    b.append(char(listedSide & 0xFF)); // 0 stands for 256
+    b.append(char(listedSide & 0xFF));
+    b.append(char(0)); // colours, reserved
+    b.append(char(0));
+    put<quint16>(b, 1);  // planes
+    put<quint16>(b, 32); // bits a pixel
+    put<quint32>(b, quint32(picture.size()));
+    put<quint32>(b, 6 + 16);
+    return b + picture;
+}
+
 QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression, int pixelBytes,
                    const QByteArray& pixelData)
 {

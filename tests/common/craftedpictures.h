@@ -20,6 +20,11 @@ QByteArray emfFile();
 QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression = 0, int pixelBytes = -1,
                    const QByteArray& pixels = {});
 
+// An icon file of one picture, `picture` (the bytes of a PNG or of a BMP
+// without its file header), whose directory lists it as `listedSide` pixels
+// square (256 at most).
+QByteArray icoFile(const QByteArray& picture, int listedSide = 256);
+
 // What a reader that knows uncompressed 24- and 32-bit BMP files but no
 // alpha channel shows of `bmp`: its colours, the fourth byte of a 32-bit
 // pixel ignored (the colour masks, when given, must be the usual red, green

@@ -7,6 +7,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <cerrno>
+
 namespace testenv {
 
 struct WebServer::Impl {
@@ -99,5 +106,90 @@ QString WebServer::base() const { return QStringLiteral("http://127.0.0.1:%1").a
 void WebServer::serve(const QString& path, WebAnswer a) { d->answers.insert(path, std::move(a)); }
 
 void WebServer::stop() { d->server.close(); }
+
+FloodServer::FloodServer(QByteArray piece, qint64 length, qint64 cap)
+    : piece_(std::move(piece)), length_(length), cap_(cap)
+{
+    Q_ASSERT(!piece_.isEmpty());
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return;
+    port_ = ntohs(address.sin_port);
+    end_ = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    thread_ = std::thread([this] { run(); });
+}
+
+FloodServer::~FloodServer()
+{
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    if (listener_ >= 0)
+        ::close(listener_);
+}
+
+QString FloodServer::base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+void FloodServer::run()
+{
+    for (int accepted = 0; accepted < 8 && live();) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (socket < 0)
+            continue;
+        ++accepted;
+        answer(socket);
+        ::close(socket);
+        ++finished_;
+    }
+}
+
+void FloodServer::answer(int socket)
+{
+    // The request's head, then the answer's.
+    QByteArray request;
+    char buffer[4096];
+    while (!request.contains("\r\n\r\n") && live()) {
+        pollfd p{socket, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        const ssize_t n = ::recv(socket, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return;
+        request.append(buffer, n);
+    }
+    QByteArray head = "HTTP/1.1 200 OK\r\n";
+    if (length_ >= 0)
+        head += "Content-Length: " + QByteArray::number(length_) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (::send(socket, head.constData(), size_t(head.size()), MSG_NOSIGNAL) != head.size())
+        return;
+    // Whole pieces of a megabyte or so, so that each call hands over plenty.
+    const QByteArray block = piece_.repeated(std::max<qsizetype>(1, (1 << 20) / piece_.size()));
+    const qint64 total = length_ >= 0 ? std::min(length_, cap_) : cap_;
+    for (qint64 done = 0; done < total && live();) {
+        pollfd p{socket, POLLOUT, 0};
+        if (::poll(&p, 1, 50) <= 0)
+            continue;
+        if (p.revents & (POLLERR | POLLHUP))
+            return;
+        const qint64 at = done % block.size();
+        const qint64 want = std::min<qint64>(block.size() - at, total - done);
+        const ssize_t n = ::send(socket, block.constData() + at, size_t(want), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+        sent_ += n;
+    }
+}
 
 } // namespace testenv

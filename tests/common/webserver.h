@@ -5,10 +5,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace testenv {
+
+// How long a network test waits for what it expects to happen: long enough
+// that a slow or loaded machine only makes the test slower, never fails it.
+inline constexpr int NetworkWaitMs = 60000;
 
 struct WebAnswer {
     int status = 200;
@@ -40,6 +47,42 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// A server on 127.0.0.1 on a thread of its own that sends one answer to
+// every connection as fast as the client takes it, whatever the test's thread
+// is doing: `piece` again and again, `length` bytes in all with that length
+// declared, or with no length and no end (length -1). It stops by itself: a
+// connection ends after `cap` bytes, after 8 connections nothing more is
+// accepted, and after two minutes it closes.
+class FloodServer {
+public:
+    FloodServer(QByteArray piece, qint64 length, qint64 cap = qint64(512) << 20);
+    ~FloodServer();
+    FloodServer(const FloodServer&) = delete;
+    FloodServer& operator=(const FloodServer&) = delete;
+
+    // "http://127.0.0.1:<port>"; every path gets the same answer.
+    QString base() const;
+    // The body bytes handed to the system so far, over every connection.
+    qint64 sent() const { return sent_; }
+    // The connections that have ended (the client went, or the cap was reached).
+    int finished() const { return finished_; }
+
+private:
+    void run();
+    void answer(int socket);
+    bool live() const { return !stop_ && std::chrono::steady_clock::now() < end_; }
+
+    QByteArray piece_;
+    qint64 length_, cap_;
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<qint64> sent_{0};
+    std::atomic<int> finished_{0};
+    std::atomic<bool> stop_{false};
+    std::chrono::steady_clock::time_point end_;
+    std::thread thread_;
 };
 
 } // namespace testenv

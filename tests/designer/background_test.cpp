@@ -8,6 +8,7 @@
 #include "designer/designerwindow.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
+#include "document/picturebytes.h"
 #include "format/form3.h"
 #include "format/sp.h"
 #include "platform/appdirs.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QScopeGuard>
 #include <QTest>
@@ -403,9 +405,13 @@ TEST(Logos, PictureDialogsListPngAndJpeg)
 }
 
 // The logo library and the gallery list regular files only: a link to a
-// device is neither listed nor read. A picture larger than a card can use
-// (8000 x 8000 pixels in a small PNG) is refused from its header with a
-// message, before it is decoded; the card stays as it was.
+// device is neither listed nor read. A picture larger than a card can use is
+// refused with a message naming its size, before it is decoded, on every way
+// a picture file comes in (the library, the logo and background buttons, the
+// gallery); the card stays as it was. It is refused by the size of what would
+// be decoded: an 8000 x 8000 PNG in a small file, the same PNG in an icon
+// file whose directory says 256 x 256, and a 1 KB run-length BMP whose header
+// says 20000 x 20000, which gets no pixels set aside.
 TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
 {
     Window t;
@@ -423,69 +429,94 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
     }
     huge = QImage();
     ASSERT_LT(png.size(), 200 * 1024);
-    struct Planted {
-        QString folder, link, large;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* size;
+    } oversized[] = {
+        {"huge", png, "8000×8000"},
+        {"icon", testenv::icoFile(png), "8000×8000"},
+        {"runs", testenv::bmpFile(40, 20000, 20000, 8, 1, -1, QByteArray(1024, '\0')), "20000×20000"},
     };
-    const Planted planted[] = {
-        {platform::appFile(QStringLiteral("/bzt/标志")), QStringLiteral("aa-zero.gif"), QStringLiteral("ab-huge.gif")},
-        {platform::appFile(QStringLiteral("/mpxs/hb")), QStringLiteral("aa-zero.jpg"), QStringLiteral("ab-huge.jpg")},
+    const QString folders[] = {platform::appFile(QStringLiteral("/bzt/标志")), platform::appFile(QStringLiteral("/mpxs/hb"))};
+    const QString extensions[] = {QStringLiteral(".gif"), QStringLiteral(".jpg")};
+    const auto file = [&](int place, const char* name) {
+        return folders[place] + QStringLiteral("/ab-") + QString::fromLatin1(name) + extensions[place];
     };
-    for (const Planted& p : planted) {
-        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p.folder + QStringLiteral("/") + p.link));
-        QFile f(p.folder + QStringLiteral("/") + p.large);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(png);
+    const QString links[] = {folders[0] + QStringLiteral("/aa-zero.gif"), folders[1] + QStringLiteral("/aa-zero.jpg")};
+    for (int place : {0, 1}) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), links[place]));
+        for (const auto& o : oversized)
+            ASSERT_TRUE(testenv::writeFile(file(place, o.name), o.bytes));
     }
     const auto cleanUp = qScopeGuard([&] {
-        for (const Planted& p : planted) {
-            QFile::remove(p.folder + QStringLiteral("/") + p.link);
-            QFile::remove(p.folder + QStringLiteral("/") + p.large);
+        for (int place : {0, 1}) {
+            QFile::remove(links[place]);
+            for (const auto& o : oversized)
+                QFile::remove(file(place, o.name));
         }
     });
-    const auto click = [](QListWidget* list, const QString& name) {
+    const auto click = [](QListWidget* list, const QString& path) {
+        const QString name = QFileInfo(path).fileName();
         const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         list->scrollToItem(found[0]);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
     };
+    // One message, naming the picture's size.
+    size_t asked = 0;
+    const auto expectRefused = [&](const char* size) {
+        ASSERT_EQ(testenv::prompts().asked.size(), asked + 1);
+        EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QString::fromUtf8(size)))
+            << testenv::prompts().asked.back().prompt.toStdString();
+    };
+    const qint64 prepared = doc::preparedRunLengthPixels();
 
-    // The library.
     format::LogoPanel& panel = *t.w->panels().logo;
     panel.combo1_2->setCurrentIndex(10);
     panel.combo1_2->setCurrentIndex(11);
-    EXPECT_TRUE(panel.File1->findItems(planted[0].link, Qt::MatchExactly).isEmpty());
-    size_t asked = testenv::prompts().asked.size();
-    click(panel.File1, planted[0].large);
-    ASSERT_EQ(testenv::prompts().asked.size(), asked + 1);
-    EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QStringLiteral("8000×8000"))) <<
-        testenv::prompts().asked.back().prompt.toStdString();
+    EXPECT_TRUE(panel.File1->findItems(QFileInfo(links[0]).fileName(), Qt::MatchExactly).isEmpty());
+    // A picture file chosen through the dialog: the link reads nothing.
+    asked = testenv::prompts().asked.size();
+    testenv::dialogs().files.push_back(links[0]);
+    t.w->cool_Click(ui::CmdLogoFromFile);
+    EXPECT_EQ(testenv::prompts().asked.size(), asked);
     EXPECT_EQ(a->Picture.image(), before);
-    EXPECT_TRUE(t.card().DocSaved());
 
-    // A picture file chosen through the dialog: the link reads nothing, the
-    // large picture is refused with the message.
-    for (const QString& name : {planted[0].link, planted[0].large}) {
+    for (const auto& o : oversized) {
+        SCOPED_TRACE(o.name);
+        // The library.
         asked = testenv::prompts().asked.size();
-        testenv::dialogs().files.push_back(planted[0].folder + QStringLiteral("/") + name);
-        t.w->cool_Click(ui::CmdLogoFromFile);
-        EXPECT_EQ(testenv::prompts().asked.size(), asked + (name == planted[0].large ? 1 : 0)) << name.toStdString();
+        click(panel.File1, file(0, o.name));
+        expectRefused(o.size);
         EXPECT_EQ(a->Picture.image(), before);
-    }
 
-    // The gallery.
-    testenv::modals().onNext([&](QDialog& d) {
-        auto& g = static_cast<format::Form3&>(d);
-        EXPECT_TRUE(g.File1->findItems(planted[1].link, Qt::MatchExactly).isEmpty());
-        EXPECT_GT(g.File1->count(), 1);
-        const size_t before = testenv::prompts().asked.size();
-        click(g.File1, planted[1].large);
-        ASSERT_EQ(testenv::prompts().asked.size(), before + 1);
-        EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QStringLiteral("8000×8000")));
-        EXPECT_TRUE(g.Preview().isNull());
-        EXPECT_FALSE(g.cool[format::Form3::ApplyButton]->isEnabled());
-    });
-    t.w->CYMM_Click();
-    EXPECT_TRUE(t.card().CardPicture.isNull());
+        // The logo and the background from a file.
+        for (int command : {ui::CmdLogoFromFile, ui::CmdBackgroundPicture}) {
+            asked = testenv::prompts().asked.size();
+            testenv::dialogs().files.push_back(file(0, o.name));
+            t.w->cool_Click(command);
+            expectRefused(o.size);
+        }
+        EXPECT_EQ(a->Picture.image(), before);
+        EXPECT_TRUE(t.card().CardPicture.isNull());
+        EXPECT_TRUE(t.card().DocSaved());
+
+        // The gallery.
+        testenv::modals().onNext([&](QDialog& d) {
+            auto& g = static_cast<format::Form3&>(d);
+            EXPECT_TRUE(g.File1->findItems(QFileInfo(links[1]).fileName(), Qt::MatchExactly).isEmpty());
+            EXPECT_GT(g.File1->count(), 1);
+            asked = testenv::prompts().asked.size();
+            click(g.File1, file(1, o.name));
+            expectRefused(o.size);
+            EXPECT_TRUE(g.Preview().isNull());
+            EXPECT_FALSE(g.cool[format::Form3::ApplyButton]->isEnabled());
+        });
+        t.w->CYMM_Click();
+        EXPECT_TRUE(t.card().CardPicture.isNull());
+    }
+    EXPECT_EQ(doc::preparedRunLengthPixels(), prepared);
 }
 
 TEST(Webcam, NoCameraOnlyCancel)

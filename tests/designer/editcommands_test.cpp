@@ -6,10 +6,16 @@
 #include "designer/commandid.h"
 #include "designer/frmdesign.h"
 
+#include "common/craftedpictures.h"
 #include "common/testenv.h"
+#include "platform/clipboard.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -252,4 +258,35 @@ TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
     EXPECT_EQ(m.steps(), steps + 1);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("8000×2"))) << testenv::prompts().asked[0].prompt.toStdString();
+
+    // Another program's BMP on the system clipboard: one whose pixel data is
+    // missing is no picture, as it is in a file; a whole one is taken.
+    platform::setClipboardService(nullptr);
+    const auto restore = qScopeGuard([] {
+        QGuiApplication::clipboard()->clear();
+        platform::setClipboardService(&testenv::clipboard());
+    });
+    const struct {
+        const char* what;
+        QByteArray bmp;
+        bool taken;
+    } offered[] = {
+        {"headers without pixels", testenv::bmpFile(40, 64, 64, 24, 0, 0), false},
+        {"headers and two of 64 rows", testenv::bmpFile(40, 64, 64, 24, 0, 2 * 192), false},
+        {"a whole BMP", testenv::bmpFile(40, 64, 64, 24), true},
+    };
+    for (const auto& o : offered) {
+        SCOPED_TRACE(o.what);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/bmp"), o.bmp);
+        QGuiApplication::clipboard()->setMimeData(data);
+        testenv::prompts().asked.clear();
+        m.key(Qt::Key_Space);
+        if (o.taken)
+            EXPECT_EQ(logo->Picture.size(), QSize(64, 64));
+        else
+            EXPECT_EQ(logo->Picture.image(), picture);
+        EXPECT_EQ(m.steps(), steps + (o.taken ? 2 : 1));
+        EXPECT_TRUE(testenv::prompts().asked.empty());
+    }
 }

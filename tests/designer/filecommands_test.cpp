@@ -350,6 +350,75 @@ TEST(FileCommands, DamagedFileIsReportedAndTheCardKept)
     EXPECT_EQ(doc::recentFiles(), QStringList{good});
 }
 
+// What opens saves, and what cannot be saved does not open: a string in a
+// card file is at most 32767 bytes (its length a signed 16-bit number). A
+// file with a longer caption is refused at the open with the damaged-file
+// message and the card kept; a card given one is refused at the save with a
+// message and nothing written. The same table for both sides.
+TEST(FileCommands, TheLongestStringThatOpensIsTheLongestThatSaves)
+{
+    const QString dir = testenv::tempDir();
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    // A card whose caption is the longest string, to patch to other lengths.
+    writeCard(dir + "/longest.kvx", QString(32767, QLatin1Char('a')));
+    const QByteArray longest = testenv::readFile(dir + "/longest.kvx");
+    const QByteArray caption = QByteArray("\xff\x7f", 2) + QByteArray(32767, 'a');
+    const qsizetype at = longest.indexOf(caption);
+    ASSERT_GE(at, 0);
+
+    auto w = showDesigner();
+    for (int n : {1, 32767, 32768, 40000, 65535}) {
+        SCOPED_TRACE(n);
+        const bool fits = n <= 32767;
+        // The open: a file whose caption has n bytes.
+        QByteArray bytes = longest;
+        const char length[2] = {char(n & 0xFF), char(n >> 8)};
+        bytes.replace(at, caption.size(), QByteArray(length, 2) + QByteArray(n, 'b'));
+        const QString path = dir + QStringLiteral("/open%1.kvx").arg(n);
+        ASSERT_TRUE(testenv::writeFile(path, bytes));
+        if (!w->card().DocSaved())
+            testenv::prompts().answer(vbNo); // the card left by the last save that failed goes
+        testenv::dialogs().files.push_back(good);
+        w->files().OpenCard();
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(path);
+        w->files().OpenCard();
+        if (fits) {
+            EXPECT_TRUE(testenv::prompts().asked.empty());
+            EXPECT_EQ(onlyCaption(*w), QString(n, QLatin1Char('b')));
+            // What opened saves, and comes back the same.
+            const QString again = dir + QStringLiteral("/again%1.kvx").arg(n);
+            testenv::dialogs().files.push_back(again);
+            EXPECT_TRUE(w->files().SaveCard(true));
+            EXPECT_TRUE(testenv::prompts().asked.empty());
+            EXPECT_EQ(testenv::readFile(again), bytes);
+        } else {
+            ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+            EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("打开文件错误 : 文件已损坏")))
+                << testenv::prompts().asked[0].prompt.toStdString();
+            EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+            EXPECT_EQ(w->card().CurFileName, good);
+        }
+
+        // The save: the card's text given a caption of n bytes.
+        testenv::dialogs().files.push_back(good);
+        w->files().OpenCard();
+        w->card().objectsInZOrder()[0]->Caption = QString(n, QLatin1Char('c'));
+        w->card().markChanged();
+        testenv::prompts().asked.clear();
+        const QString saved = dir + QStringLiteral("/save%1.kvx").arg(n);
+        testenv::dialogs().files.push_back(saved);
+        EXPECT_EQ(w->files().SaveCard(true), fits);
+        EXPECT_EQ(QFileInfo::exists(saved), fits);
+        if (!fits) {
+            ASSERT_FALSE(testenv::prompts().asked.empty());
+            EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("无法保存")))
+                << testenv::prompts().asked[0].prompt.toStdString();
+        }
+    }
+}
+
 // Another program cuts the file short after the open command has found its
 // size: the whole header, part of the header, half the logo's picture.
 TEST(FileCommands, FileCutShortWhileOpeningIsRefusedAndTheCardKept)

@@ -725,7 +725,9 @@ TEST(CardFileStrings, TheWriterRefusesAStringTooLongForItsLengthFieldAndKeepsThe
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
 }
 
-TEST(CardFileStrings, TheReaderTakesTheLengthAsUnsigned)
+// The length is a signed 16-bit number: the reader takes what the writer
+// stores, 32767 bytes at most, and a longer string (a negative length) is damage.
+TEST(CardFileStrings, TheReaderTakesTheLengthsTheWriterStores)
 {
     CardRec rec;
     rec.Width = 5103;
@@ -735,16 +737,23 @@ TEST(CardFileStrings, TheReaderTakesTheLengthAsUnsigned)
     text.FontSize = 9;
     text.Caption = QStringLiteral("@@@@");
     rec.Items = {CardItem{}, text};
-    QByteArray b = recBytes(rec, 1);
-    const QByteArray longCaption = QByteArray(40000 - 2, 'x') + "\xd6\xd0"; // ends in 中
+    const QByteArray b = recBytes(rec, 1);
     const int at = b.indexOf(QByteArray("\x04\x00@@@@", 6));
     ASSERT_GT(at, 0);
-    b.replace(at, 6, hex("40 9c") + longCaption); // 40000 bytes: above the signed range
-
-    CardRec parsed;
-    QString err;
-    ASSERT_TRUE(ParseCardFile(b, &parsed, &err)) << err.toStdString();
-    EXPECT_EQ(parsed.Items[1].Caption, QString(39998, QLatin1Char('x')) + QStringLiteral("中"));
+    for (const auto& [length, opens] : {std::pair{32767, true}, std::pair{32768, false}, std::pair{40000, false}}) {
+        SCOPED_TRACE(length);
+        const QByteArray caption = QByteArray(length - 2, 'x') + "\xd6\xd0"; // ends in 中
+        const char field[2] = {char(length & 0xFF), char(length >> 8)};
+        QByteArray file = b;
+        file.replace(at, 6, QByteArray(field, 2) + caption);
+        CardRec parsed;
+        QString err;
+        EXPECT_EQ(ParseCardFile(file, &parsed, &err), opens) << err.toStdString();
+        if (opens)
+            EXPECT_EQ(parsed.Items[1].Caption, QString(length - 2, QLatin1Char('x')) + QStringLiteral("中"));
+        else
+            EXPECT_EQ(err, QStringLiteral("文件已损坏：第 %1 字节处的文字长度 %2 无效").arg(at).arg(length));
+    }
 }
 
 // ---------------------------------------------------------------- hostile files
@@ -810,6 +819,7 @@ TEST(CardFileHostile, DamagedDescriptorsLengthsAndValuesAreErrors)
         {"negative dimensions", with(empty, 32, hex("ff ff"))},
         {"lower bound 5", with(empty, 38, hex("05 00 00 00"))},
         {"string longer than the rest", with(empty, 42, hex("ff ff"))},
+        {"string of 32768 bytes, a negative length", inserted(empty, 42, 2, hex("00 80") + QByteArray(32768, 'a'))},
         {"picture count beyond the end", inserted(empty, 42 + 84, 2, hex("01 00 f0 ff ff 7f 00 00 00 00"))},
         {"negative picture count", inserted(empty, 42 + 86, 2, hex("01 00 fe ff ff ff 00 00 00 00"))},
         {"picture lower bound 1", inserted(empty, 42 + 86, 2, hex("01 00 01 00 00 00 01 00 00 00") + "x")},

@@ -122,7 +122,7 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
     EXPECT_TRUE(w->isVisible());
 
     // The swap timer's first tick closes the window; the program is still the old one.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
     EXPECT_EQ(status(*w), Frmmm::swappingText());
     EXPECT_EQ(testenv::readFile(program), "old program");
     EXPECT_EQ(restart.calls, 0);
@@ -153,6 +153,7 @@ TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)
         EXPECT_TRUE(enabled(*w, Frmmm::DownloadButton));
         EXPECT_TRUE(enabled(*w, Frmmm::CloseButton));
         EXPECT_FALSE(w->Timer1->isActive()) << "no swap follows";
+    EXPECT_EQ(result, -1);
         EXPECT_EQ(testenv::readFile(program), "old program");
         EXPECT_EQ(leftovers(), QStringList()) << "the refused bytes do not stay on the disk";
         EXPECT_EQ(restart.calls, 0);
@@ -177,8 +178,7 @@ TEST_F(UpdateTest, TheDigestComesFromTheUpdateHostOnly)
     EXPECT_EQ(status(*w), Frmmm::unverifiedText());
     EXPECT_EQ(elsewhere.requested, QStringList{Path}) << "the file may move; its digest may not";
     EXPECT_EQ(leftovers(), QStringList());
-    QTest::qWait(100);
-    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(w->Timer1->isActive()) << "no swap follows";
 
     // The file elsewhere, its digest moved within the update host: checked against that digest.
     const QString moved = QStringLiteral("/digests/Velmora.exe.sha256");
@@ -246,6 +246,41 @@ TEST_F(UpdateTest, ADownloadBeyondTheLimitIsRefused)
     }
 }
 
+// An answer that never ends, sent as fast as the machine can: the download
+// stops soon after the limit, with the program taking no more than a read
+// buffer's worth beyond it, and a long good download at the same speed still
+// arrives whole.
+TEST_F(UpdateTest, AFastEndlessAnswerStopsAtTheLimit)
+{
+    const qint64 limit = qint64(4) << 20;
+    {
+        testenv::FloodServer flood(QByteArray(4096, 'x'), -1, qint64(256) << 20);
+        server.serve(Path, testenv::WebAnswer{302, {}, flood.base() + Path, 1});
+        auto w = window();
+        w->Limit = limit;
+        w->cool_Click(Frmmm::DownloadButton);
+        EXPECT_EQ(status(*w), Frmmm::tooLargeText());
+        EXPECT_EQ(leftovers(), QStringList());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flood.finished() == 1; }, testenv::NetworkWaitMs));
+        // What the system's socket buffers hold comes on top; nothing like
+        // the hundreds of megabytes an unbounded reader takes.
+        EXPECT_LT(flood.sent(), limit + (qint64(48) << 20));
+    }
+    {
+        const QByteArray piece = "0123456789abcdef new program\n";
+        const qint64 length = piece.size() * qint64(1 << 20); // 29 MB
+        const QByteArray whole = piece.repeated(1 << 20);
+        testenv::FloodServer flood(piece, length);
+        server.serve(Path, testenv::WebAnswer{302, {}, flood.base() + Path, 1});
+        server.serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{200, digestOf(whole), {}, 1});
+        auto w = window();
+        w->cool_Click(Frmmm::DownloadButton);
+        EXPECT_EQ(status(*w), Frmmm::doneText());
+        EXPECT_EQ(flood.sent(), length);
+        EXPECT_TRUE(testenv::readFile(w->Text2) == whole);
+    }
+}
+
 // 取消 stops a download under way and closes the window; nothing is left.
 TEST_F(UpdateTest, CancelStopsARunningDownload)
 {
@@ -279,7 +314,7 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
     w->cool_Click(Frmmm::DownloadButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("原程序未改动"))) << error.toStdString();
@@ -293,7 +328,7 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     restartStarts = false;
     auto w = window();
     w->cool_Click(Frmmm::DownloadButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("无法安排它的启动"))) << error.toStdString();
@@ -366,8 +401,9 @@ TEST(UpdateRestart, HelperStartsTheProgramWhosePathIsQuoted)
     ASSERT_TRUE(ended.waitForFinished());
     ASSERT_TRUE(tools::RestartAfterExit(pid, program, folder));
     const QString marker = folder + QStringLiteral("/started");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(marker)).trimmed() == folder; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(marker)).trimmed() == folder; },
+                                testenv::NetworkWaitMs));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pwned")));
 }

@@ -119,7 +119,7 @@ TEST_F(PresenceTest, TwentiethTickChecks)
     EXPECT_EQ(testenv::network().fetched, QStringList{tools::PresenceAddress()});
     EXPECT_EQ(presence.PresenceTicks, 0);
     // No network: the check ends on its own address, which is no status picture.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
 }
 
 TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
@@ -147,7 +147,7 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
         server.serve(pa, row.answer);
         icon()->setToolTip(QString());
         presence.RefreshPresence();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !icon()->toolTip().isEmpty(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !icon()->toolTip().isEmpty(); }, testenv::NetworkWaitMs));
         EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
     }
     EXPECT_TRUE(server.requested.contains(QStringLiteral("/img/5_online.gif")));
@@ -155,8 +155,25 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
     server.stop();
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     presence.RefreshPresence();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
     EXPECT_FALSE(icon()->isVisibleTo(&bar));
+}
+
+// A presence server that answers without end, as fast as the machine can:
+// the check stops soon after its limit and shows a network error, with no
+// user action and without the program growing.
+TEST_F(PresenceTest, AFastEndlessAnswerStopsTheCheckAtItsLimit)
+{
+    testenv::FloodServer flood(QByteArray(4096, 'x'), -1, qint64(256) << 20);
+    setWeb("PresenceHost", flood.base());
+    platform::setNetworkService(nullptr);
+    presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
+    for (int i = 0; i < 20; ++i)
+        presence.Timer2_Timer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
+    EXPECT_FALSE(icon()->isVisibleTo(&bar));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flood.finished() == 1; }, testenv::NetworkWaitMs));
+    EXPECT_LT(flood.sent(), (qint64(1) << 20) + (qint64(48) << 20));
 }
 
 // Without a service account nobody is asked about: no check at all, and the
@@ -167,7 +184,7 @@ TEST_F(PresenceTest, NoAccountNoCheck)
     presence.RefreshPresence();
     for (int i = 0; i < 40; ++i)
         presence.Timer2_Timer();
-    QTest::qWait(20);
+    // A check would have asked the network by now: a fetch is recorded as it is made.
     EXPECT_TRUE(testenv::network().fetched.isEmpty());
     EXPECT_FALSE(icon()->isVisibleTo(&bar));
     EXPECT_EQ(icon()->toolTip(), QString());
@@ -195,7 +212,7 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
         ended = true;
         EXPECT_EQ(r.fault, platform::WebFault::TimedOut);
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, testenv::NetworkWaitMs));
     EXPECT_EQ(server.requested, (QStringList{pa, pa}));
     EXPECT_TRUE(icon()->isVisibleTo(&bar));
     EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服在线"));
@@ -204,7 +221,7 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
     server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
     server.serve(pa, testenv::WebAnswer{302, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1});
     presence.RefreshPresence();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("客服不在线"); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("客服不在线"); }, testenv::NetworkWaitMs));
     platform::setTransferTimeout(60000);
 }
 
@@ -223,7 +240,7 @@ TEST(WebLinks, OnlyWebAddressesAreFetched)
                                          EXPECT_FALSE(r.ok);
                                          EXPECT_TRUE(r.body.isEmpty());
                                      });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, testenv::NetworkWaitMs));
 }
 
 } // namespace
