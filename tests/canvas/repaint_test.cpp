@@ -470,3 +470,74 @@ TEST(Repaint, ACardWhosePaintFitsTheFrameBudgetComesWholeElseInSlicesWhileEvents
         EXPECT_EQ(own, whole);
     }
 }
+
+// Every object of a card that comes in slices selected: the marks are
+// painted once, not again in each slice, and what they cost is taken from
+// the budget of the paint that paints them. A repaint of the card with the
+// same selection paints none; a step of the selection paints them once more.
+TEST(Repaint, TheMarksOfALargeSelectionArePaintedOncePerChangeAndEachSliceKeepsToTheBudget)
+{
+    // An object costs a millisecond, a mark (eight an object) a 400th of one.
+    constexpr qint64 PerMs = 400;
+    struct Timed : CardCanvas {
+        using CardCanvas::CardCanvas;
+        qint64 now() const { return qint64(objectsPainted()) * PerMs + qint64(marksPainted()); }
+        std::vector<qint64> spent; // 400ths of a millisecond a paint
+        void paintEvent(QPaintEvent* e) override
+        {
+            const qint64 before = now();
+            CardCanvas::paintEvent(e);
+            spent.push_back(now() - before);
+        }
+    };
+    Canvas m;
+    constexpr int Objects = 400;
+    for (int i = 0; i < Objects; ++i)
+        m.box(KindShape, float(i % 40) * 120, float(i / 40) * 270, 100, 200)->FillStyle = qint16(i % 8);
+    EditingState& s = m.ed.edit;
+    for (const CardObject* o : std::as_const(m.card).objectsInZOrder())
+        s.SelList.append(ObjRef{o->Kind, o->Index});
+    s.addMulti();
+    s.CurrentCtl = s.SelList[0].Ctl;
+    ReHiliteObjects(m.ed, -1);
+    const size_t marks = s.SelMarks.size();
+    ASSERT_GE(marks, size_t(Objects));
+
+    Timed widget(&m.ed);
+    widget.setClock([&widget] { return widget.now() / PerMs; });
+    widget.show();
+    const auto comeWhole = [&widget] {
+        widget.spent.clear();
+        for (int turns = 0; !widget.complete() && turns < 10000; ++turns)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    comeWhole();
+    ASSERT_TRUE(widget.complete());
+    EXPECT_GT(widget.spent.size(), size_t(Objects) / 40) << "in slices";
+    EXPECT_EQ(widget.marksPainted(), marks);
+    for (size_t i = 0; i < widget.spent.size(); ++i) {
+        EXPECT_LE(widget.spent[i], CardCanvas::SliceMs * PerMs) << "paint " << i;
+    }
+
+    widget.cardChanged();
+    comeWhole();
+    EXPECT_GE(widget.spent.size(), size_t(Objects) / 40);
+    EXPECT_EQ(widget.marksPainted(), marks) << "the same marks again";
+
+    QImage own(widget.size(), QImage::Format_RGB32);
+    own.fill(Qt::white);
+    widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(own, m.whole());
+
+    SizeStepCommand(m.ed, ui::CmdNudgeRight);
+    widget.areaChanged();
+    comeWhole();
+    EXPECT_EQ(widget.marksPainted(), 2 * marks) << "the marks moved";
+    widget.cardChanged();
+    comeWhole();
+    EXPECT_EQ(widget.marksPainted(), 2 * marks);
+    own.fill(Qt::white);
+    widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(own, m.whole());
+}
