@@ -14,6 +14,7 @@
 // The drags of BM_DragAll and BM_DragGroup are mouse events sent to the
 // canvas widget, so the canvas's own event handling is in the time.
 #include "benchcards.h"
+#include "timedcanvas.h"
 #include "canvas/arrange.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/hittest.h"
@@ -113,19 +114,6 @@ void BM_DragOneObject(benchmark::State& state)
     editor.hooks = nullptr;
 }
 BENCHMARK(BM_DragOneObject)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// The canvas, keeping the time of its longest paint.
-struct TimedCanvas : canvas::CardCanvas {
-    using CardCanvas::CardCanvas;
-    qint64 longestNs = 0;
-    void paintEvent(QPaintEvent* e) override
-    {
-        QElapsedTimer t;
-        t.start();
-        CardCanvas::paintEvent(e);
-        longestNs = std::max(longestNs, t.nsecsElapsed());
-    }
-};
 
 // A full card shown on the canvas, repaint requests going to the canvas.
 struct ShownCard {

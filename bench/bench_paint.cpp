@@ -22,6 +22,7 @@
 // paints them a slice at a time: longest_paint_ms is the longest the window
 // waits on one paint, complete_ms the time until the whole card shows.
 #include "benchcards.h"
+#include "timedcanvas.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/cardfile.h"
@@ -215,19 +216,6 @@ doc::CardDocument readBack(int n, Fill fill)
         doc::RebuildCard(parsed, card);
     return card;
 }
-
-// The canvas, timing each of its paints.
-struct TimedCanvas : canvas::CardCanvas {
-    using CardCanvas::CardCanvas;
-    qint64 longestNs = 0;
-    void paintEvent(QPaintEvent* e) override
-    {
-        QElapsedTimer t;
-        t.start();
-        CardCanvas::paintEvent(e);
-        longestNs = std::max(longestNs, t.nsecsElapsed());
-    }
-};
 
 // Shows `card` on a canvas and lets the window run until all of it shows.
 void canvasLoop(benchmark::State& state, doc::CardDocument& card)
