@@ -8,7 +8,7 @@
 //                        the 8 logos into images that all stay alive. The bytes are
 //                        read into memory, as the reader must (a mapped file that
 //                        shrinks under it would end the program), into a buffer
-//                        kept from one read to the next
+//                        of their own that goes once the logos are decoded
 //   BM_SaveObjects/N     save a card of N objects and no pictures (the busy card's mix)
 //   BM_SaveObjectsFloor/N  write the same bytes, sync, rename and sync the folder
 //   BM_ReadObjects/N     read that card's file into a card
@@ -177,19 +177,18 @@ void BM_ReadFloor(benchmark::State& state)
     const BusyFile busy;
     for (auto _ : state) {
         trimIfAsked(state);
-        static QByteArray kept;
         QFile f(busy.path);
         f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        kept.resize(f.size());
-        for (qint64 done = 0; done < kept.size();) {
-            const qint64 got = f.read(kept.data() + done, kept.size() - done);
+        QByteArray file(f.size(), Qt::Uninitialized);
+        for (qint64 done = 0; done < file.size();) {
+            const qint64 got = f.read(file.data() + done, file.size() - done);
             if (got <= 0) {
                 state.SkipWithError("read failed");
                 return;
             }
             done += got;
         }
-        const char* bytes = kept.constData();
+        const char* bytes = file.constData();
         std::vector<QImage> alive;
         for (const auto& [at, length] : busy.logoAt)
             alive.push_back(doc::pictureFromBytes(QByteArray::fromRawData(bytes + at, length)));

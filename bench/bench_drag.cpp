@@ -3,15 +3,18 @@
 // (texts, symbols, shapes, lines, colour blocks and two 1000 x 1000 logos).
 //   BM_DragOneObject/300, /1000   one shape dragged across the card, the
 //                                 editor called as the canvas calls it
-//   BM_RepaintCard/1000/0, /1     the whole card repainted: the yardstick of
-//                                 the steps below (/1: every object selected)
+//   BM_RepaintCard/N/0, /1        the whole card repainted: the yardstick of
+//                                 the steps below (/1: every object selected);
+//                                 longest_paint_ms the longest single paint
+//                                 (the canvas paints a large card in slices)
 //   BM_NudgeAll/1000              an arrow key with every object selected
 //   BM_DragAll/1000               every object dragged by one of them
-//   BM_DragGroup/1000/W           a group of 50 (shift-clicked) dragged by one
-//                                 of its members, W pixels each way
+//   BM_DragGroup/N/W[/G]          a group of G (50 unless given, shift-clicked)
+//                                 dragged by one of its members, W pixels each way
 // The drags of BM_DragAll and BM_DragGroup are mouse events sent to the
 // canvas widget, so the canvas's own event handling is in the time.
 #include "benchcards.h"
+#include "timedcanvas.h"
 #include "canvas/arrange.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/hittest.h"
@@ -118,7 +121,7 @@ struct ShownCard {
     doc::UndoHistory undo;
     canvas::CardEditor editor{card, undo};
     Repaint hooks;
-    canvas::CardCanvas widget{&editor};
+    TimedCanvas widget{&editor};
     explicit ShownCard(int objects)
     {
         fillCard(card, objects);
@@ -218,12 +221,19 @@ void BM_RepaintCard(benchmark::State& state)
     ShownCard shown(int(state.range(0)));
     if (state.range(1))
         selectAll(shown);
+    shown.widget.longestNs = 0;
     for (auto _ : state) {
         shown.widget.cardChanged();
         shown.settle();
     }
+    state.counters["longest_paint_ms"] = double(shown.widget.longestNs) / 1e6;
 }
-BENCHMARK(BM_RepaintCard)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintCard)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({32767, 0})
+    ->Args({32767, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NudgeAll(benchmark::State& state)
 {
@@ -282,7 +292,7 @@ BENCHMARK(BM_DragAll)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_DragGroup(benchmark::State& state)
 {
-    constexpr size_t GroupSize = 50;
+    const size_t GroupSize = state.range(2) ? size_t(state.range(2)) : 50;
     ShownCard shown(int(state.range(0)));
     // The group: the objects nearest the card's middle that a press reaches,
     // each shift-clicked.
@@ -302,7 +312,18 @@ void BM_DragGroup(benchmark::State& state)
     dragBy(state, shown, nearest.front().second, int(state.range(1)));
 }
 // /1000/40: to and fro over 40 pixels; /1000/160: over 160, most steps
-// into parts of the card not passed over before.
-BENCHMARK(BM_DragGroup)->Args({1000, 40})->Args({1000, 160})->Unit(benchmark::kMillisecond);
+// into parts of the card not passed over before (/0: the group of 50).
+// /N/40/G: a group of G on
+// a card of N objects (the cost of a step against the card's and the
+// group's size).
+BENCHMARK(BM_DragGroup)
+    ->Args({1000, 40, 0})
+    ->Args({1000, 160, 0})
+    ->Args({4900, 40, 50})
+    ->Args({5100, 40, 50})
+    ->Args({32767, 40, 50})
+    ->Args({1000, 40, 120})
+    ->Args({1000, 40, 140})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

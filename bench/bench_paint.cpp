@@ -12,13 +12,17 @@
 //                           into the shown card until the canvas shows all of
 //                           it (open_ms), against reading it and painting it
 //                           once into an image (floor_ms), the two taken in
-//                           turn; ratio is open over floor, medians; read_ms
+//                           turn, each reading into a card that holds the
+//                           card of the round before (the first round reads
+//                           into empty cards); ratio is open over floor,
+//                           medians; read_ms
 //                           the read alone, paints the canvas's paints in all
 // The hostile cards are painted into an image of the card at screen scale,
 // as the captures do, and (BM_Canvas...) shown on the card canvas, which
 // paints them a slice at a time: longest_paint_ms is the longest the window
 // waits on one paint, complete_ms the time until the whole card shows.
 #include "benchcards.h"
+#include "timedcanvas.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/selection.h"
 #include "document/cardfile.h"
@@ -140,19 +144,22 @@ void BM_OpenObjectHeavyCard(benchmark::State& state)
     CountedCanvas widget(&editor);
     widget.show();
     QApplication::processEvents();
+    // The floor reads into a card of its own that, like the shown one, holds
+    // the card read the round before: both let go of the same pictures and
+    // take the same memory again.
+    doc::CardDocument read;
+    QImage img(widget.size(), QImage::Format_RGB32);
     std::vector<double> floor, open, readMs;
     for (auto _ : state) {
         QString error;
         QElapsedTimer t;
         t.start();
         {
-            doc::CardDocument read;
             if (!doc::ReadCardFile(path, read, &error)) {
                 state.SkipWithError(qPrintable(error));
                 break;
             }
             readMs.push_back(double(t.nsecsElapsed()) / 1e6);
-            QImage img(widget.size(), QImage::Format_RGB32);
             QPainter p(&img);
             doc::paintCard(p, read);
             p.end();
@@ -209,19 +216,6 @@ doc::CardDocument readBack(int n, Fill fill)
         doc::RebuildCard(parsed, card);
     return card;
 }
-
-// The canvas, timing each of its paints.
-struct TimedCanvas : canvas::CardCanvas {
-    using CardCanvas::CardCanvas;
-    qint64 longestNs = 0;
-    void paintEvent(QPaintEvent* e) override
-    {
-        QElapsedTimer t;
-        t.start();
-        CardCanvas::paintEvent(e);
-        longestNs = std::max(longestNs, t.nsecsElapsed());
-    }
-};
 
 // Shows `card` on a canvas and lets the window run until all of it shows.
 void canvasLoop(benchmark::State& state, doc::CardDocument& card)

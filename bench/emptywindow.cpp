@@ -5,6 +5,7 @@
 // text pays: fontconfig's set-up and a CJK face.
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
 #include <cstring>
 
@@ -22,6 +23,10 @@ int main(int argc, char** argv)
         auto* label = new QLabel(QStringLiteral("及时提示信息"), &w);
         label->move(20, 20);
     }
+    // As the designer shows itself: the screen's size where no window
+    // manager maximises the window (Xvfb).
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w.setGeometry(screen->availableGeometry());
     w.showMaximized();
     return app.exec();
 }

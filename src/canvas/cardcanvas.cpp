@@ -11,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -223,10 +225,13 @@ void CardCanvas::paintEvent(QPaintEvent* e)
         invalidate(rect());
     }
     takeObjectChanges();
+    // The marks first: the time they take is taken from the slice's budget.
+    paintMarks(editor_->edit.SelMarks);
     paintLayered();
     paintPasses(start);
 
-    // The card image, through the card's own clip, then the feedback.
+    // The card image, through the card's own clip, then the feedback, the
+    // marks' picture first as the marks come first.
     QPainter p(this);
     const doc::CardDocument& card = editor_->card;
     const doc::RenderOptions opts = screenOptions(QRegion());
@@ -236,11 +241,50 @@ void CardCanvas::paintEvent(QPaintEvent* e)
     p.resetTransform();
     p.drawImage(QPointF(0, 0), image_);
     p.restore();
-    doc::paintCardFeedback(p, card, opts, editor_->edit.feedback());
+    if (!marks_.bounds.isEmpty())
+        p.drawImage(QRectF(marks_.bounds), marks_.image,
+                    QRectF(QPointF(marks_.bounds.topLeft()) * dpr, QSizeF(marks_.bounds.size()) * dpr));
+    doc::paintCardFeedback(p, card, opts, editor_->edit.feedback(false));
 
     unshown_ -= e->region();
     if (!passes_.empty() || !unshown_.isEmpty())
         more_.start();
+}
+
+void CardCanvas::paintMarks(const std::vector<QRectF>& rects)
+{
+    const QRgb colour = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgba();
+    if (rects.empty()) {
+        marks_ = Marks{};
+        return;
+    }
+    const bool sameImage =
+        marks_.image.size() == image_.size() && marks_.image.devicePixelRatio() == image_.devicePixelRatio();
+    if (sameImage && marks_.colour == colour && marks_.rects == rects)
+        return;
+    if (sameImage) {
+        QPainter clear(&marks_.image);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(marks_.bounds, Qt::transparent);
+    } else {
+        marks_.image = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+        marks_.image.setDevicePixelRatio(image_.devicePixelRatio());
+        marks_.image.fill(Qt::transparent);
+    }
+    // Their outlines reach half a pixel past their rectangles.
+    QRectF reach;
+    for (const QRectF& r : rects)
+        reach |= r.normalized();
+    const QRect pixels(QPoint(int(std::floor(reach.left() / Px)) - 1, int(std::floor(reach.top() / Px)) - 1),
+                       QPoint(int(std::ceil(reach.right() / Px)) + 1, int(std::ceil(reach.bottom() / Px)) + 1));
+    marks_.bounds = pixels & rect();
+    marks_.colour = colour;
+    marks_.rects = rects;
+    doc::SelectionFeedback f;
+    f.marks = marks_.rects;
+    QPainter p(&marks_.image);
+    doc::paintCardFeedback(p, editor_->card, screenOptions(QRegion()), f);
+    marksPainted_ += marks_.rects.size();
 }
 
 CardCanvas::Scene CardCanvas::scene(bool marks) const

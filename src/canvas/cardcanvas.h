@@ -87,6 +87,9 @@ public:
     bool complete() const { return passes_.empty(); }
     // How many card objects were painted into the card image so far.
     size_t objectsPainted() const { return objectsPainted_; }
+    // How many multi-selection marks were painted so far: each once after
+    // it changed, however many paints show it.
+    size_t marksPainted() const { return marksPainted_; }
     // Whether the card image is cut for the objects that move (the same
     // objects moved twice running), so that a step paints only them.
     bool layered() const { return layers_ != nullptr; }
@@ -174,6 +177,20 @@ private:
     QTimer more_; // a zero timer: the next slice after the events that wait
     Clock clock_;
     void invalidate(const QRegion& region);
+
+    // The multi-selection's marks, painted into a picture of their own when
+    // they change and laid over the card by every paint: a card that comes
+    // in slices does not draw thousands of them again in each slice.
+    struct Marks {
+        std::vector<QRectF> rects; // what the picture shows (twips)
+        QRgb colour = 0;           // in this colour
+        QImage image;              // transparent but for the marks; the widget's size
+        QRect bounds;              // where they are painted (pixels)
+    };
+    Marks marks_;
+    size_t marksPainted_ = 0;
+    // Brings the marks' picture up to `rects`.
+    void paintMarks(const std::vector<QRectF>& rects);
 
     // The card cut for the objects moving now (see DragLayers), or null.
     std::unique_ptr<DragLayers> layers_;

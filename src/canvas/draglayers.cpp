@@ -3,6 +3,8 @@
 #include "canvas/changedarea.h"
 #include "document/render.h"
 
+#include <algorithm>
+
 namespace canvas {
 
 namespace {
@@ -23,7 +25,7 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
                                             const QImage& like)
 {
     const std::vector<const doc::CardObject*> objects = card.objectsInZOrder();
-    if (moving.empty() || objects.size() > MaxObjects || moving.back() >= objects.size() || like.isNull())
+    if (moving.empty() || moving.back() >= objects.size() || like.isNull())
         return nullptr;
     std::unique_ptr<DragLayers> d(new DragLayers);
     for (size_t z = 0; z < moving.front(); ++z)
@@ -46,8 +48,35 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
         }
         d->segments_.push_back(std::move(segment));
     }
-    if (d->layers_ > MaxLayers || qint64(d->layers_) * like.width() * like.height() > MaxLayerPixels)
-        return nullptr;
+    // Beyond the most layers the card's size allows, the smallest are
+    // painted by each step: each joins the objects under it and those over
+    // it up to the next layer.
+    const qint64 layerPixels = std::max<qint64>(1, qint64(like.width()) * like.height());
+    const size_t most = size_t(std::min<qint64>(qint64(MaxLayers), MaxLayerPixels / layerPixels));
+    if (d->layers_ > most) {
+        std::vector<size_t> layered;
+        for (size_t i = 0; i < d->segments_.size(); ++i)
+            if (d->segments_[i].layer)
+                layered.push_back(i);
+        std::stable_sort(layered.begin(), layered.end(), [&d](size_t a, size_t b) {
+            return d->segments_[a].layer->objects.size() < d->segments_[b].layer->objects.size();
+        });
+        layered.resize(d->layers_ - most);
+        // From the top down, so that the segments still to fold keep their places.
+        std::sort(layered.rbegin(), layered.rend());
+        for (size_t i : layered) {
+            Segment& s = d->segments_[i];
+            s.moving.insert(s.moving.end(), s.layer->objects.begin(), s.layer->objects.end());
+            s.layer.reset();
+            if (i + 1 < d->segments_.size()) {
+                Segment& next = d->segments_[i + 1];
+                s.moving.insert(s.moving.end(), next.moving.begin(), next.moving.end());
+                s.layer = std::move(next.layer);
+                d->segments_.erase(d->segments_.begin() + std::ptrdiff_t(i + 1));
+            }
+        }
+        d->layers_ = most;
+    }
 
     // The pictures are painted where a step first needs them.
     const auto blank = [&like](QImage::Format format) {

@@ -12,6 +12,11 @@
 // canvas paints those areas anew once the gesture ends. With no still
 // object above a moving one there is no layer, and the step's picture is
 // the card painted in one go.
+//
+// Layers beyond the most the card's size allows (MaxLayers, MaxLayerPixels)
+// are not kept: the still objects of the smallest layers are painted by
+// each step with the moving ones, so that a step's cost grows with the
+// group and the card without a step up where a limit is passed.
 #include "document/carddocument.h"
 
 #include <QImage>
@@ -24,9 +29,7 @@ namespace canvas {
 
 class DragLayers {
 public:
-    // Beyond these, cutting the card costs more than it saves (or more
-    // memory than it is worth): the canvas paints as usual.
-    static constexpr size_t MaxObjects = 5000;
+    // The most layers kept, and the most pixels they hold together.
     static constexpr size_t MaxLayers = 64;
     static constexpr qint64 MaxLayerPixels = qint64(16) << 20;
     // Pixels painted ahead around what a step needs of the layers.
@@ -34,7 +37,7 @@ public:
 
     // The card cut for `moving` (ascending indices into
     // card.objectsInZOrder()), at the size and pixel ratio of `like`;
-    // nullptr where a limit is passed.
+    // nullptr for no moving object.
     static std::unique_ptr<DragLayers> cut(const doc::CardDocument& card, const std::vector<size_t>& moving,
                                            const QImage& like);
 
@@ -42,7 +45,8 @@ public:
     bool exact() const { return layers_ == 0; }
     // Paints `region` (pixels) of the card as it is now onto `p`, a painter
     // on an image like the one the card was cut at; returns how many
-    // moving objects it painted. The base and the layers are painted where
+    // objects it painted over the base and under the layers (the moving
+    // ones, and the still ones no layer holds). The base and the layers are painted where
     // a step first needs them, so that no step paints more than a step
     // before the cut did.
     size_t paint(QPainter& p, const doc::CardDocument& card, const QRegion& region);
@@ -55,7 +59,8 @@ private:
         QImage image;
         QRegion occupied;
     };
-    // In stacking order: moving objects, and the layer over them.
+    // In stacking order: objects each step paints (moving ones, with the
+    // still ones between them that no layer holds), and the layer over them.
     struct Segment {
         std::vector<size_t> moving;
         std::unique_ptr<Layer> layer;

@@ -42,10 +42,11 @@ std::vector<doc::ObjRef> Selection::refs() const
     return out;
 }
 
-doc::SelectionFeedback EditingState::feedback() const
+doc::SelectionFeedback EditingState::feedback(bool marks) const
 {
     doc::SelectionFeedback f;
-    f.marks = SelMarks;
+    if (marks)
+        f.marks = SelMarks;
     if (SelectBox.Visible)
         f.frame = QRectF(SelectBox.Left, SelectBox.Top, SelectBox.Width, SelectBox.Height);
     for (const GripBox& g : Grip)

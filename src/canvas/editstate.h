@@ -168,8 +168,9 @@ struct EditingState {
     double OutlineArrowX = 0, OutlineArrowY = 0;
     bool OutlineArrowsVisible = false;
 
-    // The feedback as the renderer draws it.
-    doc::SelectionFeedback feedback() const;
+    // The feedback as the renderer draws it; without the multi-selection's
+    // marks when `marks` is false.
+    doc::SelectionFeedback feedback(bool marks = true) const;
 
 private:
     void setParts(bool single, bool multi)

@@ -755,8 +755,8 @@ bool plausible(Prop p, const CardItem& it)
     }
 }
 
-// The record's picture bytes may point into the read buffer, which is used
-// again once the card is read: keep a copy of them, never the bytes themselves.
+// The record's picture bytes may point into the file's bytes, which go once
+// the card is read: keep a copy of them, never the bytes themselves.
 void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
 {
     for (Prop p : propUses(o.Kind).FileRead)
@@ -825,41 +825,6 @@ std::function<void(const QString&)>& openedHook()
     return hook;
 }
 
-// The bytes of the file last read, kept for the next read: a buffer of
-// pages already in place costs less to fill than a new one. One larger
-// than this is let go once the card is read.
-constexpr qsizetype KeptReadBytes = qsizetype(64) * 1024 * 1024;
-
-class ReadBuffer {
-public:
-    // `size` bytes to fill.
-    explicit ReadBuffer(qsizetype size)
-    {
-        QByteArray& b = kept();
-        if (b.capacity() < size)
-            b = QByteArray(size, Qt::Uninitialized);
-        else
-            b.resize(size);
-    }
-    ~ReadBuffer()
-    {
-        if (kept().capacity() > KeptReadBytes)
-            kept() = QByteArray();
-    }
-    ReadBuffer(const ReadBuffer&) = delete;
-    ReadBuffer& operator=(const ReadBuffer&) = delete;
-
-    char* data() { return kept().data(); }
-    QByteArrayView bytes() const { return kept(); }
-
-private:
-    static QByteArray& kept()
-    {
-        thread_local QByteArray b;
-        return b;
-    }
-};
-
 } // namespace
 
 void setFileOpenedHook(std::function<void(const QString& path)> hook) { openedHook() = std::move(hook); }
@@ -902,15 +867,17 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
         if (!readHeader(r, size, header, &count, nullptr))
             return fail(r.error());
     }
-    ReadBuffer buf{qsizetype(size)};
-    std::memcpy(buf.data(), head, size_t(headSize));
-    if (!platform::readFully(f, buf.data() + headSize, size - headSize, &failure))
+    // The file's bytes live only while the card is read: a large file's
+    // would otherwise hold its memory for the rest of the run.
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::memcpy(bytes.data(), head, size_t(headSize));
+    if (!platform::readFully(f, bytes.data() + headSize, size - headSize, &failure))
         return fail(failure);
 
     CardRec rec;
-    if (!parseCard(buf.bytes(), true, &rec, error, notices))
+    if (!parseCard(bytes, true, &rec, error, notices))
         return false;
-    // The record's picture bytes point into the buffer: rebuilt while it lasts.
+    // The record's picture bytes point into `bytes`: rebuilt while they last.
     const ObjRef rebuilt = RebuildCard(rec, into);
     if (last)
         *last = rebuilt;

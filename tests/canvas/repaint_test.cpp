@@ -470,3 +470,126 @@ TEST(Repaint, ACardWhosePaintFitsTheFrameBudgetComesWholeElseInSlicesWhileEvents
         EXPECT_EQ(own, whole);
     }
 }
+
+// Every object of a card that comes in slices selected: the marks are
+// painted once, not again in each slice, and what they cost is taken from
+// the budget of the paint that paints them. A repaint of the card with the
+// same selection paints none; a step of the selection paints them once more.
+TEST(Repaint, TheMarksOfALargeSelectionArePaintedOncePerChangeAndEachSliceKeepsToTheBudget)
+{
+    // An object costs a millisecond, a mark (eight an object) a 400th of one.
+    constexpr qint64 PerMs = 400;
+    struct Timed : CardCanvas {
+        using CardCanvas::CardCanvas;
+        qint64 now() const { return qint64(objectsPainted()) * PerMs + qint64(marksPainted()); }
+        std::vector<qint64> spent; // 400ths of a millisecond a paint
+        void paintEvent(QPaintEvent* e) override
+        {
+            const qint64 before = now();
+            CardCanvas::paintEvent(e);
+            spent.push_back(now() - before);
+        }
+    };
+    Canvas m;
+    constexpr int Objects = 400;
+    for (int i = 0; i < Objects; ++i)
+        m.box(KindShape, float(i % 40) * 120, float(i / 40) * 270, 100, 200)->FillStyle = qint16(i % 8);
+    EditingState& s = m.ed.edit;
+    for (const CardObject* o : std::as_const(m.card).objectsInZOrder())
+        s.SelList.append(ObjRef{o->Kind, o->Index});
+    s.addMulti();
+    s.CurrentCtl = s.SelList[0].Ctl;
+    ReHiliteObjects(m.ed, -1);
+    const size_t marks = s.SelMarks.size();
+    ASSERT_GE(marks, size_t(Objects));
+
+    Timed widget(&m.ed);
+    widget.setClock([&widget] { return widget.now() / PerMs; });
+    widget.show();
+    const auto comeWhole = [&widget] {
+        widget.spent.clear();
+        for (int turns = 0; !widget.complete() && turns < 10000; ++turns)
+            QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    comeWhole();
+    ASSERT_TRUE(widget.complete());
+    EXPECT_GT(widget.spent.size(), size_t(Objects) / 40) << "in slices";
+    EXPECT_EQ(widget.marksPainted(), marks);
+    for (size_t i = 0; i < widget.spent.size(); ++i) {
+        EXPECT_LE(widget.spent[i], CardCanvas::SliceMs * PerMs) << "paint " << i;
+    }
+
+    widget.cardChanged();
+    comeWhole();
+    EXPECT_GE(widget.spent.size(), size_t(Objects) / 40);
+    EXPECT_EQ(widget.marksPainted(), marks) << "the same marks again";
+
+    QImage own(widget.size(), QImage::Format_RGB32);
+    own.fill(Qt::white);
+    widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(own, m.whole());
+
+    SizeStepCommand(m.ed, ui::CmdNudgeRight);
+    widget.areaChanged();
+    comeWhole();
+    EXPECT_EQ(widget.marksPainted(), 2 * marks) << "the marks moved";
+    widget.cardChanged();
+    comeWhole();
+    EXPECT_EQ(widget.marksPainted(), 2 * marks);
+    own.fill(Qt::white);
+    widget.render(&own, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(own, m.whole());
+}
+
+// Steps of a group on a card of thousands of objects, or of a group spread
+// through the stacking order so that more still objects lie between its
+// members than the card keeps layers for: the card is still cut from the
+// second step on, a step paints the group (and the still objects of the
+// layers not kept) and not the card under it, and the card shows whole
+// once the keys stop.
+TEST(Repaint, ManyObjectsOrAGroupSpreadThroughThemStillCutTheCard)
+{
+    struct Case {
+        const char* what;
+        int objects;
+        int group;           // every objects/group-th object, from the first
+        size_t mostPainted;  // objects a step paints at most
+    };
+    const Case cases[] = {
+        {"a group of 50 on a card of 5100 objects", 5100, 50, 50},
+        // The group, and the still objects of the 76 layers not kept (6 each).
+        {"a group of 140 spread through 1000 objects", 1000, 140, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas m;
+        for (int i = 0; i < c.objects; ++i)
+            m.box(KindBoundImg, float((i * 263) % 4800), float((i * 151) % 2800), 200, 100)->BackColor =
+                quint32(i * 0x030507) & 0xFFFFFF;
+        EditingState& s = m.ed.edit;
+        const std::vector<const CardObject*> objects = std::as_const(m.card).objectsInZOrder();
+        for (int k = 0; k < c.group; ++k) {
+            const CardObject* o = objects[size_t(k * c.objects / c.group)];
+            s.SelList.append(ObjRef{o->Kind, o->Index});
+        }
+        s.addMulti();
+        s.CurrentCtl = s.SelList[0].Ctl;
+        ReHiliteObjects(m.ed, -1);
+        m.paint();
+        for (int step = 1; step <= 3; ++step) {
+            SizeStepCommand(m.ed, ui::CmdNudgeRight);
+            const size_t before = m.widget.objectsPainted();
+            m.paint();
+            const size_t painted = m.widget.objectsPainted() - before;
+            EXPECT_EQ(m.widget.layered(), step >= 2) << "step " << step;
+            if (step >= 2) {
+                EXPECT_GE(painted, size_t(c.group)) << "step " << step;
+                EXPECT_LE(painted, c.mostPainted) << "step " << step;
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&m] { return !m.widget.layered(); }, 10 * CardCanvas::SettleMs));
+        m.paint();
+        EXPECT_EQ(m.own, m.whole()) << "once the keys stop";
+    }
+}

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include <linux/capability.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
@@ -1053,6 +1054,46 @@ TEST(CardFileIO, AHugeFileWithABadHeaderIsRefusedWithoutReadingTheRest)
     ASSERT_TRUE(f.resize(MaxCardFileBytes + 1));
     EXPECT_FALSE(ReadCardFile(path, m, &err));
     EXPECT_EQ(err, QStringLiteral("文件太大，不是名片文件"));
+}
+
+// Bytes the heap has handed out and not taken back.
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+TEST(CardFileIO, NothingOfALargeFileStaysInMemoryOnceItsCardIsGone)
+{
+    // A card with a logo of a few million pixels: a file of about 9 MB.
+    CardDocument big;
+    QImage logo(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+    CardObject* o = place(big, big.Img);
+    o->Picture = logo;
+    const QString bigPath = testenv::tempDir() + QStringLiteral("/大图.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(big, bigPath, &err)) << err.toStdString();
+    big.resetToNewCard();
+    const qint64 fileSize = QFileInfo(bigPath).size();
+    ASSERT_GT(fileSize, 8 << 20);
+    // A small card read first: what any read sets up once is in place.
+    CardDocument small;
+    place(small, small.Img)->Picture = tinyPicture(qRgb(1, 2, 3), qRgb(4, 5, 6));
+    const QString smallPath = testenv::tempDir() + QStringLiteral("/小图.kvx");
+    ASSERT_TRUE(WriteCardFile(small, smallPath, &err)) << err.toStdString();
+
+    CardDocument m;
+    ASSERT_TRUE(ReadCardFile(smallPath, m, &err)) << err.toStdString();
+    m.resetToNewCard();
+    const size_t before = heapInUse();
+    ASSERT_TRUE(ReadCardFile(bigPath, m, &err)) << err.toStdString();
+    ASSERT_TRUE(samePicture(m.object(m.ZList.back().ref())->Picture.image(), logo));
+    m.resetToNewCard(); // 新建
+    const size_t after = heapInUse();
+    EXPECT_LT(qint64(after) - qint64(before), qint64(1) << 20) << "bytes more in use than before the file was read";
 }
 
 TEST(CardFileIO, FoldersAndPipesAreNotRegularFiles)
