@@ -120,7 +120,12 @@ void setSettingsFolder(const QString& folder)
     reloadSettings();
 }
 
-void reloadSettings() { stores().clear(); }
+void reloadSettings()
+{
+    // As at a new start: read again, and a failure told again.
+    stores().clear();
+    failureTold() = false;
+}
 
 void rereadSettings(const QString& appName)
 {

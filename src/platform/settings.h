@@ -101,6 +101,7 @@ void rereadSettings(const QString& appName);
 
 void setSettingsFolder(const QString& folder);
 QString settingsFile(const QString& appName);
-// Tests: the file is read again at the next use (they change it behind the store).
+// Tests: the file is read again at the next use (they change it behind the
+// store), as at a new start.
 void reloadSettings();
 } // namespace platform
