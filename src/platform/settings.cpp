@@ -72,24 +72,26 @@ bool& failureTold()
     return told;
 }
 
-void tellWriteFailed(const QString& file, const QString& why)
+// Tells the user what went wrong with the settings, once until a write
+// succeeds again.
+void tellOnce(const QString& text)
 {
     if (failureTold())
         return;
     failureTold() = true;
-    MsgBox(QStringLiteral("设置无法保存到“%1”（%2）。\n本次所做的设置在下次启动程序时将会丢失。")
-               .arg(QDir::toNativeSeparators(file), why),
-           vbOKOnly | vbExclamation, QStringLiteral("提示"));
+    MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("提示"));
+}
+
+void tellWriteFailed(const QString& file, const QString& why)
+{
+    tellOnce(QStringLiteral("设置无法保存到“%1”（%2）。\n本次所做的设置在下次启动程序时将会丢失。")
+                 .arg(QDir::toNativeSeparators(file), why));
 }
 
 void tellUnusable(const QString& file, const QString& what)
 {
-    if (failureTold())
-        return;
-    failureTold() = true;
-    MsgBox(QStringLiteral("设置文件“%1”不能使用：%2。\n程序将使用默认设置，本次所做的设置不会被保存。")
-               .arg(QDir::toNativeSeparators(file), what),
-           vbOKOnly | vbExclamation, QStringLiteral("提示"));
+    tellOnce(QStringLiteral("设置文件“%1”不能使用：%2。\n程序将使用默认设置，本次所做的设置不会被保存。")
+                 .arg(QDir::toNativeSeparators(file), what));
 }
 
 // Why the settings file could not be written. The error number QSettings

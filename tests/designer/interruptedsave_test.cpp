@@ -54,12 +54,30 @@ struct ReadOnlyFolder {
     {
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
-    ~ReadOnlyFolder() { writable(); }
-    void writable() const
+    ~ReadOnlyFolder()
     {
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 };
+
+// Saves `freshFile`'s content over the card `path` in place, in a process
+// of its own that is killed half-way through, while the card's folder takes
+// no new file.
+void killSaveHalfWay(const QString& path, const QString& freshFile)
+{
+    ReadOnlyFolder folder(QFileInfo(path).absolutePath());
+    QProcess saver;
+    saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
+    ASSERT_TRUE(saver.waitForStarted());
+    QByteArray said;
+    while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
+        said += saver.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
+    // While the save runs, its copy is not one to offer.
+    EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
+    saver.kill(); // SIGKILL: nothing of the program runs after it
+    ASSERT_TRUE(saver.waitForFinished());
+}
 
 } // namespace
 
@@ -73,19 +91,7 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
     ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
 
-    ReadOnlyFolder folder(dir);
-    QProcess saver;
-    saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
-    ASSERT_TRUE(saver.waitForStarted());
-    QByteArray said;
-    while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
-        said += saver.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
-    // While the save runs, its copy is not one to offer.
-    EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
-    saver.kill(); // SIGKILL: nothing of the program runs after it
-    ASSERT_TRUE(saver.waitForFinished());
-    folder.writable();
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
 
     // The card is torn, the copy is the card as it was, named after it.
     doc::CardDocument torn;
@@ -104,7 +110,7 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     testenv::prompts().answer(platform::vbYes);
     QPointer<frmDesign> w = Main();
     ASSERT_TRUE(QTest::qWaitFor([] { return !testenv::prompts().asked.empty(); }));
-    const auto& asked = testenv::prompts().asked[0];
+    const platform::ScriptedPrompts::Asked asked = testenv::prompts().asked[0];
     EXPECT_TRUE(asked.prompt.startsWith(QStringLiteral("上次保存名片文件“") + path + QStringLiteral("”时程序意外中断")))
         << asked.prompt.toStdString();
     EXPECT_TRUE(asked.prompt.contains(QStringLiteral("保存前的原文件已备份在“") + left[0].copy + QStringLiteral("”")))
@@ -122,6 +128,8 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     EXPECT_EQ(testenv::readFile(path), old);
     EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
     EXPECT_EQ(testenv::readFile(left[0].copy), old);
+    for (const auto& a : testenv::prompts().asked)
+        std::fprintf(stderr, "ASKED %s\n", a.prompt.toUtf8().constData());
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,18 +145,7 @@ TEST(InterruptedSave, OpeningTheFileOffersItsCopy)
     ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 0), path, &err)) << err.toStdString();
     const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
     ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
-    {
-        ReadOnlyFolder folder(dir);
-        QProcess saver;
-        saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
-        ASSERT_TRUE(saver.waitForStarted());
-        QByteArray said;
-        while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
-            said += saver.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
-        saver.kill();
-        ASSERT_TRUE(saver.waitForFinished());
-    }
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
     const auto left = platform::copiesLeftByInterruptedSaves();
     ASSERT_EQ(left.size(), 1u);
 
