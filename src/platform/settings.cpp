@@ -132,8 +132,11 @@ void reloadSettings()
 void rereadSettings(const QString& appName)
 {
     // Nothing is waiting to be written (every write syncs at once): sync
-    // reads the file again when it has changed since.
-    store(appName).sync();
+    // reads the file again when it has changed since, if it is still a
+    // file that can be read without waiting.
+    Store& s = store(appName);
+    if (s.file && isWritableTarget(settingsFile(appName), nullptr))
+        s.file->sync();
 }
 
 QString settingsFile(const QString& appName)

@@ -128,8 +128,6 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     EXPECT_EQ(testenv::readFile(path), old);
     EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
     EXPECT_EQ(testenv::readFile(left[0].copy), old);
-    for (const auto& a : testenv::prompts().asked)
-        std::fprintf(stderr, "ASKED %s\n", a.prompt.toUtf8().constData());
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
