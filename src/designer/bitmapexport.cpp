@@ -5,6 +5,7 @@
 #include "platform/appdirs.h"
 #include "platform/ioerrors.h"
 #include "platform/prompts.h"
+#include "platform/safefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -81,8 +82,11 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
         reportFailure(owner, target, QStringLiteral("无法生成名片的图片。"));
         return result;
     }
-    if (QFileInfo(target).isDir()) {
-        reportFailure(owner, target, QStringLiteral("这是一个文件夹，不能保存为图片文件。"));
+    // Links followed: only a regular file is replaced, never a folder, a
+    // device or a pipe that a name or a link stands for.
+    QString what;
+    if (!platform::isWritableTarget(target, &what)) {
+        reportFailure(owner, target, what + QStringLiteral("，不能保存为图片文件。"));
         return result;
     }
     // Written beside the target and renamed over it only when complete, so a

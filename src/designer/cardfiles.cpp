@@ -6,9 +6,12 @@
 #include "document/undo.h"
 #include "platform/appdirs.h"
 #include "platform/prompts.h"
+#include "platform/safefile.h"
 #include "ui/dlgss.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 using platform::MsgBox;
 
@@ -113,6 +116,32 @@ bool CardFiles::unsavedCardMayBeReplaced()
     return answerLetsCardGo(a);
 }
 
+bool CardFiles::OfferKeptCopies(const QString& original)
+{
+    const QString wanted = original.isEmpty() ? QString() : QFileInfo(original).absoluteFilePath();
+    for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves()) {
+        if (!wanted.isEmpty() && kept.original != wanted)
+            continue;
+        platform::forgetKeptCopy(kept);
+        const int a = MsgBox(
+            QStringLiteral("上次保存名片文件“%1”时程序意外中断（%2），这个文件可能已不完整。\n"
+                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%1”。\n"
+                           "（无论是否打开，备份都会留在原处。）")
+                .arg(QDir::toNativeSeparators(kept.original),
+                     QLocale(QLocale::Chinese, QLocale::China).toString(kept.taken, QStringLiteral("yyyy-MM-dd HH:mm")),
+                     QDir::toNativeSeparators(kept.copy)),
+            platform::vbYesNo | platform::vbQuestion, QStringLiteral("恢复名片"), owner_);
+        if (a != platform::vbYes || !readCardInto(kept.copy))
+            continue;
+        card_.CurFileName = kept.original;
+        card_.markChanged();
+        host_.UpdateCaption();
+        host_.UpdateCommandStates();
+        return true;
+    }
+    return false;
+}
+
 void CardFiles::OpenCard()
 {
     if (!unsavedCardMayBeReplaced())
@@ -122,6 +151,8 @@ void CardFiles::OpenCard()
         return;
     const QString path = *chosen;
     if (!cardFileFound(path))
+        return;
+    if (OfferKeptCopies(path))
         return;
     if (!readCardInto(path))
         return;
@@ -142,7 +173,8 @@ void CardFiles::OpenRecentFile(const QString& path)
                QStringLiteral("提示!"), owner_);
         return;
     }
-    readCardInto(path);
+    if (!OfferKeptCopies(path))
+        readCardInto(path);
 }
 
 bool CardFiles::SaveCard(bool saveAs)

@@ -199,7 +199,7 @@ void frmDesign::mLastFile_Click(int Index)
 {
     if (Index < 0 || Index >= int(mLastFile.size()) || !mLastFile[size_t(Index)])
         return;
-    files_.OpenRecentFile(mLastFile[size_t(Index)]->text().mid(3));
+    files_.OpenRecentFile(mLastFile[size_t(Index)]->data().toString());
 }
 void frmDesign::prnt_Click() { cool_Click(designer::CmdPrint); }
 

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QSessionManager>
@@ -36,6 +37,10 @@ using ui::twWidth;
 QString AppTitle = MakeAppTitle(QStringLiteral(VELMORA_VERSION));
 
 namespace designer {
+namespace {
+// About this many average characters of a recent file's path show in the File menu.
+constexpr int RecentPathChars = 60;
+} // namespace
 
 frmDesign::frmDesign(QWidget* parent) : QMainWindow(parent), cool(designer::CommandCount, nullptr)
 {
@@ -133,7 +138,14 @@ void frmDesign::LoadRecentFiles()
         if (!item)
             continue;
         if (int(k) < list.size()) {
-            item->setText(QStringLiteral("&") + QString::number(k + 1) + QStringLiteral(" ") + list[int(k)]);
+            // A long path keeps its start and its file name: the menu stays
+            // narrow, and the item still opens the whole path.
+            const QString& path = list[int(k)];
+            const QFontMetrics fm(QApplication::font("QMenu"));
+            const QString shown = fm.elidedText(path, Qt::ElideMiddle, fm.averageCharWidth() * RecentPathChars);
+            item->setText(QStringLiteral("&") + QString::number(k + 1) + QStringLiteral(" ") + shown);
+            item->setData(path);
+            item->setToolTip(shown == path ? QString() : path);
             item->setVisible(true);
         } else {
             item->setVisible(false);

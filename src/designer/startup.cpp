@@ -1,5 +1,6 @@
 #include "designer/startup.h"
 
+#include "designer/cardfiles.h"
 #include "designer/frmdesign.h"
 #include "platform/modal.h"
 #include "platform/settings.h"
@@ -46,6 +47,8 @@ designer::frmDesign* Main()
     // The tips window is built once the designer window is up: building it
     // first would hold back the designer window's first appearance.
     QTimer::singleShot(0, w, [w] {
+        // What a save that was cut short left behind comes first.
+        w->files().OfferKeptCopies();
         if (TipsAtStartup()) {
             tools::frmTip tip(w);
             platform::execModal(tip);

@@ -445,8 +445,9 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
         return false;
 
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return fail(QStringLiteral("这不是一个普通文件（可能是文件夹），不能保存为名片文件"));
+    QString what;
+    if (!platform::isWritableTarget(path, &what))
+        return fail(what + QStringLiteral("，不能保存为名片文件"));
     // A file marked read-only stays as it is, though its folder would take a new one.
     if (target.exists() && platform::fileIsReadOnly(path))
         return fail(QStringLiteral("文件是只读的，不能改写（可以用“另存为”保存为其他文件）"));
@@ -465,8 +466,11 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
                     return written;
                 },
                 error);
+        const QString folderName = QDir::toNativeSeparators(folder.filePath());
+        if (err == EROFS)
+            return fail(QStringLiteral("文件夹“%1”所在的磁盘是只读的，不能写入").arg(folderName));
         if (folder.isDir() && (refused || !folder.isWritable()))
-            return fail(QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder.filePath())));
+            return fail(QStringLiteral("文件夹“%1”不能写入").arg(folderName));
         return fail(platform::writeFailureText(QStringLiteral("无法创建文件"), f, err));
     }
     if (!w.writeTo(f)) {

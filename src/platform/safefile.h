@@ -1,9 +1,11 @@
 #pragma once
 // Files written so that a failure or a power loss loses nothing, and files
 // read whole while another program may change them.
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QFile;
 class QFileDevice;
@@ -26,14 +28,44 @@ bool copyFile(QFile& from, QFileDevice& to);
 // Writes new content: false with the reason in `*why` when it fails.
 using ContentWriter = std::function<bool(QIODevice& out, QString* why)>;
 
+// Whether the program may write a file at `path`: true where nothing is
+// there yet (a link that leads nowhere included: the file is made where it
+// leads) or, links followed, a regular file is. A folder, a device, a pipe
+// or a socket is never written over: false with what is there in `*what`
+// ("这不是一个普通文件（是管道）"), for the caller to add what it refused.
+bool isWritableTarget(const QString& path, QString* what);
+
 // For a folder that takes no new file while the file `path` in it may be
 // written (the user's own file in a folder of someone else's): the file is
 // written in place by `write`, after a copy of the old one has been put
-// aside and synced, and that copy goes back if the writing fails. False
-// with the message in `*error` when the file was not written; the message
-// says whether the old file was restored or where its copy is.
+// aside in keptCopiesFolder() and synced, and that copy goes back if the
+// writing fails. The copy is removed only once the new file is on the disk;
+// a save that never ended (the program was killed, the power failed) leaves
+// it there with the name of the file it belongs to, and
+// copiesLeftByInterruptedSaves() finds it at the next start. False with
+// the message in `*error` when the file was not written; the message says
+// whether the old file was restored or where its copy is.
 bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, const ContentWriter& write,
                              QString* error);
+
+// The user's own folder for those copies, in the user's data folder so that
+// it outlives a restart (".../vlmora/kept-copies").
+QString keptCopiesFolder();
+// Tests: the copies go to `folder` instead (empty: the user's data folder again).
+void setKeptCopiesFolder(const QString& folder);
+
+// A copy of a file as it was before a save that did not end.
+struct KeptCopy {
+    QString copy;     // where the copy is
+    QString original; // the file whose save was interrupted
+    QDateTime taken;  // when the copy was made
+};
+// The copies left by saves that did not end, oldest first; a save still
+// running (in this or another instance of the program) is not among them.
+std::vector<KeptCopy> copiesLeftByInterruptedSaves();
+// The copy stays where it is but is no longer offered as left by an
+// interrupted save.
+void forgetKeptCopy(const KeptCopy& kept);
 
 // Reads `n` bytes of `f` to `to`. A file that ends before them has been
 // cut short since its size was taken (another program writes it, or its

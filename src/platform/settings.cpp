@@ -2,6 +2,7 @@
 
 #include "platform/ioerrors.h"
 #include "platform/prompts.h"
+#include "platform/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,19 +22,37 @@ QString& folderOverride()
     return f;
 }
 
-// The open settings files, by application: each read from its file once.
-std::map<QString, std::unique_ptr<QSettings>>& stores()
+// The settings of one application: its file, read once, or, where that
+// name holds something other than a regular file (a pipe would block the
+// start for ever, a device would be read without end), what was set in
+// this run alone.
+struct Store {
+    std::unique_ptr<QSettings> file;
+    std::map<QString, QString> thisRun;
+};
+
+// The open settings stores, by application.
+std::map<QString, Store>& stores()
 {
-    static std::map<QString, std::unique_ptr<QSettings>> s;
+    static std::map<QString, Store> s;
     return s;
 }
 
-QSettings& store(const QString& appName)
+void tellUnusable(const QString& file, const QString& what);
+
+Store& store(const QString& appName)
 {
-    auto& s = stores()[appName];
-    if (!s)
-        s = std::make_unique<QSettings>(settingsFile(appName), QSettings::IniFormat);
-    return *s;
+    auto found = stores().find(appName);
+    if (found != stores().end())
+        return found->second;
+    Store& s = stores()[appName];
+    const QString file = settingsFile(appName);
+    QString what;
+    if (isWritableTarget(file, &what))
+        s.file = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    else
+        tellUnusable(file, what);
+    return s;
 }
 
 // A section or key name must not open a sub-group of the INI file.
@@ -53,15 +72,47 @@ bool& failureTold()
     return told;
 }
 
-void tellWriteFailed(const QString& file, int err)
+// Tells the user what went wrong with the settings, once until a write
+// succeeds again.
+void tellOnce(const QString& text)
 {
     if (failureTold())
         return;
     failureTold() = true;
-    QString why = err != 0 ? systemErrorText(err) : QStringLiteral("文件或文件夹不能写入");
-    MsgBox(QStringLiteral("设置无法保存到“%1”（%2）。\n本次所做的设置在下次启动程序时将会丢失。")
-               .arg(QDir::toNativeSeparators(file), why),
-           vbOKOnly | vbExclamation, QStringLiteral("提示"));
+    MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("提示"));
+}
+
+void tellWriteFailed(const QString& file, const QString& why)
+{
+    tellOnce(QStringLiteral("设置无法保存到“%1”（%2）。\n本次所做的设置在下次启动程序时将会丢失。")
+                 .arg(QDir::toNativeSeparators(file), why));
+}
+
+void tellUnusable(const QString& file, const QString& what)
+{
+    tellOnce(QStringLiteral("设置文件“%1”不能使用：%2。\n程序将使用默认设置，本次所做的设置不会被保存。")
+                 .arg(QDir::toNativeSeparators(file), what));
+}
+
+// Why the settings file could not be written. The error number QSettings
+// leaves behind is the last one of all its steps, failed or not: only the
+// reasons that belong to a failed write are taken from it.
+QString writeFailureReason(const QString& file, int err)
+{
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    if (folder.exists() && !folder.isDir())
+        return QStringLiteral("“%1”是一个文件，不是文件夹").arg(QDir::toNativeSeparators(folder.filePath()));
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case EIO:
+        return systemErrorText(err);
+    default:
+        return QStringLiteral("文件或文件夹不能写入");
+    }
 }
 } // namespace
 
@@ -71,13 +122,21 @@ void setSettingsFolder(const QString& folder)
     reloadSettings();
 }
 
-void reloadSettings() { stores().clear(); }
+void reloadSettings()
+{
+    // As at a new start: read again, and a failure told again.
+    stores().clear();
+    failureTold() = false;
+}
 
 void rereadSettings(const QString& appName)
 {
     // Nothing is waiting to be written (every write syncs at once): sync
-    // reads the file again when it has changed since.
-    store(appName).sync();
+    // reads the file again when it has changed since, if it is still a
+    // file that can be read without waiting.
+    Store& s = store(appName);
+    if (s.file && isWritableTarget(settingsFile(appName), nullptr))
+        s.file->sync();
 }
 
 QString settingsFile(const QString& appName)
@@ -90,7 +149,13 @@ QString settingsFile(const QString& appName)
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant v = store(appName).value(escapeName(section) + QLatin1Char('/') + escapeName(key));
+    const QString name = escapeName(section) + QLatin1Char('/') + escapeName(key);
+    Store& s = store(appName);
+    if (!s.file) {
+        const auto found = s.thisRun.find(name);
+        return found == s.thisRun.end() ? defaultValue : found->second;
+    }
+    const QVariant v = s.file->value(name);
     if (!v.isValid())
         return defaultValue;
     return v.toString();
@@ -99,19 +164,48 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 bool SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
     const QString file = settingsFile(appName);
+    const QString name = escapeName(section) + QLatin1Char('/') + escapeName(key);
+    // Never through a link onto a device or a pipe, nor over a folder: the
+    // file is replaced by a new one on every write.
+    QString what;
+    const bool writable = isWritableTarget(file, &what);
+    Store* s = &store(appName);
+    if (!s->file) {
+        s->thisRun[name] = value;
+        if (!writable)
+            return false;
+        // The file can be used again: it gets what was set meanwhile.
+        auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        for (const auto& [k, v] : s->thisRun)
+            settings->setValue(k, v);
+        s->file = std::move(settings);
+        s->thisRun.clear();
+    } else if (!writable) {
+        tellWriteFailed(file, what);
+        return false;
+    }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSettings& s = store(appName);
-    s.setValue(escapeName(section) + QLatin1Char('/') + escapeName(key), value);
+    s->file->setValue(name, value);
     errno = 0;
-    s.sync();
+    s->file->sync();
     const int err = errno;
-    if (s.status() == QSettings::NoError) {
+    bool written = s->file->status() == QSettings::NoError;
+    if (s->file->status() == QSettings::FormatError) {
+        // The file was damaged when it was read, and QSettings keeps telling
+        // that: a write that succeeded has replaced it with a sound one,
+        // which only reading it again shows.
+        stores().erase(appName);
+        const Store& again = store(appName);
+        written = again.file && again.file->status() == QSettings::NoError &&
+                  again.file->value(name).toString() == value;
+    }
+    if (written) {
         failureTold() = false;
         return true;
     }
     // QSettings keeps its first error: the next use starts from the file again.
     stores().erase(appName);
-    tellWriteFailed(file, err);
+    tellWriteFailed(file, writeFailureReason(file, err));
     return false;
 }
 

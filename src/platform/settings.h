@@ -7,7 +7,10 @@
 // goes to the file at once. Settings that other running copies of the
 // program change too are read again with rereadSettings() before use. A write that does not reach the file (a full
 // disk, a file or folder that cannot be written) is told to the user, once
-// until a write succeeds again, and the call returns false.
+// until a write succeeds again, and the call returns false. Only a regular
+// file (links followed) is read or replaced: where the name holds a pipe, a
+// device or a folder, the program starts with the usual values, says once
+// that the file cannot be used, and keeps what is set in this run only.
 //
 // Preference<T> is a setting of one type and range, declared once with its
 // section and key and read and written through that declaration;
@@ -98,6 +101,7 @@ void rereadSettings(const QString& appName);
 
 void setSettingsFolder(const QString& folder);
 QString settingsFile(const QString& appName);
-// Tests: the file is read again at the next use (they change it behind the store).
+// Tests: the file is read again at the next use (they change it behind the
+// store), as at a new start.
 void reloadSettings();
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "tools/update.h"
 
+#include "platform/safefile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -40,6 +42,13 @@ bool DigestMatches(QIODevice& file, const QByteArray& digestFile)
 
 bool SwapProgram(const QString& newFile, const QString& program, QString* error)
 {
+    // The new program takes the place of a regular file only (links
+    // followed), never that of a pipe, a device or a folder.
+    QString what;
+    if (!platform::isWritableTarget(program, &what)) {
+        *error = what + QStringLiteral(": ") + program;
+        return false;
+    }
     const QFileInfo old(program);
     QFile::Permissions perms = old.exists() ? old.permissions()
                                             : QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner |

@@ -2,6 +2,7 @@
 
 #include "platform/appdirs.h"
 #include "platform/fonts.h"
+#include "platform/safefile.h"
 #include "platform/settings.h"
 
 #include <QAbstractButton>
@@ -164,6 +165,7 @@ void reset()
     cameras() = platform::ScriptedCameras{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
     platform::reloadSettings();
+    QDir(platform::keptCopiesFolder()).removeRecursively();
 }
 
 class Environment : public ::testing::Environment {
@@ -172,6 +174,7 @@ public:
     {
         g_root = new QTemporaryDir();
         platform::setSettingsFolder(g_root->path() + QStringLiteral("/config"));
+        platform::setKeptCopiesFolder(g_root->path() + QStringLiteral("/kept-copies"));
         copyTree(QStringLiteral(VELMORA_SOURCE_DIR "/assets"), programDir());
         platform::setAppPath(programDir());
         platform::setPromptService(&prompts());

@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using ui::dlgss;
 
 using designer::BitmapExportResult;
@@ -203,4 +205,45 @@ TEST(CardBitmapExport, AFullDiskGivesTheSystemsReason)
     EXPECT_EQ(testenv::prompts().asked[0].prompt.toStdString(),
               (QStringLiteral("保存图片时出错！ '") + target + QStringLiteral("' : 写入文件失败（磁盘空间不足）")).toStdString());
     EXPECT_TRUE(entries(disk.path()).isEmpty());
+}
+
+// Only a regular file is replaced, links followed: a pipe, or a link to one,
+// is refused with what it is and stays; a link to a picture is written
+// through and stays a link.
+TEST(CardBitmapExport, APipeOrALinkToOneIsRefusedAndStays)
+{
+    doc::CardDocument m = colouredCard();
+    const QString dir = testenv::tempDir();
+    const QString fifo = dir + QStringLiteral("/pipe.bmp");
+    const QString toFifo = dir + QStringLiteral("/to-pipe.bmp");
+    const QString picture = dir + QStringLiteral("/picture.bmp");
+    const QString toPicture = dir + QStringLiteral("/to-picture.bmp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    ASSERT_TRUE(testenv::writeFile(picture, "old"));
+    ASSERT_TRUE(QFile::link(picture, toPicture));
+    dlgss CDlg;
+
+    for (const QString& target : {fifo, toFifo}) {
+        SCOPED_TRACE(target.toStdString());
+        testenv::reset();
+        testenv::dialogs().files.push_back(target);
+        testenv::prompts().answer(platform::vbYes);
+        const BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
+        EXPECT_EQ(r.outcome, BitmapExportResult::Failed);
+        ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+        EXPECT_EQ(testenv::prompts().asked[1].prompt, QStringLiteral("保存图片时出错！ '") + target +
+                                                          QStringLiteral("' : 这不是一个普通文件（是管道），不能保存为图片文件。"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(QFileInfo(toFifo).symLinkTarget(), fifo);
+    }
+
+    testenv::reset();
+    testenv::dialogs().files.push_back(toPicture);
+    testenv::prompts().answer(platform::vbYes);
+    EXPECT_EQ(designer::SaveCardBitmap(m, nullptr, CDlg).outcome, BitmapExportResult::Saved);
+    EXPECT_EQ(QImage(picture).size(), QSize(340, 204));
+    EXPECT_EQ(QFileInfo(toPicture).symLinkTarget(), picture);
 }

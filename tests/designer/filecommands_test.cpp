@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSettings>
@@ -524,6 +526,36 @@ TEST(FileCommands, RecentMenuShowsTheRing)
     // A new window builds the same menu from the settings.
     auto again = showDesigner();
     EXPECT_EQ(again->mLastFile[1]->text(), "&2 " + amp);
+}
+
+// A long path shows its start and its file name in the File menu, which stays
+// far narrower than the screen; the item opens the whole path.
+TEST(FileCommands, RecentMenuShortensLongPaths)
+{
+    auto w = showDesigner();
+    QString dir = testenv::tempDir();
+    for (int i = 0; i < 12; ++i)
+        dir += QStringLiteral("/客户资料第%1层文件夹-customer-files").arg(i);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/张三的名片.kvx");
+    writeCard(path, QStringLiteral("张三"));
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    ASSERT_EQ(doc::recentFiles(), QStringList{path});
+
+    const QString shown = w->mLastFile[0]->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("&1 ") + path.left(10))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/张三的名片.kvx"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(w->mLastFile[0]->toolTip(), path);
+    auto* fileMenu = qobject_cast<QMenu*>(w->mLastFile[0]->parent());
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_LT(fileMenu->sizeHint().width(), QFontMetrics(fileMenu->font()).horizontalAdvance(path) / 2);
+
+    w->files().NewCard();
+    w->mLastFile_Click(0);
+    EXPECT_EQ(w->card().CurFileName, path);
+    EXPECT_EQ(onlyCaption(*w), QStringLiteral("张三"));
 }
 
 TEST(FileCommands, ExitQuestionPaths)

@@ -2,6 +2,7 @@
 #include "document/creators.h"
 #include "document/picturebytes.h"
 #include "platform/codec.h"
+#include "platform/safefile.h"
 
 #include "common/testenv.h"
 
@@ -1130,6 +1131,8 @@ TEST(CardFileIO, AFolderThatCannotBeWrittenIsNamed)
     EXPECT_FALSE(WriteCardFile(CardDocument{}, dir + QStringLiteral("/名片.kvx"), &err));
     EXPECT_TRUE(err.contains(QStringLiteral("不能写入"))) << err.toStdString();
     EXPECT_TRUE(err.contains(dir)) << err.toStdString();
+    if (!readOnlyDisk.path().isEmpty()) // a read-only disk is said to be one
+        EXPECT_EQ(err, QStringLiteral("文件夹“%1”所在的磁盘是只读的，不能写入").arg(dir));
 }
 
 // While it lives, this thread writes only where the files' modes let it:
@@ -1166,7 +1169,8 @@ private:
     bool dropped_ = false;
 };
 
-QStringList asideCopies() { return QDir::temp().entryList({QStringLiteral("velmora-*.kvx")}, QDir::Files); }
+// The copies (and their notes) in the user's folder for them.
+QStringList asideCopies() { return QDir(platform::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden); }
 
 // The user's own card in a folder that takes no new file: saved in place,
 // nothing left behind; on a disk that fills up while it is written, the old

@@ -183,8 +183,8 @@ TEST_F(SettingsRangeTest, NumberBoxesKeepTheDigitsOfAPasteAndTakeTheEditingKeys)
     EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("12"));
 }
 
-// The settings file cannot be written (a folder stands where it belongs):
-// the user is told once, and again only after a write has succeeded since.
+// The settings file cannot be used (a folder stands where it belongs): the
+// user is told once, and again only after a write has succeeded since.
 TEST_F(SettingsRangeTest, AWriteThatFailsIsToldOnce)
 {
     const QString file = platform::settingsFile(platform::RegAppName);
@@ -194,12 +194,15 @@ TEST_F(SettingsRangeTest, AWriteThatFailsIsToldOnce)
     auto told = [] {
         int n = 0;
         for (const auto& a : testenv::prompts().asked)
-            n += a.prompt.startsWith(QStringLiteral("设置无法保存到")) ? 1 : 0;
+            n += a.prompt.startsWith(QStringLiteral("设置无法保存到")) || a.prompt.startsWith(QStringLiteral("设置文件“"))
+                     ? 1
+                     : 0;
         return n;
     };
     EXPECT_EQ(told(), 1);
     ASSERT_FALSE(testenv::prompts().asked.empty());
-    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("下次启动程序时将会丢失")));
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("（是文件夹）")));
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("本次所做的设置不会被保存")));
     w->Text1[3]->setText(QStringLiteral("40"));
     w->Text2->setText(QStringLiteral("3"));
     EXPECT_EQ(told(), 1);

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using tools::Frmmm;
 
 namespace {
@@ -320,6 +322,23 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     EXPECT_TRUE(error.contains(QStringLiteral("原程序未改动"))) << error.toStdString();
     EXPECT_EQ(restart.calls, 0);
     EXPECT_EQ(testenv::readFile(program + QStringLiteral("/keep")), "x");
+}
+
+TEST_F(UpdateTest, APipeInTheProgramsPlaceIsNotReplaced)
+{
+    publish(fresh, digestOf(fresh));
+    ASSERT_TRUE(QFile::remove(program));
+    ASSERT_EQ(mkfifo(QFile::encodeName(program).constData(), 0700), 0);
+    auto w = window();
+    w->cool_Click(Frmmm::DownloadButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    QString error;
+    EXPECT_FALSE(w->Install(&error));
+    EXPECT_EQ(error, QStringLiteral("新程序没有替换原程序,原程序未改动。\n这不是一个普通文件（是管道）: ") + program);
+    EXPECT_EQ(restart.calls, 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(program).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(UpdateTest, ARestartThatCannotStartIsReported)

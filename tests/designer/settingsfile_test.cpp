@@ -1,0 +1,144 @@
+// The settings file as the designer window meets it at its start: a pipe or
+// a link to one in its place, a damaged file, a file where its folder
+// belongs.
+#include "designer/frmdesign.h"
+
+#include "common/testenv.h"
+#include "designerwindow.h"
+#include "platform/prompts.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString option(const QString& key) { return platform::GetSetting(platform::RegAppName, QStringLiteral("Options"), key); }
+bool setOption(const QString& key, const QString& v)
+{
+    return platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), key, v);
+}
+
+QStringList prompts()
+{
+    QStringList p;
+    for (const auto& a : testenv::prompts().asked)
+        p << a.prompt;
+    return p;
+}
+
+// Answers a program that opens `fifo` to read it with an empty pipe, so
+// that such a program goes on (and the test fails) instead of waiting for
+// ever; given up when the object ends.
+class PipeWriter {
+public:
+    explicit PipeWriter(QString fifo) : fifo_(std::move(fifo))
+    {
+        thread_ = std::thread([this] {
+            const int fd = ::open(QFile::encodeName(fifo_).constData(), O_WRONLY);
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~PipeWriter()
+    {
+        // A reader of our own releases the writer if nobody else came.
+        const int fd = ::open(QFile::encodeName(fifo_).constData(), O_RDONLY | O_NONBLOCK);
+        thread_.join();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+private:
+    QString fifo_;
+    std::thread thread_;
+};
+
+bool isFifo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace
+
+// A pipe, or a link to one, is never opened: the window starts on the usual
+// values, says once that the file cannot be used, keeps this run's settings
+// and leaves the pipe where it is.
+TEST(SettingsFile, APipeOrALinkToOneIsNeitherReadNorReplaced)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    const QString fifo = testenv::tempDir() + QStringLiteral("/pipe");
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a pipe" : "a pipe");
+        testenv::reset();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(QFile::exists(fifo) || mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        ASSERT_TRUE(link ? QFile::link(fifo, file) : ::rename(QFile::encodeName(fifo).constData(), QFile::encodeName(file).constData()) == 0);
+        platform::reloadSettings();
+        {
+            PipeWriter writer(link ? fifo : file);
+            auto w = showDesigner();
+            const QStringList told = prompts();
+            ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            EXPECT_EQ(told[0], QStringLiteral("设置文件“%1”不能使用：这不是一个普通文件（是管道）。\n"
+                                              "程序将使用默认设置，本次所做的设置不会被保存。")
+                                   .arg(file));
+            EXPECT_FALSE(setOption(QStringLiteral("水平间隔"), QStringLiteral("12")));
+            EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("12"));
+            EXPECT_EQ(prompts().size(), 1);
+        }
+        EXPECT_TRUE(isFifo(file));
+        EXPECT_EQ(QFileInfo(file).isSymLink(), link);
+        QFile::remove(file);
+        if (!link)
+            ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+}
+
+// A damaged file is read as far as it goes; writes replace it with a sound
+// one and nobody is told of a failure that did not happen.
+TEST(SettingsFile, ADamagedFileIsReadAsFarAsItGoesAndWrittenWithoutComplaint)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(testenv::writeFile(file, "\x01\x02[[[zz\n=\n\xff\xfe [Options\nYesNOTops=0\n[Options]\n水平间隔=7\n["));
+    platform::reloadSettings();
+    auto w = showDesigner();
+    EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+    EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("4")));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    platform::reloadSettings();
+    EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("4"));
+}
+
+// A file where the settings' folder belongs: the write fails and says why,
+// not with an error number left over from a step that succeeded.
+TEST(SettingsFile, AFileWhereTheFolderBelongsIsNamed)
+{
+    const QString blocked = testenv::tempDir() + QStringLiteral("/vlmora");
+    ASSERT_TRUE(testenv::writeFile(blocked, "not a folder"));
+    const QString before = QFileInfo(platform::settingsFile(platform::RegAppName)).absolutePath();
+    platform::setSettingsFolder(blocked);
+    struct Back {
+        QString folder;
+        ~Back() { platform::setSettingsFolder(folder); }
+    } back{before};
+    auto w = showDesigner();
+    EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_EQ(prompts()[0], QStringLiteral("设置无法保存到“%1/vlmora.ini”（“%1”是一个文件，不是文件夹）。\n"
+                                           "本次所做的设置在下次启动程序时将会丢失。")
+                                .arg(blocked));
+    EXPECT_EQ(testenv::readFile(blocked), "not a folder");
+}
