@@ -1131,8 +1131,9 @@ TEST(CardFileIO, AFolderThatCannotBeWrittenIsNamed)
     EXPECT_FALSE(WriteCardFile(CardDocument{}, dir + QStringLiteral("/名片.kvx"), &err));
     EXPECT_TRUE(err.contains(QStringLiteral("不能写入"))) << err.toStdString();
     EXPECT_TRUE(err.contains(dir)) << err.toStdString();
-    if (!readOnlyDisk.path().isEmpty()) // a read-only disk is said to be one
+    if (!readOnlyDisk.path().isEmpty()) { // a read-only disk is said to be one
         EXPECT_EQ(err, QStringLiteral("文件夹“%1”所在的磁盘是只读的，不能写入").arg(dir));
+    }
 }
 
 // While it lives, this thread writes only where the files' modes let it:
