@@ -367,10 +367,13 @@ TEST_F(PrintingTest, TheCloseBoxOrEscapeDuringARunAsksAndStopsAfterTheSheet)
 
         // Every sheet sent carries all its cards.
         ASSERT_EQ(watched.jobs.size(), c.jobs);
-        for (const auto& job : watched.jobs)
-            for (const CardSlot& s : before)
-                if (s.Visible)
+        for (const auto& job : watched.jobs) {
+            for (const CardSlot& s : before) {
+                if (s.Visible) {
                     EXPECT_GT(redPixels(job.page, labelAt(s), 18), 0);
+                }
+            }
+        }
         const auto& asked = testenv::prompts().asked;
         ASSERT_GE(asked.size(), 1u);
         EXPECT_EQ(asked[0].prompt, c.act == CloseBox ? QStringLiteral("正在打印。要在这一张打印完后停止打印并关闭窗口吗？")
