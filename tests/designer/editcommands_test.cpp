@@ -282,8 +282,9 @@ TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
         QGuiApplication::clipboard()->setMimeData(data);
         testenv::prompts().asked.clear();
         m.key(Qt::Key_Space);
-        if (o.taken)
+        if (o.taken) {
             EXPECT_EQ(logo->Picture.size(), QSize(64, 64));
+        }
         else
             EXPECT_EQ(logo->Picture.image(), picture);
         EXPECT_EQ(m.steps(), steps + (o.taken ? 2 : 1));

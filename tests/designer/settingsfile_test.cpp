@@ -101,8 +101,9 @@ TEST(SettingsFile, APipeOrALinkToOneIsNeitherReadNorReplaced)
         EXPECT_TRUE(isFifo(file));
         EXPECT_EQ(QFileInfo(file).isSymLink(), link);
         QFile::remove(file);
-        if (!link)
+        if (!link) {
             ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        }
     }
 }
 

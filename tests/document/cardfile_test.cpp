@@ -751,8 +751,9 @@ TEST(CardFileStrings, TheReaderTakesTheLengthsTheWriterStores)
         CardRec parsed;
         QString err;
         EXPECT_EQ(ParseCardFile(file, &parsed, &err), opens) << err.toStdString();
-        if (opens)
+        if (opens) {
             EXPECT_EQ(parsed.Items[1].Caption, QString(length - 2, QLatin1Char('x')) + QStringLiteral("中"));
+        }
         else
             EXPECT_EQ(err, QStringLiteral("文件已损坏：第 %1 字节处的文字长度 %2 无效").arg(at).arg(length));
     }

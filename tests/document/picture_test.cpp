@@ -145,8 +145,9 @@ TEST(CardPictures, WhatDoesNotDecodeShowsThePlaceholderAndIsWrittenBackUnchanged
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].what);
         const QByteArray& bytes = saved.Items[i + 1].PictureBytes;
-        if (rows[i].decodes)
+        if (rows[i].decodes) {
             EXPECT_TRUE(samePixels(pictureFromBytes(bytes), m.Img.at(int(i) + 1)->Picture));
+        }
         else
             EXPECT_EQ(bytes, rows[i].bytes);
     }
