@@ -133,6 +133,14 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+bool loopTurned()
+{
+    bool turned = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&turned] { turned = true; });
+    return QTest::qWaitFor([&turned] { return turned; });
+}
+
 QString programDir() { return g_root->path() + QStringLiteral("/program"); }
 
 ScratchDisk::ScratchDisk(const char* size, bool readOnly)

@@ -34,6 +34,10 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Forgets scripted answers and records, and empties the settings file.
 void reset();
+// Waits until the event loop has run everything queued before the call: the
+// scripted network's answers, queued calls and zero-time timers. A test that
+// asserts nothing happened waits for this rather than for a fixed time.
+bool loopTurned();
 
 // The program's own message boxes instead of the scripted answers while
 // the object lives.

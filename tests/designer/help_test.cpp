@@ -20,9 +20,29 @@ using designer::frmDesign;
 
 namespace {
 
+// The desktop's own shell, counting the ends of the opener it runs.
+class CountingShell : public platform::ShellService {
+public:
+    explicit CountingShell(platform::ShellService& desktop) : desktop_(desktop) {}
+    bool open(const QString& target) override { return desktop_.open(target); }
+    void openChecked(const QString& target, QObject* context, std::function<void(bool)> done) override
+    {
+        desktop_.openChecked(target, context, [this, done](bool opened) {
+            done(opened);
+            ++ended;
+        });
+    }
+    int ended = 0;
+
+private:
+    platform::ShellService& desktop_;
+};
+
 TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)
 {
     platform::setShellService(nullptr);
+    CountingShell shell(platform::shellService());
+    platform::setShellService(&shell);
     const QByteArray path = qgetenv("PATH");
     const QString bin = testenv::tempDir();
     const QString opener = bin + QStringLiteral("/xdg-open");
@@ -48,6 +68,7 @@ TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)
             QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         frmDesign w;
+        const int ended = shell.ended;
         w.bzzt->trigger();
         if (c.status) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }));
@@ -59,7 +80,7 @@ TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("新建、打开和保存")));
         } else {
-            QTest::qWait(200); // the opener's end has been seen by now
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shell.ended > ended; })); // the opener's end has been seen
             EXPECT_TRUE(w.findChildren<designer::HelpWindow*>().isEmpty());
         }
     }

@@ -109,7 +109,8 @@ TEST(DesignerLinks, NoPresenceCheckWithoutAnAccount)
     w.show();
     for (int i = 0; i < 20; ++i)
         w.Timer2_Timer();
-    QTest::qWait(20);
+    // The first check, queued at load, has run.
+    ASSERT_TRUE(testenv::loopTurned());
     EXPECT_TRUE(testenv::network().fetched.isEmpty());
     EXPECT_TRUE(w.presence().Image3[0]->isHidden());
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言(&Q)"));
