@@ -211,7 +211,7 @@ void selectAll(ShownCard& shown)
         s.SelList.append(doc::ObjRef{o->Kind, o->Index});
     s.addMulti();
     s.CurrentCtl = s.SelList[0].Ctl;
-    canvas::ReHiliteObjects(shown.editor, -1);
+    canvas::ReHiliteObjects(shown.editor);
     shown.settle();
 }
 

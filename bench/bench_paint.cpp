@@ -58,7 +58,7 @@ void BM_PaintCanvas(benchmark::State& state)
     doc::UndoHistory undo;
     canvas::CardEditor editor(card, undo);
     editor.edit.CurrentCtl = card.ZList.back().ref();
-    canvas::ShowGrips(editor, 0);
+    canvas::ShowGrips(editor);
     canvas::ShowSelectBox(editor);
     canvas::CardCanvas widget(&editor);
     QImage frame(widget.size(), QImage::Format_ARGB32_Premultiplied);

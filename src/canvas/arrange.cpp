@@ -66,7 +66,7 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
                 s.SelectBox.Visible = false;
             else
                 ShowSelectBox(e);
-            ShowGrips(e, o->Tag.toInt());
+            ShowGrips(e);
         }
     }
     if (s.MultiSel()) {
@@ -76,7 +76,7 @@ void arrange(CardEditor& e, const Parts& parts, Rule rule)
             if (CardObject* o = e.card.object(ref); o && !(singlePart && ref == s.CurrentCtl) && rule(*o, true))
                 e.card.markChanged();
     }
-    ReHiliteObjects(e, -1);
+    ReHiliteObjects(e);
     e.moved();
 }
 

@@ -14,8 +14,6 @@
 namespace canvas {
 namespace {
 
-constexpr int CardSection = 0;
-
 bool isLabelType(const doc::CardObject& o) { return o.Type == doc::ControlType::Label; }
 
 // The kind the object menu is opened with for an object of its own events.
@@ -135,7 +133,7 @@ void CardEditor::optAction_Click(int Index)
         edit.EditState = edit.PrevEditState = StateIdle;
         edit.ToolState = 0;
     }
-    UpdateCursor(*this, CardSection);
+    UpdateCursor(*this);
     if (hooks)
         hooks->ToolChanged(Index);
 }
@@ -185,15 +183,15 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         BeginDrag(*this, x, y);
         if (!s.MultiSel()) {
             s.addSingle();
-            ShowGrips(*this, CardSection);
+            ShowGrips(*this);
         }
     } else {
         s.SelList.clear();
         s.endMulti();
     }
     if (!s.SelList.empty())
-        ReHiliteObjects(*this, -1);
-    UpdateCursor(*this, CardSection);
+        ReHiliteObjects(*this);
+    UpdateCursor(*this);
 }
 
 void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, float x, float y)
@@ -204,7 +202,7 @@ void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, floa
         if (const int k = gripAt(s, x, y); k >= 0 && s.CurSection == CardSection) {
             s.CurGrip = qint16(k);
             s.EditState = StateSizing;
-            UpdateCursor(*this, CardSection);
+            UpdateCursor(*this);
             return;
         }
         if (y > card.CardHeight - 0.08f) {
@@ -217,18 +215,18 @@ void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, floa
             s.EditState = PointerState(s.ToolState);
         }
         if (s.EditState != StatePlacing && s.EditState != StateSizing)
-            HoverHitTest(*this, CardSection, x, y);
+            HoverHitTest(*this, x, y);
     } else if (buttons == Qt::LeftButton) {
-        CanvasMouseAction(CardSection, s.EditState, x, y);
+        CanvasMouseAction(s.EditState, x, y);
     } else if (buttons == Qt::RightButton) {
         return;
     }
-    UpdateCursor(*this, CardSection);
+    UpdateCursor(*this);
     if (hooks)
         hooks->SetStatus(pointerStatus(x, y));
 }
 
-void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
+void CardEditor::CanvasMouseAction(int state, float x, float y)
 {
     EditingState& s = edit;
     switch (state) {
@@ -252,7 +250,7 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         // The step holds the new object as the whole gesture leaves it:
         // placed, sized by the drag, fitted at the release.
         SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
-        if (const doc::CardObject* o = PlaceNewObject(*this, kind, section, x, y)) {
+        if (const doc::CardObject* o = PlaceNewObject(*this, kind, x, y)) {
             card.markChanged();
             showPanel(panelOf(kind));
             if (kind == doc::KindBoundImg && hooks)
@@ -265,9 +263,9 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
         if (s.SingleSel()) {
             const doc::CardObject* o = current();
             if (o && o->Type == doc::ControlType::Line)
-                DragLineEnd(*this, section, x, y);
+                DragLineEnd(*this, x, y);
             else
-                ResizeByGrip(*this, section, x, y);
+                ResizeByGrip(*this, x, y);
         } else if (s.MultiSel()) {
             s.SelectBox.Visible = false;
             ResizeSelection(*this, x, y);
@@ -276,12 +274,12 @@ void CardEditor::CanvasMouseAction(int section, int state, float x, float y)
     case StateMoving:
         card.markChanged();
         if (s.MultiSel())
-            MoveSelection(*this, section, x, y);
+            MoveSelection(*this, x, y);
         else
-            MoveCurrent(*this, section, x, y);
+            MoveCurrent(*this, x, y);
         break;
     case StateRubberBand:
-        DrawMarquee(*this, section, x, y);
+        DrawMarquee(*this, x, y);
         break;
     default:
         break;
@@ -301,7 +299,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         return;
     }
     if (s.SingleSel() && s.CurSection == CardSection)
-        ShowGrips(*this, CardSection);
+        ShowGrips(*this);
     switch (s.EditState) {
     case StateSizing:
         textFormat();
@@ -318,9 +316,9 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     case StateRubberBand:
         if (s.SelectBox.Visible) {
             s.SelectBox.Visible = false;
-            SelectInMarquee(*this, CardSection);
+            SelectInMarquee(*this);
             if (!s.SelList.empty())
-                ReHiliteObjects(*this, -1);
+                ReHiliteObjects(*this);
         }
         s.EditState = StateIdle;
         break;
@@ -328,13 +326,13 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         s.EditState = StateIdle;
         s.SelectBox.Visible = false;
         if (s.MultiSel())
-            ReHiliteObjects(*this, -1);
+            ReHiliteObjects(*this);
         break;
     default:
         break;
     }
     s.DragStarted = 0;
-    UpdateCursor(*this, CardSection);
+    UpdateCursor(*this);
     if (s.ToolState != 0)
         optAction_Click(0);
     commandStates();
@@ -346,7 +344,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
                     fitTicked(*this, s.CurrentCtl, false);
                 ShowSelectBox(*this);
             }
-            ShowGrips(*this, sectionOf(*o));
+            ShowGrips(*this);
         }
     }
     if (hooks)
@@ -363,10 +361,9 @@ void CardEditor::ShowObjectMenu(int kind)
         (kind == doc::KindLine || kind == doc::KindShape || kind == doc::KindNone) ? s.HoverHit != 0 : true;
     if (s.MultiSel()) {
         s.endSingle();
-        ReHiliteObjects(*this, -1);
+        ReHiliteObjects(*this);
     } else if (s.SingleSel()) {
-        const doc::CardObject* o = current();
-        ShowGrips(*this, o ? sectionOf(*o) : CardSection);
+        ShowGrips(*this);
     }
     if (hooks)
         hooks->PopupObjectMenu(restack);
@@ -404,7 +401,7 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     ShowSelectBox(*this);
     if (s.MultiSel()) {
         s.endSingle();
-        ReHiliteObjects(*this, -1);
+        ReHiliteObjects(*this);
         BeginDrag(*this, s.DownLeft + s.DownX, s.DownTop + s.DownY);
     } else {
         s.addSingle();
@@ -463,8 +460,7 @@ void CardEditor::DragSelection(float x, float y)
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelMarks.clear();
-        const doc::CardObject* o = current();
-        MoveSelection(*this, o ? sectionOf(*o) : CardSection, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY);
+        MoveSelection(*this, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY);
     }
     moved();
 }
@@ -481,7 +477,7 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
         s.SelectBox.Visible = false;
         s.EditState = StateIdle;
         HideGuides();
-        UpdateCursor(*this, s.CurSection);
+        UpdateCursor(*this);
         changed();
         return;
     }
@@ -500,14 +496,14 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
     s.CurrentCtl = obj;
     if (o->Kind == doc::KindLabel || o->Kind == doc::KindField || o->Kind == doc::KindBoundImg)
         s.ObjKind = o->Kind;
-    UpdateCursor(*this, s.CurSection);
+    UpdateCursor(*this);
     if (s.MultiSel()) {
         if (s.EditState == StateMoving || s.EditState == StateSizing)
-            ReHiliteObjects(*this, -1);
+            ReHiliteObjects(*this);
     } else if (s.SingleSel()) {
         if (o->Kind == doc::KindLabel)
             textFormat();
-        ShowGrips(*this, sectionOf(*o));
+        ShowGrips(*this);
     }
     if (moved)
         card.markChanged();

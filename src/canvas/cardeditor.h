@@ -98,7 +98,7 @@ public:
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x, float y);
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
     // The drag step of the canvas in pointer state `state`.
-    void CanvasMouseAction(int section, int state, float x, float y);
+    void CanvasMouseAction(int state, float x, float y);
 
     // Pointer events of a text, symbol, logo or colour block `obj`, positions
     // in twips from the object's top-left corner.

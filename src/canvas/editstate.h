@@ -12,6 +12,9 @@
 
 namespace canvas {
 
+// The card's one section: every card object carries it as its Tag ("0").
+constexpr int CardSection = 0;
+
 // EditState: what the pointer is doing on the card.
 enum PointerState : int {
     StateIdle = 0,
@@ -103,7 +106,6 @@ enum class SelState { None, Single, Multi, SingleAndMulti };
 struct EditingState {
     // Selection.
     doc::ObjRef CurrentCtl;
-    SelState selState() const { return selState_; }
     bool SingleSel() const { return selState_ == SelState::Single || selState_ == SelState::SingleAndMulti; }
     bool MultiSel() const { return selState_ == SelState::Multi || selState_ == SelState::SingleAndMulti; }
     // Only the current object, or only the multi-selection, is selected.

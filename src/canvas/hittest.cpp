@@ -71,14 +71,14 @@ int handleAt(const doc::CardObject& o, float x, float y)
     return -1;
 }
 
-void HoverHitTest(CardEditor& e, int section, float x, float y)
+void HoverHitTest(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     s.HoverHit = 0;
     s.HoverGrip = 0;
     if (e.card.ZCount() <= 0 || s.EditState == StateSizing)
         return;
-    const QString tag = QString::number(section);
+    const QString tag = QString::number(CardSection);
     doc::ObjRef hit;
     for (int k = 0; k < e.card.ZCount() && k < int(e.card.ZList.size()); ++k) {
         const doc::ObjRef ref = e.card.ZList[size_t(k)].ref();
@@ -107,7 +107,7 @@ void HoverHitTest(CardEditor& e, int section, float x, float y)
     }
 }
 
-void DrawMarquee(CardEditor& e, int /*section*/, float x, float y)
+void DrawMarquee(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     s.DragStarted = -1;
@@ -131,11 +131,11 @@ bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o)
     return h && v;
 }
 
-void SelectInMarquee(CardEditor& e, int section)
+void SelectInMarquee(CardEditor& e)
 {
     EditingState& s = e.edit;
     s.SelList.clear();
-    const QString tag = QString::number(section);
+    const QString tag = QString::number(CardSection);
     for (const doc::CardObject* o : std::as_const(e.card).objectsInZOrder()) {
         if (!o->Visible || o->Tag != tag || !HitTestMarquee(s.SelectBox, *o))
             continue;

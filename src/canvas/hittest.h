@@ -23,16 +23,16 @@ int handleAt(const doc::CardObject& o, float x, float y);
 // The hover test: sets HoverHit, HoverGrip, CurGrip, EnumCtl and, on a hit,
 // PrevEditState and EditState (2 on a body, else 5 on a handle). Visible
 // objects only, bottom to top, so the topmost hit wins.
-void HoverHitTest(CardEditor& e, int section, float x, float y);
+void HoverHitTest(CardEditor& e, float x, float y);
 
 // Spans SelectBox between the press point (DownLeft, DownTop) and the
 // pointer and drops the multi-selection.
-void DrawMarquee(CardEditor& e, int section, float x, float y);
+void DrawMarquee(CardEditor& e, float x, float y);
 // Whether the box of `o` overlaps the band (strictly, on both axes).
 bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o);
 // Rebuilds SelList from the visible objects the band touches, in stacking
 // order; MultiSel when any was touched. Then SetRefBox.
-void SelectInMarquee(CardEditor& e, int section);
+void SelectInMarquee(CardEditor& e);
 
 // V rounded to the snap step (one twip): the nearest whole twip, halves down.
 float SnapValue(float V);

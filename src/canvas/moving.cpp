@@ -35,7 +35,7 @@ void BeginDrag(CardEditor& e, float x, float y)
     }
 }
 
-void MoveCurrent(CardEditor& e, int /*section*/, float x, float y)
+void MoveCurrent(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     if (!s.DragStarted) {
@@ -64,7 +64,7 @@ void MoveCurrent(CardEditor& e, int /*section*/, float x, float y)
     e.moved();
 }
 
-void MoveSelection(CardEditor& e, int /*section*/, float x, float y)
+void MoveSelection(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     if (!s.DragStarted) {

@@ -12,10 +12,10 @@ void BeginDrag(CardEditor& e, float x, float y);
 // Moves the single line or shape with the pointer; the first move records
 // the drag's undo step and clears the marks. Sideways without limit; up and
 // down only while the whole object stays between the card's top and bottom.
-void MoveCurrent(CardEditor& e, int section, float x, float y);
+void MoveCurrent(CardEditor& e, float x, float y);
 // Moves the members of the multi-selection with the pointer, without limits;
 // the first move records the drag's undo step. An object pressed for its own
 // drag (CurrentCtl, visible, not a shape) stays for its release to place.
-void MoveSelection(CardEditor& e, int section, float x, float y);
+void MoveSelection(CardEditor& e, float x, float y);
 
 } // namespace canvas

@@ -49,10 +49,10 @@ bool RoomForObjects(const CardEditor& e, const std::vector<int>& kinds)
     return true;
 }
 
-doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, float y)
+doc::CardObject* PlaceNewObject(CardEditor& e, int kind, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = doc::CreateOfKind(e.card, kind, section, s.DownLeft, s.DownTop, x, y);
+    doc::CardObject* o = doc::CreateOfKind(e.card, kind, CardSection, s.DownLeft, s.DownTop, x, y);
     if (!o)
         return nullptr;
     s.CurrentCtl = doc::ObjRef{o->Kind, o->Index};
@@ -67,7 +67,7 @@ doc::CardObject* PlaceNewObject(CardEditor& e, int kind, int section, float x, f
         s.Grip[1] = GripBox{x - 0.04f, y - 0.04f, true};
         break;
     default:
-        ShowGrips(e, section);
+        ShowGrips(e);
         break;
     }
     if (o->Kind == doc::KindLabel)

@@ -39,7 +39,7 @@ int moveEdges(int g, Left left, Right right, Top top, Bottom bottom)
 
 } // namespace
 
-void DragLineEnd(CardEditor& e, int /*section*/, float x, float y)
+void DragLineEnd(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     doc::CardObject* o = e.current();
@@ -60,7 +60,7 @@ void DragLineEnd(CardEditor& e, int /*section*/, float x, float y)
     e.moved();
 }
 
-void ResizeByGrip(CardEditor& e, int section, float x, float y)
+void ResizeByGrip(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     doc::CardObject* o = e.current();
@@ -98,7 +98,7 @@ void ResizeByGrip(CardEditor& e, int section, float x, float y)
     }
     ShowSelectBox(e);
     s.addSingle();
-    ShowGrips(e, section);
+    ShowGrips(e);
 }
 
 void ResizeSelection(CardEditor& e, float x, float y)
@@ -156,7 +156,7 @@ void ResizeSelection(CardEditor& e, float x, float y)
     }
     s.DownX = x;
     s.DownY = y;
-    ReHiliteObjects(e, -1);
+    ReHiliteObjects(e);
     e.moved();
 }
 
@@ -198,11 +198,10 @@ void StraightenCommand(CardEditor& e, int direction)
     SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
     StraightenLine(e, direction);
     if (e.edit.MultiSel()) {
-        ReHiliteObjects(e, -1);
+        ReHiliteObjects(e);
     } else if (e.edit.SingleSel()) {
         ShowSelectBox(e);
-        const doc::CardObject* o = e.current();
-        ShowGrips(e, o ? o->Tag.toInt() : 0);
+        ShowGrips(e);
     }
     e.edit.SelectBox.Visible = false;
     SetRefBox(e);

@@ -9,11 +9,11 @@ namespace canvas {
 
 // Moves the end CurGrip (0 first, else second) of the current line to the
 // pointer, Y kept on the card; the dragged grip's corner follows the end.
-void DragLineEnd(CardEditor& e, int section, float x, float y);
+void DragLineEnd(CardEditor& e, float x, float y);
 // Moves the edges of the current box object that grip CurGrip controls to
 // the pointer (kept on the card). An edge that would cross the opposite edge
 // stays and CurGrip turns into the mirrored grip. Then the frame and grips.
-void ResizeByGrip(CardEditor& e, int section, float x, float y);
+void ResizeByGrip(CardEditor& e, float x, float y);
 // Moves the edges of every SelList object by the pointer's change since the
 // previous step (DownX, DownY), each by its entry's own Grip (mirrored
 // instead of a size that would stop being positive); lines move an end or a

@@ -49,7 +49,7 @@ QPointF gripPoint(const doc::CardObject& o, int k)
     }
 }
 
-void ShowGrips(CardEditor& e, int /*section*/)
+void ShowGrips(CardEditor& e)
 {
     e.edit.GripColor = platform::ysqf(e.card.CardBackColor);
     e.commandStates();
@@ -153,7 +153,7 @@ bool shiftOnly(Qt::KeyboardModifiers shift)
     return (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
 }
 
-void UpdateCursor(CardEditor& e, int /*section*/)
+void UpdateCursor(CardEditor& e)
 {
     EditingState& s = e.edit;
     int pointer = s.MousePointer;
@@ -181,7 +181,7 @@ void UpdateCursor(CardEditor& e, int /*section*/)
     e.pointerChanged();
 }
 
-void ReHiliteObjects(CardEditor& e, int /*section*/)
+void ReHiliteObjects(CardEditor& e)
 {
     if (!e.edit.MultiSel())
         return;
@@ -203,14 +203,14 @@ void RefreshFeedback(CardEditor& e)
     const doc::CardObject* o = e.current();
     if (s.MultiSel()) {
         if (!s.SelMarks.empty())
-            ReHiliteObjects(e, -1);
+            ReHiliteObjects(e);
         else
             HideGrips(e);
         return;
     }
     if (s.SingleSel() && o) {
         if (std::any_of(s.Grip.begin(), s.Grip.end(), [](const GripBox& g) { return g.Visible; }))
-            ShowGrips(e, o->Tag.toInt());
+            ShowGrips(e);
         if (s.SelectBox.Visible && o->isBox())
             ShowSelectBox(e);
         return;

@@ -22,7 +22,7 @@ void HideGrips(CardEditor& e);
 // states and centres the grips on CurrentCtl's handles: both ends of a line
 // (grips 0 and 1; the others keep their visibility), or the corners and edge
 // midpoints of any other object (all eight shown).
-void ShowGrips(CardEditor& e, int section);
+void ShowGrips(CardEditor& e);
 // Puts the SelectBox frame on CurrentCtl's box and shows it; a line has no
 // box, so the frame keeps its bounds then.
 void ShowSelectBox(CardEditor& e);
@@ -37,7 +37,7 @@ void SetRefBox(CardEditor& e);
 // While MultiSel: hides the grips, clears the canvas drawings, draws the
 // handles of every member (each object once) that still exists, then SetRefBox.
 // Otherwise nothing.
-void ReHiliteObjects(CardEditor& e, int section);
+void ReHiliteObjects(CardEditor& e);
 
 // After an edit or a command: the marks follow the selection and the
 // objects' boxes as they are now. A group's handles and the grips and frame
@@ -61,7 +61,7 @@ std::vector<doc::ObjRef> loadedOnce(const doc::CardDocument& card, const std::ve
 bool shiftOnly(Qt::KeyboardModifiers shift);
 
 // Sets the window's mouse pointer from EditState (and CurGrip while sizing).
-void UpdateCursor(CardEditor& e, int section);
+void UpdateCursor(CardEditor& e);
 
 // Centre of grip `k` (grip numbering 0..7) of an object; for a line grips 0
 // and 1 are its ends.

@@ -236,12 +236,6 @@ bool CardDocument::PlaceInZList(const ObjRef& ref, const ObjRef& above)
     return true;
 }
 
-ObjRef CardDocument::entryAbove(const ObjRef& ref) const
-{
-    const int i = zIndexOf(ref);
-    return i >= 0 && i + 1 < zListed() ? ZList[size_t(i) + 1].ref() : ObjRef{};
-}
-
 int CardDocument::undecodedPictures() const
 {
     int n = CardPicture.isUndecoded() ? 1 : 0;

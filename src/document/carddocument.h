@@ -120,8 +120,6 @@ public:
     // Puts the entry for `ref` just below the entry for `above`, or on top
     // when `above` is null; false (nothing changed) when either has no entry.
     bool PlaceInZList(const ObjRef& ref, const ObjRef& above);
-    // The entry just above `ref`'s: null when `ref` is on top or has no entry.
-    ObjRef entryAbove(const ObjRef& ref) const;
     void ResetDefaultFormats();
 
     // The pictures the card keeps as file bytes because they could not be

@@ -10,14 +10,6 @@
 namespace format {
 namespace {
 
-int sectionOfCurrent(const canvas::CardEditor& e)
-{
-    const doc::CardObject* o = e.current();
-    return o ? o->Tag.toInt() : 0;
-}
-
-void showGrips(canvas::CardEditor& e) { canvas::ShowGrips(e, sectionOfCurrent(e)); }
-
 // A label's font or caption changed: an auto-sized box fits again.
 void refit(doc::CardObject& o) { doc::applyAutoSize(o); }
 
@@ -105,7 +97,7 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool 
     refit(o);
     canvas::ShowSelectBox(e);
     e.card.markChanged();
-    showGrips(e);
+    canvas::ShowGrips(e);
     e.changed();
     return true;
 }
@@ -122,7 +114,7 @@ void SetFontName(canvas::CardEditor& e, const QString& name)
             e.card.DefTextFmt.FontName = name;
             e.card.markChanged();
         }
-        showGrips(e);
+        canvas::ShowGrips(e);
     }
     if (e.edit.MultiSel()) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
@@ -150,7 +142,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
         refit(*t.front());
         e.card.markChanged();
         canvas::ShowSelectBox(e);
-        showGrips(e);
+        canvas::ShowGrips(e);
     } else if (e.edit.MultiSel()) {
         saveUndo(e);
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
@@ -175,7 +167,7 @@ void SetAutoSize(canvas::CardEditor& e, bool on)
     if (e.edit.SingleSel()) {
         for (doc::CardObject* o : singleTarget(e, Takes::Labels))
             apply(*o);
-        showGrips(e);
+        canvas::ShowGrips(e);
     }
     if (e.edit.MultiSel())
         for (doc::CardObject* o : multiTargets(e, Takes::Labels))

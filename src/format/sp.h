@@ -65,7 +65,6 @@ public:
     bool Frozen() const { return frozen_; }
     // The photo OK hands over: the crop of the held frame, or the default picture.
     const QImage& Photo() const { return photo_; }
-    const QImage& Area() const { return area_; }
 
     void cool_Click(int Index);
     // Moves the crop frame by `delta` pixels, kept inside the photo area.

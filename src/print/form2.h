@@ -150,8 +150,7 @@ public:
     void Text1_Change(int Index);
     void Text2_Change();
 
-    // The scroll bars as the window works them (Value is the sheet's position).
-    ScrollRange hScroll() const { return hRange_; }
+    // The vertical scroll bar as the window works it (Value is the sheet's position).
     ScrollRange vScroll() const { return vRange_; }
     bool panelShown() const { return panelShown_; }
 

@@ -33,9 +33,6 @@ public:
         CancelButton = 1,
     };
     std::array<ui::CoolButton*, 2> cool{};
-    // The dotted guides: 4, 5 of the left distance, 2, 3 of the top one.
-    bool leftGuidesShown() const { return leftGuides_; }
-    bool topGuidesShown() const { return topGuides_; }
 
     void cool_Click(int Index);
     void ShowCalibHint(bool LeftBox);
@@ -49,6 +46,7 @@ protected:
 private:
     PrintSession& session_;
     Form2* owner_;
+    // The dotted guides shown: 4, 5 of the left distance, 2, 3 of the top one.
     bool leftGuides_ = true;
     bool topGuides_ = true;
 };

@@ -80,8 +80,6 @@ public:
     // no dialog and gives false.
     bool ShowPrint();
     bool ShowPageSetup();
-    // There is no find dialog: shows nothing and gives false.
-    bool ShowFind() { return false; }
 
     // After a confirmed save dialog: when the name chosen (FileName up to
     // its first NUL, without its folder) is nothing but blanks, alone or

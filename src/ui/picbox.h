@@ -44,9 +44,6 @@ private:
 class ToolBarLine2 : public QWidget {
 public:
     explicit ToolBarLine2(QWidget* parent);
-    // The lines' ends in twips after the last resize.
-    float LineY1() const { return y1_; }
-    float LineY2() const { return y2_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -83,7 +83,7 @@ struct Card : CardSetup {
             ed.edit.SelList.append(ref(o));
         ed.edit.selectMulti();
         ed.edit.CurrentCtl = ref(current);
-        ReHiliteObjects(ed, -1);
+        ReHiliteObjects(ed);
     }
     size_t steps() { undo.TakeChanges(); return undo.UndoSteps.size() - 1; }
     // The handles drawn for the multi-selection are those of the objects as they now lie.

@@ -27,8 +27,8 @@ TEST(CardCapture, SizeOfTheCardInPixelsWithoutSelectionMarks)
     m.card.CardBackColor = 0x00FFFFFF;
     m.ed.edit.DownLeft = 1500;
     m.ed.edit.DownTop = 750;
-    PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0, 0)->Width = 600;
-    ShowGrips(m.ed, 0);
+    PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0)->Width = 600;
+    ShowGrips(m.ed);
     ShowSelectBox(m.ed);
     const QImage img = captureCard(m.card);
     EXPECT_EQ(img.pixel(1500 / 15 + 2, 750 / 15 + 2), qRgb(0, 0, 0)) << "the colour block";

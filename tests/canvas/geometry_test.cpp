@@ -16,7 +16,7 @@ void select(CardSetup& m, const CardObject* o)
 {
     m.ed.edit.CurrentCtl = CardSetup::ref(o);
     m.ed.edit.addSingle();
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
 }
 // A multi-selection of `objects`.
 void group(CardSetup& m, std::initializer_list<const CardObject*> objects)
@@ -52,7 +52,7 @@ TEST(ResizeByGrip, EdgesFollowThePointerOnTheCardAndGripsMirror)
         select(m, s);
         m.ed.edit.CurGrip = qint16(c.grip);
         for (const Move& mv : c.moves)
-            ResizeByGrip(m.ed, 0, mv.x, mv.y);
+            ResizeByGrip(m.ed, mv.x, mv.y);
         EXPECT_FLOAT_EQ(s->Left, c.l) << "grip " << c.grip;
         EXPECT_FLOAT_EQ(s->Top, c.t) << "grip " << c.grip;
         EXPECT_FLOAT_EQ(s->Width, c.w) << "grip " << c.grip;
@@ -75,7 +75,7 @@ TEST(DragLineEnd, EndFollowsThePointerYKeptOnTheCard)
         CardObject* l = m.line(100, 100, 900, 700);
         select(m, l);
         m.ed.edit.CurGrip = qint16(c.grip);
-        DragLineEnd(m.ed, 0, c.x, c.y);
+        DragLineEnd(m.ed, c.x, c.y);
         EXPECT_FLOAT_EQ(l->X1, c.x1);
         EXPECT_FLOAT_EQ(l->Y1, c.y1);
         EXPECT_FLOAT_EQ(l->X2, c.x2);
@@ -178,13 +178,13 @@ TEST(MoveCurrent, LineAndShapeStayBetweenTheCardsTopAndBottom)
     CardObject* l = m.line(1000, 300, 2000, 600);
     select(m, l);
     BeginDrag(m.ed, 1500, 450);
-    MoveCurrent(m.ed, 0, 1400, 300);
+    MoveCurrent(m.ed, 1400, 300);
     EXPECT_FLOAT_EQ(l->X1, 900);
     EXPECT_FLOAT_EQ(l->Y1, 150);
-    MoveCurrent(m.ed, 0, 1300, 100); // the first end would go above the card: sideways only
+    MoveCurrent(m.ed, 1300, 100); // the first end would go above the card: sideways only
     EXPECT_FLOAT_EQ(l->X1, 800);
     EXPECT_FLOAT_EQ(l->Y1, 150);
-    MoveCurrent(m.ed, 0, 1300, 150); // exactly at 0 still moves
+    MoveCurrent(m.ed, 1300, 150); // exactly at 0 still moves
     EXPECT_FLOAT_EQ(l->Y1, 0);
     m.undo.TakeChanges();
     EXPECT_EQ(m.undo.UndoSteps.size(), 2u); // one step for the drag
@@ -196,11 +196,11 @@ TEST(MoveCurrent, LineAndShapeStayBetweenTheCardsTopAndBottom)
     select(n, s);
     BeginDrag(n.ed, 700, 2100);
     n.ed.edit.DragStarted = 0;
-    MoveCurrent(n.ed, 0, 700, 2861);
+    MoveCurrent(n.ed, 700, 2861);
     EXPECT_FLOAT_EQ(s->Top, 2761);
-    MoveCurrent(n.ed, 0, 700, 2900);  // its bottom would pass the card's bottom
+    MoveCurrent(n.ed, 700, 2900);  // its bottom would pass the card's bottom
     EXPECT_FLOAT_EQ(s->Top, 2761);
-    MoveCurrent(n.ed, 0, -2000, 2100);
+    MoveCurrent(n.ed, -2000, 2100);
     EXPECT_FLOAT_EQ(s->Left, -2100);   // sideways without limit
 }
 
@@ -215,7 +215,7 @@ TEST(MoveSelection, MembersByRuleThePressedObjectWaitsForItsRelease)
     group(m, {text, logo, hidden, l});
     m.ed.edit.CurrentCtl = CardSetup::ref(text);
     BeginDrag(m.ed, 700, 700);
-    MoveSelection(m.ed, 0, 800, -4000);
+    MoveSelection(m.ed, 800, -4000);
     EXPECT_FLOAT_EQ(text->Left, 600);   // pressed: stays
     EXPECT_FLOAT_EQ(logo->Left, 1100);
     EXPECT_FLOAT_EQ(logo->Top, -4100);  // no limits
@@ -231,7 +231,7 @@ TEST(MoveSelection, MembersByRuleThePressedObjectWaitsForItsRelease)
     h->Visible = false;
     group(n, {s, h});
     BeginDrag(n.ed, 700, 700);
-    MoveSelection(n.ed, 0, 800, 700);
+    MoveSelection(n.ed, 800, 700);
     EXPECT_FLOAT_EQ(s->Left, 700);
     EXPECT_FLOAT_EQ(h->Left, 1600);
 }

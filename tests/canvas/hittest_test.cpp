@@ -77,25 +77,25 @@ TEST(HoverTest, TopmostBodyWinsAndSetsStateTwo)
     CardObject* high = m.box(KindShape, 900, 700, 900, 300);
     CardObject* hidden = m.box(KindShape, 600, 600, 2000, 1000);
     hidden->Visible = false;
-    HoverHitTest(m.ed, 0, 1200, 750);
+    HoverHitTest(m.ed, 1200, 750);
     EXPECT_TRUE(m.ed.edit.HoverHit);
     EXPECT_EQ(m.ed.edit.EnumCtl, CardSetup::ref(high));
     EXPECT_EQ(m.ed.edit.EditState, StateOnObject);
     EXPECT_EQ(m.ed.edit.PrevEditState, StateIdle);
 
     m.ed.edit.EditState = StateIdle;
-    HoverHitTest(m.ed, 0, 700, 650);
+    HoverHitTest(m.ed, 700, 650);
     EXPECT_EQ(m.ed.edit.EnumCtl, CardSetup::ref(low));
 
     // Nothing under the pointer: the state stays.
     m.ed.edit.EditState = StateAtRightEdge;
-    HoverHitTest(m.ed, 0, 3000, 2000);
+    HoverHitTest(m.ed, 3000, 2000);
     EXPECT_FALSE(m.ed.edit.HoverHit);
     EXPECT_EQ(m.ed.edit.EditState, StateAtRightEdge);
 
     // While sizing the test only clears its flags.
     m.ed.edit.EditState = StateSizing;
-    HoverHitTest(m.ed, 0, 1200, 750);
+    HoverHitTest(m.ed, 1200, 750);
     EXPECT_FALSE(m.ed.edit.HoverHit);
     EXPECT_EQ(m.ed.edit.EditState, StateSizing);
 }
@@ -107,14 +107,14 @@ TEST(HoverTest, HandlesOnlyOfMembersAndABodyHitKeepsStateTwo)
     CardObject* other = m.box(KindImg, 2000, 300, 1000, 500);
     m.ed.edit.addMulti();
     m.ed.edit.SelList.append(CardSetup::ref(member));
-    HoverHitTest(m.ed, 0, 190, 290);
+    HoverHitTest(m.ed, 190, 290);
     EXPECT_TRUE(m.ed.edit.HoverGrip);
     EXPECT_EQ(m.ed.edit.CurGrip, 0);
     EXPECT_EQ(m.ed.edit.EditState, StateSizing);
     EXPECT_EQ(m.ed.edit.EnumCtl, CardSetup::ref(member));
 
     m.ed.edit.EditState = StateIdle;
-    HoverHitTest(m.ed, 0, 1990, 290);
+    HoverHitTest(m.ed, 1990, 290);
     EXPECT_FALSE(m.ed.edit.HoverGrip);
     EXPECT_EQ(m.ed.edit.EditState, StateIdle);
     (void)other;
@@ -123,7 +123,7 @@ TEST(HoverTest, HandlesOnlyOfMembersAndABodyHitKeepsStateTwo)
     CardObject* shape = m.box(KindShape, 100, 200, 400, 400);
     m.card.ZList.erase(m.card.ZList.begin() + (m.card.ZCount() - 1));
     m.card.ZList.insert(m.card.ZList.begin(), ZEntry{KindShape, qint16(shape->Index)});
-    HoverHitTest(m.ed, 0, 190, 290);
+    HoverHitTest(m.ed, 190, 290);
     EXPECT_TRUE(m.ed.edit.HoverHit);
     EXPECT_TRUE(m.ed.edit.HoverGrip);
     EXPECT_EQ(m.ed.edit.EditState, StateOnObject);
@@ -145,7 +145,7 @@ TEST(EventRouting, TopmostTextOrImageGetsTheEventUnlessAGripLiesThere)
 
     // The bottom-right grip of the selected text: its inner half lies over the text.
     m.ed.edit.CurrentCtl = CardSetup::ref(text);
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     EXPECT_TRUE(eventTargetAt(m.ed, 1485, 885).isNull());
     EXPECT_EQ(eventTargetAt(m.ed, 1400, 800), CardSetup::ref(text));
 }
@@ -158,7 +158,7 @@ TEST(RubberBand, SpansFromTheAnchorEitherWayAndDropsTheGroup)
     m.ed.edit.addMulti();
     for (int k = 1; k <= 3; ++k)
         m.ed.edit.SelList.append(ObjRef{KindLabel, k});
-    DrawMarquee(m.ed, 0, 400, 1100);
+    DrawMarquee(m.ed, 400, 1100);
     const SelectBoxState& b = m.ed.edit.SelectBox;
     EXPECT_FLOAT_EQ(b.Left, 400);
     EXPECT_FLOAT_EQ(b.Width, 600);
@@ -182,7 +182,7 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
     m.ed.edit.SelectBox = SelectBoxState{500, 500, 1000, 1000, false};
     for (int k = 1; k <= 4; ++k)
         m.ed.edit.SelList.append(ObjRef{KindLabel, k});
-    SelectInMarquee(m.ed, 0);
+    SelectInMarquee(m.ed);
     ASSERT_EQ(m.ed.edit.SelUpper(), 1);
     EXPECT_TRUE(m.ed.edit.MultiSel());
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(inside));
@@ -192,7 +192,7 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
     // A band touching nothing leaves MultiSel as it was.
     m.ed.edit.endMulti();
     m.ed.edit.SelectBox = SelectBoxState{4000, 100, 100, 100, false};
-    SelectInMarquee(m.ed, 0);
+    SelectInMarquee(m.ed);
     EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_FALSE(m.ed.edit.MultiSel());
 }

@@ -14,20 +14,20 @@ CardObject* createAt(CardSetup& m, int kind, float x, float y, float px = 0, flo
 {
     m.ed.edit.DownLeft = x;
     m.ed.edit.DownTop = y;
-    return PlaceNewObject(m.ed, kind, 0, px, py);
+    return PlaceNewObject(m.ed, kind, px, py);
 }
 } // namespace
 
 TEST(Creators, TextCaptionsNumberFromTheLabelCounter)
 {
     CardSetup m;
-    PlaceNewObject(m.ed, doc::KindLabel, 0, 0, 0);
+    PlaceNewObject(m.ed, doc::KindLabel, 0, 0);
     EXPECT_EQ(m.card.Label.at(1)->Caption, QStringLiteral("新标签1"));
     m.card.Label.unload(1);
-    PlaceNewObject(m.ed, doc::KindLabel, 0, 0, 0);
+    PlaceNewObject(m.ed, doc::KindLabel, 0, 0);
     EXPECT_EQ(m.card.Label.at(2)->Caption, QStringLiteral("新标签2"));
     m.card.emptyObjects();
-    PlaceNewObject(m.ed, doc::KindLabel, 0, 0, 0);
+    PlaceNewObject(m.ed, doc::KindLabel, 0, 0);
     EXPECT_EQ(m.card.Label.at(1)->Caption, QStringLiteral("新标签1"));
 }
 

@@ -210,7 +210,7 @@ TEST(CanvasHover, GripKeepsSizingInTheEdgeBandAndStatusShowsMillimetres)
 
     CardObject* s = m.box(KindShape, 600, 2700, 900, 300);
     m.ed.edit.CurrentCtl = CardSetup::ref(s);
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, 1500, 3000);
     EXPECT_EQ(m.ed.edit.EditState, StateSizing);
     EXPECT_EQ(m.hooks.status, QStringLiteral("X:0    Y:0")); // unchanged inside a grip

@@ -407,7 +407,7 @@ TEST(Repaint, ACardWhosePaintFitsTheFrameBudgetComesWholeElseInSlicesWhileEvents
         block->BackColor = 0x0000FF;
         const size_t total = size_t(c.objects) + 1;
         s.ed.edit.CurrentCtl = s.card.ZList.back().ref();
-        ShowGrips(s.ed, 0);
+        ShowGrips(s.ed);
         ShowSelectBox(s.ed);
         ClockedCanvas widget(&s.ed, c.tenthsMs);
         widget.show();
@@ -499,7 +499,7 @@ TEST(Repaint, TheMarksOfALargeSelectionArePaintedOncePerChangeAndEachSliceKeepsT
         s.SelList.append(ObjRef{o->Kind, o->Index});
     s.addMulti();
     s.CurrentCtl = s.SelList[0].Ctl;
-    ReHiliteObjects(m.ed, -1);
+    ReHiliteObjects(m.ed);
     const size_t marks = s.SelMarks.size();
     ASSERT_GE(marks, size_t(Objects));
 
@@ -575,7 +575,7 @@ TEST(Repaint, ManyObjectsOrAGroupSpreadThroughThemStillCutTheCard)
         }
         s.addMulti();
         s.CurrentCtl = s.SelList[0].Ctl;
-        ReHiliteObjects(m.ed, -1);
+        ReHiliteObjects(m.ed);
         m.paint();
         for (int step = 1; step <= 3; ++step) {
             SizeStepCommand(m.ed, ui::CmdNudgeRight);

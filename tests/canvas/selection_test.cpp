@@ -18,7 +18,7 @@ CardObject* boxAt(CardSetup& m, float l, float t, float w, float h)
 {
     m.ed.edit.DownLeft = l;
     m.ed.edit.DownTop = t;
-    CardObject* o = PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0, 0);
+    CardObject* o = PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0);
     o->Width = w;
     o->Height = h;
     return o;
@@ -40,7 +40,7 @@ TEST(Grips, BoxObjectGetsEightGripsCentredOnCornersAndMidpoints)
     CountingHooks hooks;
     boxAt(m, 200, 300, 1000, 500);
     m.ed.hooks = &hooks;
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     const QPointF centres[8] = {{200, 300}, {1200, 300}, {1200, 800}, {200, 800},
                                 {700, 300}, {1200, 550}, {700, 800}, {200, 550}};
     for (int k = 0; k < 8; ++k) {
@@ -58,9 +58,9 @@ TEST(Grips, LineGetsTwoGripsOnItsEnds)
     CardSetup m;
     m.ed.edit.DownLeft = 900;
     m.ed.edit.DownTop = 400;
-    PlaceNewObject(m.ed, doc::KindLine, 0, 100, 700);
+    PlaceNewObject(m.ed, doc::KindLine, 100, 700);
     ClearSelection(m.ed);
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     EXPECT_TRUE(m.ed.edit.Grip[0].Visible);
     EXPECT_TRUE(m.ed.edit.Grip[1].Visible);
     EXPECT_FLOAT_EQ(m.ed.edit.Grip[0].Left, 862.5f);
@@ -77,7 +77,7 @@ TEST(Grips, ColourIsTheInverseOfTheCardColour)
         CardSetup m;
         m.card.CardBackColor = card;
         boxAt(m, 200, 300, 1000, 500);
-        ShowGrips(m.ed, 0);
+        ShowGrips(m.ed);
         EXPECT_EQ(m.ed.edit.GripColor, grip) << std::hex << card;
     }
 }
@@ -86,7 +86,7 @@ TEST(Grips, NoCurrentObjectShowsNoGrips)
 {
     CardSetup m;
     m.ed.edit.CurrentCtl = ObjRef{KindLabel, 4}; // never loaded
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     for (const GripBox& g : m.ed.edit.Grip)
         EXPECT_FALSE(g.Visible);
 }
@@ -104,7 +104,7 @@ TEST(SelectBoxFrame, FollowsABoxObjectAndKeepsItsBoundsOnALine)
 
     m.ed.edit.DownLeft = 50;
     m.ed.edit.DownTop = 60;
-    PlaceNewObject(m.ed, doc::KindLine, 0, 3000, 2000);
+    PlaceNewObject(m.ed, doc::KindLine, 3000, 2000);
     m.ed.edit.SelectBox.Visible = false;
     ShowSelectBox(m.ed);
     EXPECT_TRUE(m.ed.edit.SelectBox.Visible);
@@ -117,7 +117,7 @@ TEST(RefBox, LineAndBoxBounds)
     CardSetup m;
     m.ed.edit.DownLeft = 900;
     m.ed.edit.DownTop = 400;
-    PlaceNewObject(m.ed, doc::KindLine, 0, 100, 700);
+    PlaceNewObject(m.ed, doc::KindLine, 100, 700);
     SetRefBox(m.ed);
     EXPECT_FLOAT_EQ(m.ed.edit.RefLeft, 100);
     EXPECT_FLOAT_EQ(m.ed.edit.RefRight, 900);
@@ -143,18 +143,18 @@ TEST(MultiSelection, HandlesAroundEveryMemberOnlyWhileMultiSel)
     CardObject* box = boxAt(m, 200, 300, 1000, 500);
     m.ed.edit.DownLeft = 2000;
     m.ed.edit.DownTop = 1000;
-    CardObject* line = PlaceNewObject(m.ed, doc::KindLine, 0, 2600, 1400);
+    CardObject* line = PlaceNewObject(m.ed, doc::KindLine, 2600, 1400);
     m.ed.edit.SelList.append(ObjRef{box->Kind, box->Index});
     m.ed.edit.SelList.append(ObjRef{line->Kind, line->Index});
     m.ed.edit.SelList.append(ObjRef{KindImg, 7}); // gone: skipped
 
     // Not a multi-selection: the drawings stay as they are.
     m.ed.edit.SelMarks = {QRectF(1, 2, 3, 4)};
-    ReHiliteObjects(m.ed, -1);
+    ReHiliteObjects(m.ed);
     ASSERT_EQ(m.ed.edit.SelMarks.size(), 1u);
 
     m.ed.edit.addMulti();
-    ReHiliteObjects(m.ed, -1);
+    ReHiliteObjects(m.ed);
     ASSERT_EQ(m.ed.edit.SelMarks.size(), 10u);
     EXPECT_EQ(m.ed.edit.SelMarks[1], QRectF(QPointF(1195, 270), QPointF(1225, 300))); // top-right
     EXPECT_EQ(m.ed.edit.SelMarks[2], QRectF(QPointF(1195, 795), QPointF(1225, 825))); // bottom-right
@@ -179,7 +179,7 @@ TEST(MultiSelection, DeselectAllKeepsCurrentObjectAndList)
     CardSetup m;
     CountingHooks hooks;
     CardObject* box = boxAt(m, 200, 300, 1000, 500);
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     ShowSelectBox(m.ed);
     m.ed.edit.SelList.append(ObjRef{box->Kind, box->Index});
     m.ed.hooks = &hooks;
@@ -202,7 +202,7 @@ TEST(CanvasPainting, GripsInTheInverseColourFrameAndHandlesOnTheWidget)
     m.card.CardBackColor = 0x000000FF; // red card: cyan grips
     CardCanvas canvas(&m.ed);
     boxAt(m, 1500, 750, 1200, 600)->BackColor = 0x00FF0000;
-    ShowGrips(m.ed, 0);
+    ShowGrips(m.ed);
     ShowSelectBox(m.ed);
     QImage img = canvas.grab().toImage();
     ASSERT_EQ(img.size(), QSize(340, 204));
@@ -222,7 +222,7 @@ TEST(CanvasPainting, GripsInTheInverseColourFrameAndHandlesOnTheWidget)
     m.ed.edit.SelList.clear();
     m.ed.edit.SelList.append(m.ed.edit.CurrentCtl);
     m.ed.edit.addMulti();
-    ReHiliteObjects(m.ed, -1);
+    ReHiliteObjects(m.ed);
     img = canvas.grab().toImage();
     const QColor hl = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
     EXPECT_EQ(img.pixelColor(1500 / 15 - 2, 750 / 15 - 2).rgb(), hl.rgb()) << "top-left handle outline";

@@ -39,7 +39,7 @@ protected:
         m.ed.edit.DownTop = y;
         m.ed.edit.EditState = canvas::StatePlacing;
         SaveUndo(m.ed, 1, UndoCreated);
-        EXPECT_NE(PlaceNewObject(m.ed, kind, 0, x2, y2), nullptr);
+        EXPECT_NE(PlaceNewObject(m.ed, kind, x2, y2), nullptr);
         m.ed.edit.NewFieldFlag = 0;
         m.ed.edit.EditState = canvas::StateIdle;
         return m.ed.edit.CurrentCtl;
@@ -173,7 +173,7 @@ TEST_F(Undo, NeverRemovesAnObjectThatWasOnTheCardBefore)
     const std::vector<ObjRef> opened = openCardWith([](CardSetup& a) {
         a.ed.edit.DownLeft = 100;
         a.ed.edit.DownTop = 100;
-        PlaceNewObject(a.ed, doc::KindLabel, 0, 0, 0);
+        PlaceNewObject(a.ed, doc::KindLabel, 0, 0);
         a.ed.current()->Caption = QStringLiteral("张三");
     });
     ASSERT_EQ(opened.size(), 1u);

@@ -59,7 +59,7 @@ void placeText(frmDesign& w)
     w.editor().edit.DownLeft = 600;
     w.editor().edit.DownTop = 300;
     w.card().markChanged();
-    canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
+    canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
     canvas::SaveUndo(w.editor(), 1, 1);
     w.editor().edit.EditState = canvas::StateIdle;
     w.UpdateCommandStates();

@@ -77,9 +77,9 @@ QStringList entries(const QMenu* menu, bool visibleOnly = false)
 // A text on the card, selected with its grips shown.
 doc::CardObject* selectedText(frmDesign& w)
 {
-    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
+    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
     w.editor().edit.addSingle();
-    canvas::ShowGrips(w.editor(), 0);
+    canvas::ShowGrips(w.editor());
     return o;
 }
 
@@ -572,7 +572,7 @@ TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
 TEST(DesignerCommands, TextPanelTakesTheSelectedText)
 {
     frmDesign w;
-    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0, 0);
+    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
     ASSERT_NE(o, nullptr);
     o->Caption = QStringLiteral("张经理");
     o->FontName = QStringLiteral("黑体");
@@ -593,7 +593,7 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
 
     // A shape is no text object.
-    doc::CardObject* s = canvas::PlaceNewObject(w.editor(), doc::KindShape, 0, 0, 0);
+    doc::CardObject* s = canvas::PlaceNewObject(w.editor(), doc::KindShape, 0, 0);
     ASSERT_NE(s, nullptr);
     w.editor().edit.addSingle();
     w.editor().edit.ObjKind = doc::KindShape;
@@ -835,7 +835,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
 TEST(DesignerExit, YesSavesTheCardThenCloses)
 {
     auto w = shownDesigner();
-    canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
+    canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
     w->card().markChanged();
     const QString path = testenv::tempDir() + QStringLiteral("/exit.kvx");
     testenv::prompts().answer(platform::vbYes);
@@ -897,7 +897,7 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         SCOPED_TRACE(c.what);
         testenv::reset();
         auto w = shownDesigner();
-        doc::CardObject* text = canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
+        doc::CardObject* text = canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
         text->Caption = QStringLiteral("张经理");
         w->card().CurFileName = path;
         w->card().markChanged();
@@ -946,7 +946,7 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         auto w = shownDesigner();
         QWidget other;
         other.show();
-        canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0, 0);
+        canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
         if (c.unsaved)
             w->card().markChanged();
         else

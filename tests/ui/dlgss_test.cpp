@@ -130,9 +130,6 @@ TEST(Dlgss, ColorResultAndForgottenCustomColours)
     EXPECT_EQ(CDlg.Color, 0x123456u);
     EXPECT_EQ(script.colorRequests, 2);
 
-    // There is no find dialog.
-    EXPECT_FALSE(CDlg.ShowFind());
-    EXPECT_EQ(script.colorRequests, 2);
     EXPECT_TRUE(script.fileRequests.empty());
 }
 
