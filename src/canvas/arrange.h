@@ -12,14 +12,15 @@
 // holds an object on the card. Each command that changes the card is one
 // undo step.
 #include "canvas/cardeditor.h"
+#include "platform/units.h"
 
 namespace canvas {
 
 // The size and nudge step: half a millimetre, 28.35 twips.
-inline constexpr double ArrangeStep = 56.7 / 2;
+inline constexpr double ArrangeStep = platform::TwipsPerMm / 2;
 // A line moved to the right edge (or, alone, to the bottom edge) stops this
 // far inside the card: 1 mm.
-inline constexpr double EdgeLineInset = 56.7;
+inline constexpr double EdgeLineInset = platform::TwipsPerMm;
 
 // 20..23 widen, narrow, heighten, lower a box object by one step (a side of
 // at most one step does not shrink; lines stay); 24..27 move boxes and lines

@@ -30,7 +30,12 @@ int menuKind(const doc::CardObject& o)
 
 int sectionOf(const doc::CardObject& o) { return o.Tag.toInt(); }
 
-double rulerMm(double twips, double offset) { return twips / platform::TwipsPerMm + offset; }
+// The card's corner on the rulers, in millimetres: the top ruler starts
+// 8 mm left of the card, the left ruler 4 mm above it.
+constexpr double RulerLeftOffsetMm = 8, RulerTopOffsetMm = 4;
+// A card position on the top ruler (x) and on the left ruler (y).
+double rulerX(double twips) { return twips / platform::TwipsPerMm + RulerLeftOffsetMm; }
+double rulerY(double twips) { return twips / platform::TwipsPerMm + RulerTopOffsetMm; }
 
 // With 自动大小 ticked a text takes the box its caption needs: a box that
 // changes is a change of the card (in a step of its own when `ownStep`,
@@ -197,7 +202,7 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
 void CardEditor::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, float x, float y)
 {
     EditingState& s = edit;
-    pointerArrowsTo(rulerMm(x, 8), rulerMm(y, 4));
+    pointerArrowsTo(rulerX(x), rulerY(y));
     if (!s.ObjMouseDown) {
         if (const int k = gripAt(s, x, y); k >= 0 && s.CurSection == CardSection) {
             s.CurGrip = qint16(k);
@@ -522,8 +527,8 @@ void CardEditor::ShowGuides()
     s.GuideLeft = s.SelectBox.Left;
     s.GuideTop = s.SelectBox.Top + s.SelectBox.Height - 30;
     s.OutlineArrowsVisible = true;
-    s.OutlineArrowX = rulerMm(s.GuideLeft, 8);
-    s.OutlineArrowY = rulerMm(s.GuideTop, 4);
+    s.OutlineArrowX = rulerX(s.GuideLeft);
+    s.OutlineArrowY = rulerY(s.GuideTop);
     s.PointerArrowsVisible = false;
     if (hooks)
         hooks->RulerArrowsChanged();
@@ -540,7 +545,7 @@ void CardEditor::HideGuides()
 void CardEditor::ydyd(const doc::ObjRef& obj)
 {
     if (const doc::CardObject* o = card.object(obj))
-        pointerArrowsTo(rulerMm(double(o->Left) + edit.HoverX, 8), rulerMm(double(o->Top) + edit.HoverY, 4));
+        pointerArrowsTo(rulerX(double(o->Left) + edit.HoverX), rulerY(double(o->Top) + edit.HoverY));
 }
 
 void CardEditor::pointerArrowsTo(double x, double y)

@@ -6,13 +6,14 @@
 // paste. A cut object is hidden, not unloaded, so that it can serve as a
 // source; once the clipboard no longer holds it, the purge unloads it.
 #include "canvas/cardeditor.h"
+#include "platform/units.h"
 
 #include <vector>
 
 namespace canvas {
 
 // Line copies stand this far right of and below their source (1 mm).
-inline constexpr float PastedLineOffset = 56.7f;
+inline constexpr float PastedLineOffset = float(platform::TwipsPerMm);
 
 // Whether Paste has something to paste: a held object is still loaded.
 bool ClipFull(const EditingState& s, const doc::CardDocument& card);

@@ -157,7 +157,7 @@ void CardFiles::OpenCard()
     if (!readCardInto(path))
         return;
     const int k = doc::FindRecentFile(doc::recentFiles(), path);
-    if (k > 9)
+    if (k == doc::NotListed)
         doc::AddRecentFile(path);
     else
         doc::UpdateRecentFiles(k);

@@ -48,10 +48,11 @@ QString readoutPart(int tenths)
            + QStringLiteral("%1").arg(frac, 2, 10, QLatin1Char('0'));
 }
 
-bool isPresetText(const QString& t)
-{
-    return t == QLatin1String("850") || t == QLatin1String("540") || t == QLatin1String("900");
-}
+// The preset sizes as the boxes show them, in 0.1 mm: the long side of the
+// standard card and of the narrow one, and the short side of both.
+constexpr QLatin1String StandardLong("900"), NarrowLong("850"), ShortSide("540");
+
+bool isPresetText(const QString& t) { return t == NarrowLong || t == ShortSide || t == StandardLong; }
 
 // The swap icon: a portrait and a landscape card with a turning arrow.
 QPixmap swapPixmap()
@@ -94,11 +95,11 @@ void Dialog2Preview::setShapeSize(int shape, float widthTw, float heightTw)
 void Dialog2Preview::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, Shape == 4);
+    p.setRenderHint(QPainter::Antialiasing, Shape == doc::ShapeRoundedRectangle);
     p.setPen(QPen(QColor(0, 0, 255), 1));
     p.setBrush(Qt::NoBrush);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (Shape == 4) {
+    if (Shape == doc::ShapeRoundedRectangle) {
         const double radius = std::min(r.width(), r.height()) / 4.0;
         p.drawRoundedRect(r, radius, radius);
     } else {
@@ -212,16 +213,16 @@ void Dialog2::Form_Load()
     IsLandscape = boxValue(0) > boxValue(1);
 
     const QString w = Text3[0]->text(), h = Text3[1]->text();
-    if (w == QLatin1String("900") && h == QLatin1String("540")) {
+    if (w == StandardLong && h == ShortSide) {
         IsLandscape = true;
         selectOption(0);
-    } else if (w == QLatin1String("850") && h == QLatin1String("540")) {
+    } else if (w == NarrowLong && h == ShortSide) {
         IsLandscape = true;
         selectOption(1);
-    } else if (w == QLatin1String("540") && h == QLatin1String("900")) {
+    } else if (w == ShortSide && h == StandardLong) {
         IsLandscape = false;
         selectOption(0);
-    } else if (w == QLatin1String("540") && h == QLatin1String("850")) {
+    } else if (w == ShortSide && h == NarrowLong) {
         IsLandscape = false;
         selectOption(1);
     }
@@ -261,13 +262,13 @@ void Dialog2::EnableSizeBoxes(bool enabled)
 void Dialog2::ShowSizePreview(int style)
 {
     switch (style) {
-    case 1: Shape1->setShapeSize(0, 615, 345); break;
-    case 2: Shape1->setShapeSize(0, 345, 615); break;
-    case 3: Shape1->setShapeSize(4, 525, 345); break;
-    case 4: Shape1->setShapeSize(4, 345, 525); break;
+    case PreviewStandardLandscape: Shape1->setShapeSize(doc::ShapeRectangle, 615, 345); break;
+    case PreviewStandardPortrait: Shape1->setShapeSize(doc::ShapeRectangle, 345, 615); break;
+    case PreviewNarrowLandscape: Shape1->setShapeSize(doc::ShapeRoundedRectangle, 525, 345); break;
+    case PreviewNarrowPortrait: Shape1->setShapeSize(doc::ShapeRoundedRectangle, 345, 525); break;
     default: break;
     }
-    const bool shown = style != 5;
+    const bool shown = style != PreviewCustom;
     Shape1->setVisible(shown);
     Label1->setVisible(shown);
 }
@@ -277,22 +278,22 @@ void Dialog2::Option1_Click(int Index)
     switch (Index) {
     case 0:
         if (Option1[0]->isChecked()) {
-            Text3[0]->setText(IsLandscape ? QStringLiteral("900") : QStringLiteral("540"));
-            Text3[1]->setText(IsLandscape ? QStringLiteral("540") : QStringLiteral("900"));
-            ShowSizePreview(IsLandscape ? 1 : 2);
+            Text3[0]->setText(IsLandscape ? QString(StandardLong) : QString(ShortSide));
+            Text3[1]->setText(IsLandscape ? QString(ShortSide) : QString(StandardLong));
+            ShowSizePreview(IsLandscape ? PreviewStandardLandscape : PreviewStandardPortrait);
         }
         EnableSizeBoxes(false);
         break;
     case 1:
         if (Option1[1]->isChecked()) {
-            Text3[0]->setText(IsLandscape ? QStringLiteral("850") : QStringLiteral("540"));
-            Text3[1]->setText(IsLandscape ? QStringLiteral("540") : QStringLiteral("850"));
-            ShowSizePreview(IsLandscape ? 3 : 4);
+            Text3[0]->setText(IsLandscape ? QString(NarrowLong) : QString(ShortSide));
+            Text3[1]->setText(IsLandscape ? QString(ShortSide) : QString(NarrowLong));
+            ShowSizePreview(IsLandscape ? PreviewNarrowLandscape : PreviewNarrowPortrait);
         }
         EnableSizeBoxes(false);
         break;
     case 2:
-        ShowSizePreview(5);
+        ShowSizePreview(PreviewCustom);
         EnableSizeBoxes(true);
         // While the dialog is still opening it cannot take the focus.
         if (!loading_)
@@ -310,14 +311,14 @@ void Dialog2::Image1_Click()
     Text3[1]->setText(w);
 
     const QString nw = Text3[0]->text(), nh = Text3[1]->text();
-    if (nw == QLatin1String("900") && nh == QLatin1String("540") && Option1[0]->isChecked())
-        ShowSizePreview(1);
-    else if (nw == QLatin1String("850") && nh == QLatin1String("540") && Option1[1]->isChecked())
-        ShowSizePreview(3);
-    else if (nw == QLatin1String("540") && nh == QLatin1String("900") && Option1[0]->isChecked())
-        ShowSizePreview(2);
-    else if (nw == QLatin1String("540") && nh == QLatin1String("850") && Option1[1]->isChecked())
-        ShowSizePreview(4);
+    if (nw == StandardLong && nh == ShortSide && Option1[0]->isChecked())
+        ShowSizePreview(PreviewStandardLandscape);
+    else if (nw == NarrowLong && nh == ShortSide && Option1[1]->isChecked())
+        ShowSizePreview(PreviewNarrowLandscape);
+    else if (nw == ShortSide && nh == StandardLong && Option1[0]->isChecked())
+        ShowSizePreview(PreviewStandardPortrait);
+    else if (nw == ShortSide && nh == NarrowLong && Option1[1]->isChecked())
+        ShowSizePreview(PreviewNarrowPortrait);
     if (!isPresetText(Text3[0]->text()))
         selectOption(2);
     if (!isPresetText(Text3[1]->text()))

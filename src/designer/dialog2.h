@@ -30,12 +30,13 @@ inline constexpr int MaxTenthMm = 9999;
 
 namespace designer {
 
-// The preview shape beside "预示：": a rectangle (Shape 0) or a rounded
-// rectangle (Shape 4), drawn with a blue border. Its size is kept in twips.
+// The preview shape beside "预示：": a rectangle (doc::ShapeRectangle) or a
+// rounded rectangle (doc::ShapeRoundedRectangle), drawn with a blue border.
+// Its size is kept in twips.
 class Dialog2Preview : public QWidget {
 public:
     explicit Dialog2Preview(QWidget* parent = nullptr);
-    int Shape = 0;
+    int Shape = doc::ShapeRectangle;
     float WidthTw = 615, HeightTw = 345;
     void setShapeSize(int shape, float widthTw, float heightTw);
 
@@ -80,7 +81,15 @@ public:
     bool IsLandscape = false;
 
     void EnableSizeBoxes(bool enabled);
-    void ShowSizePreview(int style); // 1..5
+    // The card outline beside the presets, by the preset shown.
+    enum SizePreview : int {
+        PreviewStandardLandscape = 1, // 90 x 54 mm
+        PreviewStandardPortrait = 2,
+        PreviewNarrowLandscape = 3,   // 85 x 54 mm
+        PreviewNarrowPortrait = 4,
+        PreviewCustom = 5,            // none: a size of the user's own
+    };
+    void ShowSizePreview(int style);
 
     // Handlers.
     void Option1_Click(int Index);

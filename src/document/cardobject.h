@@ -36,6 +36,50 @@ QString arrayNameOfKind(int kind);
 
 inline constexpr int MaxElementIndex = 32767; // 16-bit indexes and counters
 
+// The codes of the style properties, as the card file stores them.
+// Shape: the outline of a shape object.
+enum ShapeKind : qint16 {
+    ShapeRectangle = 0,
+    ShapeSquare = 1,
+    ShapeOval = 2,
+    ShapeCircle = 3,
+    ShapeRoundedRectangle = 4,
+    ShapeRoundedSquare = 5,
+};
+// FillStyle: how a shape's inside is filled with FillColor.
+enum FillStyleCode : qint16 {
+    FillSolid = 0,
+    FillTransparent = 1,
+    FillHorizontalLines = 2,
+    FillVerticalLines = 3,
+    FillUpwardDiagonal = 4,   // "/"
+    FillDownwardDiagonal = 5, // "\"
+    FillCross = 6,
+    FillDiagonalCross = 7,
+};
+// BorderStyle: a label's or an image's frame (none or single), a shape's
+// border or a line's pen.
+enum BorderStyleCode : qint32 {
+    BorderNone = 0, // transparent on a shape or a line
+    BorderSolid = 1, // single on a label or an image
+    BorderDash = 2,
+    BorderDot = 3,
+    BorderDashDot = 4,
+    BorderDashDotDot = 5,
+    BorderInsideSolid = 6,
+};
+// BackStyle: whether BackColor fills the box.
+enum BackStyleCode : qint16 {
+    BackTransparent = 0,
+    BackOpaque = 1,
+};
+// Alignment: how a label's lines sit in its box.
+enum TextAlignment : qint32 {
+    TextLeft = 0,
+    TextRight = 1,
+    TextCentre = 2,
+};
+
 struct CardObject {
     ObjectKind Kind = KindNone; // the kind of the array the object belongs to
     int Index = 0;
@@ -57,24 +101,23 @@ struct CardObject {
     float FontSize = 8.25f;
     bool FontBold = false, FontItalic = false, FontUnderline = false;
     quint32 ForeColor = 0;
-    qint32 Alignment = 0; // 0 left, 1 right, 2 centre
+    qint32 Alignment = TextLeft; // TextAlignment
     bool AutoSize = false;
     bool WordWrap = false;
 
     // Label and shape.
     quint32 BackColor = 0x00FFFFFF;
-    qint16 BackStyle = 1; // 0 transparent, 1 opaque
+    qint16 BackStyle = BackOpaque; // BackStyleCode
 
-    // Label and image (0 none, 1 single); shape and line (0 transparent, 1 solid, 2 dash, 3 dot,
-    // 4 dash-dot, 5 dash-dot-dot, 6 inside solid).
-    qint32 BorderStyle = 0;
+    // Label and image: BorderNone or BorderSolid; shape and line: any BorderStyleCode.
+    qint32 BorderStyle = BorderNone;
     qint16 BorderWidth = 1;
     quint32 BorderColor = 0;
 
     // Shape.
-    qint16 FillStyle = 1;  // 0 solid, 1 transparent, 2..7 hatch patterns
+    qint16 FillStyle = FillTransparent; // FillStyleCode
     quint32 FillColor = 0;
-    qint16 Shape = 0;      // 0 rectangle, 1 square, 2 ellipse, 3 circle, 4 rounded rectangle, 5 rounded square
+    qint16 Shape = ShapeRectangle; // ShapeKind
 
     // Image.
     doc::Picture Picture; // the kept file bytes of an undecoded logo go with it

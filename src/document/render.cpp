@@ -28,9 +28,12 @@ int penPixels(qint16 borderWidth) { return std::clamp<int>(borderWidth, 1, MaxBo
 QPen stylePen(quint32 bgr, int style, int widthPx, Qt::PenCapStyle solidCap, Qt::PenJoinStyle join)
 {
     QPen pen(colour(bgr), widthPx * Px, Qt::SolidLine, solidCap, join);
-    if (widthPx == 1 && style >= 2 && style <= 5) {
+    if (widthPx == 1 && style >= BorderDash && style <= BorderDashDotDot) {
         static const QList<qreal> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
-        pen.setDashPattern(style == 2 ? dash : style == 3 ? dot : style == 4 ? dashDot : dashDotDot);
+        pen.setDashPattern(style == BorderDash      ? dash
+                           : style == BorderDot     ? dot
+                           : style == BorderDashDot ? dashDot
+                                                    : dashDotDot);
         pen.setCapStyle(Qt::FlatCap);
     }
     return pen;
@@ -45,7 +48,7 @@ bool shows(const QRectF& box, const QRectF& visible, double margin = 0)
     return box.adjusted(-m, -m, m, m).intersects(visible);
 }
 
-// A one-pixel frame just inside a box (label and image BorderStyle 1).
+// A one-pixel frame just inside a box (a label's or an image's BorderSolid).
 void paintSingleBorder(QPainter& p, const QRectF& box, const QColor& c)
 {
     p.save();
@@ -166,10 +169,10 @@ void paintLabel(QPainter& p, const CardObject& o, const QRectF& visible)
         !shows(box, visible, InkReach * cardTextPixels(double(o.FontSize)) * Px))
         return;
     p.save();
-    if (o.BackStyle != 0)
+    if (o.BackStyle != BackTransparent)
         p.fillRect(box, colour(o.BackColor));
     double inset = 0;
-    if (o.BorderStyle == 1) {
+    if (o.BorderStyle == BorderSolid) {
         paintSingleBorder(p, box, Qt::black);
         inset = 1;
     }
@@ -195,9 +198,9 @@ void paintLabel(QPainter& p, const CardObject& o, const QRectF& visible)
     for (size_t i = 0; text.line(i, &line); ++i) {
         if (!line.isEmpty() && baseline - ascent + lineHeight >= shownTop) {
             double x = inner.left();
-            if (o.Alignment == 1)
+            if (o.Alignment == TextRight)
                 x = inner.right() - text.width(i, line);
-            else if (o.Alignment == 2)
+            else if (o.Alignment == TextCentre)
                 x = inner.left() + (inner.width() - text.width(i, line)) / 2;
             p.drawText(QPointF(x, baseline), line);
         }
@@ -223,7 +226,7 @@ void paintImage(QPainter& p, const CardObject& o, const QRectF& visible)
             p.drawImage(QRectF(box.left(), box.top(), o.Picture.width() * Px, o.Picture.height() * Px), o.Picture);
         }
     }
-    if (o.BorderStyle == 1)
+    if (o.BorderStyle == BorderSolid)
         paintSingleBorder(p, box, Qt::black);
     p.restore();
 }
@@ -232,12 +235,12 @@ QPainterPath shapePath(int kind, const QRectF& r)
 {
     QPainterPath path;
     switch (kind) {
-    case 2:
-    case 3:
+    case ShapeOval:
+    case ShapeCircle:
         path.addEllipse(r);
         break;
-    case 4:
-    case 5: {
+    case ShapeRoundedRectangle:
+    case ShapeRoundedSquare: {
         const double radius = shapeCornerRadius(r);
         path.addRoundedRect(r, radius, radius);
         break;
@@ -249,16 +252,16 @@ QPainterPath shapePath(int kind, const QRectF& r)
     return path;
 }
 
-// Hatch lines of fill styles 2..7 over `frame`, one pixel wide, every 8
+// Hatch lines of the hatched fill styles over `frame`, one pixel wide, every 8
 // pixels, aligned to the card's corner so neighbouring shapes match. Only
 // the lines crossing `shown` (within `frame`) are drawn, each from one side
 // of `frame` to the other, so that a line is the same line whatever shows.
 void paintHatch(QPainter& p, int fillStyle, const QRectF& frame, const QRectF& shown, const QColor& c)
 {
-    const bool horizontal = fillStyle == 2 || fillStyle == 6;
-    const bool vertical = fillStyle == 3 || fillStyle == 6;
-    const bool up = fillStyle == 4 || fillStyle == 7;   // "/"
-    const bool down = fillStyle == 5 || fillStyle == 7; // "\"
+    const bool horizontal = fillStyle == FillHorizontalLines || fillStyle == FillCross;
+    const bool vertical = fillStyle == FillVerticalLines || fillStyle == FillCross;
+    const bool up = fillStyle == FillUpwardDiagonal || fillStyle == FillDiagonalCross;     // "/"
+    const bool down = fillStyle == FillDownwardDiagonal || fillStyle == FillDiagonalCross; // "\"
     p.setPen(QPen(c, Px, Qt::SolidLine, Qt::FlatCap));
     const auto grid = [](double v) { return std::floor(v / HatchStep) * HatchStep; };
     // The ends of every line.
@@ -288,22 +291,22 @@ void paintShape(QPainter& p, const CardObject& o, const QRectF& visible, const Q
     const QRectF r = shapeRect(o);
     if (!(r.width() > 0 && r.height() > 0) || !shows(r, visible))
         return;
-    const bool curved = o.Shape >= 2 && o.Shape <= 5;
+    const bool curved = o.Shape >= ShapeOval && o.Shape <= ShapeRoundedSquare;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, curved);
     const QPainterPath path = shapePath(o.Shape, r);
-    if (o.BackStyle != 0)
+    if (o.BackStyle != BackTransparent)
         p.fillPath(path, colour(o.BackColor));
-    if (o.FillStyle == 0) {
+    if (o.FillStyle == FillSolid) {
         p.fillPath(path, colour(o.FillColor));
-    } else if (o.FillStyle >= 2 && o.FillStyle <= 7) {
+    } else if (o.FillStyle >= FillHorizontalLines && o.FillStyle <= FillDiagonalCross) {
         p.save();
         p.setClipPath(path, Qt::IntersectClip);
         p.setRenderHint(QPainter::Antialiasing, false);
         paintHatch(p, o.FillStyle, r.intersected(card), r.intersected(visible), colour(o.FillColor));
         p.restore();
     }
-    if (o.BorderStyle >= 1 && o.BorderStyle <= 6) {
+    if (o.BorderStyle >= BorderSolid && o.BorderStyle <= BorderInsideSolid) {
         // The whole border lies inside the shape's box.
         const int w = penPixels(o.BorderWidth);
         const double half = std::min(w * Px, std::min(r.width(), r.height())) / 2;
@@ -312,7 +315,7 @@ void paintShape(QPainter& p, const CardObject& o, const QRectF& visible, const Q
         p.setBrush(Qt::NoBrush);
         if (pr.width() <= 0 || pr.height() <= 0)
             p.fillPath(path, colour(o.BorderColor));
-        else if (o.Shape == 4 || o.Shape == 5) {
+        else if (o.Shape == ShapeRoundedRectangle || o.Shape == ShapeRoundedSquare) {
             const double radius = std::max(0.0, shapeCornerRadius(r) - half);
             p.drawRoundedRect(pr, radius, radius);
         } else if (curved)
@@ -325,7 +328,7 @@ void paintShape(QPainter& p, const CardObject& o, const QRectF& visible, const Q
 
 void paintLine(QPainter& p, const CardObject& o, const QRectF& visible)
 {
-    if (o.BorderStyle < 1 || o.BorderStyle > 6)
+    if (o.BorderStyle < BorderSolid || o.BorderStyle > BorderInsideSolid)
         return;
     const QPointF a(o.X1, o.Y1), b(o.X2, o.Y2);
     const int w = penPixels(o.BorderWidth);
@@ -353,7 +356,7 @@ void paintFeedback(QPainter& p, const SelectionFeedback& f)
     p.drawRects(f.marks.data(), int(f.marks.size()));
     // The dotted frame.
     if (f.frame.width() > 0 && f.frame.height() > 0) {
-        p.setPen(stylePen(0, 3, 1, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(stylePen(0, BorderDot, 1, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(f.frame.adjusted(Px / 2, Px / 2, -Px / 2, -Px / 2));
     }
     // Grips: opaque squares in the grip colour.
@@ -377,7 +380,7 @@ void paintFeedback(QPainter& p, const SelectionFeedback& f)
 QRectF shapeRect(const CardObject& o)
 {
     QRectF r(o.Left, o.Top, o.Width, o.Height);
-    if (o.Shape == 1 || o.Shape == 3 || o.Shape == 5) {
+    if (o.Shape == ShapeSquare || o.Shape == ShapeCircle || o.Shape == ShapeRoundedSquare) {
         const double side = std::min(r.width(), r.height());
         r = QRectF(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
     }

@@ -43,7 +43,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         card.CardPicture = doc::Picture{};
         card.CardBackColor = c;
         e.edit.GuideColorH = e.edit.GuideColorV = platform::ysqf(c);
-        fx.swatches[3] = c;
+        fx.swatches[SwatchCardBack] = c;
         fx.cardChanged = true;
         card.markChanged();
         e.changed();
@@ -51,7 +51,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     case PickGradStart:
     case PickGradEnd:
         (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
-        fx.swatches[code == PickGradStart ? 6 : 7] = c;
+        fx.swatches[code == PickGradStart ? SwatchGradStart : SwatchGradEnd] = c;
         card.CardPicture = doc::Picture{};
         fx.cardChanged = true;
         fx.gradientChanged = true;
@@ -72,14 +72,14 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
 
     // The column "always".
     if (code == PickTextBack) {
-        card.DefFillFmt.BackStyle = 1;
+        card.DefFillFmt.BackStyle = doc::BackOpaque;
         card.DefFillFmt.BackColor = c;
     } else if (code == PickBorderColor) {
         fx.borderSampleSolid = true;
         card.DefLineFmt.BorderColor = c;
     } else if (code == PickFillColor) {
         fx.fillSample = c;
-        card.DefFillFmt.BackStyle = 1;
+        card.DefFillFmt.BackStyle = doc::BackOpaque;
         card.DefFillFmt.BackColor = c;
     }
 
@@ -98,28 +98,28 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
             o->ForeColor = c;
             card.DefTextFmt.ForeColor = c;
             if (single)
-                fx.swatches[0] = c;
+                fx.swatches[SwatchTextColor] = c;
             break;
         case PickTextBack:
-            o->BackStyle = 1;
+            o->BackStyle = doc::BackOpaque;
             o->BackColor = c;
-            fx.swatches[5] = c;
+            fx.swatches[SwatchTextBack] = c;
             break;
         case PickBlockColor:
             o->BackColor = c;
-            fx.swatches[4] = c;
+            fx.swatches[SwatchBlockColor] = c;
             break;
         case PickBorderColor:
             o->BorderColor = c;
-            if (o->Type == doc::ControlType::Shape && o->BorderStyle == 0)
-                o->BorderStyle = 1;
-            fx.swatches[1] = c;
+            if (o->Type == doc::ControlType::Shape && o->BorderStyle == doc::BorderNone)
+                o->BorderStyle = doc::BorderSolid;
+            fx.swatches[SwatchBorderColor] = c;
             fx.borderSample = c;
             break;
         case PickFillColor:
-            o->BackStyle = 1;
+            o->BackStyle = doc::BackOpaque;
             o->BackColor = c;
-            fx.swatches[2] = c;
+            fx.swatches[SwatchFillColor] = c;
             break;
         default: break;
         }

@@ -25,6 +25,18 @@ enum PickTarget : int {
 };
 bool isPickTarget(int code);
 
+// The colour swatches Picture3(index) of the panels, by what they show.
+enum Swatch : int {
+    SwatchTextColor = 0,
+    SwatchBorderColor = 1,
+    SwatchFillColor = 2,
+    SwatchCardBack = 3,
+    SwatchBlockColor = 4,
+    SwatchTextBack = 5,
+    SwatchGradStart = 6,
+    SwatchGradEnd = 7,
+};
+
 // The three ways a colour arrives; they differ in the undo steps, in whether
 // "内部透明" holds the fill back, and in what the panel shows.
 enum class ColorSource { Palette, Swatch, ScreenPicker };
@@ -40,8 +52,8 @@ struct GradientColors {
 
 // What the panels show after a row was applied.
 struct ColorEffects {
-    std::map<int, quint32> swatches;        // Picture3(index) takes the colour
-    bool borderSampleSolid = false;         // Shape1: BorderStyle 1, BorderWidth 2
+    std::map<int, quint32> swatches;        // Picture3(Swatch) takes the colour
+    bool borderSampleSolid = false;         // Shape1: BorderSolid, BorderWidth 2
     std::optional<quint32> borderSample;    // Shape1.BorderColor
     std::optional<quint32> fillSample;      // Shape2: no pattern, this BackColor
     bool objectsChanged = false;

@@ -180,10 +180,10 @@ bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 bac
 {
     bool took = false;
     auto apply = [&](doc::CardObject& o) {
-        o.BackStyle = transparent ? 0 : 1;
+        o.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
         if (!transparent)
             o.BackColor = backColour;
-        e.card.DefTextFmt.BackStyle = transparent ? 0 : 1;
+        e.card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
         e.card.markChanged();
         took = true;
     };
@@ -205,7 +205,7 @@ bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
     bool took = false;
     for (doc::CardObject* o : targetsOf(e, Takes::Shapes)) {
         o->BackStyle = qint16(backStyle);
-        if (backStyle == 1)
+        if (backStyle == doc::BackOpaque)
             o->BackColor = fillColour;
         took = true;
     }
@@ -215,9 +215,9 @@ bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
 bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillColour)
 {
     saveUndo(e);
-    const bool took = SetShapeFill(e, transparent ? 0 : 1, fillColour);
+    const bool took = SetShapeFill(e, transparent ? doc::BackTransparent : doc::BackOpaque, fillColour);
     if (!transparent)
-        e.card.DefFillFmt.BackStyle = 1;
+        e.card.DefFillFmt.BackStyle = doc::BackOpaque;
     e.card.markChanged();
     e.changed();
     return took;
@@ -236,7 +236,7 @@ void SetShapeKind(canvas::CardEditor& e, int shapeValue)
 void SetLineStyle(canvas::CardEditor& e, int listIndex)
 {
     listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.StyleIndex = qint16(listIndex); },
-             [&](doc::CardObject& o) { o.BorderStyle = listIndex + 1; });
+             [&](doc::CardObject& o) { o.BorderStyle = doc::BorderSolid + listIndex; });
 }
 
 void SetLineWidth(canvas::CardEditor& e, int listIndex)

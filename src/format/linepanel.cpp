@@ -46,10 +46,10 @@ LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 
                                           "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
     widths.assign(std::begin(numbers), std::end(numbers));
     const List lists[] = {
-        {0, 3630, 16, "外观形状", 330, 3960, "外观形状", {"长方形", "正方形", "椭圆", "圆", "圆角长方形", "圆角正方形"}},
-        {1, 4440, 15, "线条样式", 330, 4830, "线条样式", {"实线", "虚线", "点线", "点划线", "双点划线"}},
-        {2, 5340, 17, "线条粗细", 330, 5700, "线条粗细", widths},
-        {3, 6210, 0, "填充样式", 270, 6600, "填充样式",
+        {ShapeKindList, 3630, 16, "外观形状", 330, 3960, "外观形状", {"长方形", "正方形", "椭圆", "圆", "圆角长方形", "圆角正方形"}},
+        {LineStyleList, 4440, 15, "线条样式", 330, 4830, "线条样式", {"实线", "虚线", "点线", "点划线", "双点划线"}},
+        {LineWidthList, 5340, 17, "线条粗细", 330, 5700, "线条粗细", widths},
+        {FillStyleList, 6210, 0, "填充样式", 270, 6600, "填充样式",
          {"实线", "透明", "水平直线", "垂直直线", "上斜对角线", "下斜对角线", "十字线", "交叉对角线"}},
     };
     for (const List& l : lists) {
@@ -87,15 +87,15 @@ void LinePanel::Combo3_Click(int Index)
     if (i < 0)
         return;
     switch (Index) {
-    case 0: SetShapeKind(editor(), i); break;
-    case 1:
-        Shape1->BorderStyle = 1;
+    case ShapeKindList: SetShapeKind(editor(), i); break;
+    case LineStyleList:
+        Shape1->BorderStyle = doc::BorderSolid;
         Shape1->BorderWidth = 2;
         Shape1->refresh();
         SetLineStyle(editor(), i);
         break;
-    case 2: SetLineWidth(editor(), i); break;
-    case 3: SetFillStyle(editor(), i); break;
+    case LineWidthList: SetLineWidth(editor(), i); break;
+    case FillStyleList: SetFillStyle(editor(), i); break;
     default: return;
     }
     focusCard();

@@ -284,7 +284,7 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
             s->setBackColor(c);
     ShapeSample* Shape1 = line->Shape1;
     if (fx.borderSampleSolid) {
-        Shape1->BorderStyle = 1;
+        Shape1->BorderStyle = doc::BorderSolid;
         Shape1->BorderWidth = 2;
     }
     if (fx.borderSample)

@@ -154,7 +154,15 @@ public:
     QRadioButton* Option4_1 = nullptr;  // "填充色": fill colour
     ShapeSample* Shape1 = nullptr;      // border sample
     ShapeSample* Shape2 = nullptr;      // fill sample
-    std::array<QComboBox*, 4> Combo3{}; // shape kind, line style, line width, fill style
+    // The lists of Combo3, by index; each list's index is the code it sets
+    // (the line styles start at the solid line).
+    enum Combo3List : int {
+        ShapeKindList = 0,
+        LineStyleList = 1,
+        LineWidthList = 2,
+        FillStyleList = 3,
+    };
+    std::array<QComboBox*, 4> Combo3{};
 
     void Check4_Click();
     void Combo3_Click(int Index);

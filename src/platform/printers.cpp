@@ -2,6 +2,7 @@
 
 #include "platform/modules.h"
 #include "platform/shell.h"
+#include "platform/units.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -264,7 +265,7 @@ public:
         QPainter p;
         bool written = p.begin(&pdf);
         if (written) {
-            p.scale(dpi / 1440.0, dpi / 1440.0);
+            p.scale(dpi / TwipsPerInch, dpi / TwipsPerInch);
             paint(p, dpi);
             written = p.end();
         }
@@ -488,7 +489,7 @@ int ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
     page.fill(Qt::white);
     {
         QPainter p(&page);
-        p.scale(renderDpi / 1440.0, renderDpi / 1440.0);
+        p.scale(renderDpi / TwipsPerInch, renderDpi / TwipsPerInch);
         paint(p, renderDpi);
     }
     jobs.push_back(Job{job, page});

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 namespace platform {
+inline constexpr double TwipsPerInch = 1440.0;
 inline constexpr float TwipsPerPixel = 15.0f;
 inline constexpr double TwipsPerMm = 56.7;
 inline constexpr double TwipsPerTenthMm = 5.67;

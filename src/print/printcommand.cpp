@@ -18,7 +18,7 @@ namespace {
 // Null when the picture could not be made.
 QImage render(const doc::CardDocument& card, float width, float height, double dpi, bool withoutTexts = false)
 {
-    const double scale = dpi / 1440.0;
+    const double scale = dpi / platform::TwipsPerInch;
     const int w = std::max(1, saturateToInt(std::round(double(width) * scale)));
     const int h = std::max(1, saturateToInt(std::round(double(height) * scale)));
     QImage img(w, h, QImage::Format_RGB32);
@@ -43,14 +43,14 @@ CardSnapshots TakeCardSnapshots(const doc::CardDocument& card)
     // The card as the screen shows it: whole pixels of 15 twips.
     s.Width = platform::pxToTwips(platform::twipsToPx(card.CardWidth));
     s.Height = platform::pxToTwips(platform::twipsToPx(card.CardHeight));
-    s.CardSnapshot = render(card, s.Width, s.Height, 1440.0 / platform::TwipsPerPixel);
+    s.CardSnapshot = render(card, s.Width, s.Height, platform::TwipsPerInch / platform::TwipsPerPixel);
     return s;
 }
 
 QImage PrintPicture(const doc::CardDocument& card, float width, float height, bool withoutTexts)
 {
     double dpi = SnapshotDpi;
-    const double pixels = double(width) * double(height) * (dpi / 1440.0) * (dpi / 1440.0);
+    const double pixels = double(width) * double(height) * (dpi / platform::TwipsPerInch) * (dpi / platform::TwipsPerInch);
     if (pixels > double(PrintPicturePixels))
         dpi *= std::sqrt(double(PrintPicturePixels) / pixels);
     return render(card, width, height, dpi, withoutTexts);

@@ -18,7 +18,7 @@ namespace {
 // A solid black pen `pixels` printer pixels wide, in twips.
 QPen printerPen(int pixels, int dpi)
 {
-    QPen pen(Qt::black, double(pixels) * 1440.0 / double(std::max(1, dpi)));
+    QPen pen(Qt::black, double(pixels) * platform::TwipsPerInch / double(std::max(1, dpi)));
     pen.setCapStyle(Qt::FlatCap);
     return pen;
 }
