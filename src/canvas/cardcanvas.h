@@ -19,6 +19,20 @@
 // a gesture of its own. Whatever takes the pointer from the card during a
 // press (a modal window, a menu, the focus, a release that went elsewhere)
 // ends the press there as its release would.
+//
+// The pictures kept, and when each is made and let go:
+// - CardCanvas::image_: the card without the feedback, at the widget's
+//   pixel size and ratio. Made and painted whole at the first paint and
+//   whenever that size or ratio changes; otherwise kept for the canvas's
+//   life and painted anew only where a change lands (passes_, in slices).
+// - DragLayers (base and layers): cut at the next paint once the same
+//   objects have moved twice running and cutting is worth it
+//   (worthCutting); each part is painted where a step first needs it.
+//   Dropped by endLayers(): when the press ends (as above) or a key is
+//   released, when anything else changes (invalidate), or when the moves
+//   have stopped for SettleMs; what was painted from them, and where they may have left the
+//   picture inexact, is then painted anew into image_.
+// - ChangedArea holds no picture: only the pixels a change touches.
 #include "canvas/cardeditor.h"
 #include "canvas/changedarea.h"
 #include "canvas/draglayers.h"

@@ -115,12 +115,6 @@ CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
 
 namespace {
 
-// Serialises the file image little-endian: every byte but the pictures'
-// into memory, each string encoded once, and the pictures as references to
-// their images or bytes, put in their places when the image is written out.
-// The size is known before anything is written. The first failure (a value
-// the file cannot hold) sets the message; nothing is kept after it. Past
-// MaxCardFileBytes the bytes are only counted, for the message.
 // Little-endian values into room a Writer gave.
 class Fields {
 public:
@@ -146,6 +140,12 @@ private:
     char* p_;
 };
 
+// Serialises the file image little-endian: every byte but the pictures'
+// into memory, each string encoded once, and the pictures as references to
+// their images or bytes, put in their places when the image is written out.
+// The size is known before anything is written. The first failure (a value
+// the file cannot hold) sets the message; nothing is kept after it. Past
+// MaxCardFileBytes the bytes are only counted, for the message.
 class Writer {
 public:
     void i16(qint16 v) { fields(2, [&](Fields& f) { f.i16(v); }); }
