@@ -30,8 +30,8 @@
 //   (worthCutting); each part is painted where a step first needs it.
 //   Dropped by endLayers(): when the press ends (as above) or a key is
 //   released, when anything else changes (invalidate), or when the moves
-//   have stopped for SettleMs; what was painted from them, and where they may have left the
-//   picture inexact, is then painted anew into image_.
+//   have stopped for SettleMs; what was painted from them, and where they
+//   may have left the picture inexact, is then painted anew into image_.
 // - ChangedArea holds no picture: only the pixels a change touches.
 #include "canvas/cardeditor.h"
 #include "canvas/changedarea.h"
