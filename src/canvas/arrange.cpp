@@ -1,7 +1,6 @@
 #include "canvas/arrange.h"
 
 #include "canvas/selection.h"
-#include "canvas/undocommands.h"
 #include "ui/commandid.h"
 
 #include <algorithm>
@@ -47,37 +46,40 @@ struct Parts {
 };
 
 // Runs `rule` on the current object (single part) and on every member of the
-// multi-selection (multi part), each object once, in one undo step. `rule` changes one object
-// and says whether the command applies to it; each object it applies to
-// marks the card changed, and the single object then shows its frame and
-// grips. Ends with the multi-selection's handles redrawn.
+// multi-selection (multi part), each object once, as one edit. `rule` changes
+// one object and says whether the command applies to it; the card changed
+// when it applied to any, and the single object then shows its frame and
+// grips. Ends with the multi-selection's handles redrawn. With nothing
+// selected, or with `ownStep` false, the edit joins the step that is open.
 template <class Rule>
-void arrange(CardEditor& e, const Parts& parts, Rule rule)
+bool arrange(CardEditor& e, const Parts& parts, Rule rule)
 {
     EditingState& s = e.edit;
     const bool singlePart = parts.single && s.SingleSel();
-    if (parts.ownStep && (singlePart || s.MultiSel()))
-        SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    if (singlePart) {
-        if (CardObject* o = e.current(); o && rule(*o, false)) {
-            e.card.markChanged();
-            // A line has no box: its frame stays hidden, its grips show.
-            if (!o->isBox())
-                s.SelectBox.Visible = false;
-            else
-                ShowSelectBox(e);
-            ShowGrips(e);
+    const EditStep step = parts.ownStep && (singlePart || s.MultiSel()) ? EditStep::Own : EditStep::Joins;
+    return e.applyEdit(step, doc::UndoProperties, Shows::Moved, [&] {
+        bool changed = false;
+        if (singlePart) {
+            if (CardObject* o = e.current(); o && rule(*o, false)) {
+                changed = true;
+                // A line has no box: its frame stays hidden, its grips show.
+                if (!o->isBox())
+                    s.SelectBox.Visible = false;
+                else
+                    ShowSelectBox(e);
+                ShowGrips(e);
+            }
         }
-    }
-    if (s.MultiSel()) {
-        // The members as the command starts, but for the current object
-        // when the single part took it.
-        for (const doc::ObjRef& ref : s.SelList.refs())
-            if (CardObject* o = e.card.object(ref); o && !(singlePart && ref == s.CurrentCtl) && rule(*o, true))
-                e.card.markChanged();
-    }
-    ReHiliteObjects(e);
-    e.moved();
+        if (s.MultiSel()) {
+            // The members as the command starts, but for the current object
+            // when the single part took it.
+            for (const doc::ObjRef& ref : s.SelList.refs())
+                if (CardObject* o = e.card.object(ref); o && !(singlePart && ref == s.CurrentCtl) && rule(*o, true))
+                    changed = true;
+        }
+        ReHiliteObjects(e);
+        return changed;
+    });
 }
 
 // A side of at most one step does not shrink.
@@ -163,12 +165,12 @@ void CenterCommand(CardEditor& e, int command)
 }
 
 namespace {
-void sameSize(CardEditor& e, int command, bool ownStep)
+bool sameSize(CardEditor& e, int command, bool ownStep)
 {
     const EditingState& s = e.edit;
     const float side = command == CmdSameWidth ? single(double(s.RefRight) - s.RefLeft)
                                                : single(double(s.RefBottom) - s.RefTop);
-    arrange(e, Parts{.single = false, .ownStep = ownStep}, [&](CardObject& o, bool) {
+    return arrange(e, Parts{.single = false, .ownStep = ownStep}, [&](CardObject& o, bool) {
         if (!o.isBox())
             return false;
         (command == CmdSameWidth ? o.Width : o.Height) = side;
@@ -188,9 +190,10 @@ void SameBothSizesCommand(CardEditor& e)
 {
     if (!e.edit.MultiSel())
         return;
-    SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    sameSize(e, CmdSameWidth, false);
-    sameSize(e, CmdSameHeight, false);
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Moved, [&] {
+        const bool width = sameSize(e, CmdSameWidth, false);
+        return sameSize(e, CmdSameHeight, false) || width;
+    });
 }
 
 void MoveToEdgeCommand(CardEditor& e, int command)

@@ -7,9 +7,11 @@
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
 #include "document/textmetrics.h"
+#include "platform/modal.h"
 #include "platform/units.h"
 
 #include <cmath>
+#include <utility>
 
 namespace canvas {
 namespace {
@@ -54,10 +56,8 @@ void fitTicked(CardEditor& e, const doc::ObjRef& ref, bool ownStep)
             doc::SetAutoSizeFlag(e.card, e.undo, ref);
         return;
     }
-    if (ownStep)
-        SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    *o = std::move(fitted);
-    e.card.markChanged();
+    e.applyEdit(ownStep ? EditStep::Own : EditStep::Joins, doc::UndoProperties, Shows::Card,
+                [&] { *o = std::move(fitted); });
 }
 
 } // namespace
@@ -79,25 +79,81 @@ QString pointerStatus(float x, float y)
     return QStringLiteral("X:") + mm(x) + QStringLiteral("    ") + QStringLiteral("Y:") + mm(y);
 }
 
+CardEditor::~CardEditor()
+{
+    if (modalWatch_ >= 0)
+        platform::unwatchModalWindows(modalWatch_);
+}
+
+void CardEditor::beginEdit(EditStep step, doc::UndoAction action)
+{
+    if (step != EditStep::Joins)
+        doc::SaveUndo(card, undo, doc::UndoKindObjects, action);
+}
+
+void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
+{
+    if (changedCard)
+        card.markChanged();
+    if (step == EditStep::Own)
+        doc::CloseStep(card, undo);
+    if (shows == Shows::Card)
+        changed();
+    else
+        moved();
+    commandStates();
+}
+
 void CardEditor::changed()
 {
-    // The commands' states follow every change at once.
-    if (hooks) {
-        hooks->CardChanged();
-        hooks->UpdateCommandStates();
-    }
+    // The commands' states follow every change.
+    pending_.card = pending_.states = true;
+    if (!eventDepth_)
+        flush();
 }
 
 void CardEditor::moved()
 {
-    if (hooks)
-        hooks->CardAreaChanged();
+    pending_.area = true;
+    if (!eventDepth_)
+        flush();
 }
 
 void CardEditor::commandStates()
 {
-    if (hooks)
+    pending_.states = true;
+    if (!eventDepth_)
+        flush();
+}
+
+void CardEditor::flush()
+{
+    const Pending p = std::exchange(pending_, Pending{});
+    if (!hooks)
+        return;
+    // A repaint of the whole card shows what moved too.
+    if (p.card)
+        hooks->CardChanged();
+    else if (p.area)
+        hooks->CardAreaChanged();
+    if (p.states)
         hooks->UpdateCommandStates();
+}
+
+void CardEditor::beginEvent()
+{
+    // Watched from the outermost event on, after the canvas, so that a
+    // gesture the canvas ends before the window opens is in what it hears.
+    if (eventDepth_++ == 0)
+        modalWatch_ = platform::watchModalWindows([this] { flush(); });
+}
+
+void CardEditor::endEvent()
+{
+    if (eventDepth_ == 0 || --eventDepth_ > 0)
+        return;
+    platform::unwatchModalWindows(std::exchange(modalWatch_, -1));
+    flush();
 }
 
 void CardEditor::textFormat()
@@ -159,7 +215,7 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         break; // the first move places the object, in its own step
     case StateSizing:
         // A grip or a group handle: the selection stays and the drag resizes.
-        SaveUndo(*this, doc::UndoKindObjects, doc::UndoResized);
+        beginEdit(EditStep::Opens, doc::UndoResized);
         if (s.HoverGrip)
             s.CurrentCtl = s.EnumCtl;
         // A group resize follows the pointer from this press on, whatever
@@ -254,9 +310,12 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
             s.CurGrip = kind == doc::KindLine ? 1 : 2;
         // The step holds the new object as the whole gesture leaves it:
         // placed, sized by the drag, fitted at the release.
-        SaveUndo(*this, doc::UndoKindObjects, doc::UndoCreated);
-        if (const doc::CardObject* o = PlaceNewObject(*this, kind, x, y)) {
-            card.markChanged();
+        const doc::CardObject* o = nullptr;
+        applyEdit(EditStep::Opens, doc::UndoCreated, Shows::Card, [&] {
+            o = PlaceNewObject(*this, kind, x, y);
+            return o != nullptr;
+        });
+        if (o) {
             showPanel(panelOf(kind));
             if (kind == doc::KindBoundImg && hooks)
                 hooks->SetBlockSwatch(o->BackColor);
@@ -264,24 +323,27 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
         break;
     }
     case StateSizing:
-        card.markChanged();
-        if (s.SingleSel()) {
-            const doc::CardObject* o = current();
-            if (o && o->Type == doc::ControlType::Line)
-                DragLineEnd(*this, x, y);
-            else
-                ResizeByGrip(*this, x, y);
-        } else if (s.MultiSel()) {
-            s.SelectBox.Visible = false;
-            ResizeSelection(*this, x, y);
-        }
+        // The step the press opened takes the change in.
+        applyEdit(EditStep::Joins, doc::UndoResized, Shows::Moved, [&] {
+            if (s.SingleSel()) {
+                const doc::CardObject* o = current();
+                if (o && o->Type == doc::ControlType::Line)
+                    DragLineEnd(*this, x, y);
+                else
+                    ResizeByGrip(*this, x, y);
+            } else if (s.MultiSel()) {
+                s.SelectBox.Visible = false;
+                ResizeSelection(*this, x, y);
+            }
+        });
         break;
     case StateMoving:
-        card.markChanged();
-        if (s.MultiSel())
-            MoveSelection(*this, x, y);
-        else
-            MoveCurrent(*this, x, y);
+        applyEdit(EditStep::Joins, doc::UndoMoved, Shows::Moved, [&] {
+            if (s.MultiSel())
+                MoveSelection(*this, x, y);
+            else
+                MoveCurrent(*this, x, y);
+        });
         break;
     case StateRubberBand:
         DrawMarquee(*this, x, y);
@@ -311,8 +373,10 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         s.NewImgFlag = 0;
         if (s.NewFieldFlag) {
             const doc::CardObject* o = current();
-            if (o && o->LinkTimeout == doc::KindField && hooks)
+            if (o && o->LinkTimeout == doc::KindField && hooks) {
+                flush();
                 hooks->ShowSymbolPicker();
+            }
             s.NewFieldFlag = 0;
         } else if (s.NewBlockFlag) {
             s.NewBlockFlag = 0;
@@ -370,6 +434,8 @@ void CardEditor::ShowObjectMenu(int kind)
     } else if (s.SingleSel()) {
         ShowGrips(*this);
     }
+    // The menu's items take their states from what the event did so far.
+    flush();
     if (hooks)
         hooks->PopupObjectMenu(restack);
     s.ObjMouseDown = 0;
@@ -449,7 +515,7 @@ void CardEditor::DragSelection(float x, float y)
     s.EditState = StateMoving;
     if (s.SingleSel()) {
         if (!s.DragStarted) {
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
+            beginEdit(EditStep::Opens, doc::UndoMoved);
             ClearSelection(*this);
             s.DragStarted = -1;
         }
@@ -459,7 +525,7 @@ void CardEditor::DragSelection(float x, float y)
         ShowGuides();
     } else if (s.MultiSel()) {
         if (!s.DragStarted) {
-            SaveUndo(*this, doc::UndoKindObjects, doc::UndoMoved);
+            beginEdit(EditStep::Opens, doc::UndoMoved);
             s.DragStarted = -1;
         }
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
@@ -510,14 +576,13 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
             textFormat();
         ShowGrips(*this);
     }
-    if (moved)
-        card.markChanged();
     s.EditState = o->Kind == doc::KindField ? s.PrevEditState : StateOnObject;
     HideGuides();
     SetRefBox(*this);
     if (hooks)
         hooks->FocusCard();
-    changed();
+    // The drag's step, opened as it began, takes the object's place in.
+    endEdit(EditStep::Joins, moved, Shows::Card);
 }
 
 void CardEditor::ShowGuides()

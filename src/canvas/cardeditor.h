@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <Qt>
+#include <type_traits>
 
 namespace canvas {
 
@@ -57,9 +58,21 @@ public:
     virtual void FocusCard() {}
 };
 
+// What the window shows again after an edit: the whole card, or only what
+// moved (places, sizes, visibility, the selection's marks).
+enum class Shows { Card, Moved };
+
+// How an edit stands in the undo history.
+enum class EditStep {
+    Own,   // a step of its own, closed when the edit ends
+    Opens, // opens a step that the edits of the same gesture or typing join
+    Joins, // goes into the step an earlier event of its gesture or typing opened
+};
+
 class CardEditor {
 public:
     CardEditor(doc::CardDocument& card, doc::UndoHistory& undo) : card(card), undo(undo) {}
+    ~CardEditor();
     CardEditor(const CardEditor&) = delete;
     CardEditor& operator=(const CardEditor&) = delete;
 
@@ -76,13 +89,46 @@ public:
     doc::CardObject* current() { return card.object(edit.CurrentCtl); }
     const doc::CardObject* current() const { return card.object(edit.CurrentCtl); }
 
-    // Tell the window: the card or the selection changed (the editor's
-    // change notification: the window repaints and sets the commands'
-    // states); repaint what moved; enable the commands; show the text format.
+    // An edit of the card, the one way a command changes it: opens the
+    // edit's undo step (`step`, `action`), runs `apply`, marks the card
+    // changed when `apply` says it changed it (an `apply` that returns
+    // nothing always does), closes an own step and tells the window once
+    // (`shows`). An edit that changes nothing leaves no step behind.
+    // Returns whether the card changed.
+    template <class Apply>
+    bool applyEdit(EditStep step, doc::UndoAction action, Shows shows, Apply&& apply)
+    {
+        beginEdit(step, action);
+        bool changedCard = true;
+        if constexpr (std::is_void_v<std::invoke_result_t<Apply&>>)
+            apply();
+        else
+            changedCard = bool(apply());
+        endEdit(step, changedCard, shows);
+        return changedCard;
+    }
+    // The two halves of applyEdit, for an edit whose change comes in its
+    // own pieces (a gesture's press and release).
+    void beginEdit(EditStep step, doc::UndoAction action);
+    void endEdit(EditStep step, bool changedCard, Shows shows);
+
+    // Tell the window: the card or the selection changed (the window
+    // repaints and sets the commands' states); repaint what moved; enable
+    // the commands; show the text format. Inside an event the window
+    // hears of the first three once, as the scope ends.
     void changed();
     void moved();
     void commandStates();
     void textFormat();
+
+    // One user event (a key, a pointer event, a command) runs between
+    // beginEvent and endEvent, which may nest: what the window must do about
+    // the changes it makes is done once, as the outermost event ends, or
+    // before a modal window opens in it.
+    void beginEvent();
+    void endEvent();
+    // Tells the window now what the changes so far need.
+    void flush();
     void pointerChanged();
     void showPanel(int index);
 
@@ -131,6 +177,14 @@ public:
 
 private:
     void pointerArrowsTo(double x, double y);
+
+    // What the window has yet to hear of in the current event.
+    struct Pending {
+        bool card = false, area = false, states = false;
+    };
+    Pending pending_;
+    int eventDepth_ = 0;
+    int modalWatch_ = -1; // while a scope is open: flush before a modal window
 };
 
 // The status line's pointer read-out: "X:" and "Y:" in whole millimetres.

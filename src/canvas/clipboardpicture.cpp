@@ -24,11 +24,10 @@ void ClipboardPictureIntoLogos(CardEditor& e)
     }
     if (picture.isNull())
         return;
-    SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    for (doc::CardObject* o : logos)
-        o->Picture = picture;
-    e.card.markChanged();
-    e.changed();
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+        for (doc::CardObject* o : logos)
+            o->Picture = picture;
+    });
 }
 
 } // namespace canvas

@@ -39,7 +39,7 @@ void MoveCurrent(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     if (!s.DragStarted) {
-        SaveUndo(e, doc::UndoKindObjects, doc::UndoMoved);
+        e.beginEdit(EditStep::Opens, doc::UndoMoved);
         ClearSelection(e);
         s.DragStarted = -1;
     }
@@ -68,7 +68,7 @@ void MoveSelection(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     if (!s.DragStarted) {
-        SaveUndo(e, doc::UndoKindObjects, doc::UndoMoved);
+        e.beginEdit(EditStep::Opens, doc::UndoMoved);
         s.DragStarted = -1;
     }
     const doc::CardObject* current = e.current();

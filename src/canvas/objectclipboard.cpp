@@ -76,17 +76,17 @@ void CopyObjects(CardEditor& e)
 void CutObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
-    if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty()) {
-        SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-        for (const doc::ObjRef& ref : taken)
-            e.card.object(ref)->Visible = false;
-        e.edit.ClipList = std::move(taken);
-        if (e.hooks)
-            e.hooks->ResetPanels();
-    }
-    DeselectAll(e);
-    e.card.markChanged();
-    e.changed();
+    std::vector<doc::ObjRef> taken = selectedObjects(e);
+    e.applyEdit(taken.empty() ? EditStep::Joins : EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+        if (!taken.empty()) {
+            for (const doc::ObjRef& ref : taken)
+                e.card.object(ref)->Visible = false;
+            e.edit.ClipList = std::move(taken);
+            if (e.hooks)
+                e.hooks->ResetPanels();
+        }
+        DeselectAll(e);
+    });
 }
 
 std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
@@ -99,22 +99,21 @@ std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
     if (!RoomForObjects(e, held))
         return {};
     ClearSelection(e);
-    SaveUndo(e, doc::UndoKindObjects, doc::UndoCreated);
     std::vector<doc::ObjRef> pasted;
-    // A copy of a copy's source: the list may not change while it is read.
-    const std::vector<doc::ObjRef> sources = e.edit.ClipList;
-    for (const doc::ObjRef& ref : sources) {
-        const doc::CardObject* src = e.card.object(ref);
-        if (!src)
-            continue; // gone since it was copied (an undo of its creation)
-        if (const doc::CardObject* o = pasteCopy(e, *src)) {
-            pasted.push_back(doc::ObjRef{o->Kind, o->Index});
-            e.edit.CurrentCtl = pasted.back();
+    e.applyEdit(EditStep::Own, doc::UndoCreated, Shows::Card, [&] {
+        // A copy of a copy's source: the list may not change while it is read.
+        const std::vector<doc::ObjRef> sources = e.edit.ClipList;
+        for (const doc::ObjRef& ref : sources) {
+            const doc::CardObject* src = e.card.object(ref);
+            if (!src)
+                continue; // gone since it was copied (an undo of its creation)
+            if (const doc::CardObject* o = pasteCopy(e, *src)) {
+                pasted.push_back(doc::ObjRef{o->Kind, o->Index});
+                e.edit.CurrentCtl = pasted.back();
+            }
         }
-    }
-    PurgeHiddenObjects(e);
-    e.card.markChanged();
-    e.changed();
+        PurgeHiddenObjects(e);
+    });
     return pasted;
 }
 

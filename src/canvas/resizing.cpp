@@ -195,18 +195,17 @@ void StraightenLine(CardEditor& e, int direction)
 
 void StraightenCommand(CardEditor& e, int direction)
 {
-    SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties);
-    StraightenLine(e, direction);
-    if (e.edit.MultiSel()) {
-        ReHiliteObjects(e);
-    } else if (e.edit.SingleSel()) {
-        ShowSelectBox(e);
-        ShowGrips(e);
-    }
-    e.edit.SelectBox.Visible = false;
-    SetRefBox(e);
-    e.card.markChanged();
-    e.changed();
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+        StraightenLine(e, direction);
+        if (e.edit.MultiSel()) {
+            ReHiliteObjects(e);
+        } else if (e.edit.SingleSel()) {
+            ShowSelectBox(e);
+            ShowGrips(e);
+        }
+        e.edit.SelectBox.Visible = false;
+        SetRefBox(e);
+    });
 }
 
 } // namespace canvas

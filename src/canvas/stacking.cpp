@@ -14,16 +14,15 @@ void restack(CardEditor& e, bool toFront)
     const doc::ObjRef ref = e.edit.CurrentCtl;
     if (!CanRestack(e) || !e.card.object(ref) || !e.card.isListed(ref))
         return;
-    SaveUndo(e, doc::UndoKindObjects, doc::UndoRestacked);
-    if (toFront) {
-        e.card.PlaceInZList(ref, doc::ObjRef{});
-    } else {
-        const doc::ZEntry bottom = e.card.ZList.front();
-        if (bottom.ref() != ref)
-            e.card.PlaceInZList(ref, bottom.ref());
-    }
-    e.card.markChanged();
-    e.changed();
+    e.applyEdit(EditStep::Own, doc::UndoRestacked, Shows::Card, [&] {
+        if (toFront) {
+            e.card.PlaceInZList(ref, doc::ObjRef{});
+        } else {
+            const doc::ZEntry bottom = e.card.ZList.front();
+            if (bottom.ref() != ref)
+                e.card.PlaceInZList(ref, bottom.ref());
+        }
+    });
 }
 
 // Takes `ref` off the card: out of ZList, hidden, and unloaded unless the
@@ -62,23 +61,22 @@ void CardEditor::DeleteSelectedCtlObject()
         gone.push_back(s.CurrentCtl);
         s.endSingle();
     }
-    if (!gone.empty()) {
-        SaveUndo(*this, doc::UndoKindObjects, doc::UndoProperties);
-        // The handles, the grips and the dotted frame go with the objects.
-        ClearSelection(*this);
-        for (const doc::ObjRef& ref : gone)
-            removeObject(*this, ref);
-        // The deleted objects leave the selection.
-        s.SelList.clear();
-        if (std::find(gone.begin(), gone.end(), s.CurrentCtl) != gone.end())
-            s.CurrentCtl = {};
-        if (hooks)
-            hooks->ResetPanels();
-    }
-    card.markChanged();
-    s.ObjMouseDown = 0;
-    s.EditState = StateIdle;
-    changed();
+    applyEdit(gone.empty() ? EditStep::Joins : EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+        if (!gone.empty()) {
+            // The handles, the grips and the dotted frame go with the objects.
+            ClearSelection(*this);
+            for (const doc::ObjRef& ref : gone)
+                removeObject(*this, ref);
+            // The deleted objects leave the selection.
+            s.SelList.clear();
+            if (std::find(gone.begin(), gone.end(), s.CurrentCtl) != gone.end())
+                s.CurrentCtl = {};
+            if (hooks)
+                hooks->ResetPanels();
+        }
+        s.ObjMouseDown = 0;
+        s.EditState = StateIdle;
+    });
 }
 
 } // namespace canvas

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace designer {
@@ -41,6 +42,7 @@ namespace designer {
 void frmDesign::cool_Click(int Index)
 {
     using namespace designer;
+    const CardEvent event(this);
     // Numbers without a command (decorative buttons, anything outside 0..60)
     // run no case; the card still takes the keyboard back.
     bool focusCard = true;
@@ -97,7 +99,10 @@ void frmDesign::cool_Click(int Index)
         focusCard = false;
         break;
     case CmdLogoFromCamera: panels().logo->CmdLogoFromCamera(); break;
-    case CmdTitleDictionary: tools::ShowTitleDictionary(panels().text->Text1, this); break;
+    case CmdTitleDictionary:
+        tools::ShowTitleDictionary(
+            panels().text->Text1->text(), [this](const QString& entry) { panels().text->PutCaption(entry); }, this);
+        break;
     case CmdToTraditional:
     case CmdToSimplified:
     case CmdToPinyin:
@@ -123,7 +128,7 @@ void frmDesign::commandDone(bool focusCard)
     // Whatever the command did, the marks on the card and the commands'
     // states are right at once.
     canvas::RefreshFeedback(editor_);
-    UpdateCommandStates();
+    editor_.commandStates();
     // The card takes the keyboard back, so that its keys keep working after a
     // button, a panel or a menu was used.
     if (auto* card = picSection(0); focusCard && card && card->isVisible())
@@ -133,6 +138,7 @@ void frmDesign::commandDone(bool focusCard)
 void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers Shift)
 {
     Q_UNUSED(Index);
+    const CardEvent event(this);
     // The commands' enabled states are not consulted: each command copes with
     // an empty selection itself.
     if (KeyCode == Qt::Key_Space) {
@@ -150,34 +156,40 @@ void frmDesign::picSection_KeyDown(int Index, int KeyCode, Qt::KeyboardModifiers
 
 void frmDesign::picSection_MouseDown(int, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y)
 {
+    const CardEvent event(this);
     editor_.MouseDown(Button, Shift, X, Y);
 }
 
 void frmDesign::picSection_MouseMove(int, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X, float Y)
 {
+    const CardEvent event(this);
     editor_.MouseMove(Button, Shift, X, Y);
 }
 
 void frmDesign::picSection_MouseUp(int, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y)
 {
+    const CardEvent event(this);
     editor_.MouseUp(Button, Shift, X, Y);
 }
 
 void frmDesign::CardObject_MouseDown(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
                                      float Y)
 {
+    const CardEvent event(this);
     editor_.ObjectMouseDown(Obj, Button, Shift, X, Y);
 }
 
 void frmDesign::CardObject_MouseMove(doc::ObjRef Obj, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X,
                                      float Y)
 {
+    const CardEvent event(this);
     editor_.ObjectMouseMove(Obj, Button, Shift, X, Y);
 }
 
 void frmDesign::CardObject_MouseUp(doc::ObjRef Obj, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X,
                                    float Y)
 {
+    const CardEvent event(this);
     editor_.ObjectMouseUp(Obj, Button, Shift, X, Y);
 }
 
@@ -279,7 +291,7 @@ void frmDesign::ShowSymbolPicker()
     if (auto* panel = panels().Picture10(canvas::PanelText))
         panel->show();
     GetTextFormat();
-    CardChanged();
+    editor_.changed();
 }
 
 void frmDesign::CYMM_Click()

@@ -358,12 +358,11 @@ void Dialog2::cool_Click(int Index)
             return;
         }
     }
-    if (undo_)
-        doc::SaveUndo(card_, *undo_, doc::UndoKindObjects, doc::UndoProperties);
-    card_.CardWidth = cardsize::tenthMmToTwips(w);
-    card_.CardHeight = cardsize::tenthMmToTwips(h);
-    card_.CardPicture = QImage();
-    card_.markChanged();
+    doc::EditCard(card_, undo_, doc::UndoProperties, [&] {
+        card_.CardWidth = cardsize::tenthMmToTwips(w);
+        card_.CardHeight = cardsize::tenthMmToTwips(h);
+        card_.CardPicture = QImage();
+    });
     emit cardSizeApplied();
     accept();
 }

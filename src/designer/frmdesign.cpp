@@ -96,7 +96,7 @@ void frmDesign::Form_Load()
     // The caption and the command states follow the card's saved state.
     card_.setSavedListener([this](bool) {
         UpdateCaption();
-        UpdateCommandStates();
+        editor_.commandStates();
     });
 
     // The panels are built later, on first use, with this number.

@@ -17,6 +17,7 @@
 #include "ui/picbox.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QToolButton>
 #include <QString>
 #include <array>
@@ -261,6 +262,24 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // One user event of the card (a key, a pointer event, a command): the
+    // window hears of what it changed once, as it ends. The window may be
+    // gone by then, when the event ended the program.
+    class CardEvent {
+    public:
+        explicit CardEvent(frmDesign* w) : w_(w) { w->editor_.beginEvent(); }
+        ~CardEvent()
+        {
+            if (w_)
+                w_->editor_.endEvent();
+        }
+        CardEvent(const CardEvent&) = delete;
+        CardEvent& operator=(const CardEvent&) = delete;
+
+    private:
+        QPointer<frmDesign> w_;
+    };
+
     ui::CtlArray<QLabel> Label5, Label6;       // rulers' pointer arrows (0 horizontal, 1 vertical)
     QButtonGroup* optActionGroup = nullptr;    // the toolbox tools, one checked
     ui::RoundShape* Shape3 = nullptr;          // the toolbox's rounded background

@@ -278,6 +278,12 @@ void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action)
     h.openAction_ = qint16(Action);
 }
 
+void CloseStep(const CardDocument& card, UndoHistory& h)
+{
+    h.bind(card);
+    h.closeStep();
+}
+
 void SetAutoSizeFlag(CardDocument& card, UndoHistory& h, const ObjRef& ref)
 {
     h.bind(card);

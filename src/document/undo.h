@@ -113,6 +113,7 @@ public:
 private:
     friend void InitUndo(const CardDocument&, UndoHistory&);
     friend void SaveUndo(const CardDocument&, UndoHistory&, int, int);
+    friend void CloseStep(const CardDocument&, UndoHistory&);
     friend void UndoRedo(CardDocument&, UndoHistory&, bool);
     friend void SetAutoSizeFlag(CardDocument&, UndoHistory&, const ObjRef&);
 
@@ -139,6 +140,26 @@ void InitUndo(const CardDocument& card, UndoHistory& h);
 // Closes the open step and opens a step of `Kind` and `Action` for the edit
 // about to change the card.
 void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action);
+
+// Closes the open step, taking in what changed since it opened: an edit
+// that made its change in one go ends its step here, and whatever changes
+// the card after it is no part of it.
+void CloseStep(const CardDocument& card, UndoHistory& h);
+
+// An edit of the card made in one go, in an undo step of its own when the
+// card has a history (`h` not null): opens the step, applies, marks the
+// card changed and closes the step. Canvas editing's edits go through
+// canvas::CardEditor::applyEdit, which adds what the window must hear.
+template <class Apply>
+void EditCard(CardDocument& card, UndoHistory* h, UndoAction action, Apply&& apply)
+{
+    if (h)
+        SaveUndo(card, *h, UndoKindObjects, action);
+    apply();
+    card.markChanged();
+    if (h)
+        CloseStep(card, *h);
+}
 
 // Turns on a text's AutoSize flag as no step: the flag is no part of what
 // the card shows or what its file keeps, so a text whose box already fits

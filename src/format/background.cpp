@@ -81,7 +81,7 @@ void BackgroundPanel::DrawGradient()
     GradPainter->setColor2(owner_.gradient.GradColor2);
 }
 
-void BackgroundPanel::gdtgb()
+bool BackgroundPanel::gdtgb()
 {
     Label4_44->setText(QString::number(HScroll1->value()) + QStringLiteral(" 度"));
     if (!GradPainter)
@@ -90,18 +90,16 @@ void BackgroundPanel::gdtgb()
     doc::CardDocument& card = editor().card;
     QImage canvas(CardPixelSize(card), QImage::Format_RGB32);
     if (canvas.isNull())
-        return;
+        return false;
     canvas.fill(Qt::white);
     GradPainter->Draw(canvas);
-    card.CardPicture = canvas;
-    card.markChanged();
-    editor().changed();
+    edit(editor(), false, [&] { card.CardPicture = canvas; });
+    return true;
 }
 
 void BackgroundPanel::HScroll1_Change()
 {
-    saveUndo(editor());
-    gdtgb();
+    edit(editor(), [&] { return gdtgb(); });
 }
 
 void BackgroundPanel::Option3_Click()
@@ -116,15 +114,14 @@ void BackgroundPanel::Option3_Click()
         (gradient ? Option2_3 : Option2_2)->setChecked(true);
         Picture8->setEnabled(gradient);
         SetGradientControls(gradient);
-        saveUndo(editor());
-        if (gradient) {
-            gdtgb();
-        } else {
-            card.CardPicture = doc::Picture{};
-            card.CardBackColor = CardSwatch->BackColor();
-            editor().changed();
-        }
-        card.markChanged();
+        edit(editor(), [&] {
+            if (gradient) {
+                gdtgb();
+            } else {
+                card.CardPicture = doc::Picture{};
+                card.CardBackColor = CardSwatch->BackColor();
+            }
+        });
     }
     focusCard();
 }
@@ -154,23 +151,21 @@ bool BackgroundPanel::CmdBackgroundPicture()
     const QSize size = CardPixelSize(card);
     const int answer = platform::MsgBox(QStringLiteral("你决定平铺此图片做背景吗?(是--平铺,否--拉伸,)"),
                                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("询问"), window());
-    saveUndo(editor());
-    card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
-    card.markChanged();
-    editor().changed();
+    edit(editor(), [&] {
+        card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
+    });
     return true;
 }
 
 void BackgroundPanel::CmdClearBackground()
 {
     doc::CardDocument& card = editor().card;
-    saveUndo(editor());
-    card.CardPicture = doc::Picture{};
-    card.CardBackColor = White;
+    edit(editor(), [&] {
+        card.CardPicture = doc::Picture{};
+        card.CardBackColor = White;
+        editor().edit.GuideColorH = editor().edit.GuideColorV = platform::ysqf(card.CardBackColor);
+    });
     CardSwatch->setBackColor(White);
-    editor().edit.GuideColorH = editor().edit.GuideColorV = platform::ysqf(card.CardBackColor);
-    card.markChanged();
-    editor().changed();
 }
 
 BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(3, 3315, parent, owner)

@@ -34,28 +34,27 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     doc::CardDocument& card = e.card;
     c &= 0x00FFFFFF;
 
-    // The card's own rows: no objects; the step holds the background the
-    // panel draws anew too.
-    if (code == PickCardBack || code == PickGradStart || code == PickGradEnd)
-        saveUndo(e);
+    // The card's own rows: no objects.
     switch (code) {
     case PickCardBack:
-        card.CardPicture = doc::Picture{};
-        card.CardBackColor = c;
-        e.edit.GuideColorH = e.edit.GuideColorV = platform::ysqf(c);
+        edit(e, [&] {
+            card.CardPicture = doc::Picture{};
+            card.CardBackColor = c;
+            e.edit.GuideColorH = e.edit.GuideColorV = platform::ysqf(c);
+        });
         fx.swatches[SwatchCardBack] = c;
         fx.cardChanged = true;
-        card.markChanged();
-        e.changed();
         return fx;
     case PickGradStart:
     case PickGradEnd:
-        (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
+        // The step stays open for the background the panel paints next.
+        e.applyEdit(canvas::EditStep::Opens, doc::UndoProperties, canvas::Shows::Card, [&] {
+            (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
+            card.CardPicture = doc::Picture{};
+        });
         fx.swatches[code == PickGradStart ? SwatchGradStart : SwatchGradEnd] = c;
-        card.CardPicture = doc::Picture{};
         fx.cardChanged = true;
         fx.gradientChanged = true;
-        card.markChanged();
         return fx;
     default: break;
     }
@@ -89,9 +88,9 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         targets.clear();
 
     // One undo step for the whole walk, when there is anything to change.
-    if (!targets.empty())
-        saveUndo(e);
-
+    // A palette or screen pick counts as a change of the card even where no
+    // object took the colour; a swatch only where one did, or for the fill.
+    edit(e, !targets.empty(), [&] {
     for (doc::CardObject* o : targets) {
         switch (code) {
         case PickTextColor:
@@ -125,12 +124,8 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         }
         fx.objectsChanged = true;
     }
-    // A palette or screen pick counts as a change of the card even where no
-    // object took the colour; a swatch only where one did, or for the fill.
-    if (fx.objectsChanged || via != ColorSource::Swatch || code == PickFillColor)
-        e.card.markChanged();
-    if (fx.objectsChanged)
-        e.changed();
+        return fx.objectsChanged || via != ColorSource::Swatch || code == PickFillColor;
+    });
     return fx;
 }
 

@@ -150,10 +150,7 @@ void Form3::cool_Click(int Index)
         const QImage picture = StretchToCard(preview_, CardPixelSize(card));
         if (picture.isNull())
             return;
-        saveUndo(editor_);
-        card.CardPicture = picture;
-        card.markChanged();
-        editor_.changed();
+        edit(editor_, [&] { card.CardPicture = picture; });
         accept();
         return;
     }

@@ -13,22 +13,19 @@ namespace {
 // A label's font or caption changed: an auto-sized box fits again.
 void refit(doc::CardObject& o) { doc::applyAutoSize(o); }
 
-// The Combo3 lists' edits: the undo step before anything else (also with no
-// target), the format for new objects, then the targets.
+// The Combo3 lists' edits: the format for new objects, then the targets;
+// one step, also with no target.
 template <class Default, class Write>
 void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
 {
-    saveUndo(e);
-    setDefault();
-    for (doc::CardObject* o : targetsOf(e, t))
-        write(*o);
-    e.card.markChanged();
-    e.changed();
+    edit(e, [&] {
+        setDefault();
+        for (doc::CardObject* o : targetsOf(e, t))
+            write(*o);
+    });
 }
 
 } // namespace
-
-void saveUndo(canvas::CardEditor& e) { canvas::SaveUndo(e, doc::UndoKindObjects, doc::UndoProperties); }
 
 std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
 {
@@ -88,43 +85,42 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool 
     const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
     if (t.empty())
         return false;
-    if (newStep)
-        saveUndo(e);
-    doc::CardObject& o = *t.front();
-    o.Caption = text;
-    if (autoSize)
-        o.AutoSize = true;
-    refit(o);
-    canvas::ShowSelectBox(e);
-    e.card.markChanged();
-    canvas::ShowGrips(e);
-    e.changed();
+    // The first keystroke of a run opens the step the run's others join.
+    e.applyEdit(newStep ? canvas::EditStep::Opens : canvas::EditStep::Joins, doc::UndoProperties,
+                canvas::Shows::Card, [&] {
+        doc::CardObject& o = *t.front();
+        o.Caption = text;
+        if (autoSize)
+            o.AutoSize = true;
+        refit(o);
+        canvas::ShowSelectBox(e);
+        canvas::ShowGrips(e);
+    });
     return true;
 }
 
 void SetFontName(canvas::CardEditor& e, const QString& name)
 {
-    if (!singleTarget(e, Takes::Labels).empty() || e.edit.MultiSel())
-        saveUndo(e);
-    if (e.edit.SingleSel()) {
-        const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
-        if (!t.empty()) {
-            t.front()->FontName = name;
-            refit(*t.front());
-            e.card.DefTextFmt.FontName = name;
-            e.card.markChanged();
+    edit(e, !singleTarget(e, Takes::Labels).empty() || e.edit.MultiSel(), [&] {
+        bool changed = false;
+        if (e.edit.SingleSel()) {
+            const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+            if (!t.empty()) {
+                t.front()->FontName = name;
+                refit(*t.front());
+                e.card.DefTextFmt.FontName = name;
+                changed = true;
+            }
+            canvas::ShowGrips(e);
         }
-        canvas::ShowGrips(e);
-    }
-    if (e.edit.MultiSel()) {
         for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
             o->FontName = name;
             refit(*o);
-            e.card.markChanged();
+            changed = true;
         }
-    }
-    canvas::ShowSelectBox(e);
-    e.changed();
+        canvas::ShowSelectBox(e);
+        return changed;
+    });
 }
 
 void SetFontSize(canvas::CardEditor& e, const QString& text)
@@ -137,67 +133,57 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
         const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
         if (t.empty())
             return;
-        saveUndo(e);
-        t.front()->FontSize = float(*size);
-        refit(*t.front());
-        e.card.markChanged();
-        canvas::ShowSelectBox(e);
-        canvas::ShowGrips(e);
-    } else if (e.edit.MultiSel()) {
-        saveUndo(e);
-        for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
-            o->FontSize = float(*size);
-            refit(*o);
-            e.card.markChanged();
-        }
+        edit(e, [&] {
+            t.front()->FontSize = float(*size);
+            refit(*t.front());
+            canvas::ShowSelectBox(e);
+            canvas::ShowGrips(e);
+        });
+    } else {
+        edit(e, e.edit.MultiSel(), [&] {
+            const std::vector<doc::CardObject*> t = multiTargets(e, Takes::Labels);
+            for (doc::CardObject* o : t) {
+                o->FontSize = float(*size);
+                refit(*o);
+            }
+            return !t.empty();
+        });
     }
-    e.changed();
 }
 
 void SetAutoSize(canvas::CardEditor& e, bool on)
 {
-    if (!singleTarget(e, Takes::Labels).empty() || !multiTargets(e, Takes::Labels).empty())
-        saveUndo(e);
-    auto apply = [&](doc::CardObject& o) {
-        o.AutoSize = on;
-        refit(o);
-        e.card.DefAutoSize = on ? -1 : 0;
-        e.card.markChanged();
-    };
-    if (e.edit.SingleSel()) {
-        for (doc::CardObject* o : singleTarget(e, Takes::Labels))
-            apply(*o);
-        canvas::ShowGrips(e);
-    }
-    if (e.edit.MultiSel())
-        for (doc::CardObject* o : multiTargets(e, Takes::Labels))
-            apply(*o);
-    canvas::ShowSelectBox(e);
-    e.changed();
+    const std::vector<doc::CardObject*> single = singleTarget(e, Takes::Labels);
+    const std::vector<doc::CardObject*> multi = multiTargets(e, Takes::Labels);
+    edit(e, !single.empty() || !multi.empty(), [&] {
+        for (const std::vector<doc::CardObject*>* targets : {&single, &multi})
+            for (doc::CardObject* o : *targets) {
+                o->AutoSize = on;
+                refit(*o);
+                e.card.DefAutoSize = on ? -1 : 0;
+            }
+        if (e.edit.SingleSel())
+            canvas::ShowGrips(e);
+        canvas::ShowSelectBox(e);
+        return !single.empty() || !multi.empty();
+    });
 }
 
 bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 backColour)
 {
-    bool took = false;
-    auto apply = [&](doc::CardObject& o) {
-        o.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
-        if (!transparent)
-            o.BackColor = backColour;
-        e.card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
-        e.card.markChanged();
-        took = true;
-    };
     const std::vector<doc::CardObject*> single = singleTarget(e, Takes::Labels);
-    if (!single.empty() || e.edit.MultiSel())
-        saveUndo(e);
-    if (!single.empty())
-        apply(*single.front());
-    if (e.edit.MultiSel()) {
-        for (doc::CardObject* o : multiTargets(e, Takes::Labels))
-            apply(*o);
-    }
-    e.changed();
-    return took;
+    return edit(e, !single.empty() || e.edit.MultiSel(), [&] {
+        bool took = false;
+        for (const std::vector<doc::CardObject*>& targets : {single, multiTargets(e, Takes::Labels)})
+            for (doc::CardObject* o : targets) {
+                o->BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
+                if (!transparent)
+                    o->BackColor = backColour;
+                e.card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
+                took = true;
+            }
+        return took;
+    });
 }
 
 bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
@@ -214,23 +200,21 @@ bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
 
 bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillColour)
 {
-    saveUndo(e);
-    const bool took = SetShapeFill(e, transparent ? doc::BackTransparent : doc::BackOpaque, fillColour);
-    if (!transparent)
-        e.card.DefFillFmt.BackStyle = doc::BackOpaque;
-    e.card.markChanged();
-    e.changed();
+    bool took = false;
+    edit(e, [&] {
+        took = SetShapeFill(e, transparent ? doc::BackTransparent : doc::BackOpaque, fillColour);
+        if (!transparent)
+            e.card.DefFillFmt.BackStyle = doc::BackOpaque;
+    });
     return took;
 }
 
 void SetShapeKind(canvas::CardEditor& e, int shapeValue)
 {
-    if (e.edit.SingleSel() || e.edit.MultiSel())
-        saveUndo(e);
-    for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
-        o->Shape = qint16(shapeValue);
-    e.card.markChanged();
-    e.changed();
+    edit(e, e.edit.SingleSel() || e.edit.MultiSel(), [&] {
+        for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
+            o->Shape = qint16(shapeValue);
+    });
 }
 
 void SetLineStyle(canvas::CardEditor& e, int listIndex)

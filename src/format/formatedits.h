@@ -10,6 +10,7 @@
 #include "canvas/cardeditor.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace format {
@@ -33,8 +34,21 @@ std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t);
 // The single target while SingleSel is set, else the multi targets.
 std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t);
 
-// Opens the undo step of an edit from the panels, before its first change.
-void saveUndo(canvas::CardEditor& e);
+// An edit from the panels as one edit of the card (CardEditor::applyEdit):
+// an undo step of its own, or with `ownStep` false the step that is open;
+// the whole card shows again. `apply` says whether it changed the card (or
+// returns nothing when it always does).
+template <class Apply>
+bool edit(canvas::CardEditor& e, bool ownStep, Apply&& apply)
+{
+    return e.applyEdit(ownStep ? canvas::EditStep::Own : canvas::EditStep::Joins, doc::UndoProperties,
+                       canvas::Shows::Card, std::forward<Apply>(apply));
+}
+template <class Apply>
+bool edit(canvas::CardEditor& e, Apply&& apply)
+{
+    return edit(e, true, std::forward<Apply>(apply));
+}
 
 // A typed or picked font size: the number, when the text is one that a font
 // can take (above 0, whole part within 16 bits). "10.5" gives 10.5.

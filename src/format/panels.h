@@ -119,6 +119,10 @@ public:
     void StepFontSize(int direction);     // 41 (+1), 42 (-1)
     bool VerticalText();                  // 53
     void HorizontalText();                // 55
+    // A command's text for the chosen text or symbol (the commands above,
+    // the job-title dictionary): only a text that differs from the box's is
+    // a change, an edit of its own; the box shows the text.
+    void PutCaption(const QString& text);
 
 protected:
     // Text1's Undo and Redo keys go to the window (the card's history), and
@@ -126,9 +130,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Writes Text1 as the old designer's box did: only a different text is
-    // a change (and runs Text1_Change).
-    void setText1(const QString& text);
+    // The box shows `text`, which writes nothing to the card.
+    void showText1(const QString& text);
     // Keystrokes into one caption are one undo step: the object typed into
     // and the history's step serial after its first keystroke. A run ends
     // when the box gains or loses the focus, another object is shown, the
@@ -234,8 +237,9 @@ public:
     // ---- operations ----
     // Hands the gradient colours to the painter (made when missing).
     void DrawGradient();
-    // Draws the gradient at HScroll1's angle as the card's picture.
-    void gdtgb();
+    // Draws the gradient at HScroll1's angle as the card's picture, into
+    // the undo step that is open. False when no picture could be made.
+    bool gdtgb();
     void SetGradientControls(bool Enabled);
 
     // ---- commands ----

@@ -100,11 +100,10 @@ bool PictureIntoLogos(canvas::CardEditor& e, const QImage& picture)
     const std::vector<doc::CardObject*> logos = LogoTargets(e);
     if (logos.empty())
         return false;
-    saveUndo(e);
-    for (doc::CardObject* o : logos)
-        o->Picture = picture;
-    e.card.markChanged();
-    e.changed();
+    edit(e, [&] {
+        for (doc::CardObject* o : logos)
+            o->Picture = picture;
+    });
     return true;
 }
 

@@ -40,30 +40,25 @@ QString SteppedFontSize(const QString& text, int direction)
     return QString::number(v, 'g', 15);
 }
 
-void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
-                     const std::function<void()>& convertText1)
+bool ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert)
 {
+    std::vector<doc::CardObject*> labels;
     if (e.edit.SingleSel()) {
-        doc::CardObject* o = e.current();
-        if (!isLabel(o))
-            return;
-        saveUndo(e);
-        o->Caption = convert(o->Caption);
-        doc::applyAutoSize(*o);
-        convertText1();
-        e.card.markChanged();
+        if (!isLabel(e.current()))
+            return false;
+        labels.push_back(e.current());
     } else if (e.edit.MultiSel()) {
-        saveUndo(e);
-        for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
+        labels = multiTargets(e, Takes::Labels);
+    } else {
+        return false;
+    }
+    edit(e, [&] {
+        for (doc::CardObject* o : labels) {
             o->Caption = convert(o->Caption);
             doc::applyAutoSize(*o);
-            convertText1();
         }
-        e.card.markChanged();
-    } else {
-        return;
-    }
-    e.changed();
+    });
+    return !labels.empty();
 }
 
 void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacing)
@@ -71,12 +66,11 @@ void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacin
     doc::CardObject* o = e.current();
     if (!isLabel(o))
         return;
-    if (!joinsPlacing)
-        saveUndo(e);
-    o->Caption = symbol;
-    doc::applyAutoSize(*o);
-    e.card.markChanged();
-    e.changed();
+    e.applyEdit(joinsPlacing ? canvas::EditStep::Joins : canvas::EditStep::Own, doc::UndoProperties,
+                canvas::Shows::Card, [&] {
+                    o->Caption = symbol;
+                    doc::applyAutoSize(*o);
+                });
 }
 
 void SetFontStyle(canvas::CardEditor& e, int command)
@@ -84,31 +78,28 @@ void SetFontStyle(canvas::CardEditor& e, int command)
     const bool underline = command == ui::CmdToggleUnderline;
     const bool bold = command == ui::CmdFontBold || command == ui::CmdFontBoldItalic;
     const bool italic = command == ui::CmdFontItalic || command == ui::CmdFontBoldItalic;
-    auto apply = [&](doc::CardObject& o) {
-        if (underline) {
-            o.FontUnderline = !o.FontUnderline;
-        } else {
-            o.FontBold = bold;
-            o.FontItalic = italic;
-        }
-        doc::applyAutoSize(o);
-        e.card.markChanged();
-    };
     // The single part looks at the kind of the chosen text or symbol; the
     // multi part runs on its own test, after the single part. One step, each
     // object once.
     const bool singlePart = e.edit.SingleSel() && isLabel(e.current());
-    if (singlePart || e.edit.MultiSel())
-        saveUndo(e);
     std::vector<doc::CardObject*> targets;
     if (singlePart && (e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField))
         targets.push_back(e.current());
     for (doc::CardObject* o : multiTargets(e, Takes::Labels))
         if (std::find(targets.begin(), targets.end(), o) == targets.end())
             targets.push_back(o);
-    for (doc::CardObject* o : targets)
-        apply(*o);
-    e.changed();
+    edit(e, singlePart || e.edit.MultiSel(), [&] {
+        for (doc::CardObject* o : targets) {
+            if (underline) {
+                o->FontUnderline = !o->FontUnderline;
+            } else {
+                o->FontBold = bold;
+                o->FontItalic = italic;
+            }
+            doc::applyAutoSize(*o);
+        }
+        return !targets.empty();
+    });
 }
 
 } // namespace format

@@ -23,11 +23,9 @@ const std::array<VerticalForm, 8>& VerticalForms();
 // from the number it starts with ("10.5" up gives "11.5"; no number reads 0).
 QString SteppedFontSize(const QString& text, int direction);
 
-// The conversion of the captions of 34/35: `convertText1` converts the
-// panel's box once (with a single selection after the caption; with a
-// multi-selection once per label object). One undo step.
-void ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert,
-                     const std::function<void()>& convertText1);
+// The conversion of the captions of 34/35, one undo step. True when a
+// caption was converted (the panel's box then shows its text converted).
+bool ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert);
 
 // The symbol picker's choice: the caption of the current symbol, fitted, in
 // an undo step of its own; or, `joinsPlacing`, as the end of the placing

@@ -225,11 +225,23 @@ void TextPanel::cboFontSize_Typed()
         focusCard();
 }
 
-void TextPanel::setText1(const QString& text)
+void TextPanel::showText1(const QString& text)
 {
-    if (Text1->text() != text)
-        Text1->setText(text);
+    loading_ = true;
+    Text1->setText(text);
+    loading_ = false;
     typing_.reset();
+}
+
+void TextPanel::PutCaption(const QString& text)
+{
+    if (Text1->text() == text) {
+        typing_.reset();
+        return;
+    }
+    canvas::CardEditor& e = editor();
+    SetCaption(e, text, e.AutoSizeTicked, true);
+    showText1(text);
 }
 
 bool TextPanel::RunCommand(int command)
@@ -255,7 +267,8 @@ bool TextPanel::RunCommand(int command)
 void TextPanel::ConvertScript(bool traditional)
 {
     QString (*convert)(const QString&) = traditional ? platform::ToTraditional : platform::ToSimplified;
-    ConvertCaptions(editor(), convert, [&] { setText1(convert(Text1->text())); });
+    if (ConvertCaptions(editor(), convert))
+        showText1(convert(Text1->text()));
 }
 
 void TextPanel::ToPinyin()
@@ -267,7 +280,7 @@ void TextPanel::ToPinyin()
         ++first;
     while (last > first && text.at(last - 1) == QLatin1Char(' '))
         --last;
-    setText1(text.mid(first, last - first));
+    PutCaption(text.mid(first, last - first));
 }
 
 void TextPanel::StepFontSize(int direction)
@@ -291,7 +304,7 @@ bool TextPanel::VerticalText()
         vertical += s.at(i) + (i + 1 < s.size() ? QStringLiteral("\r\n") : QString());
     for (const VerticalForm& f : VerticalForms())
         vertical.replace(f.horizontal, f.vertical);
-    setText1(vertical);
+    PutCaption(vertical);
     return true;
 }
 
@@ -301,7 +314,7 @@ void TextPanel::HorizontalText()
     horizontal.remove(QStringLiteral("\r\n"));
     for (const VerticalForm& f : VerticalForms())
         horizontal.replace(f.vertical, f.horizontal);
-    setText1(horizontal);
+    PutCaption(horizontal);
 }
 
 void TextPanel::Check2_Click()

@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <utility>
 
 namespace tools {
 
@@ -246,9 +247,9 @@ const std::array<TitleRow, 216>& TitleTable()
     return rows;
 }
 
-void ShowTitleDictionary(QLineEdit* designerText, QWidget* parent)
+void ShowTitleDictionary(const QString& designerText, yhdz::Choose choose, QWidget* parent)
 {
-    yhdz window(designerText, parent);
+    yhdz window(designerText, std::move(choose), parent);
     platform::execModal(window);
 }
 
@@ -262,7 +263,8 @@ constexpr quint32 kDarkGreen = 0x008000;  // &H00008000
 QString yhdz::pinyinPlaceholder() { return QStringLiteral("<输入jl可快速查找经理>"); }
 QString yhdz::chinesePlaceholder() { return QStringLiteral("<输入关键字可快速检索>"); }
 
-yhdz::yhdz(QLineEdit* designerText, QWidget* parent) : QDialog(parent), designerText_(designerText)
+yhdz::yhdz(const QString& designerText, Choose choose, QWidget* parent)
+    : QDialog(parent), designerText_(designerText), choose_(std::move(choose))
 {
     // The 5490 x 4935 window, tall enough for its frames.
     tools::setUpToolDialog(this, QStringLiteral("常用职务英汉对照"), 5490, 4935);
@@ -348,7 +350,7 @@ void yhdz::Form_Load()
     setSearchColour(true);
     // The box's text is the initials of the designer's text; an equal text
     // is no change and searches nothing.
-    Text1->setText(tools::PyInitials(designerText_ ? designerText_->text() : QString()));
+    Text1->setText(tools::PyInitials(designerText_));
     Option1[0]->setFocus();
 }
 
@@ -408,8 +410,8 @@ void yhdz::List1_Scroll(int Index)
 void yhdz::List1_DblClick(int Index)
 {
     const QListWidgetItem* item = List1[size_t(Index & 1)]->currentItem();
-    if (item && designerText_)
-        designerText_->setText(item->text());
+    if (item && choose_)
+        choose_(item->text());
     done(QDialog::Accepted);
 }
 

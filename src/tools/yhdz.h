@@ -2,10 +2,11 @@
 // The job-title dictionary "常用职务英汉对照": 216 Chinese job titles and card
 // words with their English, found by the pinyin initials or the first
 // characters of the Chinese. A double-click on an entry of either side
-// writes it into the designer's label-text box and closes the window.
+// gives it to the designer as the chosen text's caption and closes the window.
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -27,9 +28,10 @@ const std::array<TitleRow, 216>& TitleTable();
 class yhdz : public QDialog {
     Q_OBJECT
 public:
-    // `designerText` is the designer's label-text box: its text starts the
-    // search, and a double-click writes the entry into it.
-    explicit yhdz(QLineEdit* designerText, QWidget* parent = nullptr);
+    // The text of the designer's label-text box starts the search; `choose`
+    // takes the entry a double-click chose.
+    using Choose = std::function<void(const QString& entry)>;
+    yhdz(const QString& designerText, Choose choose, QWidget* parent = nullptr);
 
     static QString pinyinPlaceholder();  // "<输入jl可快速查找经理>"
     static QString chinesePlaceholder(); // "<输入关键字可快速检索>"
@@ -55,11 +57,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    QLineEdit* designerText_;
+    QString designerText_;
+    Choose choose_;
     void setSearchColour(bool green);
 };
 
 namespace tools {
-// Opens the dictionary modally over `parent` for the designer's `designerText`.
-void ShowTitleDictionary(QLineEdit* designerText, QWidget* parent);
+// Opens the dictionary modally over `parent` for the designer's label text
+// `designerText`; `choose` takes the entry chosen.
+void ShowTitleDictionary(const QString& designerText, yhdz::Choose choose, QWidget* parent);
 } // namespace tools

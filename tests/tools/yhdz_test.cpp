@@ -23,7 +23,7 @@ struct Dictionary {
     {
         testenv::reset();
         designer.setText(designerText);
-        w = std::make_unique<yhdz>(&designer);
+        w = std::make_unique<yhdz>(designerText, [this](const QString& entry) { designer.setText(entry); });
     }
     int row(int list) const { return w->List1[size_t(list)]->currentRow(); }
     void search(const QString& key) { w->Text1->setText(key); }
@@ -119,7 +119,7 @@ TEST(TitleDictionary, OpensInTheMiddleOfTheScreenOverAnyOwner)
         EXPECT_LE((d.frameGeometry().center() - middle).manhattanLength(), 2)
             << d.frameGeometry().center().x() << "," << d.frameGeometry().center().y();
     });
-    tools::ShowTitleDictionary(&text, &owner);
+    tools::ShowTitleDictionary(text.text(), {}, &owner);
     EXPECT_EQ(testenv::modals().shown, QStringList{QStringLiteral("yhdz")});
 }
 

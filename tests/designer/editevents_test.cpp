@@ -1,0 +1,93 @@
+// What the window does after each user event on the card: whatever the
+// event changed, the commands' states are decided once and the card is
+// repainted once, not once for every step of the work inside it.
+#include "cardmouse.h"
+
+#include "ui/commandid.h"
+
+#include <functional>
+
+namespace {
+
+using namespace ui;
+
+// The window's own hooks, counted on the way through.
+struct CountingHooks : canvas::EditorHooks {
+    canvas::EditorHooks* inner = nullptr;
+    int states = 0, repaints = 0, areas = 0;
+    void GetTextFormat() override { inner->GetTextFormat(); }
+    void UpdateCommandStates() override
+    {
+        ++states;
+        inner->UpdateCommandStates();
+    }
+    void CardChanged() override
+    {
+        ++repaints;
+        inner->CardChanged();
+    }
+    void CardAreaChanged() override
+    {
+        ++areas;
+        inner->CardAreaChanged();
+    }
+    void ShowPanel(int index) override { inner->ShowPanel(index); }
+    void SetBlockSwatch(quint32 colour) override { inner->SetBlockSwatch(colour); }
+    void ShowPropPanel() override { inner->ShowPropPanel(); }
+    void SetStatus(const QString& text) override { inner->SetStatus(text); }
+    void RulerArrowsChanged() override { inner->RulerArrowsChanged(); }
+    void PointerChanged() override { inner->PointerChanged(); }
+    void ToolChanged(int index) override { inner->ToolChanged(index); }
+    void PopupObjectMenu(bool restack) override { inner->PopupObjectMenu(restack); }
+    void ShowSymbolPicker() override { inner->ShowSymbolPicker(); }
+    void ResetPanels() override { inner->ResetPanels(); }
+    void FocusCard() override { inner->FocusCard(); }
+};
+
+struct CountedMouse : ActiveMouse {
+    CountingHooks hooks;
+    CountedMouse()
+    {
+        hooks.inner = w->editor().hooks;
+        w->editor().hooks = &hooks;
+    }
+    ~CountedMouse() { w->editor().hooks = hooks.inner; }
+    void key(Qt::Key k) { QTest::keyClick(card(), k); }
+};
+
+} // namespace
+
+TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CountedMouse&)> event;
+    };
+    const Case cases[] = {
+        {"an arrow key moving two objects", [](CountedMouse& m) { m.key(Qt::Key_Right); }},
+        {"Shift+arrow widening them",
+         [](CountedMouse& m) { QTest::keyClick(m.card(), Qt::Key_Right, Qt::ShiftModifier); }},
+        {"the Delete key", [](CountedMouse& m) { m.key(Qt::Key_Delete); }},
+        {"a press beside them", [](CountedMouse& m) { m.press(QPoint(300, 20)); }},
+        {"the centring button", [](CountedMouse& m) { m.w->cool_Click(CmdCenterHorizontal); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountedMouse m;
+        const doc::ObjRef shape = m.ref(m.box(doc::KindShape, 600, 600, 900, 300)); // 40,40 .. 100,60 px
+        m.box(doc::KindBoundImg, 2400, 1500, 600, 300);                             // 160,100 .. 200,120 px
+        m.drag(QPoint(20, 20), QPoint(230, 150)); // both in a rubber band
+        ASSERT_TRUE(m.w->editor().edit.MultiSel());
+        const float left = m.w->card().object(shape)->Left;
+        m.hooks.states = m.hooks.repaints = m.hooks.areas = 0;
+
+        c.event(m);
+
+        EXPECT_EQ(m.hooks.states, 1);
+        EXPECT_EQ(m.hooks.repaints + m.hooks.areas, 1) << m.hooks.repaints << " + " << m.hooks.areas;
+        // The event did its work all the same.
+        const doc::CardObject* o = m.w->card().object(shape);
+        EXPECT_TRUE(!o || o->Left != left || !m.w->editor().edit.MultiSel() || o->Width != 900)
+            << "nothing happened";
+    }
+}
