@@ -59,10 +59,13 @@ void BM_WindowRepaintCard(benchmark::State& state)
 {
     ShownWindow shown(int(state.range(0)));
     shown.selectAll();
+    const size_t before = shown.canvas()->objectsPainted();
     for (auto _ : state) {
         shown.canvas()->cardChanged();
         shown.settle();
     }
+    state.counters["objects_painted"] =
+        benchmark::Counter(double(shown.canvas()->objectsPainted() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowRepaintCard)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -71,6 +74,7 @@ void BM_WindowNudgeAll(benchmark::State& state)
     ShownWindow shown(int(state.range(0)));
     shown.selectAll();
     int n = 0;
+    const size_t before = shown.canvas()->objectsPainted();
     for (auto _ : state) {
         const int key = (n++ % 2) ? Qt::Key_Left : Qt::Key_Right;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -79,6 +83,8 @@ void BM_WindowNudgeAll(benchmark::State& state)
         QApplication::sendEvent(shown.canvas(), &release);
         shown.settle();
     }
+    state.counters["objects_painted"] =
+        benchmark::Counter(double(shown.canvas()->objectsPainted() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WindowNudgeAll)->Arg(1000)->Unit(benchmark::kMillisecond);
 
