@@ -358,8 +358,9 @@ void frmDesign::UpdateCommandStates()
     in.multi = editor_.edit.MultiSel();
     in.clipFull = canvas::ClipFull(editor_.edit, card_);
     in.canRestack = canvas::CanRestack(editor_);
-    in.canUndo = undo_.CanUndo();
-    in.canRedo = undo_.CanRedo();
+    const doc::UndoHistory::States history = undo_.CommandStates();
+    in.canUndo = history.canUndo;
+    in.canRedo = history.canRedo;
     applyCommandStates(designer::DecideCommandStates(in));
 }
 

@@ -105,6 +105,8 @@ void frmDesign::Form_Load()
     UpdateCaption();
     LoadRecentFiles();
 
+    // Freed memory goes back to the system on Timer1, not at each free.
+    platform::KeepFreedMemoryUntilTrimmed();
     Timer1->start();
     Timer2->start();
     // The first check waits until the window is up.

@@ -259,6 +259,12 @@ bool UndoHistory::CanRedo()
     return UndoPos < int(UndoSteps.size()) - 1;
 }
 
+UndoHistory::States UndoHistory::CommandStates()
+{
+    TakeChanges();
+    return States{UndoPos > 0, UndoPos < int(UndoSteps.size()) - 1};
+}
+
 void InitUndo(const CardDocument& card, UndoHistory& h)
 {
     h.UndoSteps.assign(1, UndoStep{});

@@ -103,6 +103,11 @@ public:
     // upper bound of UndoSteps, once the card's changes are taken in.
     bool CanUndo();
     bool CanRedo();
+    // Both at once, the card's changes taken in once.
+    struct States {
+        bool canUndo = false, canRedo = false;
+    };
+    States CommandStates();
     // Object records over all steps.
     int records() const { return records_; }
     // Changes whenever the open step closes (SaveUndo, Undo, Redo,
