@@ -1,5 +1,7 @@
 #include "platform/printfaces.h"
 
+#include "platform/numbers.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
@@ -653,7 +655,7 @@ QRawFont copyRawFont(const QString& family, const QRawFont& like)
     if (const auto known = made.constFind(key); known != made.cend())
         return *known;
     QFont font(family);
-    font.setPixelSize(std::max(1, int(std::lround(like.pixelSize()))));
+    font.setPixelSize(std::max(1, roundHalfAwayToInt(like.pixelSize())));
     font.setWeight(QFont::Weight(like.weight()));
     font.setStyle(like.style());
     QRawFont raw = QRawFont::fromFont(font);

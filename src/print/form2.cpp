@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "platform/units.h"
 #include "print/papertable.h"
-#include "print/printnumbers.h"
 #include "print/printoptions.h"
 #include "ui/coolbutton.h"
 #include "ui/numberbox.h"
@@ -43,7 +42,7 @@ float twipsOf(int px) { return platform::pxToTwips(px); }
 // the layout so far, which then stays.
 QString gapText(const QLineEdit* box, int before)
 {
-    const double v = roundHalfEven(platform::leadingNumber(box->text()));
+    const double v = platform::roundHalfEven(platform::leadingNumber(box->text()));
     return v >= 0 && v <= MaxGap ? box->text() : QString::number(before);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "print/frmabout2.h"
-#include "print/printnumbers.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
 #include "ui/progressbar.h"
@@ -228,7 +227,7 @@ bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
     // while it is painted.
     const SheetProgress progress = [this, copy, copies](size_t painted, size_t total) {
         const double share = (double(copy - 1) + double(painted) / double(std::max<size_t>(1, total))) / copies;
-        showProgress(int(std::floor(share * 100.0 + 0.5)));
+        showProgress(platform::roundHalfUpToInt(share * 100.0));
         QApplication::processEvents();
     };
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};

@@ -3,10 +3,10 @@
 #include "document/render.h"
 #include "document/textmetrics.h"
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/printfaces.h"
 #include "platform/units.h"
 #include "print/marks.h"
-#include "print/printnumbers.h"
 
 #include <QFontMetricsF>
 #include <QPicture>
@@ -117,7 +117,7 @@ void PrinterText::setFont(const QString& name, double points, bool bold, bool it
 {
     font_ = platform::cardFont(name, points, bold, italic, underline);
     // Sized in twips, the painter's unit: a point is 20 twips.
-    font_.setPixelSize(std::max(1, int(std::lround(points * 20.0))));
+    font_.setPixelSize(std::max(1, platform::roundHalfAwayToInt(points * 20.0)));
     // Lines go where the card's painting puts them (the same face, the same
     // metrics, in card pixels of 15 twips), so that print and screen agree.
     const doc::LineMetrics m = doc::lineMetrics(doc::cardTextFont(name, points, bold, italic, underline));
@@ -155,7 +155,7 @@ void PrintObjectText(PrinterText& t, const doc::CardObject& o, double x, double 
         t.fill(QRectF(left, top, double(o.Width), double(o.Height)), o.BackColor);
     t.CurrentX = left;
     t.CurrentY = top;
-    const double xs = roundHalfEven(t.CurrentX);
+    const double xs = platform::roundHalfEven(t.CurrentX);
     // The size as the printer takes it: four decimals.
     t.setFont(o.FontName, std::round(double(o.FontSize) * 10000.0) / 10000.0, o.FontBold, o.FontItalic, o.FontUnderline);
     t.setColor(o.ForeColor);
@@ -168,8 +168,7 @@ int PrintPercentOf(int done, int copies)
 {
     if (copies <= 0)
         return 0;
-    const float share = float(done) / float(copies) * 100.0f;
-    return int(std::floor(share + 0.5f));
+    return platform::roundHalfUpToInt(float(done) / float(copies) * 100.0f);
 }
 
 // ---------------------------------------------------------------- calibration
