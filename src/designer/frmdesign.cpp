@@ -226,7 +226,7 @@ void frmDesign::ShowPanel(int index) { panels().ShowPanel(index); }
 
 void frmDesign::SetBlockSwatch(quint32 colour)
 {
-    if (auto* swatch = panels().Picture3(4))
+    if (auto* swatch = panels().Picture3(format::SwatchBlockColor))
         swatch->setBackColor(colour);
 }
 

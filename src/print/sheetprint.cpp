@@ -151,7 +151,7 @@ void PrinterText::printLines(const QString& text, double X)
 void PrintObjectText(PrinterText& t, const doc::CardObject& o, double x, double y)
 {
     const double left = double(o.Left) + x, top = double(o.Top) + y;
-    if (o.BackStyle == 1)
+    if (o.BackStyle == doc::BackOpaque)
         t.fill(QRectF(left, top, double(o.Width), double(o.Height)), o.BackColor);
     t.CurrentX = left;
     t.CurrentY = top;
