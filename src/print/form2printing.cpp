@@ -1,5 +1,7 @@
-// The print window's printing: the copies of a run, each sheet, the card's
-// picture for picture output, and the calibration page.
+// The print window's printing: the copies of a run, the wait for the
+// printer to end their jobs and the question that stops the run or the
+// wait, each sheet, the card's picture for picture output, and the
+// calibration page.
 #include "print/form2.h"
 
 #include "platform/modal.h"
@@ -203,6 +205,24 @@ std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
     }
     waiting_ = false;
     return states;
+}
+
+bool Form2::askToStop(bool closing)
+{
+    if (asking_)
+        return false;
+    if (waiting_ ? stopWaiting_ : stopAsked_)
+        return true;
+    QString question = waiting_ ? QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待")
+                                : QStringLiteral("正在打印。要在这一张打印完后停止打印");
+    question += closing ? QStringLiteral("并关闭窗口吗？") : QStringLiteral("吗？");
+    asking_ = true;
+    const bool stop = platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion, PaperTitle, this)
+                      == platform::vbYes;
+    asking_ = false;
+    if (stop)
+        (waiting_ ? stopWaiting_ : stopAsked_) = true;
+    return stop;
 }
 
 bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)

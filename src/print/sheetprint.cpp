@@ -9,7 +9,12 @@
 #include "print/marks.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPicture>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -113,6 +118,72 @@ int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptio
 
 QStringList CaptionLines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
 
+namespace {
+
+// `family`, a copy, as a raw font the size and weight of `like`.
+QRawFont copyRawFont(const QString& family, const QRawFont& like)
+{
+    static QHash<QString, QRawFont> made;
+    const QString key = QStringLiteral("%1\n%2 %3 %4")
+                            .arg(family)
+                            .arg(like.pixelSize(), 0, 'g', 17)
+                            .arg(like.weight())
+                            .arg(int(like.style()));
+    if (const auto known = made.constFind(key); known != made.cend())
+        return *known;
+    QFont font(family);
+    font.setPixelSize(std::max(1, platform::roundHalfAwayToInt(like.pixelSize())));
+    font.setWeight(QFont::Weight(like.weight()));
+    font.setStyle(like.style());
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(like.pixelSize());
+    if (raw.familyName() != family)
+        raw = QRawFont();
+    made.insert(key, raw);
+    return raw;
+}
+
+} // namespace
+
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font, p.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QStringList families = platform::printerFamilies(run.rawFont(), glyphs);
+        if (families.isEmpty()) {
+            p.drawGlyphRun(origin, run);
+            continue;
+        }
+        // The run's glyphs by the copy that carries each into the text.
+        const QList<QPointF> positions = run.positions();
+        std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QString& family = families[i];
+            auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == family; });
+            if (part == parts.end())
+                part = parts.insert(parts.end(), {family, {}});
+            part->second.first.append(glyphs[i]);
+            part->second.second.append(positions[i]);
+        }
+        for (const auto& [family, part] : parts) {
+            QGlyphRun drawn(run);
+            const QRawFont copy = copyRawFont(family, run.rawFont());
+            if (copy.isValid())
+                drawn.setRawFont(copy);
+            drawn.setGlyphIndexes(part.first);
+            drawn.setPositions(part.second);
+            p.drawGlyphRun(origin, drawn);
+        }
+    }
+}
+
 void PrinterText::setFont(const QString& name, double points, bool bold, bool italic, bool underline)
 {
     font_ = platform::cardFont(name, points, bold, italic, underline);
@@ -134,7 +205,7 @@ void PrinterText::printLine(const QString& line)
     if (!line.isEmpty()) {
         // The same glyphs, from the copies of the faces that keep text text through the print system.
         p_.setPen(platform::toQColor(color_));
-        platform::drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_);
+        drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_);
     }
     CurrentY += lineHeight();
     CurrentX = 0;
