@@ -51,6 +51,9 @@ inline int roundHalfUpToInt(double v) { return saturateToInt(std::floor(v + 0.5)
 
 // ---------------------------------------------------------------- reading
 
+// The digits 0-9, the only ones a number is read from.
+inline bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 // What counts as part of the number besides the plain form.
 struct NumberReading {
     // Blanks (space, tab, CR, LF) are dropped anywhere in the text before it

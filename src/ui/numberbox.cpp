@@ -83,7 +83,7 @@ QString digitsOf(const QString& text)
 {
     QString kept;
     for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        if (platform::isAsciiDigit(c))
             kept += c;
     return kept;
 }
