@@ -8,6 +8,7 @@
 #include "canvas/undocommands.h"
 #include "document/textmetrics.h"
 #include "platform/modal.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 
 #include <cmath>
@@ -75,7 +76,7 @@ int panelOf(int kind)
 
 QString pointerStatus(float x, float y)
 {
-    const auto mm = [](float v) { return QString::number(qint64(std::trunc(double(v) / platform::TwipsPerMm))); };
+    const auto mm = [](float v) { return QString::number(platform::truncToInt(double(v) / platform::TwipsPerMm)); };
     return QStringLiteral("X:") + mm(x) + QStringLiteral("    ") + QStringLiteral("Y:") + mm(y);
 }
 

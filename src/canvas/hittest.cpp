@@ -38,7 +38,7 @@ bool shapeBodyHit(const doc::CardObject& s, float x, float y)
 {
     const float L = s.Left, T = s.Top, R = s.Left + s.Width, B = s.Top + s.Height;
     // An opaque shape is hit inside; every shape on its drawn outline.
-    if (s.BackStyle != 0 && L < x && x < R && T < y && y < B)
+    if (s.BackStyle != doc::BackTransparent && L < x && x < R && T < y && y < B)
         return true;
     if (std::fabs(x - L) <= HitTolerance || std::fabs(x - R) <= HitTolerance) {
         if (T < y && y < B)

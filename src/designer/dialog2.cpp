@@ -4,6 +4,7 @@
 #include "ui/numberbox.h"
 #include "ui/twips.h"
 #include "platform/prompts.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 
 #include <QGroupBox>
@@ -27,7 +28,7 @@ int twipsToTenthMm(float twips)
     // Far beyond anything the boxes can show; keeps the number in range.
     if (v > 99999999.0)
         return 99999999;
-    return int(std::lround(v));
+    return platform::roundHalfAwayToInt(v);
 }
 
 float tenthMmToTwips(int tenths) { return float(double(tenths) * platform::TwipsPerTenthMm); }
@@ -245,12 +246,10 @@ void Dialog2::selectOption(int index)
 
 int Dialog2::boxValue(int index) const
 {
-    // The leading number of the box's text, 0 when there is none.
-    const QString t = Text3[index]->text().trimmed();
-    int v = 0;
-    for (qsizetype i = 0; i < t.size() && i < 8 && t.at(i).isDigit(); ++i)
-        v = v * 10 + t.at(i).digitValue();
-    return v;
+    // The leading digits of the box's text (no sign, at most 8), 0 when
+    // there are none.
+    constexpr platform::NumberReading digits{.skipAnySpace = true, .wholeOnly = true, .sign = false, .maxDigits = 8};
+    return int(platform::leadingNumber(Text3[index]->text(), nullptr, digits));
 }
 
 void Dialog2::EnableSizeBoxes(bool enabled)

@@ -14,6 +14,7 @@
 #include "document/undo.h"
 #include "platform/fonts.h"
 #include "platform/memtrim.h"
+#include "platform/numbers.h"
 #include "platform/prompts.h"
 #include "platform/units.h"
 #include "tools/presence.h"
@@ -227,7 +228,7 @@ void frmDesign::ShowPanel(int index) { panels().ShowPanel(index); }
 
 void frmDesign::SetBlockSwatch(quint32 colour)
 {
-    if (auto* swatch = panels().Picture3(4))
+    if (auto* swatch = panels().Picture3(format::SwatchBlockColor))
         swatch->setBackColor(colour);
 }
 
@@ -253,7 +254,7 @@ void frmDesign::RulerArrowsChanged()
 {
     // The arrows stand in the rulers' millimetres.
     const canvas::EditingState& s = editor_.edit;
-    const auto px = [](double mm) { return int(std::lround(mm * platform::TwipsPerMm / platform::TwipsPerPixel)); };
+    const auto px = [](double mm) { return platform::roundHalfAwayToInt(mm * platform::TwipsPerMm / platform::TwipsPerPixel); };
     const auto place = [&](ui::CtlArray<QLabel>& arrows, bool visible, double x, double y) {
         if (QLabel* h = arrows(0)) {
             h->move(px(x), h->y());

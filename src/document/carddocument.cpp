@@ -40,12 +40,12 @@ void CardDocument::setUpTemplates()
         t.Caption = QString::fromUtf8(caption);
         t.Width = w;
         t.Height = h;
-        t.BackStyle = 0;
+        t.BackStyle = BackTransparent;
         t.FontName = QStringLiteral("Arial");
         t.FontSize = 8.25f;
         t.AutoSize = false;
         t.WordWrap = false;
-        t.BorderStyle = 0;
+        t.BorderStyle = BorderNone;
         t.ForeColor = 0;
         t.BackColor = 0x00FFFFFF;
     };
@@ -53,13 +53,13 @@ void CardDocument::setUpTemplates()
     label(Label.templ(), "L", 90, 75);
     label(BoundImg.templ(), "", 75, 75);
     BoundImg.templ().BackColor = 0x00000000;
-    BoundImg.templ().BackStyle = 1;
+    BoundImg.templ().BackStyle = BackOpaque;
     BoundImg.templ().ForeColor = 0x80000008;
 
     CardObject& lin = Lin.templ();
     lin.BorderColor = 0;
     lin.BorderWidth = 2;
-    lin.BorderStyle = 1;
+    lin.BorderStyle = BorderSolid;
     lin.X1 = 2220;
     lin.Y1 = 150;
     lin.X2 = 2400;
@@ -69,17 +69,17 @@ void CardDocument::setUpTemplates()
     shp.Width = 135;
     shp.Height = 135;
     shp.BackColor = 0x00FF0000;
-    shp.BackStyle = 0;
-    shp.BorderStyle = 1;
+    shp.BackStyle = BackTransparent;
+    shp.BorderStyle = BorderSolid;
     shp.BorderWidth = 1;
-    shp.FillStyle = 1;
-    shp.Shape = 0;
+    shp.FillStyle = FillTransparent;
+    shp.Shape = ShapeRectangle;
 
     CardObject& img = Img.templ();
     img.Width = 135;
     img.Height = 135;
     img.Stretch = true;
-    img.BorderStyle = 0;
+    img.BorderStyle = BorderNone;
     img.Picture = placeholderLogo();
 }
 

@@ -24,10 +24,10 @@ struct LineFmt {
     quint32 BorderColor = 0;
     qint16 BorderWidth = 1;
     qint16 StyleIndex = 0;
-    qint16 FillStyle = 1;
+    qint16 FillStyle = FillTransparent;
 };
 struct FillFmt {
-    qint16 BackStyle = 1;
+    qint16 BackStyle = BackOpaque;
     quint32 BackColor = 0x00FFFFFF;
 };
 struct TextFmt {
@@ -35,9 +35,9 @@ struct TextFmt {
     QString FontName = QStringLiteral("宋体");
     qint16 FontSize = 9;
     qint16 FontBold = 0, FontItalic = 0, FontUnderline = 0;
-    qint16 Alignment = 0;
-    qint16 BackStyle = 0;   // not reset by ResetDefaultFormats
-    qint16 BorderStyle = 0;
+    qint16 Alignment = TextLeft;
+    qint16 BackStyle = BackTransparent; // not reset by ResetDefaultFormats
+    qint16 BorderStyle = BorderNone;
 };
 
 // One entry of the stacking list: an object by kind and index.

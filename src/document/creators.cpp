@@ -91,7 +91,7 @@ CardObject* CreateColorBlock(CardDocument& card, int section, float left, float 
     o->LinkTimeout = KindBoundImg;
     o->FontName = QStringLiteral("宋体");
     o->FontSize = 10;
-    o->Alignment = 0;
+    o->Alignment = TextLeft;
     o->Caption = QStringLiteral(" ");
     placeBox(o, left, top);
     return finish(card, o);
@@ -102,7 +102,7 @@ CardObject* CreateImage(CardDocument& card, int section, float left, float top)
     CardObject* o = loadNextElement(card, KindImg, section);
     if (!o)
         return nullptr;
-    o->BorderStyle = 0;
+    o->BorderStyle = BorderNone;
     placeBox(o, left, top);
     return finish(card, o);
 }
@@ -112,7 +112,7 @@ CardObject* CreateShape(CardDocument& card, int section, float left, float top)
     CardObject* o = loadNextElement(card, KindShape, section);
     if (!o)
         return nullptr;
-    o->Shape = 0;
+    o->Shape = ShapeRectangle;
     o->BackStyle = card.DefFillFmt.BackStyle;
     o->BackColor = card.DefFillFmt.BackColor;
     lineFormats(card, o);

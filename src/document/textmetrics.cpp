@@ -1,6 +1,7 @@
 #include "document/textmetrics.h"
 
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,7 @@ int cardTextPixels(double points)
 {
     // Points to pixels at 96 dpi: 1 pt = 20 twips = 4/3 px.
     const double px = points * 20.0 / double(platform::TwipsPerPixel);
-    return std::max(1, int(std::lround(px)));
+    return std::max(1, platform::roundHalfAwayToInt(px));
 }
 
 QFont cardTextFont(const QString& faceName, double points, bool bold, bool italic, bool underline)

@@ -109,7 +109,7 @@ void BackgroundPanel::Option3_Click()
     if (Option3_0->isChecked() || gradient) {
         Option2_2->setEnabled(!gradient);
         CardSwatch->setEnabled(!gradient);
-        for (QWidget* w : std::initializer_list<QWidget*>{Option2_3, Option2_4, owner_.Picture3(6), owner_.Picture3(7)})
+        for (QWidget* w : std::initializer_list<QWidget*>{Option2_3, Option2_4, owner_.Picture3(SwatchGradStart), owner_.Picture3(SwatchGradEnd)})
             w->setEnabled(gradient);
         (gradient ? Option2_3 : Option2_2)->setChecked(true);
         Picture8->setEnabled(gradient);
@@ -189,13 +189,13 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     setTwGeometry(Option3_1, 1500, 0, 1200, 285);
 
     Option2_2 = option("Option2_2", 210, 2850, 705, 285, "背景", "设置背景颜色", true, true);
-    CardSwatch = swatch(3, 1560, 2850, White, "设置背景颜色", true);
+    CardSwatch = swatch(SwatchCardBack, 1560, 2850, White, "设置背景颜色", true);
     pickerButton(0, 1050, 3210);
     Option2_3 = option("Option2_3", 210, 3225, 675, 285, "开始", "设置渐变开始颜色", false, false);
-    swatch(6, 1560, 3225, White, "设置渐变开始颜色", false);
+    swatch(SwatchGradStart, 1560, 3225, White, "设置渐变开始颜色", false);
     marker(0, 990, 3420, White);
     Option2_4 = option("Option2_4", 210, 3600, 675, 285, "结束", "设置渐变终止颜色", false, false);
-    swatch(7, 1560, 3600, White, "设置渐变终止颜色", false);
+    swatch(SwatchGradEnd, 1560, 3600, White, "设置渐变终止颜色", false);
     palette(2, 660, 4020, "选色板");
     moreButton(0, 2580, 4590);
     strip(2, 660, 5580, 1875, "颜色指示器");

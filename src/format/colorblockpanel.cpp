@@ -10,7 +10,7 @@ ColorBlockPanel::ColorBlockPanel(QWidget* parent, PropertyPanels& owner) : Prope
 {
     heading(8, 240, "颜色");
     label("Label4_13", 180, 630, "色块颜色：");
-    swatch(4, 1530, 600, White, nullptr, true);
+    swatch(SwatchBlockColor, 1530, 600, White, nullptr, true);
     pickerButton(1, 1140, 600);
     marker(1, 1080, 810, Black);
     palette(1, 660, 990, nullptr);

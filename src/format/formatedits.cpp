@@ -3,6 +3,7 @@
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
 #include "document/textmetrics.h"
+#include "platform/numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -73,12 +74,12 @@ std::optional<double> parseFontSize(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v <= 0 || std::nearbyint(v) > std::numeric_limits<qint16>::max())
+    if (!ok || !std::isfinite(v) || v <= 0 || platform::roundHalfEven(v) > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return v;
 }
 
-qint16 wholeFontSize(double size) { return qint16(std::nearbyint(size)); }
+qint16 wholeFontSize(double size) { return qint16(platform::roundToIntHalfEven(size)); }
 
 bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool newStep)
 {

@@ -1,6 +1,7 @@
 #include "format/gradient.h"
 
 #include "platform/prompts.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 
 #include <cmath>
@@ -12,9 +13,6 @@ namespace {
 struct PointF {
     float X, Y;
 };
-
-// Halves to the even neighbour.
-qint32 roundEven(double v) { return qint32(std::nearbyint(v)); }
 
 void RotateAboutCentre(const PointF& centre, PointF& pt, float degrees)
 {
@@ -76,7 +74,7 @@ qint32 Class11::BlendColors(quint32 lColor1, quint32 lColor2, qint32 lSteps, std
     for (qint32 k = 1; k <= lSteps - 2; ++k) {
         quint32 c = 0;
         for (int i = 0; i < 3; ++i)
-            c |= quint32(roundEven(double(start[i]) + double(k) * double(inc[i]))) << (8 * i);
+            c |= quint32(platform::roundToIntHalfEven(double(start[i]) + double(k) * double(inc[i]))) << (8 * i);
         laRetColors[size_t(k)] = c;
     }
     return lSteps;
@@ -126,8 +124,8 @@ std::vector<QPoint> Class11::LinePoints(int Width, int Height, float angle, qsiz
 
     std::vector<QPoint> pts;
     pts.reserve(1000);
-    pts.emplace_back(roundEven(double(ends[0].X + offX)), roundEven(double(ends[0].Y + offY)));
-    pts.emplace_back(roundEven(double(ends[1].X + offX)), roundEven(double(ends[1].Y + offY)));
+    pts.emplace_back(platform::roundToIntHalfEven(double(ends[0].X + offX)), platform::roundToIntHalfEven(double(ends[0].Y + offY)));
+    pts.emplace_back(platform::roundToIntHalfEven(double(ends[1].X + offX)), platform::roundToIntHalfEven(double(ends[1].Y + offY)));
     for (;;) {
         if (pointLimit >= 0 && qsizetype(pts.size()) >= pointLimit)
             throw std::bad_alloc();
@@ -149,7 +147,7 @@ qint32 Class11::PaintGradient(QImage& p, int Width, int Height)
         const std::vector<QPoint> pts = LinePoints(Width, Height, state_.GradAngle, pointLimit);
         const qint32 n = qint32(pts.size());
         std::vector<quint32> colours;
-        BlendColors(state_.GradColor1, state_.GradColor2, roundEven(n / 2.0), colours);
+        BlendColors(state_.GradColor1, state_.GradColor2, platform::roundToIntHalfEven(n / 2.0), colours);
         qint32 k = 0;
         for (; 2 * k <= n - 2; ++k)
             drawLine(p, pts[size_t(2 * k)], pts[size_t(2 * k + 1)],

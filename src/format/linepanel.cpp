@@ -24,13 +24,13 @@ LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 
 
     heading(10, 810, "颜色");
     Option4_0 = option("Option4_0", 180, 1140, 855, 315, "边线色", "边线色", true, true);
-    swatch(1, 1650, 1170, Black, "边线色", true);
+    swatch(SwatchBorderColor, 1650, 1170, Black, "边线色", true);
     Shape1 = new ShapeSample(this, ShapeSample::Outline, Black);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     setTwGeometry(Shape1, 1350, 1200, 225, 195);
     pickerButton(3, 1050, 1350);
     Option4_1 = option("Option4_1", 180, 1440, 855, 315, "填充色", "填充色", false, true);
-    swatch(2, 1650, 1500, White, "填充色", true);
+    swatch(SwatchFillColor, 1650, 1500, White, "填充色", true);
     Shape2 = new ShapeSample(this, ShapeSample::Filled, White);
     Shape2->setObjectName(QStringLiteral("Shape2"));
     setTwGeometry(Shape2, 1350, 1530, 225, 195);
@@ -74,7 +74,7 @@ LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 
 void LinePanel::Check4_Click()
 {
     const bool transparent = Check4->isChecked();
-    ClickBox* fillSwatch = owner_.Picture3(2);
+    ClickBox* fillSwatch = owner_.Picture3(SwatchFillColor);
     if (SetShapesTransparent(editor(), transparent, fillSwatch->BackColor())) {
         Option4_1->setEnabled(!transparent);
         fillSwatch->setEnabled(!transparent);

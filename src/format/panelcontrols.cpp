@@ -46,7 +46,7 @@ void ShapeSample::paintEvent(QPaintEvent*)
         break;
     case Outline: {
         QPen pen(platform::toQColor(BorderColor), BorderWidth);
-        pen.setStyle(BorderStyle == 0 ? Qt::NoPen : Qt::SolidLine);
+        pen.setStyle(BorderStyle == doc::BorderNone ? Qt::NoPen : Qt::SolidLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         const qreal half = BorderWidth / 2.0;

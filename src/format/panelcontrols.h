@@ -3,6 +3,7 @@
 // dialog, palette boxes that take a pixel's colour, picture buttons, the
 // round markers and the border and fill samples; and the pictures they show
 // (the eyedropper, the double arrow, the pick pointer), drawn here.
+#include "document/cardobject.h"
 #include "ui/picbox.h"
 
 #include <QCursor>
@@ -44,7 +45,7 @@ public:
     ShapeSample(QWidget* parent, Look look, quint32 colour);
     quint32 BackColor = 0;     // oval and filled box
     quint32 BorderColor = 0;   // outline
-    int BorderStyle = 1, BorderWidth = 1, FillStyle = 1;
+    int BorderStyle = doc::BorderSolid, BorderWidth = 1, FillStyle = doc::FillTransparent;
     void refresh() { update(); }
 
 protected:

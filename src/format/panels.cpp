@@ -291,7 +291,7 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
         Shape1->BorderColor = *fx.borderSample;
     Shape1->refresh();
     if (fx.fillSample) {
-        line->Shape2->FillStyle = 1;
+        line->Shape2->FillStyle = doc::FillTransparent;
         line->Shape2->BackColor = *fx.fillSample;
         line->Shape2->refresh();
     }

@@ -77,10 +77,10 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
 
     heading(1, 3990, "颜色");
     Option2_0 = option("Option2_0", 150, 4305, 675, 285, "文本", "设置标签文本前景颜色", true, true);
-    ForeSwatch = swatch(0, 1200, 4320, Black, "设置标签文本前景颜色", true);
+    ForeSwatch = swatch(SwatchTextColor, 1200, 4320, Black, "设置标签文本前景颜色", true);
     pickerButton(2, 870, 4470);
     Option2_1 = option("Option2_1", 150, 4635, 675, 285, "底色", "设置标签文本背景颜色", false, false);
-    BackSwatch = swatch(5, 1200, 4650, White, "设置标签文本背景颜色", false);
+    BackSwatch = swatch(SwatchTextBack, 1200, 4650, White, "设置标签文本背景颜色", false);
     marker(2, 840, 4680, Black);
     palette(0, 750, 5070, "选色板");
     moreButton(3, 2670, 5640);

@@ -2,7 +2,6 @@
 
 namespace platform {
 namespace {
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
@@ -27,19 +26,23 @@ double leadingNumber(const QString& input, bool* found, NumberReading how)
 
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+    const auto skipped = [&how](QChar c) {
+        return how.skipAnySpace ? c.isSpace() : c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    };
+    while (i < n && skipped(text[i]))
         ++i;
     const qsizetype start = i;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+    if (how.sign && i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         ++i;
     qsizetype digits = 0;
-    while (i < n && isAsciiDigit(text[i])) {
+    const auto moreDigits = [&] { return how.maxDigits <= 0 || digits < how.maxDigits; };
+    while (i < n && isAsciiDigit(text[i]) && moreDigits()) {
         ++i;
         ++digits;
     }
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (!how.wholeOnly && i < n && text[i] == QLatin1Char('.')) {
         ++i;
-        while (i < n && isAsciiDigit(text[i])) {
+        while (i < n && isAsciiDigit(text[i]) && moreDigits()) {
             ++i;
             ++digits;
         }
@@ -50,7 +53,7 @@ double leadingNumber(const QString& input, bool* found, NumberReading how)
         return 0.0;
     }
     qsizetype exponent = -1; // where the exponent letter is, if there is one
-    if (i < n && isExponentLetter(text[i], how.dExponent)) {
+    if (!how.wholeOnly && i < n && isExponentLetter(text[i], how.dExponent)) {
         qsizetype j = i + 1;
         if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-')))
             ++j;
@@ -69,6 +72,12 @@ double leadingNumber(const QString& input, bool* found, NumberReading how)
     // QString::toDouble reads the C format whatever the user's locale; it
     // reports an overflowing exponent as not ok but still returns +/- inf.
     return number.toDouble();
+}
+
+int ValInt(const QString& text, bool* isNumber)
+{
+    // At most 9 digits: the number always fits.
+    return int(leadingNumber(text, isNumber, WholeNumberReading));
 }
 
 } // namespace platform

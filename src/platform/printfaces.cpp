@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QGlyphRun>
-#include <QPainter>
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <fontconfig/fontconfig.h>
 #include <QSet>
@@ -641,29 +638,6 @@ QString copyFamilyFor(PrintFace& face, quint32 glyph)
     return copy->isEmpty() ? face.family : *copy;
 }
 
-// `family`, a copy, as a raw font the size and weight of `like`.
-QRawFont copyRawFont(const QString& family, const QRawFont& like)
-{
-    static QHash<QString, QRawFont> made;
-    const QString key = QStringLiteral("%1\n%2 %3 %4")
-                            .arg(family)
-                            .arg(like.pixelSize(), 0, 'g', 17)
-                            .arg(like.weight())
-                            .arg(int(like.style()));
-    if (const auto known = made.constFind(key); known != made.cend())
-        return *known;
-    QFont font(family);
-    font.setPixelSize(std::max(1, int(std::lround(like.pixelSize()))));
-    font.setWeight(QFont::Weight(like.weight()));
-    font.setStyle(like.style());
-    QRawFont raw = QRawFont::fromFont(font);
-    raw.setPixelSize(like.pixelSize());
-    if (raw.familyName() != family)
-        raw = QRawFont();
-    made.insert(key, raw);
-    return raw;
-}
-
 } // namespace
 
 QByteArray printableFaceData(const QString& file, int index, const QString& family, const QString& style)
@@ -681,43 +655,16 @@ QFont printerFont(const QFont& font)
     return out;
 }
 
-void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font)
+QStringList printerFamilies(const QRawFont& face, const QList<quint32>& glyphs)
 {
-    QTextLayout layout(text, font, p.device());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return;
-    const QPointF origin = baseline - QPointF(0, line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        PrintFace* face = printFace(run.rawFont());
-        if (!face) {
-            p.drawGlyphRun(origin, run);
-            continue;
-        }
-        // The run's glyphs by the copy that carries each into the text.
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
-        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QString family = copyFamilyFor(*face, glyphs[i]);
-            auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == family; });
-            if (part == parts.end())
-                part = parts.insert(parts.end(), {family, {}});
-            part->second.first.append(glyphs[i]);
-            part->second.second.append(positions[i]);
-        }
-        for (const auto& [family, part] : parts) {
-            QGlyphRun drawn(run);
-            const QRawFont copy = copyRawFont(family, run.rawFont());
-            if (copy.isValid())
-                drawn.setRawFont(copy);
-            drawn.setGlyphIndexes(part.first);
-            drawn.setPositions(part.second);
-            p.drawGlyphRun(origin, drawn);
-        }
-    }
+    QStringList families;
+    PrintFace* print = printFace(face);
+    if (!print)
+        return families;
+    families.reserve(glyphs.size());
+    for (quint32 glyph : glyphs)
+        families.append(copyFamilyFor(*print, glyph));
+    return families;
 }
 
 } // namespace platform

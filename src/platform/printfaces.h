@@ -19,9 +19,10 @@
 // face's: the text prints in the same shapes at the same places.
 #include <QByteArray>
 #include <QFont>
-#include <QPainter>
-#include <QPointF>
+#include <QList>
+#include <QRawFont>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 // `font` for printer text: the same size and style, its face the printing
@@ -29,13 +30,13 @@ namespace platform {
 // characters the face lacks. `font` itself when no copy can be made.
 QFont printerFont(const QFont& font);
 
-// `text` as the screen sets it in `font`, its baseline starting at
-// `baseline`: the same glyphs at the same places, each from the printing
-// copy of the face that draws it (a fallback face's too). A substitute glyph
-// no character of the face reaches (Noto CJK's Latin-height digits after a
-// Latin letter) comes from a copy whose characters reach it, so the text
-// still reads the characters the line holds.
-void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font);
+// For each of `glyphs`, set in the installed face `face`, the family of
+// the printing copy that carries it into the text: the face's copy, or for a
+// substitute glyph no character of the face reaches (Noto CJK's Latin-height
+// digits after a Latin letter) a copy whose characters reach it, so the text
+// still reads the characters the line holds. Empty when `face` has no
+// printing copy (no installed file holds it, or it is a copy itself).
+QStringList printerFamilies(const QRawFont& face, const QList<quint32>& glyphs);
 
 // The printing copy of the face at `index` of the font file `file`, named
 // `family` and `style`; empty when the file holds no such face with

@@ -209,21 +209,6 @@ bool SaveSetting(const QString& appName, const QString& section, const QString& 
     return false;
 }
 
-int ValInt(const QString& raw, bool* isNumber)
-{
-    const QString text = raw.trimmed();
-    qsizetype end = 0;
-    if (end < text.size() && (text[end] == QLatin1Char('-') || text[end] == QLatin1Char('+')))
-        ++end;
-    const qsizetype digitsStart = end;
-    while (end < text.size() && text[end].isDigit() && text[end].unicode() < 128 && end - digitsStart < 9)
-        ++end;
-    const bool ok = end > digitsStart;
-    if (isNumber)
-        *isNumber = ok;
-    return ok ? text.left(end).toInt() : 0;
-}
-
 std::optional<double> wholeNumber(const QString& text)
 {
     bool ok = false;

@@ -15,6 +15,8 @@
 // Preference<T> is a setting of one type and range, declared once with its
 // section and key and read and written through that declaration;
 // Preference<QString> is a text setting.
+#include "platform/numbers.h"
+
 #include <QString>
 
 #include <optional>
@@ -26,10 +28,6 @@ inline const QString RegAppName = QStringLiteral("vlmora");
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 bool SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
-// The leading whole number of a text ("12abc" -> 12), 0 when it has none;
-// *isNumber tells which.
-int ValInt(const QString& text, bool* isNumber = nullptr);
-
 // The whole text of a setting as a number ("045" is 45; "12abc", "" and
 // "abc" are none).
 std::optional<double> wholeNumber(const QString& text);

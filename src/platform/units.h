@@ -1,6 +1,8 @@
 #pragma once
 // Twips (1/1440 inch) are the unit of the card; the screen shows 15 twips
 // per pixel (96 dpi) whatever the real screen's resolution.
+#include "platform/numbers.h"
+
 #include <QColor>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +13,7 @@ inline constexpr float TwipsPerPixel = 15.0f;
 inline constexpr double TwipsPerMm = 56.7;
 inline constexpr double TwipsPerTenthMm = 5.67;
 
-inline int twipsToPx(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+inline int twipsToPx(double twips) { return roundHalfAwayToInt(twips / TwipsPerPixel); }
 inline float pxToTwips(int px) { return float(px) * TwipsPerPixel; }
 
 // Colours are &H00BBGGRR; values with the top bit set name a system colour.

@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "platform/units.h"
 #include "print/papertable.h"
-#include "print/printnumbers.h"
 #include "print/printoptions.h"
 #include "ui/coolbutton.h"
 #include "ui/numberbox.h"
@@ -43,7 +42,7 @@ float twipsOf(int px) { return platform::pxToTwips(px); }
 // the layout so far, which then stays.
 QString gapText(const QLineEdit* box, int before)
 {
-    const double v = roundHalfEven(platform::leadingNumber(box->text()));
+    const double v = platform::roundHalfEven(platform::leadingNumber(box->text()));
     return v >= 0 && v <= MaxGap ? box->text() : QString::number(before);
 }
 
@@ -628,24 +627,6 @@ void Form2::Form_QueryUnload()
 {
     Picture1_0->Image1.clear();
     Picture1_0->update();
-}
-
-bool Form2::askToStop(bool closing)
-{
-    if (asking_)
-        return false;
-    if (waiting_ ? stopWaiting_ : stopAsked_)
-        return true;
-    QString question = waiting_ ? QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待")
-                                : QStringLiteral("正在打印。要在这一张打印完后停止打印");
-    question += closing ? QStringLiteral("并关闭窗口吗？") : QStringLiteral("吗？");
-    asking_ = true;
-    const bool stop = platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion, PaperTitle, this)
-                      == platform::vbYes;
-    asking_ = false;
-    if (stop)
-        (waiting_ ? stopWaiting_ : stopAsked_) = true;
-    return stop;
 }
 
 void Form2::closeEvent(QCloseEvent* e)

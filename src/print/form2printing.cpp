@@ -1,5 +1,7 @@
-// The print window's printing: the copies of a run, each sheet, the card's
-// picture for picture output, and the calibration page.
+// The print window's printing: the copies of a run, the wait for the
+// printer to end their jobs and the question that stops the run or the
+// wait, each sheet, the card's picture for picture output, and the
+// calibration page.
 #include "print/form2.h"
 
 #include "platform/modal.h"
@@ -9,7 +11,6 @@
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "print/frmabout2.h"
-#include "print/printnumbers.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
 #include "ui/progressbar.h"
@@ -206,6 +207,24 @@ std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
     return states;
 }
 
+bool Form2::askToStop(bool closing)
+{
+    if (asking_)
+        return false;
+    if (waiting_ ? stopWaiting_ : stopAsked_)
+        return true;
+    QString question = waiting_ ? QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待")
+                                : QStringLiteral("正在打印。要在这一张打印完后停止打印");
+    question += closing ? QStringLiteral("并关闭窗口吗？") : QStringLiteral("吗？");
+    asking_ = true;
+    const bool stop = platform::MsgBox(question, platform::vbYesNo | platform::vbQuestion, PaperTitle, this)
+                      == platform::vbYes;
+    asking_ = false;
+    if (stop)
+        (waiting_ ? stopWaiting_ : stopAsked_) = true;
+    return stop;
+}
+
 bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
 {
     const PrintSession& S = session_;
@@ -228,7 +247,7 @@ bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
     // while it is painted.
     const SheetProgress progress = [this, copy, copies](size_t painted, size_t total) {
         const double share = (double(copy - 1) + double(painted) / double(std::max<size_t>(1, total))) / copies;
-        showProgress(int(std::floor(share * 100.0 + 0.5)));
+        showProgress(platform::roundHalfUpToInt(share * 100.0));
         QApplication::processEvents();
     };
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};

@@ -23,7 +23,7 @@ constexpr quint32 DialogColor = 0xFBDBC4;
 constexpr quint32 HintColor = 0x0000FF;
 
 // The value a box holds: its leading number, 0 when it has none.
-double boxValue(const QLineEdit* box) { return platform::leadingNumber(box->text().trimmed()); }
+double boxValue(const QLineEdit* box) { return platform::leadingNumber(box->text(), nullptr, {.skipAnySpace = true}); }
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "print/papertable.h"
 
 #include "platform/numbers.h"
-#include "print/printnumbers.h"
 
 #include <QPageSize>
 #include <QSizeF>
@@ -30,8 +29,8 @@ PaperSize SetPaperSize(int PaperId, Orientation orientation)
         const QString entry = QString::fromLatin1(PaperSizes[std::size_t(PaperId - 1)]);
         const qsizetype x = entry.indexOf(QLatin1Char('X'));
         if (x > 0) {
-            w = roundToIntHalfEven(platform::leadingNumber(entry.left(x)));
-            h = roundToIntHalfEven(platform::leadingNumber(entry.mid(x + 1)));
+            w = platform::roundToIntHalfEven(platform::leadingNumber(entry.left(x)));
+            h = platform::roundToIntHalfEven(platform::leadingNumber(entry.mid(x + 1)));
         }
     }
     if (orientation == Orientation::Portrait)

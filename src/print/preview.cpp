@@ -2,6 +2,7 @@
 
 #include "platform/settings.h"
 #include "platform/units.h"
+#include "platform/numbers.h"
 #include "print/printnumbers.h"
 
 #include <QStringList>
@@ -113,7 +114,7 @@ ScrollRange scrollRangeFor(float sheet, float pane, float otherBar)
 {
     ScrollRange r;
     r.Visible = sheet > pane;
-    r.Max = -saturateToInt(std::round(double(sheet) - double(pane) + 170.0 + double(otherBar)));
+    r.Max = -platform::roundHalfAwayToInt(double(sheet) - double(pane) + 170.0 + double(otherBar));
     r.Value = r.Min;
     return r;
 }
@@ -129,7 +130,7 @@ int ScrollKeyStep(int V, int Min, int Max, bool down)
         next = absMax / 20.0 > absMax - absV ? double(Max) : double(V) + step;
     else
         next = absMax / 20.0 > absV - absMin ? double(Min) : double(V) - step;
-    return roundToIntHalfEven(next);
+    return platform::roundToIntHalfEven(next);
 }
 
 float sheetPositionFor(float pane, float sheet)

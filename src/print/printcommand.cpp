@@ -6,7 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/units.h"
 #include "print/form2.h"
-#include "print/printnumbers.h"
+#include "platform/numbers.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -19,13 +19,13 @@ namespace {
 QImage render(const doc::CardDocument& card, float width, float height, double dpi, bool withoutTexts = false)
 {
     const double scale = dpi / platform::TwipsPerInch;
-    const int w = std::max(1, saturateToInt(std::round(double(width) * scale)));
-    const int h = std::max(1, saturateToInt(std::round(double(height) * scale)));
+    const int w = std::max(1, platform::roundHalfAwayToInt(double(width) * scale));
+    const int h = std::max(1, platform::roundHalfAwayToInt(double(height) * scale));
     QImage img(w, h, QImage::Format_RGB32);
     if (img.isNull())
         return img;
-    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterX(platform::roundHalfAwayToInt(dpi / 0.0254));
+    img.setDotsPerMeterY(platform::roundHalfAwayToInt(dpi / 0.0254));
     img.fill(Qt::white);
     QPainter p(&img);
     doc::RenderOptions opts;

@@ -1,37 +1,8 @@
 #include "print/printnumbers.h"
 
-#include <climits>
 #include <cmath>
 
 namespace print {
-
-double roundHalfEven(double v)
-{
-    if (!std::isfinite(v))
-        return v;
-    const double lower = std::floor(v);
-    const double diff = v - lower;
-    if (diff < 0.5)
-        return lower;
-    if (diff > 0.5)
-        return lower + 1.0;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
-int saturateToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(INT_MAX))
-        return INT_MAX;
-    if (v <= double(INT_MIN))
-        return INT_MIN;
-    return int(v);
-}
-
-int roundToIntHalfEven(double v) { return saturateToInt(roundHalfEven(v)); }
-
-int truncToInt(double v) { return saturateToInt(std::trunc(v)); }
 
 QString formatSingle(float v)
 {

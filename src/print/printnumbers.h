@@ -1,19 +1,8 @@
 #pragma once
-// Rounding and formatting shared by the print window's layout, summary
-// and calibration.
+// Formatting shared by the print window's layout, summary and calibration.
 #include <QString>
 
 namespace print {
-
-// Nearest whole value, halves to the even neighbour (2.5 -> 2, 3.5 -> 4),
-// whatever the floating-point rounding mode.
-double roundHalfEven(double v);
-
-// Whole-number conversions that never overflow: the result is clamped to the
-// int range and NaN gives 0.
-int saturateToInt(double v);
-int roundToIntHalfEven(double v);   // nearest, halves to even
-int truncToInt(double v);           // toward zero
 
 // A single-precision value in its shortest plain form: at most 7 significant
 // digits, no trailing zeros ("297", "215.9", "0.5").

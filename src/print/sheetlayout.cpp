@@ -10,7 +10,7 @@ namespace print {
 namespace {
 
 // A gap box's text as a whole number of 0.1 mm (0 without a leading number).
-int readGap(const QString& text) { return roundToIntHalfEven(platform::leadingNumber(text)); }
+int readGap(const QString& text) { return platform::roundToIntHalfEven(platform::leadingNumber(text)); }
 
 // Whole cards across one direction of the paper. The gap is reserved once
 // for each card of the gap-free fit, and 5 mm of the paper is held back.
@@ -21,14 +21,14 @@ int cardsAcross(double paper, double card, int gap, int fit)
     if (!(card > 0.0) || !std::isfinite(card))
         return 0;
     const double count = (paper - PaperHoldback - double(gap) * double(fit)) / card;
-    return std::clamp(truncToInt(count), 0, fit);
+    return std::clamp(platform::truncToInt(count), 0, fit);
 }
 
 int gapFreeFit(double paper, double card)
 {
     if (!(card > 0.0) || !std::isfinite(card))
         return 0;
-    return std::max(0, truncToInt(paper / card));
+    return std::max(0, platform::truncToInt(paper / card));
 }
 
 QString summaryText(const SheetLayout& l, float calibLeft, float calibTop)
@@ -85,8 +85,8 @@ SheetLayout js(const PaperSize& paper, const SheetInput& in)
 
     // The block's origin in whole twips; the sheet's very corner is never
     // used (0 becomes 1), negative positions stay.
-    l.x0 = roundToIntHalfEven(double(l.OffsetX) * platform::TwipsPerTenthMm);
-    l.y0 = roundToIntHalfEven(double(l.OffsetY) * platform::TwipsPerTenthMm);
+    l.x0 = platform::roundToIntHalfEven(double(l.OffsetX) * platform::TwipsPerTenthMm);
+    l.y0 = platform::roundToIntHalfEven(double(l.OffsetY) * platform::TwipsPerTenthMm);
     if (l.x0 == 0)
         l.x0 = 1;
     if (l.y0 == 0)

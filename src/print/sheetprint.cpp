@@ -3,13 +3,18 @@
 #include "document/render.h"
 #include "document/textmetrics.h"
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/printfaces.h"
 #include "platform/units.h"
 #include "print/marks.h"
-#include "print/printnumbers.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPicture>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -113,11 +118,77 @@ int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptio
 
 QStringList CaptionLines(const QString& text) { return text.split(QStringLiteral("\r\n")); }
 
+namespace {
+
+// `family`, a copy, as a raw font the size and weight of `like`.
+QRawFont copyRawFont(const QString& family, const QRawFont& like)
+{
+    static QHash<QString, QRawFont> made;
+    const QString key = QStringLiteral("%1\n%2 %3 %4")
+                            .arg(family)
+                            .arg(like.pixelSize(), 0, 'g', 17)
+                            .arg(like.weight())
+                            .arg(int(like.style()));
+    if (const auto known = made.constFind(key); known != made.cend())
+        return *known;
+    QFont font(family);
+    font.setPixelSize(std::max(1, platform::roundHalfAwayToInt(like.pixelSize())));
+    font.setWeight(QFont::Weight(like.weight()));
+    font.setStyle(like.style());
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(like.pixelSize());
+    if (raw.familyName() != family)
+        raw = QRawFont();
+    made.insert(key, raw);
+    return raw;
+}
+
+} // namespace
+
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font, p.device());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    const QPointF origin = baseline - QPointF(0, line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QStringList families = platform::printerFamilies(run.rawFont(), glyphs);
+        if (families.isEmpty()) {
+            p.drawGlyphRun(origin, run);
+            continue;
+        }
+        // The run's glyphs by the copy that carries each into the text.
+        const QList<QPointF> positions = run.positions();
+        std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QString& family = families[i];
+            auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == family; });
+            if (part == parts.end())
+                part = parts.insert(parts.end(), {family, {}});
+            part->second.first.append(glyphs[i]);
+            part->second.second.append(positions[i]);
+        }
+        for (const auto& [family, part] : parts) {
+            QGlyphRun drawn(run);
+            const QRawFont copy = copyRawFont(family, run.rawFont());
+            if (copy.isValid())
+                drawn.setRawFont(copy);
+            drawn.setGlyphIndexes(part.first);
+            drawn.setPositions(part.second);
+            p.drawGlyphRun(origin, drawn);
+        }
+    }
+}
+
 void PrinterText::setFont(const QString& name, double points, bool bold, bool italic, bool underline)
 {
     font_ = platform::cardFont(name, points, bold, italic, underline);
     // Sized in twips, the painter's unit: a point is 20 twips.
-    font_.setPixelSize(std::max(1, int(std::lround(points * 20.0))));
+    font_.setPixelSize(std::max(1, platform::roundHalfAwayToInt(points * 20.0)));
     // Lines go where the card's painting puts them (the same face, the same
     // metrics, in card pixels of 15 twips), so that print and screen agree.
     const doc::LineMetrics m = doc::lineMetrics(doc::cardTextFont(name, points, bold, italic, underline));
@@ -134,7 +205,7 @@ void PrinterText::printLine(const QString& line)
     if (!line.isEmpty()) {
         // The same glyphs, from the copies of the faces that keep text text through the print system.
         p_.setPen(platform::toQColor(color_));
-        platform::drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_);
+        drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_);
     }
     CurrentY += lineHeight();
     CurrentX = 0;
@@ -151,11 +222,11 @@ void PrinterText::printLines(const QString& text, double X)
 void PrintObjectText(PrinterText& t, const doc::CardObject& o, double x, double y)
 {
     const double left = double(o.Left) + x, top = double(o.Top) + y;
-    if (o.BackStyle == 1)
+    if (o.BackStyle == doc::BackOpaque)
         t.fill(QRectF(left, top, double(o.Width), double(o.Height)), o.BackColor);
     t.CurrentX = left;
     t.CurrentY = top;
-    const double xs = roundHalfEven(t.CurrentX);
+    const double xs = platform::roundHalfEven(t.CurrentX);
     // The size as the printer takes it: four decimals.
     t.setFont(o.FontName, std::round(double(o.FontSize) * 10000.0) / 10000.0, o.FontBold, o.FontItalic, o.FontUnderline);
     t.setColor(o.ForeColor);
@@ -168,8 +239,7 @@ int PrintPercentOf(int done, int copies)
 {
     if (copies <= 0)
         return 0;
-    const float share = float(done) / float(copies) * 100.0f;
-    return int(std::floor(share + 0.5f));
+    return platform::roundHalfUpToInt(float(done) / float(copies) * 100.0f);
 }
 
 // ---------------------------------------------------------------- calibration

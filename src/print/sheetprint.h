@@ -67,6 +67,12 @@ int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptio
 // The lines of a caption: split at every CR LF pair and nowhere else.
 QStringList CaptionLines(const QString& text);
 
+// `text` as the screen sets it in `font`, its baseline starting at
+// `baseline`: the same glyphs at the same places, each from the printing
+// copy of the face that draws it (a fallback face's too), as
+// platform::printerFamilies names it.
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font);
+
 // The printer's text position and font: lines print with their cell's
 // top-left at (CurrentX, CurrentY), and each moves CurrentY one line down
 // (the font's height, as doc::lineMetrics gives it for the card's painting)

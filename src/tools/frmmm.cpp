@@ -3,6 +3,7 @@
 #include "platform/appdirs.h"
 #include "platform/fonts.h"
 #include "platform/network.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 #include "tools/tooldialog.h"
 #include "tools/weblinks.h"
@@ -226,7 +227,7 @@ void Frmmm::OnProgress(qint64 ulProgress, qint64 ulProgressMax)
     if (ulProgressMax <= 0)
         return;
     const float share = float(ulProgress) / float(ulProgressMax) * 100.0f;
-    PercentText = QStringLiteral("%1").arg(long(std::floor(share + 0.5f)), 2, 10, QLatin1Char('0'));
+    PercentText = QStringLiteral("%1").arg(platform::roundHalfUpToInt(share), 2, 10, QLatin1Char('0'));
     QImage bar(Picture2_1->size(), QImage::Format_RGB32);
     ui::DrawProgressBar(bar, PercentText.toDouble());
     Picture2_1->setPicture(bar);

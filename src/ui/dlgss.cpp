@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/modal.h"
 #include "platform/prompts.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 
 #include <QColorDialog>
@@ -35,7 +36,7 @@ bool fitsInt16(qint32 v)
     return v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max();
 }
 
-qint32 hundredthsMm(qreal mm) { return qint32(std::lround(mm * 100.0)); }
+qint32 hundredthsMm(qreal mm) { return platform::roundHalfAwayToInt(mm * 100.0); }
 } // namespace
 
 void dlgss::setFilter(const QString& filter)
@@ -121,7 +122,7 @@ bool dlgss::ShowFont()
     FontName = f.family();
     FontColor = 0; // the font dialog offers no text colour: the initial black
     const qreal points = f.pointSizeF() > 0 ? f.pointSizeF() : 0.0;
-    FontSize = wholePoints(int(std::lround(points * 10.0)));
+    FontSize = wholePoints(platform::roundHalfAwayToInt(points * 10.0));
     CharSet = 1; // the fonts carry no character set here: the default set
     Italic = f.italic();
     StrikeOut = f.strikeOut();

@@ -83,7 +83,7 @@ QString digitsOf(const QString& text)
 {
     QString kept;
     for (QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        if (platform::isAsciiDigit(c))
             kept += c;
     return kept;
 }
@@ -93,14 +93,9 @@ public:
     DigitsValidator(QObject* parent, int maxDigits) : QValidator(parent), max_(maxDigits) {}
     State validate(QString& input, int& pos) const override
     {
-        QString kept;
-        kept.reserve(input.size());
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (input[i] >= QLatin1Char('0') && input[i] <= QLatin1Char('9'))
-                kept += input[i];
-            else if (i < pos)
-                --pos;
-        }
+        // The cursor stays after the digits that stood before it.
+        pos = int(digitsOf(input.left(pos)).size());
+        const QString kept = digitsOf(input);
         input = kept;
         // Too many digits: an edit is refused, as a full box takes no more
         // (the pastes cut theirs to fit beforehand); a longer number the

@@ -1,6 +1,7 @@
 #include "ui/progressbar.h"
 
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/units.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@ namespace ui {
 void DrawProgressBar(QImage& box, double percent, quint32 penColor)
 {
     box.fill(Qt::white);
-    const long shown = std::lround(percent); // "###": halves away from zero
+    const int shown = platform::roundHalfAwayToInt(percent); // "###"
     const QString s = (shown == 0 ? QString() : QString::number(shown)) + QLatin1Char('%');
     QPainter p(&box);
     const QColor pen = platform::toQColor(penColor);
