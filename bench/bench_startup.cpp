@@ -7,8 +7,8 @@
 // machine weighs on all; the medians are reported, of the time and of the
 // processor time each used until it was killed after its window was mapped.
 // A further start of the designer is watched past the map until its window
-// is quiet: the last drawing of that first burst is its first full frame
-// (menus, toolbars, toolbox, rulers, card and status bar all painted),
+// has drawn all of itself that no other window (the tips) covers: its first
+// full frame, menus, toolbars, toolbox, rulers, card and status bar painted;
 // `frame_ms` from the start and `frame_after_map_ms` from the map.
 //
 // Needs an X server without a window manager (Xvfb): its display in
@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRect>
+#include <QRegion>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
@@ -116,32 +118,57 @@ public:
                 return false;
         }
     }
-    // Watches the window of the last map for drawing until none comes for
-    // `quietMs`; returns the time of `clock` at the last drawing seen,
-    // negative if there was none (or the window could not be watched).
-    double lastDrawingUntilQuiet(const QElapsedTimer& clock, int quietMs)
+    // Watches the window of the last map until it has drawn all of itself
+    // that no other window covers; returns the time of `clock` then,
+    // negative if that did not happen within `ms`.
+    double firstFullFrame(const QElapsedTimer& clock, int ms)
     {
+        const QRect window = geometry(mapped_);
         const uint32_t damage = xcb_generate_id(c_);
         const xcb_void_cookie_t cookie{
             damageRequest(c_, DamageCreate, {damage, mapped_, DamageReportRawRectangles}, true)};
+        if (window.isEmpty())
+            return -1;
         if (xcb_generic_error_t* e = xcb_request_check(c_, cookie)) {
             free(e);
             return -1;
         }
-        double last = -1;
+        // A new damage object reports its whole window once: not drawing.
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_))
+            free(e);
+        QRegion drawn; // in the window's coordinates
         for (;;) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
-                if ((e->response_type & ~0x80) == damageEvent_)
-                    last = double(clock.nsecsElapsed()) / 1e6;
+                const int type = e->response_type & ~0x80;
+                if (type == damageEvent_) {
+                    // The drawn area follows the event's drawable, damage object and timestamp.
+                    const auto* area = reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(e) + 16);
+                    drawn += QRect(area[0], area[1], uint16_t(area[2]), uint16_t(area[3]));
+                } else if (type == XCB_MAP_NOTIFY) {
+                    const xcb_window_t other = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
+                    if (other != mapped_)
+                        drawn += geometry(other).translated(-window.topLeft());
+                }
                 free(e);
+                if (QRegion(QRect(QPoint(), window.size())).subtracted(drawn).isEmpty())
+                    return double(clock.nsecsElapsed()) / 1e6;
             }
-            const double since = double(clock.nsecsElapsed()) / 1e6 - std::max(last, 0.0);
-            if (!waitForEvent(quietMs - int(since)))
-                return last;
+            if (!waitForEvent(ms - int(clock.elapsed())))
+                return -1;
         }
     }
 
 private:
+    // A top-level window's place on the screen.
+    QRect geometry(xcb_window_t w)
+    {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+        if (!g)
+            return {};
+        const QRect r(g->x, g->y, g->width, g->height);
+        free(g);
+        return r;
+    }
     // Waits up to `ms` for the server to send something; false when it did not.
     bool waitForEvent(int ms)
     {
@@ -162,9 +189,6 @@ struct Start {
     double frameMs = -1; // with a watch for drawing: time to the window's first full frame
 };
 
-// How long the window must stay undrawn after its last drawing for that
-// drawing to count as the first full frame.
-constexpr int QuietAfterFrameMs = 1500;
 
 // Starts `program` (with `argument` unless null) with a fresh configuration
 // folder and measures it up to the map of its first window, and with
@@ -187,7 +211,7 @@ Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArra
     }
     const bool mapped = watch.waitForMap(20000);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    const double frameMs = mapped && toFrame ? watch.lastDrawingUntilQuiet(t, QuietAfterFrameMs) : -1.0;
+    const double frameMs = mapped && toFrame ? watch.firstFullFrame(t, 20000) : -1.0;
     ::kill(pid, SIGKILL);
     rusage used{};
     ::wait4(pid, nullptr, 0, &used);
