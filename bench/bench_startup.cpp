@@ -9,7 +9,8 @@
 // A further start of the designer is watched past the map until its window
 // has drawn all of itself that no other window (the tips) covers: its first
 // full frame, menus, toolbars, toolbox, rulers, card and status bar painted;
-// `frame_ms` from the start and `frame_after_map_ms` from the map.
+// `frame_ms` from the start and `frame_after_map_ms` from the map. The label
+// window's first frame, watched the same way, is `text_frame_ms`.
 //
 // Needs an X server without a window manager (Xvfb): its display in
 // VELMORA_BENCH_DISPLAY, else DISPLAY. VELMORA_BENCH_PROGRAM names another
@@ -243,15 +244,16 @@ void BM_StartupToFirstWindow(benchmark::State& state)
         state.SkipWithError("the X display has no DAMAGE extension to watch drawing with");
         return;
     }
-    std::vector<double> empty, text, velmora, emptyCpu, velmoraCpu, frame, frameAfterMap;
+    std::vector<double> empty, text, velmora, emptyCpu, velmoraCpu, frame, frameAfterMap, textFrame;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             const Start e = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display);
-            const Start t = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display, "--text");
+            const Start t = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display, "--text", true);
             const Start v = timeToFirstMap(watch, program, display);
             empty.push_back(e.ms);
             emptyCpu.push_back(e.cpuMs);
             text.push_back(t.ms);
+            textFrame.push_back(t.frameMs);
             velmora.push_back(v.ms);
             velmoraCpu.push_back(v.cpuMs);
             // Watched past its map, a start costs more processor time than
@@ -264,8 +266,9 @@ void BM_StartupToFirstWindow(benchmark::State& state)
     }
     if (std::count(empty.begin(), empty.end(), -1.0) || std::count(text.begin(), text.end(), -1.0) ||
         std::count(velmora.begin(), velmora.end(), -1.0) ||
-        std::any_of(frame.begin(), frame.end(), [](double ms) { return ms < 0; })) {
-        state.SkipWithError("a program showed no window, or the designer drew none");
+        std::any_of(frame.begin(), frame.end(), [](double ms) { return ms < 0; }) ||
+        std::any_of(textFrame.begin(), textFrame.end(), [](double ms) { return ms < 0; })) {
+        state.SkipWithError("a program showed no window, or did not draw it");
         return;
     }
     state.counters["empty_ms"] = median(empty);
@@ -275,6 +278,7 @@ void BM_StartupToFirstWindow(benchmark::State& state)
     state.counters["text_ratio"] = median(velmora) / median(text);
     state.counters["frame_ms"] = median(frame);
     state.counters["frame_after_map_ms"] = median(frameAfterMap);
+    state.counters["text_frame_ms"] = median(textFrame);
     // Processor time: steadier than the clock on a busy machine.
     state.counters["empty_cpu_ms"] = median(emptyCpu);
     state.counters["velmora_cpu_ms"] = median(velmoraCpu);
