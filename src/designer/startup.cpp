@@ -15,16 +15,15 @@
 #include <functional>
 
 namespace {
-// Runs `work` once the window has shown its first frame. The window paints
-// that frame as it handles its first exposure, so work queued then runs after
-// the frame is on the screen.
+// Runs `work` once the window has shown its first frame: the window paints
+// that frame and puts it on the screen as it handles its first exposure.
 class AfterFirstFrame : public QObject {
 public:
-    AfterFirstFrame(QWidget* w, std::function<void()> work) : QObject(w), w_(w), work_(std::move(work))
+    AfterFirstFrame(QWidget* w, std::function<void()> work) : QObject(w), work_(std::move(work))
     {
         QWindow* window = w->windowHandle();
         if (!window || window->isExposed())
-            queueWork();
+            QTimer::singleShot(0, w, [this] { run(); });
         else
             window->installEventFilter(this);
     }
@@ -32,20 +31,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            queueWork();
-        }
-        return false;
+        if (e->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, e); // the first frame
+        run();
+        return true;
     }
 
 private:
-    void queueWork()
+    void run()
     {
-        QTimer::singleShot(0, w_, std::move(work_));
+        const std::function<void()> work = std::move(work_);
         deleteLater();
+        work();
     }
-    QWidget* w_;
     std::function<void()> work_;
 };
 } // namespace
