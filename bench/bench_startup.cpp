@@ -6,6 +6,11 @@
 // The three start in turn, round after round, so that a busy moment of the
 // machine weighs on all; the medians are reported, of the time and of the
 // processor time each used until it was killed after its window was mapped.
+// A further start of the designer is watched past the map until its window
+// has drawn all of itself that no other window (the tips) covers: its first
+// full frame, menus, toolbars, toolbox, rulers, card and status bar painted;
+// `frame_ms` from the start and `frame_after_map_ms` from the map. The label
+// window's first frame, watched the same way, is `text_frame_ms`.
 //
 // Needs an X server without a window manager (Xvfb): its display in
 // VELMORA_BENCH_DISPLAY, else DISPLAY. VELMORA_BENCH_PROGRAM names another
@@ -14,6 +19,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRect>
+#include <QRegion>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
@@ -28,6 +35,7 @@
 #include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace {
 
@@ -39,7 +47,27 @@ QByteArray envOr(const char* name, const QByteArray& fallback)
 
 QByteArray displayName() { return envOr("VELMORA_BENCH_DISPLAY", qgetenv("DISPLAY")); }
 
-// Watches the root window of the display for windows being mapped.
+// The X DAMAGE extension's requests and event, spelt out here: the system
+// has its library but not its headers.
+xcb_extension_t damageExtension{"DAMAGE", 0};
+constexpr uint8_t DamageQueryVersion = 0;
+constexpr uint8_t DamageCreate = 1;
+constexpr uint8_t DamageReportRawRectangles = 0;
+
+// Sends one request of the DAMAGE extension whose body (after the four bytes
+// of opcodes and length) is `words`; returns its sequence number.
+unsigned damageRequest(xcb_connection_t* c, uint8_t minor, std::vector<uint32_t> words, bool isVoid)
+{
+    words.insert(words.begin(), 0); // opcodes and length, which xcb fills in
+    iovec parts[3];
+    parts[2].iov_base = words.data();
+    parts[2].iov_len = words.size() * sizeof(uint32_t);
+    const xcb_protocol_request_t request{1, &damageExtension, minor, uint8_t(isVoid ? 1 : 0)};
+    return xcb_send_request(c, isVoid ? XCB_REQUEST_CHECKED : 0, parts + 2, &request);
+}
+
+// Watches the root window of the display for windows being mapped, and a
+// mapped window for drawing.
 class MapWatch {
 public:
     explicit MapWatch(const QByteArray& display)
@@ -56,8 +84,17 @@ public:
             return;
         }
         ok_ = true;
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c_, &damageExtension);
+        if (!damage || !damage->present)
+            return;
+        const unsigned seq = damageRequest(c_, DamageQueryVersion, {1, 1}, false);
+        if (void* reply = xcb_wait_for_reply(c_, seq, nullptr)) {
+            free(reply);
+            damageEvent_ = damage->first_event;
+        }
     }
     ~MapWatch() { xcb_disconnect(c_); }
+    bool canWatchDrawing() const { return damageEvent_ >= 0; }
     bool ok() const { return ok_; }
     void drain()
     {
@@ -72,32 +109,93 @@ public:
         for (;;) {
             while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
                 const bool mapped = (e->response_type & ~0x80) == XCB_MAP_NOTIFY;
+                if (mapped)
+                    mapped_ = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
                 free(e);
                 if (mapped)
                     return true;
             }
-            const int left = ms - int(t.elapsed());
-            if (left <= 0)
+            if (!waitForEvent(ms - int(t.elapsed())))
                 return false;
-            pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
-            ::poll(&p, 1, left);
+        }
+    }
+    // Watches the window of the last map until it has drawn all of itself
+    // that no other window covers; returns the time of `clock` then,
+    // negative if that did not happen within `ms`.
+    double firstFullFrame(const QElapsedTimer& clock, int ms)
+    {
+        const QRect window = geometry(mapped_);
+        const uint32_t damage = xcb_generate_id(c_);
+        const xcb_void_cookie_t cookie{
+            damageRequest(c_, DamageCreate, {damage, mapped_, DamageReportRawRectangles}, true)};
+        if (window.isEmpty())
+            return -1;
+        if (xcb_generic_error_t* e = xcb_request_check(c_, cookie)) {
+            free(e);
+            return -1;
+        }
+        // A new damage object reports its whole window once: not drawing.
+        while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c_))
+            free(e);
+        QRegion drawn; // in the window's coordinates
+        for (;;) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const int type = e->response_type & ~0x80;
+                if (type == damageEvent_) {
+                    // The drawn area follows the event's drawable, damage object and timestamp.
+                    const auto* area = reinterpret_cast<const int16_t*>(reinterpret_cast<const char*>(e) + 16);
+                    drawn += QRect(area[0], area[1], uint16_t(area[2]), uint16_t(area[3]));
+                } else if (type == XCB_MAP_NOTIFY) {
+                    const xcb_window_t other = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
+                    if (other != mapped_)
+                        drawn += geometry(other).translated(-window.topLeft());
+                }
+                free(e);
+                if (QRegion(QRect(QPoint(), window.size())).subtracted(drawn).isEmpty())
+                    return double(clock.nsecsElapsed()) / 1e6;
+            }
+            if (!waitForEvent(ms - int(clock.elapsed())))
+                return -1;
         }
     }
 
 private:
+    // A top-level window's place on the screen.
+    QRect geometry(xcb_window_t w)
+    {
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+        if (!g)
+            return {};
+        const QRect r(g->x, g->y, g->width, g->height);
+        free(g);
+        return r;
+    }
+    // Waits up to `ms` for the server to send something; false when it did not.
+    bool waitForEvent(int ms)
+    {
+        if (ms <= 0)
+            return false;
+        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
+    }
     xcb_connection_t* c_ = nullptr;
     bool ok_ = false;
+    int damageEvent_ = -1;
+    xcb_window_t mapped_ = XCB_NONE;
 };
 
 struct Start {
-    double ms = -1;   // wall-clock time to the map of the first window; negative: no window
-    double cpuMs = 0; // processor time the program used until then (user and system)
+    double ms = -1;      // wall-clock time to the map of the first window; negative: no window
+    double cpuMs = 0;    // processor time the program used until then (user and system)
+    double frameMs = -1; // with a watch for drawing: time to the window's first full frame
 };
 
+
 // Starts `program` (with `argument` unless null) with a fresh configuration
-// folder and measures it up to the map of its first window.
+// folder and measures it up to the map of its first window, and with
+// `toFrame` on until that window's first full frame.
 Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArray& display,
-                     const char* argument = nullptr)
+                     const char* argument = nullptr, bool toFrame = false)
 {
     QTemporaryDir home;
     watch.drain();
@@ -114,11 +212,12 @@ Start timeToFirstMap(MapWatch& watch, const QByteArray& program, const QByteArra
     }
     const bool mapped = watch.waitForMap(20000);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double frameMs = mapped && toFrame ? watch.firstFullFrame(t, 20000) : -1.0;
     ::kill(pid, SIGKILL);
     rusage used{};
     ::wait4(pid, nullptr, 0, &used);
     const auto msOf = [](const timeval& tv) { return double(tv.tv_sec) * 1e3 + double(tv.tv_usec) / 1e3; };
-    return Start{mapped ? ms : -1.0, msOf(used.ru_utime) + msOf(used.ru_stime)};
+    return Start{mapped ? ms : -1.0, msOf(used.ru_utime) + msOf(used.ru_stime), frameMs};
 }
 
 double median(std::vector<double> v)
@@ -141,23 +240,35 @@ void BM_StartupToFirstWindow(benchmark::State& state)
         state.SkipWithError("cannot watch the X display's root window");
         return;
     }
-    std::vector<double> empty, text, velmora, emptyCpu, velmoraCpu;
+    if (!watch.canWatchDrawing()) {
+        state.SkipWithError("the X display has no DAMAGE extension to watch drawing with");
+        return;
+    }
+    std::vector<double> empty, text, velmora, emptyCpu, velmoraCpu, frame, frameAfterMap, textFrame;
     for (auto _ : state) {
         for (int i = 0; i < rounds; ++i) {
             const Start e = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display);
-            const Start t = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display, "--text");
+            const Start t = timeToFirstMap(watch, VELMORA_EMPTY_WINDOW_FILE, display, "--text", true);
             const Start v = timeToFirstMap(watch, program, display);
             empty.push_back(e.ms);
             emptyCpu.push_back(e.cpuMs);
             text.push_back(t.ms);
+            textFrame.push_back(t.frameMs);
             velmora.push_back(v.ms);
             velmoraCpu.push_back(v.cpuMs);
+            // Watched past its map, a start costs more processor time than
+            // one killed at the map: a start of its own.
+            const Start f = timeToFirstMap(watch, program, display, nullptr, true);
+            frame.push_back(f.frameMs);
+            frameAfterMap.push_back(f.frameMs - f.ms);
         }
         state.SetIterationTime(median(velmora) / 1000.0);
     }
     if (std::count(empty.begin(), empty.end(), -1.0) || std::count(text.begin(), text.end(), -1.0) ||
-        std::count(velmora.begin(), velmora.end(), -1.0)) {
-        state.SkipWithError("a program showed no window");
+        std::count(velmora.begin(), velmora.end(), -1.0) ||
+        std::any_of(frame.begin(), frame.end(), [](double ms) { return ms < 0; }) ||
+        std::any_of(textFrame.begin(), textFrame.end(), [](double ms) { return ms < 0; })) {
+        state.SkipWithError("a program showed no window, or did not draw it");
         return;
     }
     state.counters["empty_ms"] = median(empty);
@@ -165,6 +276,9 @@ void BM_StartupToFirstWindow(benchmark::State& state)
     state.counters["ratio"] = median(velmora) / median(empty);
     state.counters["text_ms"] = median(text);
     state.counters["text_ratio"] = median(velmora) / median(text);
+    state.counters["frame_ms"] = median(frame);
+    state.counters["frame_after_map_ms"] = median(frameAfterMap);
+    state.counters["text_frame_ms"] = median(textFrame);
     // Processor time: steadier than the clock on a busy machine.
     state.counters["empty_cpu_ms"] = median(emptyCpu);
     state.counters["velmora_cpu_ms"] = median(velmoraCpu);

@@ -153,7 +153,7 @@ void frmDesign::buildSurface()
             // Coloured by palette, as the status text: no style sheet engine at start.
             ui::setForeColour(arrow, 0x000000FF);
             arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-            arrow->adjustSize();
+            // Sized when first shown: measuring the arrow loads the ruler's face.
             arrow->hide();
             arr->set(axis, arrow);
         }

@@ -165,8 +165,14 @@ void frmDesign::DrawRulers()
     PicBox* h = Picture1(13);
     PicBox* v = Picture1(14);
     const double thicknessMm = twHeight(h) / platform::TwipsPerMm;
-    h->setPicture(canvas::DrawRuler(true, h->width(), h->height(), thicknessMm, h->font()));
-    v->setPicture(canvas::DrawRuler(false, v->width(), v->height(), thicknessMm, v->font()));
+    // Drawn when painted: the window resizes more than once before it shows.
+    const auto draw = [thicknessMm](PicBox* ruler, bool horizontal) {
+        ruler->setPictureLater([=, w = ruler->width(), ht = ruler->height(), font = ruler->font()] {
+            return canvas::DrawRuler(horizontal, w, ht, thicknessMm, font);
+        });
+    };
+    draw(h, true);
+    draw(v, false);
 }
 
 void frmDesign::ShowAllPanels(bool visible)
@@ -256,13 +262,18 @@ void frmDesign::RulerArrowsChanged()
     const canvas::EditingState& s = editor_.edit;
     const auto px = [](double mm) { return platform::roundHalfAwayToInt(mm * platform::TwipsPerMm / platform::TwipsPerPixel); };
     const auto place = [&](ui::CtlArray<QLabel>& arrows, bool visible, double x, double y) {
+        const auto show = [visible](QLabel* arrow) {
+            if (visible && !arrow->testAttribute(Qt::WA_Resized))
+                arrow->adjustSize();
+            arrow->setVisible(visible);
+        };
         if (QLabel* h = arrows(0)) {
             h->move(px(x), h->y());
-            h->setVisible(visible);
+            show(h);
         }
         if (QLabel* v = arrows(1)) {
             v->move(v->x(), px(y));
-            v->setVisible(visible);
+            show(v);
         }
     };
     place(Label6, s.PointerArrowsVisible, s.PointerArrowX, s.PointerArrowY);

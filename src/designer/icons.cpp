@@ -14,7 +14,7 @@ namespace {
 const QColor Ink(0x1F, 0x3F, 0x7A);
 const QColor Accent(0xD0, 0x50, 0x20);
 
-QIcon drawn(const std::function<void(QPainter&)>& paint, int size = 16)
+QPixmap drawnPixmap(const std::function<void(QPainter&)>& paint, int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -22,7 +22,7 @@ QIcon drawn(const std::function<void(QPainter&)>& paint, int size = 16)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     paint(p);
-    return QIcon(pm);
+    return pm;
 }
 
 void arrowHead(QPainter& p, QPointF tip, QPointF dir)
@@ -51,15 +51,17 @@ void arrow(QPainter& p, QPointF from, QPointF to)
 void bar(QPainter& p, QRectF r) { p.fillRect(r, QColor(0x7F, 0xA7, 0xE0)), p.drawRect(r); }
 
 // An icon of the installed theme, with a drawn one where the theme has
-// none. The theme is looked up when the icon is first drawn or measured, not
-// when the window is built: the look-up reads the theme's index files.
-class ThemedIconEngine : public QIconEngine {
+// none (without a name, the drawn one). The theme is looked up and the
+// picture drawn when the icon is first drawn or measured, not when the
+// window is built: the look-up reads the theme's index files, and the
+// drawing loads the faces of the icons' letters and symbols.
+class LazyIconEngine : public QIconEngine {
 public:
-    ThemedIconEngine(const char* name, std::function<void(QPainter&)> fallback)
-        : name_(QString::fromLatin1(name)), fallback_(std::move(fallback))
+    LazyIconEngine(const char* name, std::function<void(QPainter&)> fallback, int size)
+        : name_(QString::fromLatin1(name)), fallback_(std::move(fallback)), size_(size)
     {
     }
-    QIconEngine* clone() const override { return new ThemedIconEngine(*this); }
+    QIconEngine* clone() const override { return new LazyIconEngine(*this); }
     QString key() const override { return QStringLiteral("VelmoraThemed"); }
     bool isNull() override { return false; } // the drawn icon at least
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -86,23 +88,30 @@ public:
 private:
     const QIcon& icon()
     {
-        if (icon_.isNull()) {
+        if (icon_.isNull() && !name_.isEmpty()) {
             icon_ = QIcon::fromTheme(name_);
             if (icon_.isNull())
                 icon_ = QIcon::fromTheme(name_ + QStringLiteral("-symbolic"));
-            if (icon_.isNull())
-                icon_ = drawn(fallback_);
         }
+        if (icon_.isNull())
+            icon_ = QIcon(drawnPixmap(fallback_, size_));
         return icon_;
     }
     QString name_;
     std::function<void(QPainter&)> fallback_;
+    int size_;
     QIcon icon_;
 };
 
 QIcon themed(const char* name, std::function<void(QPainter&)> fallback)
 {
-    return QIcon(new ThemedIconEngine(name, std::move(fallback)));
+    return QIcon(new LazyIconEngine(name, std::move(fallback), 16));
+}
+
+// A drawn icon, `size` pixels square.
+QIcon drawn(std::function<void(QPainter&)> paint, int size = 16)
+{
+    return QIcon(new LazyIconEngine("", std::move(paint), size));
 }
 
 void sheet(QPainter& p)
@@ -311,7 +320,7 @@ QIcon commandIcon(int id)
 
 QIcon toolIcon(int kind)
 {
-    const auto big = [](const std::function<void(QPainter&)>& f) { return drawn(f, 22); };
+    const auto big = [](std::function<void(QPainter&)> f) { return drawn(std::move(f), 22); };
     switch (kind) {
     case doc::KindNone: // pointer
         return big([](QPainter& p) {

@@ -1,8 +1,8 @@
 #pragma once
 // Icons of the designer: the toolbar buttons by command number, the tools of
 // the toolbox by object kind, and the window icon. Standard commands use the
-// installed icon theme when it has the icon (looked up when first drawn);
-// the rest are drawn here.
+// installed icon theme when it has the icon; the rest are drawn here. Either
+// is made when the icon is first drawn or measured, not when it is set.
 #include <QIcon>
 
 namespace designer {

@@ -7,9 +7,48 @@
 #include "tools/frmtip.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+
+namespace {
+// Runs `work` once the window has shown its first frame: the window paints
+// that frame and puts it on the screen as it handles its first exposure.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* w, std::function<void()> work) : QObject(w), work_(std::move(work))
+    {
+        QWindow* window = w->windowHandle();
+        if (!window || window->isExposed())
+            QTimer::singleShot(0, w, [this] { run(); });
+        else
+            window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, e); // the first frame
+        run();
+        return true;
+    }
+
+private:
+    void run()
+    {
+        const std::function<void()> work = std::move(work_);
+        deleteLater();
+        work();
+    }
+    std::function<void()> work_;
+};
+} // namespace
 
 QString MakeAppTitle(const QString& version)
 {
@@ -44,9 +83,10 @@ designer::frmDesign* Main()
         w->setGeometry(screen->availableGeometry());
     w->showMaximized();
 
-    // The tips window is built once the designer window is up: building it
-    // first would hold back the designer window's first appearance.
-    QTimer::singleShot(0, w, [w] {
+    // The tips window is built once the designer window has shown its first
+    // frame: building it first would hold back the designer window's first
+    // appearance and its painting.
+    new AfterFirstFrame(w, [w] {
         // What a save that was cut short left behind comes first.
         w->files().OfferKeptCopies();
         if (TipsAtStartup()) {

@@ -4,6 +4,7 @@
 #include "platform/units.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace ui {
 
@@ -15,14 +16,34 @@ void PicBox::setBackColor(quint32 c)
     update();
 }
 
+const QImage& PicBox::Picture() const
+{
+    makePicture();
+    return picture_;
+}
+
 void PicBox::setPicture(const QImage& img)
 {
+    draw_ = nullptr;
     picture_ = img;
     update();
 }
 
+void PicBox::setPictureLater(std::function<QImage()> draw)
+{
+    draw_ = std::move(draw);
+    update();
+}
+
+void PicBox::makePicture() const
+{
+    if (draw_)
+        picture_ = std::exchange(draw_, nullptr)();
+}
+
 void PicBox::paintEvent(QPaintEvent*)
 {
+    makePicture();
     QPainter p(this);
     p.fillRect(rect(), platform::toQColor(backColor_));
     if (!picture_.isNull())

@@ -4,6 +4,7 @@
 // toolbar separator.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace ui {
 
@@ -14,16 +15,22 @@ public:
 
     quint32 BackColor() const { return backColor_; }
     void setBackColor(quint32 c);
-    const QImage& Picture() const { return picture_; }
+    const QImage& Picture() const;
     // Drawn at the top-left corner, unscaled.
     void setPicture(const QImage& img);
+    // The picture `draw` makes, made when the box is next painted or its
+    // picture is asked for: a picture that follows the window's size is not
+    // made for the sizes the window passes through before it shows.
+    void setPictureLater(std::function<QImage()> draw);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void makePicture() const;
     quint32 backColor_;
-    QImage picture_;
+    mutable QImage picture_;
+    mutable std::function<QImage()> draw_;
 };
 
 // A filled rectangle with rounded corners and a border.

@@ -27,10 +27,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <QTextBrowser>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -172,6 +174,28 @@ TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
         EXPECT_TRUE(w->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST(DesignerStartup, TheDesignerIsOnTheScreenBeforeTheTipsOpen)
+{
+    testenv::reset();
+    setOption("YesNOTops", QStringLiteral("1"));
+    bool tipSeen = false, designerOnScreen = false;
+    testenv::modals().onNext([&](QDialog&) {
+        if (auto* tip = qobject_cast<frmTip*>(QApplication::activeModalWidget())) {
+            tipSeen = true;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<frmDesign*>(top))
+                    designerOnScreen = d->windowHandle() && d->windowHandle()->isExposed();
+            tip->reject();
+        }
+    });
+    QPointer<frmDesign> w = Main();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tipSeen; }));
+    // Built first, the tips would hold back the designer's first frame.
+    EXPECT_TRUE(designerOnScreen);
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // ---------------------------------------------------------------- layout
