@@ -433,6 +433,19 @@ TEST(CardFileRoundTrip, EveryKindComesBackThroughARealFile)
     EXPECT_EQ(block->LinkTimeout, 50);
 }
 
+// The file image in memory is the file: one writer for both, pictures
+// (a logo, the background) and every kind of object included.
+TEST(CardFileWriter, TheImageInMemoryIsTheFileByteForByte)
+{
+    EveryKind src;
+    const QString path = testenv::tempDir() + QStringLiteral("/同一.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(src.m, path, &err)) << err.toStdString();
+    const QByteArray file = testenv::readFile(path);
+    ASSERT_GT(file.size(), 136);
+    EXPECT_EQ(cardBytes(src.m), file);
+}
+
 TEST(CardFileRoundTrip, WritingWhatWasReadGivesTheSameBytes)
 {
     EveryKind src;
