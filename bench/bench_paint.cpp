@@ -212,7 +212,7 @@ doc::CardDocument readBack(int n, Fill fill)
     QString error;
     doc::CardRec parsed;
     doc::CardDocument card;
-    if (doc::WriteCardBytes(qint16(n), rec, &bytes, &error) && doc::ParseCardFile(bytes, &parsed, &error))
+    if (doc::WriteRecordBytes(qint16(n), rec, &bytes, &error) && doc::ParseCardFile(bytes, &parsed, &error))
         doc::RebuildCard(parsed, card);
     return card;
 }

@@ -21,6 +21,7 @@
 // finished them.
 #include "benchcards.h"
 #include "document/creators.h"
+#include "common/printjobs.h"
 #include "platform/printers.h"
 #include "platform/units.h"
 #include "print/form2.h"
@@ -78,7 +79,7 @@ bool queueReady(benchmark::State& state)
 // in the printing user's ~/PDF), once the queue has finished them.
 void removeJobs(const std::vector<int>& jobs)
 {
-    platform::WaitForPrintJobs(Queue, jobs, 120000);
+    testenv::waitForPrintJobs(Queue, jobs, 120000);
     const passwd* pw = getpwuid(getuid());
     QDir out(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root") + QStringLiteral("/PDF"));
     for (int id : jobs)

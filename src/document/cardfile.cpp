@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -90,30 +89,7 @@ void fillItem(const CardDocument& m, const CardObject& o, CardItem& it)
 // The count a file starts with: the object elements, at most MaxCardItems.
 qint16 fileItemCount(size_t objects) { return qint16(std::min<size_t>(objects, MaxCardItems)); }
 
-} // namespace
-
-CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount)
-{
-    const std::vector<const CardObject*> objects = fileObjects(m);
-    CardRec rec = recordHead(m);
-    rec.Items.resize(objects.size() + 1);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        CardItem& it = rec.Items[i + 1];
-        fillItem(m, *objects[i], it);
-        // The file records a logo's picture as image bytes.
-        if (it.Kind == KindImg)
-            it.PictureBytes = pictureFileBytes(objects[i]->Picture);
-    }
-    // The card's background rides in the last element.
-    rec.Items.back().BackPictureBytes = pictureFileBytes(m.CardPicture);
-    if (CardItemCount)
-        *CardItemCount = fileItemCount(objects.size());
-    return rec;
-}
-
 // ---------------------------------------------------------------- writing
-
-namespace {
 
 // Little-endian values into room a Writer gave.
 class Fields {
@@ -385,51 +361,91 @@ void reserveFor(Writer& w, size_t elements, qint64 chars)
 // What a text of an ordinary card holds: a font name and a short line.
 constexpr qint64 TypicalChars = 16;
 
+// The pictures of an element written from their images (or kept bytes)
+// rather than from the element's own picture bytes.
+struct ElementPictures {
+    const Picture* logo = nullptr;
+    const Picture* back = nullptr;
+};
+
+// The file image: the count, `head`'s own fields, then `elements` elements,
+// each filled by `element(i, it, pictures)` and written as it is filled.
+// `chars`: about how many characters their texts hold.
+template <typename Element>
+bool serialise(Writer& w, qint16 CardItemCount, const CardRec& head, size_t elements, qint64 chars,
+               Element&& element, QString* error)
+{
+    if (tooManyObjects(w, elements == 0 ? 0 : elements - 1))
+        return finishImage(w, error);
+    reserveFor(w, elements, chars);
+    writeHead(w, CardItemCount, head, elements);
+    CardItem it;
+    for (size_t i = 0; i < elements && w.ok(); ++i) {
+        ElementPictures pictures;
+        element(i, it, pictures);
+        writeItem(w, it, pictures.logo, pictures.back);
+    }
+    return finishImage(w, error);
+}
+
 // The file image of a card, straight from its objects, one element at a
 // time; the pictures are written from their images (or kept bytes) when
 // the image goes out.
 bool serialiseCard(Writer& w, const CardDocument& m, QString* error)
 {
     const std::vector<const CardObject*> objects = fileObjects(m);
-    if (tooManyObjects(w, objects.size()))
-        return finishImage(w, error);
-    reserveFor(w, objects.size() + 1, qint64(objects.size()) * TypicalChars);
-    writeHead(w, fileItemCount(objects.size()), recordHead(m), objects.size() + 1);
-    CardItem it;
-    for (size_t i = 0; i <= objects.size() && w.ok(); ++i) {
-        if (i > 0)
-            fillItem(m, *objects[i - 1], it);
-        const Picture* logo = i > 0 && it.Kind == KindImg ? &objects[i - 1]->Picture : nullptr;
-        writeItem(w, it, logo, i == objects.size() ? &m.CardPicture : nullptr);
-    }
-    return finishImage(w, error);
+    const size_t elements = objects.size() + 1;
+    return serialise(w, fileItemCount(objects.size()), recordHead(m), elements,
+                     qint64(objects.size()) * TypicalChars,
+                     [&](size_t i, CardItem& it, ElementPictures& pictures) {
+                         if (i == 0)
+                             it = CardItem{};
+                         else
+                             fillItem(m, *objects[i - 1], it);
+                         if (i > 0 && it.Kind == KindImg)
+                             pictures.logo = &objects[i - 1]->Picture;
+                         // The card's background rides in the last element.
+                         if (i == elements - 1)
+                             pictures.back = &m.CardPicture;
+                     },
+                     error);
 }
 
-} // namespace
-
-bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, QString* error)
+// The whole image `w` holds, in memory.
+QByteArray imageBytes(Writer& w)
 {
-    Writer w;
-    const size_t objects = rec.Items.empty() ? 0 : rec.Items.size() - 1;
-    if (!tooManyObjects(w, objects)) {
-        qint64 chars = 0;
-        for (const CardItem& it : rec.Items)
-            chars += it.Name.size() + it.FontName.size() + it.Caption.size() + it.Reserved.size() + it.DataField.size();
-        reserveFor(w, rec.Items.size(), chars);
-        writeHead(w, CardItemCount, rec, rec.Items.size());
-        for (size_t i = 0; i < rec.Items.size() && w.ok(); ++i)
-            writeItem(w, rec.Items[i], nullptr, nullptr);
-    }
-    if (!finishImage(w, error))
-        return false;
-    if (!out)
-        return true;
     QByteArray bytes;
     bytes.reserve(qsizetype(w.size()));
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     w.writeTo(buf);
-    *out = std::move(bytes);
+    return bytes;
+}
+
+} // namespace
+
+bool WriteCardBytes(const CardDocument& m, QByteArray* out, QString* error)
+{
+    Writer w;
+    if (!serialiseCard(w, m, error))
+        return false;
+    if (out)
+        *out = imageBytes(w);
+    return true;
+}
+
+bool WriteRecordBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, QString* error)
+{
+    Writer w;
+    qint64 chars = 0;
+    for (const CardItem& it : rec.Items)
+        chars += it.Name.size() + it.FontName.size() + it.Caption.size() + it.Reserved.size() + it.DataField.size();
+    const bool written = serialise(w, CardItemCount, rec, rec.Items.size(), chars,
+                                   [&](size_t i, CardItem& it, ElementPictures&) { it = rec.Items[i]; }, error);
+    if (!written)
+        return false;
+    if (out)
+        *out = imageBytes(w);
     return true;
 }
 
@@ -821,18 +837,6 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
     return last;
 }
 
-namespace {
-
-std::function<void(const QString&)>& openedHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
-} // namespace
-
-void setFileOpenedHook(std::function<void(const QString& path)> hook) { openedHook() = std::move(hook); }
-
 bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last, QStringList* notices)
 {
     QString failure;
@@ -854,8 +858,6 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
     const qint64 size = f.size();
     if (size > MaxCardFileBytes)
         return fail(QStringLiteral("文件太大，不是名片文件"));
-    if (openedHook())
-        openedHook()(path);
 
     // The file is read, not mapped: a mapped file that shrinks or whose
     // drive fails under the reader ends the program. A damaged header is

@@ -3,11 +3,14 @@
 // CardRec and its CardItem records, little-endian, strings in GBK with a
 // 16-bit byte length, growable arrays with a dimension descriptor.
 //
-// Writing: BuildCardRecord fills a CardRec from the card, WriteCardBytes
-// serialises it, WriteCardFile does both, streaming the pictures straight
-// from their images into the file, and replaces the target file only once
-// the whole file is written. The size is known before anything is written:
-// a card the reader would refuse is never written.
+// Writing: one serialiser lays out the file image of a card straight from
+// its objects, streaming the pictures from their images; WriteCardFile
+// writes it to a file, replacing the target only once the whole file is
+// written, and WriteCardBytes gives it in memory. The size is known before
+// anything is written: a card the reader would refuse is never written.
+// WriteRecordBytes lays out a record as it stands through the same
+// serialiser, for files the program does not make from a card (what the
+// reader must take from elsewhere, damaged files).
 //
 // Reading: ParseCardFile checks and decodes the bytes into a CardRec
 // (nothing is allocated before its length has been checked against the
@@ -21,7 +24,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace doc {
 
@@ -40,21 +42,22 @@ inline constexpr float MaxCoordinate = 1.0e6f;       // twips, about 17.6 m
 // painter draws nothing wider either.
 inline constexpr int MaxBorderWidth = 20;
 
-// Fills a card record from the card: the card's size and colour, then one
+// The file image of the card, byte for byte what WriteCardFile writes: the
+// 16-bit count of object elements, the card's size and colour, then one
 // element per visible, loaded object of ZList, bottom first, holding the
-// properties propUses() lists for writing the object's kind; the card's
-// background picture goes into the last element. `CardItemCount` (if given)
-// receives the number of object elements (at most MaxCardItems: a record
-// with more is one the writer refuses).
-CardRec BuildCardRecord(const CardDocument& m, qint16* CardItemCount = nullptr);
+// properties propUses() lists for writing the object's kind, after an
+// empty first element; the card's background picture goes into the last
+// element. False (with a message) when the card has more than MaxCardItems
+// objects, a string's GBK form is longer than MaxStringBytes or the image
+// would be larger than MaxCardFileBytes.
+bool WriteCardBytes(const CardDocument& m, QByteArray* out, QString* error);
 
-// The file image of a record: the 16-bit count, then the record. False
-// (with a message) when the record holds more than MaxCardItems objects, a
-// string's GBK form is longer than MaxStringBytes or the image would be
-// larger than MaxCardFileBytes.
-bool WriteCardBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, QString* error);
+// The file image of a record as it stands, with `CardItemCount` as the
+// leading count: the same serialiser and the same refusals as
+// WriteCardBytes.
+bool WriteRecordBytes(qint16 CardItemCount, const CardRec& rec, QByteArray* out, QString* error);
 
-// Builds the record from the card and writes it to `path` through a
+// Writes the card's file image (see WriteCardBytes) to `path` through a
 // temporary file beside it that replaces the target only when everything
 // was written, then syncs the folder so that the new file survives a power
 // loss; on failure (the checks of WriteCardBytes, a target that is not a
@@ -95,9 +98,5 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
 // went away) is refused the same way.
 bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRef* last = nullptr,
                   QStringList* notices = nullptr);
-
-// Tests: `hook` runs in ReadCardFile once the file is open and its size
-// taken, before any of its bytes are read; an empty hook removes it.
-void setFileOpenedHook(std::function<void(const QString& path)> hook);
 
 } // namespace doc

@@ -115,11 +115,6 @@ QByteArray pictureToBytes(const QImage& picture)
     return out;
 }
 
-QByteArray pictureFileBytes(const Picture& picture)
-{
-    return picture.isUndecoded() ? picture.undecodedBytes() : pictureToBytes(picture.image());
-}
-
 Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixelsLeft)
 {
     if (bytes.isEmpty())

@@ -52,9 +52,6 @@ inline constexpr qint64 CardPixelBudget = qint64(64) * 1024 * 1024;
 
 // A BMP file image of the picture as writeBmp writes it; empty for a null picture.
 QByteArray pictureToBytes(const QImage& picture);
-// The bytes a card file holds for `picture`: the kept bytes of a picture
-// that was not decoded, otherwise pictureToBytes of its image.
-QByteArray pictureFileBytes(const Picture& picture);
 
 // Decodes a picture file image, detecting the format from the content.
 // Pictures larger than `*pixelsLeft` pixels are not decoded; a decoded

@@ -12,36 +12,8 @@ public:
     std::unique_ptr<Camera> open(int) override { return nullptr; }
 };
 
-class StillCamera : public Camera {
-public:
-    explicit StillCamera(QImage picture) : picture_(std::move(picture)) {}
-    QStringList formats() const override
-    {
-        return {QStringLiteral("%1 × %2").arg(picture_.width()).arg(picture_.height())};
-    }
-    int format() const override { return 0; }
-    void setFormat(int) override {}
-    void setPreview(bool on) override
-    {
-        if (on && onFrame)
-            onFrame(picture_);
-    }
-    QImage frame() const override { return picture_; }
-
-private:
-    QImage picture_;
-};
-
 CameraService* installed = nullptr;
 } // namespace
-
-std::unique_ptr<Camera> ScriptedCameras::open(int index)
-{
-    if (index < 0 || index >= names.size() || failing.contains(index))
-        return nullptr;
-    ++opened;
-    return std::make_unique<StillCamera>(picture);
-}
 
 void setCameraService(CameraService* service) { installed = service; }
 

@@ -36,16 +36,4 @@ public:
 void setCameraService(CameraService* service); // nullptr: the real cameras
 CameraService& cameraService();
 
-// For tests: `names` are the cameras; each opened camera holds `picture` as
-// its frame, and an index in `failing` does not open.
-class ScriptedCameras : public CameraService {
-public:
-    QStringList cameras() override { return names; }
-    std::unique_ptr<Camera> open(int index) override;
-    QStringList names;
-    QImage picture;
-    QList<int> failing;
-    int opened = 0;
-};
-
 } // namespace platform

@@ -26,25 +26,4 @@ QImage decodeClipboardPicture(QByteArray bytes, QSize* refusedSize = nullptr);
 void setClipboardService(ClipboardService* service); // nullptr: the system clipboard
 ClipboardService& clipboardService();
 
-// For tests: keeps the last picture put on it.
-class ScriptedClipboard : public ClipboardService {
-public:
-    void setImage(const QImage& picture) override
-    {
-        held = picture;
-        ++writes;
-    }
-    QImage image(QSize* refusedSize = nullptr) const override
-    {
-        if (!sidesFitCard(held.size())) {
-            if (refusedSize)
-                *refusedSize = held.size();
-            return {};
-        }
-        return held;
-    }
-    QImage held;
-    int writes = 0;
-};
-
 } // namespace platform

@@ -82,17 +82,6 @@ public:
         return printer.pageLayout();
     }
 };
-
-// The next scripted answer; an empty queue cancels.
-template <class T>
-std::optional<T> nextAnswer(std::deque<std::optional<T>>& queue)
-{
-    if (queue.empty())
-        return std::nullopt;
-    std::optional<T> a = std::move(queue.front());
-    queue.pop_front();
-    return a;
-}
 } // namespace
 
 std::optional<QFont> DialogService::fontDialog(QWidget* owner, const QFont& initial)
@@ -109,37 +98,6 @@ DialogService& dialogService()
 {
     static QtDialogs real;
     return g_service ? *g_service : real;
-}
-
-std::optional<QString> ScriptedDialogs::fileDialog(QWidget*, const FileDialogRequest& request)
-{
-    fileRequests.push_back(request);
-    return nextAnswer(files);
-}
-
-std::optional<quint32> ScriptedDialogs::colorDialog(QWidget*, quint32 initial)
-{
-    ++colorRequests;
-    colorInitials.push_back(initial);
-    return nextAnswer(colors);
-}
-
-std::optional<QFont> ScriptedDialogs::fontDialog(QWidget*, const QFont& initial)
-{
-    fontRequests.push_back(initial);
-    return nextAnswer(fonts);
-}
-
-std::optional<PrintDialogPages> ScriptedDialogs::printDialog(QWidget*, const PrintDialogPages& initial)
-{
-    printRequests.push_back(initial);
-    return nextAnswer(prints);
-}
-
-std::optional<QPageLayout> ScriptedDialogs::pageSetupDialog(QWidget*)
-{
-    ++pageSetupRequests;
-    return nextAnswer(pageSetups);
 }
 
 } // namespace platform

@@ -5,9 +5,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
-#include <deque>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -50,26 +48,5 @@ public:
 
 void setDialogService(DialogService* service); // nullptr: the real dialogs
 DialogService& dialogService();
-
-// For tests: answers from queues; an empty queue cancels.
-class ScriptedDialogs : public DialogService {
-public:
-    std::optional<QString> fileDialog(QWidget* owner, const FileDialogRequest& request) override;
-    std::optional<quint32> colorDialog(QWidget* owner, quint32 initial) override;
-    std::optional<QFont> fontDialog(QWidget* owner, const QFont& initial) override;
-    std::optional<PrintDialogPages> printDialog(QWidget* owner, const PrintDialogPages& initial) override;
-    std::optional<QPageLayout> pageSetupDialog(QWidget* owner) override;
-    std::deque<std::optional<QString>> files;
-    std::deque<std::optional<quint32>> colors;
-    std::deque<std::optional<QFont>> fonts;
-    std::deque<std::optional<PrintDialogPages>> prints;
-    std::deque<std::optional<QPageLayout>> pageSetups;
-    std::vector<FileDialogRequest> fileRequests;
-    int colorRequests = 0;
-    std::vector<quint32> colorInitials; // the colour each colour dialog opened on
-    std::vector<QFont> fontRequests; // the initial font of each font dialog
-    std::vector<PrintDialogPages> printRequests; // what each print dialog opened on
-    int pageSetupRequests = 0;
-};
 
 } // namespace platform

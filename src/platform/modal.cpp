@@ -65,25 +65,4 @@ int execModal(QDialog& dialog)
     return result;
 }
 
-int ScriptedModals::run(QDialog& dialog)
-{
-    shown << QString::fromLatin1(dialog.metaObject()->className());
-    // Shown as exec() shows it: modal, with no result yet.
-    const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
-    dialog.setAttribute(Qt::WA_ShowModal, true);
-    dialog.setResult(0);
-    dialog.show();
-    Handler handler = fallback;
-    if (!handlers.empty()) {
-        handler = std::move(handlers.front());
-        handlers.pop_front();
-    }
-    if (handler)
-        handler(dialog);
-    if (dialog.isVisible())
-        dialog.reject();
-    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
-    return dialog.result();
-}
-
 } // namespace platform

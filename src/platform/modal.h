@@ -2,8 +2,6 @@
 // The program's own modal windows (the card size dialog, the tips window,
 // ...) run through execModal, so tests can work a dialog's controls while
 // it shows instead of answering it from inside its event loop.
-#include <QStringList>
-#include <deque>
 #include <functional>
 
 class QDialog;
@@ -32,19 +30,5 @@ ModalService& modalService();
 int watchModalWindows(std::function<void()> before);
 void unwatchModalWindows(int id);
 void modalWindowOpening();
-
-// For tests: each dialog is shown modally, without an event loop of its
-// own, and handed to the next queued handler (then to `fallback`), which
-// works its controls. A dialog still open afterwards is rejected, as if
-// closed with Esc. Records the class name of every dialog run.
-class ScriptedModals : public ModalService {
-public:
-    using Handler = std::function<void(QDialog&)>;
-    int run(QDialog& dialog) override;
-    void onNext(Handler handler) { handlers.push_back(std::move(handler)); }
-    std::deque<Handler> handlers;
-    Handler fallback; // empty: the dialog is rejected untouched
-    QStringList shown;
-};
 
 } // namespace platform

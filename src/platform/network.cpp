@@ -2,7 +2,6 @@
 
 #include "platform/modules.h"
 
-#include <QIODevice>
 #include <QTimer>
 #include <QUrl>
 
@@ -60,24 +59,6 @@ bool isWebAddress(const QString& address)
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
-}
-
-void ScriptedNetwork::fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
-                            Done done)
-{
-    Q_UNUSED(progress);
-    fetched << address;
-    WebResult r = answer;
-    if (r.address.isEmpty())
-        r.address = address;
-    if (!r.ok && r.fault == WebFault::None)
-        r.fault = WebFault::Failed;
-    if (r.ok && rules.sink) {
-        rules.sink->write(r.body);
-        r.size = r.body.size();
-        r.body.clear();
-    }
-    QTimer::singleShot(0, context, [done, r] { done(r); });
 }
 
 } // namespace platform

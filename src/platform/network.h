@@ -80,16 +80,4 @@ void setTransferTimeout(int ms);
 // True for an address the network seam fetches (http or https with a host).
 bool isWebAddress(const QString& address);
 
-// For tests: no network. Every fetch is recorded and ends on the next turn
-// of the event loop with `answer` (a failure unless a test sets one), its
-// address the one fetched unless the answer names another.
-class ScriptedNetwork : public NetworkService {
-public:
-    using NetworkService::fetch;
-    void fetch(const QString& address, const FetchRules& rules, QObject* context, Progress progress,
-               Done done) override;
-    QStringList fetched;
-    WebResult answer;
-};
-
 } // namespace platform

@@ -4,7 +4,6 @@
 #include "platform/shell.h"
 #include "platform/units.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -13,7 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QUrl>
 
 #include <cups/cups.h>
@@ -392,119 +390,6 @@ std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<P
 std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)
 {
     return std::vector<JobState>(jobs.size(), JobState::Completed);
-}
-
-bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs)
-{
-    const QByteArray name = queueName(printer);
-    const QDeadlineTimer deadline(msecs);
-    const Cups& c = cups();
-    if (!c.loaded())
-        return true; // no CUPS, no job of ours waiting in it
-    for (;;) {
-        cups_job_t* active = nullptr;
-        const int n = c.getJobs(CUPS_HTTP_DEFAULT, &active, name.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
-        bool waiting = false;
-        for (int i = 0; i < n && !waiting; ++i)
-            waiting = std::find(jobs.begin(), jobs.end(), active[i].id) != jobs.end();
-        c.freeJobs(n, active);
-        if (!waiting)
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(10);
-    }
-}
-
-const ScriptedPrinters::Printer* ScriptedPrinters::find(const QString& name) const
-{
-    for (const Printer& p : printers)
-        if (p.name == name)
-            return &p;
-    return nullptr;
-}
-
-QStringList ScriptedPrinters::printerNames()
-{
-    QStringList names;
-    for (const Printer& p : printers)
-        names << p.name;
-    return names;
-}
-
-bool ScriptedPrinters::isAvailable(const QString& name)
-{
-    const Printer* p = find(name);
-    return p && p->available;
-}
-
-std::vector<QPageSize> ScriptedPrinters::papers(const QString& name)
-{
-    const Printer* p = find(name);
-    return p ? p->papers : std::vector<QPageSize>{};
-}
-
-QPageSize ScriptedPrinters::defaultPaper(const QString& name)
-{
-    const Printer* p = find(name);
-    return p ? p->defaultPaper : QPageSize();
-}
-
-int ScriptedPrinters::resolution(const QString& name)
-{
-    const Printer* p = find(name);
-    return p ? p->dpi : 0;
-}
-
-QMarginsF ScriptedPrinters::minimumMargins(const QString& name, const QPageSize&, QPageLayout::Orientation orientation)
-{
-    const Printer* p = find(name);
-    if (!p)
-        return {};
-    const QMarginsF m = p->margins;
-    // Turned a quarter: the portrait left edge becomes the landscape bottom.
-    return orientation == QPageLayout::Portrait ? m : QMarginsF(m.top(), m.right(), m.bottom(), m.left());
-}
-
-} // namespace platform
-
-namespace platform {
-
-QString ScriptedPrinters::port(const QString& name)
-{
-    const Printer* p = find(name);
-    return p ? QUrl(p->port).toString(QUrl::RemoveUserInfo) : QString();
-}
-
-int ScriptedPrinters::printPage(const PageJob& job, const PagePainter& paint)
-{
-    if (!isAvailable(job.printer))
-        return 0;
-    QSizeF size = job.paper.size(QPageSize::Point);
-    if (job.orientation == QPageLayout::Landscape)
-        size.transpose();
-    const QMarginsF m = minimumMargins(job.printer, job.paper, job.orientation);
-    const double w = size.width() - m.left() - m.right(), h = size.height() - m.top() - m.bottom();
-    QImage page(std::max(1, int(w * renderDpi / 72.0)), std::max(1, int(h * renderDpi / 72.0)), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter p(&page);
-        p.scale(renderDpi / TwipsPerInch, renderDpi / TwipsPerInch);
-        paint(p, renderDpi);
-    }
-    jobs.push_back(Job{job, page});
-    return int(jobs.size());
-}
-
-std::vector<JobState> ScriptedPrinters::jobStates(const QString&, const std::vector<int>& ids)
-{
-    ++stateQueries;
-    std::vector<JobState> result;
-    for (int id : ids) {
-        const auto known = states.find(id);
-        result.push_back(known != states.end() ? known->second : finalState);
-    }
-    return result;
 }
 
 } // namespace platform

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -98,56 +97,5 @@ public:
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers
 PrinterService& printerService();
-
-// For tests and benchmarks on the system's printers: waits until none of
-// `jobs` is still waiting or printing in the printer's queue; false when
-// some still are after `msecs`.
-bool WaitForPrintJobs(const QString& printer, const std::vector<int>& jobs, int msecs);
-
-// For tests: printers described by hand.
-class ScriptedPrinters : public PrinterService {
-public:
-    struct Printer {
-        QString name;
-        bool available = true;
-        std::vector<QPageSize> papers;
-        QPageSize defaultPaper;
-        int dpi = 600;
-        QMarginsF margins; // points, for portrait; landscape turns them
-        QString port;
-    };
-    QStringList printerNames() override;
-    QString defaultPrinterName() override { return defaultName; }
-    bool isAvailable(const QString& name) override;
-    std::vector<QPageSize> papers(const QString& name) override;
-    QPageSize defaultPaper(const QString& name) override;
-    int resolution(const QString& name) override;
-    QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
-                             QPageLayout::Orientation orientation) override;
-    bool openPrinterSetup() override { ++setupsOpened; return true; }
-    QString port(const QString& name) override;
-    // Records the job and paints its page into a picture of the printable
-    // area at renderDpi; fails (0) for a printer that is not available.
-    int printPage(const PageJob& job, const PagePainter& paint) override;
-    // A job's state from `states` by its number, else `finalState`; every
-    // question is counted in `stateQueries`.
-    std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override;
-
-    struct Job {
-        PageJob setup;
-        QImage page; // the printable area at renderDpi
-    };
-    std::vector<Printer> printers;
-    QString defaultName;
-    int setupsOpened = 0;
-    int renderDpi = 72;
-    std::vector<Job> jobs;
-    std::map<int, JobState> states;
-    JobState finalState = JobState::Completed;
-    int stateQueries = 0;
-
-private:
-    const Printer* find(const QString& name) const;
-};
 
 } // namespace platform

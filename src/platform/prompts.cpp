@@ -95,18 +95,4 @@ int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* ow
     return promptService().ask(owner, prompt, buttons, title);
 }
 
-int ScriptedPrompts::ask(QWidget*, const QString& prompt, int buttons, const QString& title)
-{
-    asked.push_back({prompt, buttons, title});
-    if (answers.empty()) {
-        const int kind = buttons & 0x0F;
-        if (kind == vbOKOnly)
-            return vbOK;
-        return fallback;
-    }
-    int a = answers.front();
-    answers.pop_front();
-    return a;
-}
-
 } // namespace platform

@@ -2,9 +2,6 @@
 // Message boxes. Every question the program asks goes through MsgBox so
 // tests can answer it; the real service shows a QMessageBox.
 #include <QString>
-#include <QStringList>
-#include <deque>
-#include <vector>
 
 class QWidget;
 
@@ -29,15 +26,4 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 
 void setPromptService(PromptService* service); // nullptr: the real message boxes
 PromptService& promptService();
-
-// For tests: answers from a queue (then `fallback`), and a record of what was asked.
-class ScriptedPrompts : public PromptService {
-public:
-    struct Asked { QString prompt; int buttons; QString title; };
-    int ask(QWidget* owner, const QString& prompt, int buttons, const QString& title) override;
-    void answer(int a) { answers.push_back(a); }
-    std::deque<int> answers;
-    int fallback = vbCancel;
-    std::vector<Asked> asked;
-};
 } // namespace platform

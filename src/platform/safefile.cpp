@@ -199,10 +199,27 @@ std::vector<KeptCopy> copiesLeftByInterruptedSaves()
 
 void forgetKeptCopy(const KeptCopy& kept) { QFile::remove(kept.copy + OriginSuffix); }
 
+namespace {
+class FileReads : public FileReadService {
+public:
+    qint64 read(QFile& f, char* to, qint64 n) override { return f.read(to, n); }
+};
+FileReadService* g_reads = nullptr;
+} // namespace
+
+void setFileReadService(FileReadService* service) { g_reads = service; }
+
+FileReadService& fileReadService()
+{
+    static FileReads real;
+    return g_reads ? *g_reads : real;
+}
+
 bool readFully(QFile& f, char* to, qint64 n, QString* error)
 {
+    FileReadService& reads = fileReadService();
     while (n > 0) {
-        const qint64 got = f.read(to, n);
+        const qint64 got = reads.read(f, to, n);
         if (got < 0) {
             *error = QStringLiteral("读取文件失败（") + f.errorString() + QStringLiteral("）");
             return false;

@@ -72,4 +72,15 @@ void forgetKeptCopy(const KeptCopy& kept);
 // drive went away): false with the message in `*error`.
 bool readFully(QFile& f, char* to, qint64 n, QString* error);
 
+// The reads of readFully. Tests install reads of their own, to change a
+// file while it is read as another program may.
+class FileReadService {
+public:
+    virtual ~FileReadService() = default;
+    // Up to `n` bytes of the open file `f` into `to`, as QFile::read reads them.
+    virtual qint64 read(QFile& f, char* to, qint64 n) = 0;
+};
+void setFileReadService(FileReadService* service); // nullptr: the files as they are
+FileReadService& fileReadService();
+
 } // namespace platform

@@ -16,16 +16,4 @@ public:
 void setScreenService(ScreenService* service); // nullptr: the real screen
 ScreenService& screenService();
 
-// For tests: hands out `picture` and counts the grabs.
-class ScriptedScreen : public ScreenService {
-public:
-    QImage grab() override
-    {
-        ++grabs;
-        return picture;
-    }
-    QImage picture;
-    int grabs = 0;
-};
-
 } // namespace platform

@@ -25,11 +25,4 @@ QUrl ShellUrl(const QString& target);
 void setShellService(ShellService* service); // nullptr: the desktop
 ShellService& shellService();
 bool ShellOpen(const QString& target);
-
-class RecordingShell : public ShellService {
-public:
-    bool open(const QString& target) override { opened << target; return handled; }
-    QStringList opened;
-    bool handled = true; // false: as a desktop with no program for the target
-};
 } // namespace platform

@@ -79,11 +79,9 @@ protected:
     // The card as its file holds it.
     QByteArray fileBytes() const
     {
-        qint16 count = 0;
-        const CardRec rec = BuildCardRecord(m.card, &count);
         QByteArray bytes;
         QString error;
-        EXPECT_TRUE(WriteCardBytes(count, rec, &bytes, &error)) << error.toStdString();
+        EXPECT_TRUE(WriteCardBytes(m.card, &bytes, &error)) << error.toStdString();
         return bytes;
     }
     // Opens a card holding the given objects the way the Open command does:

@@ -70,47 +70,47 @@ void endNextMessageBox(BoxEnd how, QString* text, const QString& button)
     timer->start();
 }
 
-platform::ScriptedPrompts& prompts()
+ScriptedPrompts& prompts()
 {
-    static platform::ScriptedPrompts p;
+    static ScriptedPrompts p;
     return p;
 }
-platform::ScriptedDialogs& dialogs()
+ScriptedDialogs& dialogs()
 {
-    static platform::ScriptedDialogs d;
+    static ScriptedDialogs d;
     return d;
 }
-platform::ScriptedModals& modals()
+ScriptedModals& modals()
 {
-    static platform::ScriptedModals m;
+    static ScriptedModals m;
     return m;
 }
-platform::ScriptedClipboard& clipboard()
+ScriptedClipboard& clipboard()
 {
-    static platform::ScriptedClipboard c;
+    static ScriptedClipboard c;
     return c;
 }
-platform::ScriptedNetwork& network()
+ScriptedNetwork& network()
 {
-    static platform::ScriptedNetwork n;
+    static ScriptedNetwork n;
     return n;
 }
 
-platform::RecordingShell& shell()
+RecordingShell& shell()
 {
-    static platform::RecordingShell s;
+    static RecordingShell s;
     return s;
 }
 
-platform::ScriptedCameras& cameras()
+ScriptedCameras& cameras()
 {
-    static platform::ScriptedCameras c;
+    static ScriptedCameras c;
     return c;
 }
 
-platform::ScriptedScreen& screen()
+ScriptedScreen& screen()
 {
-    static platform::ScriptedScreen s;
+    static ScriptedScreen s;
     return s;
 }
 
@@ -162,15 +162,15 @@ ScratchDisk::~ScratchDisk()
 
 void reset()
 {
-    prompts() = platform::ScriptedPrompts{};
-    dialogs() = platform::ScriptedDialogs{};
-    modals() = platform::ScriptedModals{};
-    clipboard() = platform::ScriptedClipboard{};
-    shell() = platform::RecordingShell{};
-    network() = platform::ScriptedNetwork{};
+    prompts() = ScriptedPrompts{};
+    dialogs() = ScriptedDialogs{};
+    modals() = ScriptedModals{};
+    clipboard() = ScriptedClipboard{};
+    shell() = RecordingShell{};
+    network() = ScriptedNetwork{};
     platform::setNetworkService(&network());
-    screen() = platform::ScriptedScreen{};
-    cameras() = platform::ScriptedCameras{};
+    screen() = ScriptedScreen{};
+    cameras() = ScriptedCameras{};
     QFile::remove(platform::settingsFile(platform::RegAppName));
     platform::reloadSettings();
     QDir(platform::keptCopiesFolder()).removeRecursively();

@@ -3,27 +3,20 @@
 // platform, its settings and program folder in a fresh temporary folder,
 // and scripted message boxes, modal windows, file/colour/print dialogs,
 // clipboard, shell and network.
-#include "platform/camera.h"
-#include "platform/clipboard.h"
-#include "platform/dialogs.h"
-#include "platform/modal.h"
-#include "platform/network.h"
-#include "platform/prompts.h"
-#include "platform/screen.h"
-#include "platform/shell.h"
+#include "common/doubles.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace testenv {
-platform::ScriptedPrompts& prompts();
-platform::ScriptedDialogs& dialogs();
-platform::ScriptedModals& modals(); // unanswered dialogs are rejected
-platform::ScriptedClipboard& clipboard();
-platform::RecordingShell& shell();
-platform::ScriptedScreen& screen(); // a null picture: the desktop allows no grab
-platform::ScriptedCameras& cameras(); // none: the machine has no camera
-platform::ScriptedNetwork& network(); // no network: every fetch fails
+ScriptedPrompts& prompts();
+ScriptedDialogs& dialogs();
+ScriptedModals& modals(); // unanswered dialogs are rejected
+ScriptedClipboard& clipboard();
+RecordingShell& shell();
+ScriptedScreen& screen(); // a null picture: the desktop allows no grab
+ScriptedCameras& cameras(); // none: the machine has no camera
+ScriptedNetwork& network(); // no network: every fetch fails
 // A fresh temporary folder for this test (removed at exit).
 QString tempDir();
 // Program folder of the test run: a fresh copy of assets/.

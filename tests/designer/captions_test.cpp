@@ -371,12 +371,12 @@ QStringList clippedCaptions(QWidget* window, const QString& where)
 }
 
 struct Windows : testing::Test {
-    platform::ScriptedPrinters printers;
+    testenv::ScriptedPrinters printers;
     QStringList clipped;
     void SetUp() override
     {
         testenv::reset();
-        platform::ScriptedPrinters::Printer p;
+        testenv::ScriptedPrinters::Printer p;
         p.name = QStringLiteral("HP LaserJet 1020");
         p.papers = {QPageSize(QPageSize::A4), QPageSize(QPageSize::A5), QPageSize(QPageSize::B5)};
         p.defaultPaper = QPageSize(QPageSize::A4);

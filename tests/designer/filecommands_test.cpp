@@ -17,6 +17,7 @@
 #include "format/panels.h"
 #include "ui/commandid.h"
 #include "platform/prompts.h"
+#include "platform/safefile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using designer::frmDesign;
 using testenv::BoxEnd;
@@ -440,19 +442,31 @@ TEST(FileCommands, FileCutShortWhileOpeningIsRefusedAndTheCardKept)
         ASSERT_TRUE(doc::WriteCardFile(m, cut, &err)) << err.toStdString();
         whole = testenv::readFile(cut);
     }
-    struct Unhook {
-        ~Unhook() { doc::setFileOpenedHook({}); }
-    } unhook;
+    // The other program: it cuts the file to `left` bytes just before the
+    // first read, once the open command has found its size.
+    struct CuttingReads : platform::FileReadService {
+        QString path;
+        std::optional<qint64> left;
+        qint64 read(QFile& f, char* to, qint64 n) override
+        {
+            if (left) {
+                EXPECT_EQ(f.fileName(), path);
+                QFile(f.fileName()).resize(*left);
+                left.reset();
+            }
+            return f.read(to, n);
+        }
+        CuttingReads() { platform::setFileReadService(this); }
+        ~CuttingReads() override { platform::setFileReadService(nullptr); }
+    } reads;
+    reads.path = cut;
 
     auto w = showDesigner();
     testenv::dialogs().files.push_back(good);
     w->cool_Click(designer::CmdOpen);
     for (const qint64 left : {qint64(0), qint64(20), qint64(whole.size() / 2)}) {
         ASSERT_TRUE(testenv::writeFile(cut, whole));
-        doc::setFileOpenedHook([&](const QString& path) {
-            EXPECT_EQ(path, cut);
-            QFile(path).resize(left);
-        });
+        reads.left = left;
         testenv::prompts().asked.clear();
         testenv::dialogs().files.push_back(cut);
         w->cool_Click(designer::CmdOpen);
@@ -463,7 +477,6 @@ TEST(FileCommands, FileCutShortWhileOpeningIsRefusedAndTheCardKept)
         EXPECT_EQ(w->card().CurFileName, good);
         EXPECT_EQ(w->windowTitle(), Title + " - " + good);
     }
-    doc::setFileOpenedHook({});
     ASSERT_TRUE(testenv::writeFile(cut, whole));
     testenv::dialogs().files.push_back(cut);
     w->cool_Click(designer::CmdOpen);

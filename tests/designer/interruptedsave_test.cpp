@@ -110,7 +110,7 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     testenv::prompts().answer(platform::vbYes);
     QPointer<frmDesign> w = Main();
     ASSERT_TRUE(QTest::qWaitFor([] { return !testenv::prompts().asked.empty(); }));
-    const platform::ScriptedPrompts::Asked asked = testenv::prompts().asked[0];
+    const testenv::ScriptedPrompts::Asked asked = testenv::prompts().asked[0];
     EXPECT_TRUE(asked.prompt.startsWith(QStringLiteral("上次保存名片文件“") + path + QStringLiteral("”时程序意外中断")))
         << asked.prompt.toStdString();
     EXPECT_TRUE(asked.prompt.contains(QStringLiteral("保存前的原文件已备份在“") + left[0].copy + QStringLiteral("”")))

@@ -19,7 +19,7 @@ using designer::frmDesign;
 namespace {
 
 struct PrintCommandTest : testing::Test {
-    platform::ScriptedPrinters printers;
+    testenv::ScriptedPrinters printers;
     void SetUp() override
     {
         testenv::reset();
@@ -29,7 +29,7 @@ struct PrintCommandTest : testing::Test {
     // One A4 printer, "Desk".
     void deskPrinter()
     {
-        platform::ScriptedPrinters::Printer p;
+        testenv::ScriptedPrinters::Printer p;
         p.name = QStringLiteral("Desk");
         p.papers = {QPageSize(QPageSize::A4)};
         p.defaultPaper = QPageSize(QPageSize::A4);
@@ -143,7 +143,7 @@ TEST_F(PrintCommandTest, ACardTooLargeForItsPictureIsReportedAndTheWindowStaysSh
 TEST_F(PrintCommandTest, ThePrintWindowOpensOnTheDefaultPrinterThenOnThePrinterChosenLast)
 {
     for (const char* name : {"Desk", "Back office", "Zeta"}) {
-        platform::ScriptedPrinters::Printer p;
+        testenv::ScriptedPrinters::Printer p;
         p.name = QString::fromLatin1(name);
         p.papers = {QPageSize(QPageSize::A4)};
         p.defaultPaper = QPageSize(QPageSize::A4);

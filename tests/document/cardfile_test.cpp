@@ -50,21 +50,32 @@ CardObject* place(CardDocument& m, ControlArray& arr)
     return o;
 }
 
+// The card's file image, as the program writes it.
 QByteArray cardBytes(const CardDocument& m)
 {
-    qint16 n = -1;
-    const CardRec rec = BuildCardRecord(m, &n);
     QByteArray out;
     QString err;
-    EXPECT_TRUE(WriteCardBytes(n, rec, &out, &err)) << err.toStdString();
+    EXPECT_TRUE(WriteCardBytes(m, &out, &err)) << err.toStdString();
     return out;
 }
 
+// The card's file as the reader finds it; its leading count goes to `*count`.
+CardRec cardRecord(const CardDocument& m, qint16* count)
+{
+    const QByteArray bytes = cardBytes(m);
+    CardRec rec;
+    QString err;
+    EXPECT_TRUE(ParseCardFile(bytes, &rec, &err)) << err.toStdString();
+    *count = bytes.size() >= 2 ? qFromLittleEndian<qint16>(bytes.constData()) : qint16(-1);
+    return rec;
+}
+
+// A record the program would not write from a card, for the reader.
 QByteArray recBytes(const CardRec& rec, qint16 leadingCount)
 {
     QByteArray out;
     QString err;
-    EXPECT_TRUE(WriteCardBytes(leadingCount, rec, &out, &err)) << err.toStdString();
+    EXPECT_TRUE(WriteRecordBytes(leadingCount, rec, &out, &err)) << err.toStdString();
     return out;
 }
 
@@ -309,7 +320,7 @@ TEST(CardFileBytes, BackgroundPictureGoesIntoTheLastElement)
         place(m, m.Shape);
         place(m, m.BoundImg);
         qint16 n = 0;
-        const CardRec rec = BuildCardRecord(m, &n);
+        const CardRec rec = cardRecord(m, &n);
         EXPECT_EQ(n, 3);
         ASSERT_EQ(rec.Items.size(), 4u);
         EXPECT_TRUE(rec.Items[0].BackPictureBytes.isEmpty());
@@ -422,6 +433,19 @@ TEST(CardFileRoundTrip, EveryKindComesBackThroughARealFile)
     EXPECT_EQ(block->LinkTimeout, 50);
 }
 
+// The file image in memory is the file: one writer for both, pictures
+// (a logo, the background) and every kind of object included.
+TEST(CardFileWriter, TheImageInMemoryIsTheFileByteForByte)
+{
+    EveryKind src;
+    const QString path = testenv::tempDir() + QStringLiteral("/同一.kvx");
+    QString err;
+    ASSERT_TRUE(WriteCardFile(src.m, path, &err)) << err.toStdString();
+    const QByteArray file = testenv::readFile(path);
+    ASSERT_GT(file.size(), 136);
+    EXPECT_EQ(cardBytes(src.m), file);
+}
+
 TEST(CardFileRoundTrip, WritingWhatWasReadGivesTheSameBytes)
 {
     EveryKind src;
@@ -463,7 +487,7 @@ TEST(CardFileWriter, PassesOverCutAndUnloadedObjectsAndKeepsTheOrder)
     std::rotate(m.ZList.begin(), m.ZList.begin() + 1, m.ZList.begin() + m.ZCount());
 
     qint16 n = 0;
-    const CardRec rec = BuildCardRecord(m, &n);
+    const CardRec rec = cardRecord(m, &n);
     ASSERT_EQ(n, 3);
     ASSERT_EQ(rec.Items.size(), 4u);
     EXPECT_EQ(rec.Items[1].Kind, KindLabel);

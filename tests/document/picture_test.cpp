@@ -40,7 +40,7 @@ void writeCard(const QString& path, const std::vector<QByteArray>& logos, const 
     rec.Items.back().BackPictureBytes = back;
     QByteArray bytes;
     QString err;
-    ASSERT_TRUE(WriteCardBytes(qint16(rec.Items.size() - 1), rec, &bytes, &err)) << err.toStdString();
+    ASSERT_TRUE(WriteRecordBytes(qint16(rec.Items.size() - 1), rec, &bytes, &err)) << err.toStdString();
     ASSERT_TRUE(testenv::writeFile(path, bytes));
 }
 

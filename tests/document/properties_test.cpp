@@ -185,7 +185,16 @@ struct OneObject {
         card.AddToZList(ref);
     }
     CardObject& obj() { return *card.object(ref); }
-    CardItem record() const { return BuildCardRecord(card).Items.at(1); }
+    // The object's element as the card's file holds it.
+    CardItem record() const
+    {
+        QByteArray bytes;
+        QString error;
+        EXPECT_TRUE(WriteCardBytes(card, &bytes, &error)) << error.toStdString();
+        CardRec rec;
+        EXPECT_TRUE(ParseCardFile(bytes, &rec, &error)) << error.toStdString();
+        return rec.Items.at(1);
+    }
 };
 
 enum class Use { FileWrite, FileRead, Undo, Recreate };
@@ -228,11 +237,9 @@ Names writtenFields(ObjectKind kind)
 Names fieldsReadBack(ObjectKind kind)
 {
     OneObject src(kind);
-    qint16 count = 0;
-    const CardRec rec = BuildCardRecord(src.card, &count);
     QByteArray bytes;
     QString error;
-    EXPECT_TRUE(WriteCardBytes(count, rec, &bytes, &error)) << error.toStdString();
+    EXPECT_TRUE(WriteCardBytes(src.card, &bytes, &error)) << error.toStdString();
     CardRec parsed;
     EXPECT_TRUE(ParseCardFile(bytes, &parsed, &error)) << error.toStdString();
     CardDocument read;

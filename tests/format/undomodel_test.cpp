@@ -56,11 +56,9 @@ public:
     // The card as the model sees it.
     QByteArray state() const
     {
-        qint16 count = 0;
-        const doc::CardRec rec = doc::BuildCardRecord(card, &count);
         QByteArray out;
         QString error;
-        EXPECT_TRUE(doc::WriteCardBytes(count, rec, &out, &error)) << error.toStdString();
+        EXPECT_TRUE(doc::WriteCardBytes(card, &out, &error)) << error.toStdString();
         for (doc::ObjectKind k : doc::ObjectKinds)
             for (int i : card.array(k)->loadedIndexes()) {
                 // Every setting, hidden objects' too (a cut object is a

@@ -1,5 +1,6 @@
 // The scripted modal windows the tests answer dialogs through: each dialog
 // is shown modally as exec() shows it and closed again before run() returns.
+#include "common/doubles.h"
 #include "platform/modal.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ namespace {
 
 TEST(ScriptedModals, HandlersAnswerInTurnThenTheFallbackThenEsc)
 {
-    using Handler = platform::ScriptedModals::Handler;
+    using Handler = testenv::ScriptedModals::Handler;
     struct Case {
         const char* what;
         Handler handler;      // queued for the dialog; empty: none queued
@@ -41,7 +42,7 @@ TEST(ScriptedModals, HandlersAnswerInTurnThenTheFallbackThenEsc)
                 h(d);
             };
         };
-        platform::ScriptedModals modals;
+        testenv::ScriptedModals modals;
         modals.fallback = watched(c.fallback);
         if (c.handler)
             modals.onNext(watched(c.handler));
@@ -63,7 +64,7 @@ TEST(ScriptedModals, HandlersAnswerInTurnThenTheFallbackThenEsc)
 
 TEST(ScriptedModals, EachDialogTakesTheNextHandler)
 {
-    platform::ScriptedModals modals;
+    testenv::ScriptedModals modals;
     QStringList order;
     modals.onNext([&](QDialog& d) { order << d.windowTitle(); d.done(1); });
     modals.onNext([&](QDialog& d) { order << d.windowTitle(); d.done(2); });

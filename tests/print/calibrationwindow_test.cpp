@@ -22,7 +22,7 @@ struct CalibrationWindowTest : printtest::PrintWindowFixture {
     void SetUp() override
     {
         PrintWindowFixture::SetUp();
-        platform::ScriptedPrinters::Printer p =
+        testenv::ScriptedPrinters::Printer p =
             printtest::printer(QStringLiteral("Laser"), {QPageSize::A4}, QPageSize::A4);
         printers.printers = {p};
         printers.defaultName = p.name;

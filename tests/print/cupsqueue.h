@@ -6,6 +6,7 @@
 // Without the queue the tests skip, unless VELMORA_EXPECT_TEST_PRINTER is
 // set (test.sh sets it when it starts the queue, as root and in CI): then a
 // missing queue is a failure, so a broken print set-up cannot pass unseen.
+#include "common/printjobs.h"
 #include "platform/printers.h"
 
 #include <QDir>
@@ -138,7 +139,7 @@ struct QueueJobs : RecordingPrinters {
         for (int id : jobs)
             if (id > 0)
                 printed.push_back(id);
-        EXPECT_TRUE(platform::WaitForPrintJobs(Queue, printed, 240000));
+        EXPECT_TRUE(testenv::waitForPrintJobs(Queue, printed, 240000));
         QStringList files;
         for (int id : printed)
             files << pdfOf(id);

@@ -25,7 +25,7 @@
 #include <memory>
 
 using namespace print;
-using platform::ScriptedPrinters;
+using testenv::ScriptedPrinters;
 using printtest::option;
 using printtest::printer;
 

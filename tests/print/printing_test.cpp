@@ -40,7 +40,7 @@
 #include <unistd.h>
 
 using namespace print;
-using platform::ScriptedPrinters;
+using testenv::ScriptedPrinters;
 using printtest::option;
 using printtest::printer;
 
@@ -668,7 +668,7 @@ TEST(PrintingCups, CopiesReachThePdfQueueOneJobEach)
     w.JobWaitMs = 240000;
     w.cool[Form2::PrintButton]->click();
     // The window gave itself back once the queue had finished both jobs.
-    EXPECT_TRUE(platform::WaitForPrintJobs(queue, jobs.jobs, 0));
+    EXPECT_TRUE(testenv::waitForPrintJobs(queue, jobs.jobs, 0));
     EXPECT_TRUE(testenv::prompts().asked.empty());
 
     const QStringList pdfs = jobs.pdfs();

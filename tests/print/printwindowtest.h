@@ -25,10 +25,10 @@ inline QString option(const QString& key)
 }
 
 // A printer offering `ids`, `def` its default paper, margins 12/18 points.
-inline platform::ScriptedPrinters::Printer printer(const QString& name, const std::vector<QPageSize::PageSizeId>& ids,
+inline testenv::ScriptedPrinters::Printer printer(const QString& name, const std::vector<QPageSize::PageSizeId>& ids,
                                                    QPageSize::PageSizeId def)
 {
-    platform::ScriptedPrinters::Printer p;
+    testenv::ScriptedPrinters::Printer p;
     p.name = name;
     for (auto id : ids)
         p.papers.emplace_back(id);
@@ -40,7 +40,7 @@ inline platform::ScriptedPrinters::Printer printer(const QString& name, const st
 // A fresh run with `printers` as the printer service. A test's SetUp calls
 // this one, lists its printers, builds its card and then takes the pictures.
 struct PrintWindowFixture : testing::Test {
-    platform::ScriptedPrinters printers;
+    testenv::ScriptedPrinters printers;
     doc::CardDocument card;
     print::CardSnapshots snaps;
     print::PrintSession session; // the run's, as the designer holds it

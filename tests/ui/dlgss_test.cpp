@@ -300,7 +300,7 @@ TEST(Dlgss, PrintDialogOpensOnThePropertiesAndCancelKeepsThem)
         {{0, 0, 0, 0, 32767}, false, 0, 0, 32767},
     };
     for (const Case& c : cases) {
-        testenv::dialogs() = platform::ScriptedDialogs{};
+        testenv::dialogs() = testenv::ScriptedDialogs{};
         dlgss CDlg;
         setPages(CDlg, c.set);
         EXPECT_FALSE(CDlg.ShowPrint()) << c.set;
