@@ -21,6 +21,8 @@ class AfterFirstFrame : public QObject {
 public:
     AfterFirstFrame(QWidget* w, std::function<void()> work) : QObject(w), work_(std::move(work))
     {
+        // Gone once the work ran.
+        setObjectName(QStringLiteral("startupWork"));
         QWindow* window = w->windowHandle();
         if (!window || window->isExposed())
             QTimer::singleShot(0, w, [this] { run(); });

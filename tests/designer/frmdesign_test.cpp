@@ -168,7 +168,8 @@ TEST(DesignerStartup, MainShowsTheDesignerAndTheTipsOverIt)
         const bool wanted = QByteArray(stored) != "0";
         // The tips come once the event loop runs, over the designer already shown.
         EXPECT_FALSE(tipSeen);
-        QTest::qWait(20);
+        // The start-up work after the first frame has run (its helper is gone).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->findChild<QObject*>(QStringLiteral("startupWork")); }));
         EXPECT_EQ(tipSeen, wanted) << stored;
         EXPECT_EQ(designerVisibleUnderTip, wanted) << stored;
         EXPECT_TRUE(w->close());
