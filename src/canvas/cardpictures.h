@@ -19,9 +19,10 @@
 //   ratio. Made and painted whole at the first paint and whenever that size
 //   or ratio changes; otherwise kept for the canvas's life and painted anew
 //   only where a change lands (passes_, in slices).
-// - marks_: the multi-selection's marks, transparent elsewhere, the size of
-//   image_. Painted when the marks, their colour or the card image's size
-//   change; dropped when the selection has no marks.
+// - marks_: the multi-selection's marks, transparent elsewhere, at the
+//   size and ratio of image_. Painted at a paint when the marks, their
+//   colour or image_'s size or ratio changed; dropped when the selection
+//   has no marks.
 // - DragLayers (base and layers): cut at the next paint once the same
 //   objects have moved twice running and cutting is worth it
 //   (worthCutting); each part is painted where a step first needs it.
