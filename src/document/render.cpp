@@ -263,26 +263,32 @@ void paintHatch(QPainter& p, int fillStyle, const QRectF& frame, const QRectF& s
     const bool up = fillStyle == FillUpwardDiagonal || fillStyle == FillDiagonalCross;     // "/"
     const bool down = fillStyle == FillDownwardDiagonal || fillStyle == FillDiagonalCross; // "\"
     p.setPen(QPen(c, Px, Qt::SolidLine, Qt::FlatCap));
-    const auto grid = [](double v) { return std::floor(v / HatchStep) * HatchStep; };
+    // Lines lie at whole multiples of the step from the card's corner,
+    // counted, not summed, so that the same line comes out the same
+    // whatever part of the card is painted.
+    const auto below = [](double v) { return std::floor(v / HatchStep); };
+    const auto above = [](double v) { return std::ceil(v / HatchStep); };
     // The ends of every line.
-    const double l = grid(frame.left()), t = grid(frame.top());
+    const double l = below(frame.left()) * HatchStep, t = below(frame.top()) * HatchStep;
     const double r = frame.right() + HatchStep, b = frame.bottom() + HatchStep;
-    // The lines drawn.
-    const double sl = grid(shown.left()), st = grid(shown.top());
-    const double sr = shown.right() + HatchStep, sb = shown.bottom() + HatchStep;
+    // The lines drawn: those crossing `shown`.
     if (horizontal)
-        for (double y = st; y < sb; y += HatchStep)
-            p.drawLine(QPointF(l, y + Px / 2), QPointF(r, y + Px / 2));
+        for (double n = below(shown.top()); n <= above(shown.bottom()); ++n)
+            p.drawLine(QPointF(l, n * HatchStep + Px / 2), QPointF(r, n * HatchStep + Px / 2));
     if (vertical)
-        for (double x = sl; x < sr; x += HatchStep)
-            p.drawLine(QPointF(x + Px / 2, t), QPointF(x + Px / 2, b));
+        for (double n = below(shown.left()); n <= above(shown.right()); ++n)
+            p.drawLine(QPointF(n * HatchStep + Px / 2, t), QPointF(n * HatchStep + Px / 2, b));
     // Diagonals x + y = k ("/") and x - y = k ("\").
     if (up)
-        for (double k = sl + st; k < sr + sb + HatchStep; k += HatchStep)
+        for (double n = below(shown.left() + shown.top()); n <= above(shown.right() + shown.bottom()); ++n) {
+            const double k = n * HatchStep;
             p.drawLine(QPointF(k - t, t), QPointF(k - b, b));
+        }
     if (down)
-        for (double k = sl - sb; k < sr - st + HatchStep; k += HatchStep)
+        for (double n = below(shown.left() - shown.bottom()); n <= above(shown.right() - shown.top()); ++n) {
+            const double k = n * HatchStep;
             p.drawLine(QPointF(k + t, t), QPointF(k + b, b));
+        }
 }
 
 // `visible`: what shows of the card; `card`: the card, where hatch lines end.

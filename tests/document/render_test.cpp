@@ -396,6 +396,35 @@ TEST(Render, FillStylesDrawSolidOrHatchedInTheFillColour)
     }
 }
 
+TEST(Render, AHatchRepaintedInPartsMatchesTheHatchPaintedWhole)
+{
+    // What the canvas does after a move: the card painted again only where
+    // something changed, clipped there. Every hatch line must fall where the
+    // whole paint put it.
+    for (int style = FillHorizontalLines; style <= FillDiagonalCross; ++style) {
+        CardDocument m;
+        CardObject* o = shape(m, 0, 613, 587, 3700, 2300);
+        o->FillStyle = qint16(style);
+        o->FillColor = Black;
+        const QImage whole = paint(m);
+        for (const QRect part : {QRect(41, 39, 13, 11), QRect(97, 71, 64, 37), QRect(150, 120, 90, 60)}) {
+            QImage img = whole;
+            QPainter p(&img);
+            p.setClipRect(part);
+            p.fillRect(part, Qt::magenta);
+            RenderOptions opts;
+            opts.areas = {QRectF(part.x() * 15.0, part.y() * 15.0, part.width() * 15.0, part.height() * 15.0)};
+            paintCard(p, m, opts);
+            p.end();
+            int differ = 0;
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    differ += img.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differ, 0) << "style " << style << " in " << part.x() << "," << part.y();
+        }
+    }
+}
+
 TEST(Render, LineStylesDrawTheirDashPatterns)
 {
     // Whole runs of ink and of gaps along the line at y = 1500 twips (pixel
