@@ -89,6 +89,11 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
         reportFailure(owner, target, what + QStringLiteral("，不能保存为图片文件。"));
         return result;
     }
+    // A file marked read-only stays as it is, as a card file does.
+    if (QFileInfo::exists(target) && platform::fileIsReadOnly(target)) {
+        reportFailure(owner, target, QStringLiteral("文件是只读的，不能改写（可以换一个文件名保存）。"));
+        return result;
+    }
     // Written beside the target and renamed over it only when complete, so a
     // failed write leaves an existing file as it was.
     QSaveFile file(target);

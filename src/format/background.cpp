@@ -151,6 +151,9 @@ bool BackgroundPanel::CmdBackgroundPicture()
     const QSize size = CardPixelSize(card);
     const int answer = platform::MsgBox(QStringLiteral("你决定平铺此图片做背景吗?(是--平铺,否--拉伸,)"),
                                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("询问"), window());
+    // Escape or the close box chose neither: the card keeps its background.
+    if (answer != platform::vbYes && answer != platform::vbNo)
+        return true;
     edit(editor(), [&] {
         card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
     });

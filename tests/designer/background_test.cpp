@@ -232,6 +232,19 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
         for (int y : {5, 100, 203})
             EXPECT_EQ(t.card().CardPicture.image().pixel(x, y), x % 40 < 20 ? red : blue) << x << "," << y;
 
+    // Escape on the question (the box answers "cancel"): neither, the card
+    // keeps the tiled background and no step is taken.
+    {
+        const QImage shown = t.card().CardPicture.image();
+        const int pos = t.w->undo().UndoPos;
+        testenv::dialogs().files.push_back(split);
+        testenv::prompts().answer(platform::vbCancel);
+        t.w->cool_Click(ui::CmdBackgroundPicture);
+        EXPECT_EQ(testenv::prompts().asked.back().title, QStringLiteral("询问"));
+        EXPECT_EQ(t.card().CardPicture.image(), shown);
+        EXPECT_EQ(t.w->undo().UndoPos, pos);
+    }
+
     testenv::dialogs().files.push_back(split);
     testenv::prompts().answer(platform::vbNo);
     t.w->cool_Click(ui::CmdBackgroundPicture);

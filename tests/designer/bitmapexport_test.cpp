@@ -247,3 +247,23 @@ TEST(CardBitmapExport, APipeOrALinkToOneIsRefusedAndStays)
     EXPECT_EQ(QImage(picture).size(), QSize(340, 204));
     EXPECT_EQ(QFileInfo(toPicture).symLinkTarget(), picture);
 }
+
+TEST(CardBitmapExport, AReadOnlyPictureIsNamedAsWhatCannotBeWrittenAndStays)
+{
+    doc::CardDocument m = colouredCard();
+    const QString target = testenv::tempDir() + QStringLiteral("/kept.bmp");
+    ASSERT_TRUE(testenv::writeFile(target, "old"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    dlgss CDlg;
+    testenv::reset();
+    testenv::dialogs().files.push_back(target);
+    testenv::prompts().answer(platform::vbYes); // 覆盖
+    const BitmapExportResult r = designer::SaveCardBitmap(m, nullptr, CDlg);
+    EXPECT_EQ(r.outcome, BitmapExportResult::Failed);
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_EQ(testenv::prompts().asked[1].prompt, QStringLiteral("保存图片时出错！ '") + target +
+                                                      QStringLiteral("' : 文件是只读的，不能改写（可以换一个文件名保存）。"));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
