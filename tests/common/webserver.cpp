@@ -120,7 +120,6 @@ FloodServer::FloodServer(QByteArray piece, qint64 length, qint64 cap)
         ::listen(listener_, 8) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return;
     port_ = ntohs(address.sin_port);
-    end_ = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     thread_ = std::thread([this] { run(); });
 }
 

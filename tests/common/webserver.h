@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -52,9 +51,9 @@ private:
 // A server on 127.0.0.1 on a thread of its own that sends one answer to
 // every connection as fast as the client takes it, whatever the test's thread
 // is doing: `piece` again and again, `length` bytes in all with that length
-// declared, or with no length and no end (length -1). It stops by itself: a
-// connection ends after `cap` bytes, after 8 connections nothing more is
-// accepted, and after two minutes it closes.
+// declared, or with no length and no end (length -1). A connection ends
+// after `cap` bytes, after 8 connections nothing more is accepted, and the
+// server closes when it goes out of scope.
 class FloodServer {
 public:
     FloodServer(QByteArray piece, qint64 length, qint64 cap = qint64(512) << 20);
@@ -72,7 +71,7 @@ public:
 private:
     void run();
     void answer(int socket);
-    bool live() const { return !stop_ && std::chrono::steady_clock::now() < end_; }
+    bool live() const { return !stop_; }
 
     QByteArray piece_;
     qint64 length_, cap_;
@@ -81,7 +80,6 @@ private:
     std::atomic<qint64> sent_{0};
     std::atomic<int> finished_{0};
     std::atomic<bool> stop_{false};
-    std::chrono::steady_clock::time_point end_;
     std::thread thread_;
 };
 
