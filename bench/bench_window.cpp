@@ -89,21 +89,3 @@ void BM_WindowNudgeAll(benchmark::State& state)
 BENCHMARK(BM_WindowNudgeAll)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-#include "canvas/arrange.h"
-#include "ui/commandid.h"
-namespace {
-void BM_WindowNudgeEditorOnly(benchmark::State& state)
-{
-    ShownWindow shown(int(state.range(0)));
-    shown.selectAll();
-    canvas::CardEditor& ed = shown.w->editor();
-    canvas::EditorHooks* hooks = ed.hooks;
-    if (state.range(1)) ed.hooks = nullptr;
-    int i = 0;
-    for (auto _ : state) {
-        canvas::SizeStepCommand(ed, ++i % 2 ? ui::CmdNudgeRight : ui::CmdNudgeLeft);
-    }
-    ed.hooks = hooks;
-}
-BENCHMARK(BM_WindowNudgeEditorOnly)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
-}
