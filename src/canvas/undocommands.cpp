@@ -28,8 +28,6 @@ std::vector<doc::ObjRef> selectionRefs(const EditingState& s)
     return refs;
 }
 
-void SaveUndo(CardEditor& e, int Kind, int Action) { doc::SaveUndo(e.card, e.undo, Kind, Action); }
-
 void UndoRedo(CardEditor& e, bool IsUndo)
 {
     dissolveMultiSelection(e.edit);

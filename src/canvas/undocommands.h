@@ -1,7 +1,7 @@
 #pragma once
-// Undo and redo as canvas editing uses them: an edit opens its step, and
-// Undo and Redo dissolve the multi-selection, hide the marks and tell the
-// window. The history itself is document/undo.h.
+// Undo and redo as canvas editing uses them (an edit opens its step through
+// CardEditor::applyEdit): Undo and Redo dissolve the multi-selection, hide
+// the marks and tell the window. The history itself is document/undo.h.
 #include "canvas/cardeditor.h"
 
 #include <vector>
@@ -11,10 +11,6 @@ namespace canvas {
 // The objects of the selection: CurrentCtl while SingleSel is set, otherwise
 // the SelList members (each object once) while MultiSel is set, otherwise none.
 std::vector<doc::ObjRef> selectionRefs(const EditingState& s);
-
-// Opens the undo step of an edit about to change the card (document/undo.h:
-// the step holds whatever the edit changes).
-void SaveUndo(CardEditor& e, int Kind, int Action);
 
 // Dissolves the multi-selection (MultiSel False, every SelList entry cleared
 // in place; the object clipboard stays), moves one step back

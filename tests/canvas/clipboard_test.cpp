@@ -272,7 +272,7 @@ TEST_F(Clip, APasteOfNothingRecordsNoStepAndPasteIsOffWhileNothingIsHeld)
     // The only source is placed, copied, and its creation undone.
     s.DownLeft = 300;
     s.DownTop = 200;
-    SaveUndo(m.ed, UndoKindObjects, UndoCreated);
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoCreated);
     CardObject* t = m.box(KindLabel, 300, 200, 900, 300);
     select(t);
     CopyObjects(m.ed);
@@ -289,7 +289,7 @@ TEST_F(Clip, UndoAndRedoKeepTheClipboard)
 {
     CardObject* a = m.box(KindLabel, 300, 200, 1200, 400);
     select(a);
-    SaveUndo(m.ed, UndoKindObjects, UndoMoved);
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
     a->Left = 900;
     CopyObjects(m.ed);
     UndoCommand(m.ed);

@@ -38,7 +38,7 @@ protected:
         m.ed.edit.DownLeft = x;
         m.ed.edit.DownTop = y;
         m.ed.edit.EditState = canvas::StatePlacing;
-        SaveUndo(m.ed, 1, UndoCreated);
+        m.ed.beginEdit(canvas::EditStep::Opens, UndoCreated);
         EXPECT_NE(PlaceNewObject(m.ed, kind, x2, y2), nullptr);
         m.ed.edit.NewFieldFlag = 0;
         m.ed.edit.EditState = canvas::StateIdle;
@@ -64,7 +64,7 @@ protected:
     void dragTo(const ObjRef& r, float left, float top)
     {
         select(r);
-        SaveUndo(m.ed, 1, UndoMoved);
+        m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
         obj(r)->Left = left;
         obj(r)->Top = top;
     }
@@ -200,7 +200,7 @@ TEST_F(Undo, LogoAndItsPictureAreTwoStepsAndComeBackWithTheirOwnPicture)
     obj(logo)->Height = 600;
     const QImage placeholder = obj(logo)->Picture.image();
     select(logo);
-    SaveUndo(m.ed, 1, UndoProperties); // the logo panel gives it a picture
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties); // the logo panel gives it a picture
     obj(logo)->Picture = own;
 
     UndoCommand(m.ed); // the picture goes, the logo stays
@@ -223,7 +223,7 @@ TEST_F(Undo, ALogoKeepsTheFileBytesOfAPictureThatDidNotDecode)
     const QByteArray wmf = testenv::wmfFile();
     const ObjRef logo = place(KindImg, 450, 300);
     select(logo);
-    SaveUndo(m.ed, 1, UndoProperties);
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
     // As the card file reader leaves a WMF logo: the placeholder shows, the bytes are kept.
     obj(logo)->Picture = Picture::undecoded(obj(logo)->Picture.image(), wmf);
     const QByteArray withWmf = fileBytes();
@@ -288,7 +288,7 @@ TEST_F(Undo, OneStepOverAMultiSelectionRestoresEveryMember)
     const ObjRef shape = place(KindShape, 1000, 1000);
     const ObjRef text = place(KindLabel, 200, 1500);
     selectMany({line, shape, text});
-    SaveUndo(m.ed, 1, UndoProperties);
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
     obj(line)->BorderWidth = 5;
     obj(line)->X2 = 1500;
     obj(shape)->BackColor = 0x0000FF00;
@@ -314,9 +314,9 @@ TEST_F(Undo, TheCardItselfIsPartOfTheHistory)
     const ObjRef t = place(KindLabel, 300, 200);
     QImage back(20, 10, QImage::Format_RGB32);
     back.fill(Qt::yellow);
-    SaveUndo(m.ed, 1, UndoProperties); // a background picture
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties); // a background picture
     m.card.CardPicture = back;
-    SaveUndo(m.ed, 1, UndoProperties); // the card size dialog
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties); // the card size dialog
     m.card.CardWidth = 3000;
     m.card.CardPicture = {};
     const QByteArray last = fileBytes();
@@ -341,7 +341,7 @@ TEST_F(Undo, OnlyAChangeIsAStepAndAChangeNoEditAnnouncedIsOneOfItsOwn)
 
     // An edit that changes nothing: no step, and Redo is still there.
     select(t);
-    SaveUndo(m.ed, 1, UndoProperties);
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
     obj(t)->Caption = QStringLiteral("临时");
     obj(t)->Caption = QStringLiteral("新标签1");
     EXPECT_EQ(m.undo.UndoPos, 1);
@@ -440,7 +440,7 @@ TEST_F(Undo, AStepKeepsOnlyWhatChangedAndSharesPictures)
     const int before = m.undo.records();
     dragTo(t, 900, 1600);
     selectMany(logos);
-    SaveUndo(m.ed, 1, UndoMoved); // the logos dragged together
+    m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved); // the logos dragged together
     for (const ObjRef& r : logos)
         obj(r)->Top += 100;
     ASSERT_TRUE(m.undo.CanUndo());
@@ -460,7 +460,7 @@ TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimits)
     const ObjRef t = place(KindLabel, 0, 0);
     select(t);
     for (int i = 1; i <= MaxUndoSteps + 40; ++i) {
-        SaveUndo(m.ed, 1, UndoMoved);
+        m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
         obj(t)->Left = float(i);
     }
     EXPECT_TRUE(m.undo.CanUndo());
@@ -482,7 +482,7 @@ TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimits)
     const int moves = MaxUndoRecords / 3 + 50;
     for (int i = 1; i <= moves; ++i) {
         selectMany(three);
-        SaveUndo(m.ed, 1, UndoMoved);
+        m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
         for (const ObjRef& r : three)
             obj(r)->Top = float(i);
     }
@@ -528,7 +528,7 @@ TEST_F(Undo, AStepAskedAboutMidwayTakesInWhatChangesAfter)
         const int pos = m.undo.UndoPos;
 
         select(a);
-        SaveUndo(m.ed, 1, UndoProperties);
+        m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
         obj(a)->Left += 300;
         ASSERT_TRUE(m.undo.CanUndo()); // the step is listed
         ASSERT_TRUE(m.undo.CanUndo()); // and asked about again, nothing changed

@@ -60,7 +60,7 @@ void placeText(frmDesign& w)
     w.editor().edit.DownTop = 300;
     w.card().markChanged();
     canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
-    canvas::SaveUndo(w.editor(), 1, 1);
+    w.editor().beginEdit(canvas::EditStep::Opens, doc::UndoCreated);
     w.editor().edit.EditState = canvas::StateIdle;
     w.UpdateCommandStates();
 }

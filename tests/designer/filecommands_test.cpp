@@ -52,7 +52,7 @@ void placeText(frmDesign& w, float left = 600, float top = 300)
     w.editor().edit.DownTop = top;
     w.card().markChanged();
     canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
-    canvas::SaveUndo(w.editor(), 1, 1);
+    w.editor().beginEdit(canvas::EditStep::Opens, doc::UndoCreated);
     w.editor().edit.EditState = canvas::StateIdle;
 }
 
