@@ -98,11 +98,14 @@ void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
         card.markChanged();
     if (step == EditStep::Own)
         doc::CloseStep(card, undo);
+    // A change joining a step that is open leaves Undo and Redo as they were
+    // (a drag's moves); the gesture's end decides them.
     if (shows == Shows::Card)
         changed();
     else
         moved();
-    commandStates();
+    if (step != EditStep::Joins)
+        commandStates();
 }
 
 void CardEditor::changed()
@@ -143,17 +146,18 @@ void CardEditor::flush()
 
 void CardEditor::beginEvent()
 {
-    // Watched from the outermost event on, after the canvas, so that a
-    // gesture the canvas ends before the window opens is in what it hears.
-    if (eventDepth_++ == 0)
+    // Watched from the first event on, after the canvas, so that a gesture
+    // the canvas ends before a window opens is in what the window hears.
+    // Outside an event nothing is pending and the watch does nothing.
+    if (modalWatch_ < 0)
         modalWatch_ = platform::watchModalWindows([this] { flush(); });
+    ++eventDepth_;
 }
 
 void CardEditor::endEvent()
 {
     if (eventDepth_ == 0 || --eventDepth_ > 0)
         return;
-    platform::unwatchModalWindows(std::exchange(modalWatch_, -1));
     flush();
 }
 

@@ -184,7 +184,7 @@ private:
     };
     Pending pending_;
     int eventDepth_ = 0;
-    int modalWatch_ = -1; // while a scope is open: flush before a modal window
+    int modalWatch_ = -1; // flush before a modal window (from the first event on)
 };
 
 // The status line's pointer read-out: "X:" and "Y:" in whole millimetres.

@@ -247,9 +247,7 @@ void CardPictures::paintMarks(const std::vector<QRectF>& rects)
     QRectF reach;
     for (const QRectF& r : rects)
         reach |= r.normalized();
-    const QRect pixels(QPoint(int(std::floor(reach.left() / Px)) - 1, int(std::floor(reach.top() / Px)) - 1),
-                       QPoint(int(std::ceil(reach.right() / Px)) + 1, int(std::ceil(reach.bottom() / Px)) + 1));
-    marks_.bounds = pixels & rect_;
+    marks_.bounds = touchedPixels(reach) & rect_;
     marks_.colour = colour;
     marks_.rects = rects;
     doc::SelectionFeedback f;

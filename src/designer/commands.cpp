@@ -249,6 +249,7 @@ void frmDesign::mnuRedo_Click() { undoRedo(false); }
 
 void frmDesign::lzdxt_Click()
 {
+    const CardEvent event(this);
     canvas::SameBothSizesCommand(editor_);
     commandDone(true);
 }

@@ -93,7 +93,7 @@ bool BackgroundPanel::gdtgb()
         return false;
     canvas.fill(Qt::white);
     GradPainter->Draw(canvas);
-    edit(editor(), false, [&] { card.CardPicture = canvas; });
+    card.CardPicture = canvas;
     return true;
 }
 

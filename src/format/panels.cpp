@@ -1,5 +1,6 @@
 #include "format/panels.h"
 
+#include "format/formatedits.h"
 #include "format/palettes.h"
 #include "format/panelparts.h"
 #include "platform/units.h"
@@ -297,7 +298,8 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
     }
     if (fx.gradientChanged) {
         background->DrawGradient();
-        background->gdtgb();
+        // Into the step the colour pick opened.
+        edit(editor, false, [&] { return background->gdtgb(); });
     }
 }
 

@@ -237,8 +237,8 @@ public:
     // ---- operations ----
     // Hands the gradient colours to the painter (made when missing).
     void DrawGradient();
-    // Draws the gradient at HScroll1's angle as the card's picture, into
-    // the undo step that is open. False when no picture could be made.
+    // Draws the gradient at HScroll1's angle as the card's picture; the
+    // caller runs it inside its edit. False when no picture could be made.
     bool gdtgb();
     void SetGradientControls(bool Enabled);
 

@@ -66,11 +66,10 @@ void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacin
     doc::CardObject* o = e.current();
     if (!isLabel(o))
         return;
-    e.applyEdit(joinsPlacing ? canvas::EditStep::Joins : canvas::EditStep::Own, doc::UndoProperties,
-                canvas::Shows::Card, [&] {
-                    o->Caption = symbol;
-                    doc::applyAutoSize(*o);
-                });
+    edit(e, !joinsPlacing, [&] {
+        o->Caption = symbol;
+        doc::applyAutoSize(*o);
+    });
 }
 
 void SetFontStyle(canvas::CardEditor& e, int command)
