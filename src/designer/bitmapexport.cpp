@@ -60,7 +60,7 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
     if (!CDlg.ShowSave())
         return result;
     // A name of blanks alone would save a hidden ".bmp".
-    if (!CDlg.FileName.isEmpty() && CDlg.RefuseBlankFileName(QStringLiteral(".bmp")))
+    if (CDlg.RefuseBlankFileName(QStringLiteral(".bmp")))
         return result;
     const QString target = bitmapTargetName(CDlg.FileName);
     if (target.isEmpty())

@@ -134,9 +134,8 @@ bool CardFiles::OfferKeptCopies(const QString& original)
         if (a != platform::vbYes || !readCardInto(kept.copy))
             continue;
         card_.CurFileName = kept.original;
+        // The card's saved-state listener shows the name and the commands' states.
         card_.markChanged();
-        host_.UpdateCaption();
-        host_.UpdateCommandStates();
         return true;
     }
     return false;
@@ -189,7 +188,7 @@ bool CardFiles::SaveCard(bool saveAs)
         if (!chosen)
             return false;
         // A name of blanks alone would save a hidden ".kvx".
-        if (!chosen->isEmpty() && CDlg.RefuseBlankFileName(CardExt))
+        if (CDlg.RefuseBlankFileName(CardExt))
             return false;
         // Blanks around a typed name never become part of the file name.
         name = chosen->trimmed();

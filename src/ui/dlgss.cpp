@@ -73,6 +73,9 @@ bool dlgss::showFile(bool save)
 
 bool dlgss::RefuseBlankFileName(const QString& extension) const
 {
+    // No name at all is the caller's to handle: nothing to refuse here.
+    if (FileName.isEmpty())
+        return false;
     const qsizetype nul = FileName.indexOf(kNul);
     const QString path = nul < 0 ? FileName : FileName.left(nul);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).trimmed();

@@ -85,7 +85,8 @@ public:
     // its first NUL, without its folder) is nothing but blanks, alone or
     // before `extension`, tells the user that the file needs a name and
     // returns true; the caller writes nothing. Such a name would give a
-    // hidden file named by the extension alone.
+    // hidden file named by the extension alone. An empty FileName is no
+    // name of blanks: false, and no message.
     bool RefuseBlankFileName(const QString& extension) const;
 
     // The filter in the "description|pattern|..." form the file dialog
