@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,19 @@ quint16 read16(const QByteArray& in, qsizetype at)
 quint32 read32(const QByteArray& in, qsizetype at)
 {
     return at >= 0 && at + 4 <= in.size() ? qFromBigEndian<quint32>(in.constData() + at) : 0;
+}
+
+// The largest power of two not above `n` (n >= 1) and its exponent: what
+// the binary-search fields of a font's table directory and of a format 4
+// character map are made of.
+std::pair<quint32, quint32> binarySearchSpan(quint32 n)
+{
+    quint32 pow2 = 1, log2 = 0;
+    while (pow2 * 2 <= n) {
+        pow2 *= 2;
+        ++log2;
+    }
+    return {pow2, log2};
 }
 
 // Code points that share a glyph with a character of their own and come
@@ -232,11 +246,7 @@ QByteArray format4(const std::vector<Mapping>& map)
     }
     segments.push_back({0xFFFF, 0xFFFF, false, 0, 0}); // the closing segment, to glyph 0
     const quint32 n = quint32(segments.size());
-    quint32 pow2 = 1, log2 = 0;
-    while (pow2 * 2 <= n) {
-        pow2 *= 2;
-        ++log2;
-    }
+    const auto [pow2, log2] = binarySearchSpan(n);
     quint32 listed = 0;
     for (const Segment& s : segments)
         if (s.listed)
@@ -340,36 +350,14 @@ QByteArray characterMapTable(const std::vector<Mapping>& map, const QByteArray& 
     return out;
 }
 
-// A face's PostScript name from its names (Windows or Macintosh).
-QString postScriptName(const QByteArray& name)
-{
-    const quint16 count = read16(name, 2), strings = read16(name, 4);
-    for (quint16 k = 0; k < count; ++k) {
-        const qsizetype record = 6 + 12 * qsizetype(k);
-        const quint16 platform = read16(name, record), id = read16(name, record + 6);
-        const qsizetype length = read16(name, record + 8), at = strings + read16(name, record + 10);
-        if (id != 6 || at + length > name.size())
-            continue;
-        if (platform == 3) {
-            QString out;
-            for (qsizetype c = 0; c + 1 < length; c += 2)
-                out += QChar(read16(name, at + c));
-            return out;
-        }
-        if (platform == 1)
-            return QString::fromLatin1(name.mid(at, length));
-    }
-    return {};
-}
-
-// Windows names only, in US English: the family, the style, a unique name,
-// the full name and the PostScript name. The print system's PostScript
-// stage reads a face's PostScript name from its Macintosh names and, with
-// none there, names each part of the face on its own.
-QByteArray nameTable(const QString& family, const QString& style, const QString& postScript)
+// Windows names only, in US English: the family, the style, a unique name
+// and the full name, and no PostScript name. The print system's PostScript
+// stage reads a face's PostScript name from its names and, with none there,
+// names each part of the face on its own.
+QByteArray nameTable(const QString& family, const QString& style)
 {
     const QString full = family + QLatin1Char(' ') + style;
-    const std::pair<quint16, QString> names[] = {{1, family}, {2, style}, {3, full}, {4, full}, {6, postScript}};
+    const std::pair<quint16, QString> names[] = {{1, family}, {2, style}, {3, full}, {4, full}};
     QByteArray strings, records;
     quint16 count = 0;
     for (const auto& [id, text] : names) {
@@ -470,7 +458,9 @@ struct GlyphReach {
     QHash<quint32, quint16> unreached; // a substitute -> the first lookup making it
 };
 
-// The printing copy of a face (see printableFaceData), where `lookup` >= 0
+// The printing copy of the face at `index` of the font file `file`, named
+// `family` and `style` (empty when the file holds no such face with outlines
+// and a Unicode character map), where `lookup` >= 0
 // the characters of that lookup's glyphs mapped to their substitutes
 // instead, those substitutes no character reaches otherwise. What the face's
 // characters reach goes to `reach` where given.
@@ -492,7 +482,6 @@ QByteArray copyData(const QString& file, int index, const QString& family, const
     if (!has("head") || !has("cmap") || !outlines)
         return {};
     const QByteArray original = find("cmap")->second;
-    const QString postScript = has("name") ? postScriptName(find("name")->second) : QString();
     std::vector<Mapping> map = characterMap(original);
     if (map.empty())
         return {};
@@ -520,15 +509,11 @@ QByteArray copyData(const QString& file, int index, const QString& family, const
         return t.first == tagOf("cmap") || t.first == tagOf("name") || t.first == tagOf("DSIG");
     });
     tables.emplace_back(tagOf("cmap"), characterMapTable(map, original));
-    tables.emplace_back(tagOf("name"), nameTable(family, style, QString()));
+    tables.emplace_back(tagOf("name"), nameTable(family, style));
     std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const quint32 n = quint32(tables.size());
-    quint32 pow2 = 1, log2 = 0;
-    while (pow2 * 2 <= n) {
-        pow2 *= 2;
-        ++log2;
-    }
+    const auto [pow2, log2] = binarySearchSpan(n);
     qsizetype total = 12 + 16 * qsizetype(n);
     for (const auto& t : tables)
         total += (t.second.size() + 3) & ~qsizetype(3);
@@ -639,11 +624,6 @@ QString copyFamilyFor(PrintFace& face, quint32 glyph)
 }
 
 } // namespace
-
-QByteArray printableFaceData(const QString& file, int index, const QString& family, const QString& style)
-{
-    return copyData(file, index, family, style, -1, nullptr);
-}
 
 bool isPrinterFamily(const QString& family) { return copyFamilies().contains(family); }
 

@@ -38,11 +38,6 @@ QFont printerFont(const QFont& font);
 // printing copy (no installed file holds it, or it is a copy itself).
 QStringList printerFamilies(const QRawFont& face, const QList<quint32>& glyphs);
 
-// The printing copy of the face at `index` of the font file `file`, named
-// `family` and `style`; empty when the file holds no such face with
-// outlines and a Unicode character map.
-QByteArray printableFaceData(const QString& file, int index, const QString& family, const QString& style);
-
 // Whether `family` names a printing copy (no font list shows one).
 bool isPrinterFamily(const QString& family);
 } // namespace platform
