@@ -292,8 +292,7 @@ void CloseStep(const CardDocument& card, UndoHistory& h)
 
 void SetAutoSizeFlag(CardDocument& card, UndoHistory& h, const ObjRef& ref)
 {
-    h.bind(card);
-    h.closeStep();
+    CloseStep(card, h);
     for (CardDocument* c : {&card, h.seen_.get()})
         if (CardObject* o = c->object(ref))
             o->AutoSize = true;
