@@ -17,9 +17,9 @@ constexpr qsizetype ChunkBytes = 64 * 1024;
 
 qint64 rowBytes(int width, int bits) { return (qint64(width) * bits + 31) / 32 * 4; }
 
-// Whether any pixel of `picture` is not fully opaque: such a picture is
-// stored with its alpha channel.
-bool hasTransparency(const QImage& picture)
+} // namespace
+
+bool bmpHasAlpha(const QImage& picture)
 {
     if (!picture.hasAlphaChannel())
         return false;
@@ -33,6 +33,8 @@ bool hasTransparency(const QImage& picture)
     }
     return false;
 }
+
+namespace {
 
 // Rows written as they are: no alpha channel, three colour bytes at most four apart.
 bool writtenAsItIs(const QImage& picture)
@@ -97,20 +99,23 @@ void encodeAlphaRow(const QImage& image, int y, char* out)
 
 } // namespace
 
-qint64 bmpSize(const QImage& picture)
+qint64 bmpSize(const QImage& picture, bool alpha)
 {
     if (picture.isNull())
         return 0;
-    if (hasTransparency(picture))
+    if (alpha)
         return FileHeaderBytes + AlphaHeaderBytes + rowBytes(picture.width(), 32) * picture.height();
     return FileHeaderBytes + InfoHeaderBytes + rowBytes(picture.width(), 24) * picture.height();
 }
 
-bool writeBmp(const QImage& picture, QIODevice& out)
+qint64 bmpSize(const QImage& picture) { return bmpSize(picture, bmpHasAlpha(picture)); }
+
+bool writeBmp(const QImage& picture, QIODevice& out) { return writeBmp(picture, bmpHasAlpha(picture), out); }
+
+bool writeBmp(const QImage& picture, bool alpha, QIODevice& out)
 {
     if (picture.isNull())
         return true;
-    const bool alpha = hasTransparency(picture);
     QImage converted;
     if (alpha && picture.format() != QImage::Format_ARGB32)
         converted = picture.convertToFormat(QImage::Format_ARGB32);
@@ -127,7 +132,7 @@ bool writeBmp(const QImage& picture, QIODevice& out)
     char* h = chunk.data();
     h = put<quint8>(h, 'B');
     h = put<quint8>(h, 'M');
-    h = put<quint32>(h, quint32(FileHeaderBytes + infoBytes + row * image.height()));
+    h = put<quint32>(h, quint32(bmpSize(image, alpha)));
     h = put<quint32>(h, 0);
     h = put<quint32>(h, quint32(FileHeaderBytes + infoBytes));
     h = put<quint32>(h, quint32(infoBytes));

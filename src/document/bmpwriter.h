@@ -13,11 +13,20 @@ class QIODevice;
 
 namespace doc {
 
-// The size of the BMP file writeBmp writes for `picture`; 0 for a null picture.
+// Whether `picture` is stored with its alpha channel: some pixel is not
+// fully opaque. A look at every pixel of a picture with an alpha channel,
+// so a writer that sizes and then writes a picture asks once.
+bool bmpHasAlpha(const QImage& picture);
+
+// The size of the BMP file writeBmp writes for `picture`; 0 for a null
+// picture. `alpha` is bmpHasAlpha(picture).
+qint64 bmpSize(const QImage& picture, bool alpha);
 qint64 bmpSize(const QImage& picture);
 
 // Writes `picture` as a BMP file to `out` (nothing for a null picture).
-// False as soon as a write to `out` is short; errno tells why.
+// False as soon as a write to `out` is short; errno tells why. `alpha` is
+// bmpHasAlpha(picture).
+bool writeBmp(const QImage& picture, bool alpha, QIODevice& out);
 bool writeBmp(const QImage& picture, QIODevice& out);
 
 } // namespace doc

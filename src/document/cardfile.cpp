@@ -169,14 +169,20 @@ public:
         counted(2 + n);
     }
     // A picture's file bytes.
-    void picture(const QByteArray& b) { picture(b.size(), nullptr, b); }
+    void picture(const QByteArray& b) { picture(b.size(), nullptr, false, b); }
+    // A picture's image, written as BMP on the way out.
+    void picture(const QImage& image)
+    {
+        const bool alpha = bmpHasAlpha(image);
+        picture(bmpSize(image, alpha), &image, alpha, {});
+    }
     // A picture: its image, encoded as BMP on the way out, or the bytes kept of a picture not decoded.
     void picture(const Picture& p)
     {
         if (p.isUndecoded())
             picture(p.undecodedBytes());
         else
-            picture(bmpSize(p.image()), &p.image(), {});
+            picture(p.image());
     }
 
     bool ok() const { return error_.isEmpty(); }
@@ -198,7 +204,7 @@ public:
             if (!write(out, body_.constData() + from, p.at - from))
                 return false;
             errno = 0;
-            if (p.image ? !writeBmp(*p.image, out) : out.write(p.bytes) != p.bytes.size())
+            if (p.image ? !writeBmp(*p.image, p.alpha, out) : out.write(p.bytes) != p.bytes.size())
                 return writeFailed(out, errno);
             from = p.at;
         }
@@ -209,10 +215,11 @@ private:
     struct Piece {
         qsizetype at; // where in the bytes kept
         const QImage* image;
+        bool alpha; // the image is written with its alpha channel
         QByteArray bytes;
     };
 
-    void picture(qint64 n, const QImage* image, const QByteArray& bytes)
+    void picture(qint64 n, const QImage* image, bool alpha, const QByteArray& bytes)
     {
         if (n == 0) {
             i16(0); // never sized
@@ -227,7 +234,7 @@ private:
         i32(0);
         if (!ok())
             return;
-        pictures_.push_back(Piece{used_, image, bytes});
+        pictures_.push_back(Piece{used_, image, alpha, bytes});
         counted(n);
     }
 

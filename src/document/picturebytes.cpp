@@ -107,10 +107,11 @@ Picture Picture::undecoded(QImage shown, QByteArray fileBytes)
 QByteArray pictureToBytes(const QImage& picture)
 {
     QByteArray out;
-    out.reserve(qsizetype(bmpSize(picture)));
+    const bool alpha = bmpHasAlpha(picture);
+    out.reserve(qsizetype(bmpSize(picture, alpha)));
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
-    if (!writeBmp(picture, buf))
+    if (!writeBmp(picture, alpha, buf))
         return {};
     return out;
 }
