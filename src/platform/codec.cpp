@@ -220,4 +220,12 @@ QString fromGbk(const QByteArray& bytes)
     return fromGbk(bytes.constData(), bytes.size());
 }
 
+QByteArray cp936Bytes(QStringView text, bool* held)
+{
+    QStringEncoder& cp936 = encoder936();
+    QByteArray bytes = cp936(text);
+    *held = !cp936.hasError();
+    return bytes;
+}
+
 } // namespace platform

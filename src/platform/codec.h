@@ -18,4 +18,7 @@ qsizetype maxGbkBytes(qsizetype chars);
 char* toGbk(QStringView text, char* out);
 QString fromGbk(const QByteArray& bytes);
 QString fromGbk(const char* data, qsizetype size);
+// The code page 936 bytes of `text` alone, no GB18030 form: `*held` false
+// when code page 936 cannot hold all of it.
+QByteArray cp936Bytes(QStringView text, bool* held);
 } // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/scriptconv.h"
 
 #include "platform/appdirs.h"
+#include "platform/codec.h"
 #include "platform/modules.h"
 #include "platform/pinyintable.h"
 
 #include <QFile>
-#include <QStringEncoder>
 #include <opencc/opencc.h>
 
 #include <string>
@@ -141,9 +141,9 @@ private:
     // Whether code page 936 stores the character.
     static bool storable(char32_t c)
     {
-        QStringEncoder gbk("windows-936");
-        [[maybe_unused]] const QByteArray stored = gbk(QString::fromUcs4(&c, 1));
-        return !gbk.hasError();
+        bool held = false;
+        platform::cp936Bytes(QString::fromUcs4(&c, 1), &held);
+        return held;
     }
 
     Converter words_;

@@ -1,8 +1,8 @@
 #include "tools/pyinitials.h"
 
+#include "platform/codec.h"
 #include "platform/pinyintable.h"
 
-#include <QStringEncoder>
 #include <array>
 
 namespace tools {
@@ -46,16 +46,10 @@ QString rareInitial(QChar c)
 
 QString PyInitial(QChar ch)
 {
-    // Code page 936 only: a character it cannot hold has no code. The
-    // encoder is made once: the dictionary asks for every entry at every key.
-    // Its error flag outlives resetState(), so an error makes a fresh one.
-    static QStringEncoder cp936("windows-936");
-    const QByteArray bytes = cp936(QString(ch));
-    if (cp936.hasError()) {
-        cp936 = QStringEncoder("windows-936");
-        return {};
-    }
-    if (bytes.size() != 2)
+    // Code page 936 only: a character it cannot hold has no code.
+    bool held = false;
+    const QByteArray bytes = platform::cp936Bytes(QString(ch), &held);
+    if (!held || bytes.size() != 2)
         return {};
     const quint16 code = quint16((quint8(bytes[0]) << 8) | quint8(bytes[1]));
     for (const Range& r : kRanges)
