@@ -154,12 +154,7 @@ struct ShownCard {
     ShownCard(const ShownCard&) = delete;
     ShownCard& operator=(const ShownCard&) = delete;
     // The window runs until the whole card shows.
-    void settle()
-    {
-        QApplication::processEvents();
-        while (!widget.complete())
-            QApplication::processEvents();
-    }
+    void settle() { settleCanvas(widget); }
     // A mouse event at (x, y) twips on the card, sent to the canvas widget.
     void send(QEvent::Type type, float x, float y, Qt::MouseButton button, Qt::MouseButtons buttons,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -206,12 +201,7 @@ struct ShownCard {
 // Every object of `shown` in the multi-selection, with its handles.
 void selectAll(ShownCard& shown)
 {
-    canvas::EditingState& s = shown.editor.edit;
-    for (const doc::CardObject* o : std::as_const(shown.card).objectsInZOrder())
-        s.SelList.append(doc::ObjRef{o->Kind, o->Index});
-    s.addMulti();
-    s.CurrentCtl = s.SelList[0].Ctl;
-    canvas::ReHiliteObjects(shown.editor);
+    selectAllObjects(shown.editor);
     shown.settle();
 }
 

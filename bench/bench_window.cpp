@@ -6,8 +6,7 @@
 //                             window: the yardstick
 //   BM_WindowNudgeAll/N       an arrow key with all N objects selected
 #include "benchcards.h"
-#include "canvas/cardcanvas.h"
-#include "canvas/selection.h"
+#include "timedcanvas.h"
 #include "designer/frmdesign.h"
 #include "document/undo.h"
 
@@ -36,20 +35,10 @@ struct ShownWindow {
         settle();
     }
     canvas::CardCanvas* canvas() { return w->picSection(0); }
-    void settle()
-    {
-        QApplication::processEvents();
-        while (!canvas()->complete())
-            QApplication::processEvents();
-    }
+    void settle() { settleCanvas(*canvas()); }
     void selectAll()
     {
-        canvas::EditingState& s = w->editor().edit;
-        for (const doc::CardObject* o : std::as_const(w->card()).objectsInZOrder())
-            s.SelList.append(doc::ObjRef{o->Kind, o->Index});
-        s.addMulti();
-        s.CurrentCtl = s.SelList[0].Ctl;
-        canvas::ReHiliteObjects(w->editor());
+        selectAllObjects(w->editor());
         canvas()->cardChanged();
         settle();
     }
