@@ -90,7 +90,7 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
         return result;
     }
     // A file marked read-only stays as it is, as a card file does.
-    if (QFileInfo::exists(target) && platform::fileIsReadOnly(target)) {
+    if (platform::fileIsReadOnly(target)) {
         reportFailure(owner, target, QStringLiteral("文件是只读的，不能改写（可以换一个文件名保存）。"));
         return result;
     }

@@ -472,7 +472,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     if (!platform::isWritableTarget(path, &what))
         return fail(what + QStringLiteral("，不能保存为名片文件"));
     // A file marked read-only stays as it is, though its folder would take a new one.
-    if (target.exists() && platform::fileIsReadOnly(path))
+    if (platform::fileIsReadOnly(path))
         return fail(QStringLiteral("文件是只读的，不能改写（可以用“另存为”保存为其他文件）"));
     QSaveFile f(path);
     errno = 0;

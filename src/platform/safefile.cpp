@@ -30,6 +30,8 @@ void syncFolder(const QString& folder)
 
 bool fileIsReadOnly(const QString& path)
 {
+    if (!QFileInfo::exists(path))
+        return false;
     const QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (!(QFile::permissions(path) & anyWrite))
         return true;

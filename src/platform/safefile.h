@@ -19,7 +19,8 @@ void syncFolder(const QString& folder);
 
 // Whether the file `path` is marked read-only: its permissions let nobody
 // write it (a mark the program keeps even where the system would let it
-// write, as it does for the administrator), or not this user.
+// write, as it does for the administrator), or not this user. A file that
+// does not exist is not: a save makes it.
 bool fileIsReadOnly(const QString& path);
 
 // Copies the whole of `from` into `to`, both open; false on a short read or write.
