@@ -39,17 +39,24 @@ void copyTree(const QString& from, const QString& to)
 }
 } // namespace
 
+void whenModal(std::function<void(QDialog*)> act, int triesLeft)
+{
+    QTimer::singleShot(20, [act, triesLeft] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            act(d);
+            return;
+        }
+        if (triesLeft > 0)
+            whenModal(act, triesLeft - 1);
+    });
+}
+
 void endNextMessageBox(BoxEnd how, QString* text, const QString& button)
 {
-    // Looks for the box at each turn of the event loop until it is up.
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, how, text, button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+    whenModal([how, text, button](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        if (!box)
             return;
-        timer->stop();
-        timer->deleteLater();
         if (text)
             *text = box->text();
         switch (how) {
@@ -67,7 +74,6 @@ void endNextMessageBox(BoxEnd how, QString* text, const QString& button)
             break;
         }
     });
-    timer->start();
 }
 
 ScriptedPrompts& prompts()

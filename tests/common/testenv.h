@@ -7,6 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QDialog;
 
 namespace testenv {
 ScriptedPrompts& prompts();
@@ -43,6 +46,10 @@ public:
 };
 
 // How a user ends the next message box that shows (with RealMessageBoxes).
+// Runs `act` on the next modal dialog once it is up: looks every 20 ms, and
+// gives up after 250 looks, so a dialog that never comes ends the looking.
+void whenModal(std::function<void(QDialog*)> act, int triesLeft = 250);
+
 enum class BoxEnd { Escape, CloseBox, Click };
 // Ends the next message box that shows, once it is up (Click: the button
 // whose caption without its access key is `button`, "否"); its text goes to

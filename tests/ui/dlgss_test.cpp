@@ -17,6 +17,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+using testenv::whenModal;
 using ui::dlgss;
 
 namespace {
@@ -24,18 +25,6 @@ namespace {
 QString nul() { return QString(QChar(u'\0')); }
 
 // Acts on the next modal dialog as soon as it shows (the real dialogs).
-void whenModal(std::function<void(QDialog*)> act, int triesLeft = 250)
-{
-    QTimer::singleShot(20, [act, triesLeft] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            act(d);
-            return;
-        }
-        if (triesLeft > 0)
-            whenModal(act, triesLeft - 1);
-    });
-}
-
 // Runs a test part against the real Qt dialogs instead of the scripted ones.
 struct RealDialogs {
     RealDialogs() { platform::setDialogService(nullptr); }
