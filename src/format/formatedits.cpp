@@ -5,6 +5,7 @@
 #include "document/textmetrics.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,6 +32,15 @@ void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
 std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
 {
     return e.edit.SingleSel() ? singleTarget(e, t) : multiTargets(e, t);
+}
+
+std::vector<doc::CardObject*> bothTargets(canvas::CardEditor& e, Takes t)
+{
+    std::vector<doc::CardObject*> out = singleTarget(e, t);
+    for (doc::CardObject* o : multiTargets(e, t))
+        if (std::find(out.begin(), out.end(), o) == out.end())
+            out.push_back(o);
+    return out;
 }
 
 bool takes(Takes t, const doc::CardObject& o)
@@ -154,36 +164,31 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
 
 void SetAutoSize(canvas::CardEditor& e, bool on)
 {
-    const std::vector<doc::CardObject*> single = singleTarget(e, Takes::Labels);
-    const std::vector<doc::CardObject*> multi = multiTargets(e, Takes::Labels);
-    edit(e, !single.empty() || !multi.empty(), [&] {
-        for (const std::vector<doc::CardObject*>* targets : {&single, &multi})
-            for (doc::CardObject* o : *targets) {
-                o->AutoSize = on;
-                refit(*o);
-                e.card.DefAutoSize = on ? -1 : 0;
-            }
+    const std::vector<doc::CardObject*> targets = bothTargets(e, Takes::Labels);
+    edit(e, !targets.empty(), [&] {
+        for (doc::CardObject* o : targets) {
+            o->AutoSize = on;
+            refit(*o);
+            e.card.DefAutoSize = on ? -1 : 0;
+        }
         if (e.edit.SingleSel())
             canvas::ShowGrips(e);
         canvas::ShowSelectBox(e);
-        return !single.empty() || !multi.empty();
+        return !targets.empty();
     });
 }
 
 bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 backColour)
 {
-    const std::vector<doc::CardObject*> single = singleTarget(e, Takes::Labels);
-    return edit(e, !single.empty() || e.edit.MultiSel(), [&] {
-        bool took = false;
-        for (const std::vector<doc::CardObject*>& targets : {single, multiTargets(e, Takes::Labels)})
-            for (doc::CardObject* o : targets) {
-                o->BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
-                if (!transparent)
-                    o->BackColor = backColour;
-                e.card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
-                took = true;
-            }
-        return took;
+    const std::vector<doc::CardObject*> targets = bothTargets(e, Takes::Labels);
+    return edit(e, !targets.empty() || e.edit.MultiSel(), [&] {
+        for (doc::CardObject* o : targets) {
+            o->BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
+            if (!transparent)
+                o->BackColor = backColour;
+            e.card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
+        }
+        return !targets.empty();
     });
 }
 

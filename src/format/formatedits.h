@@ -33,6 +33,9 @@ std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t);
 std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t);
 // The single target while SingleSel is set, else the multi targets.
 std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t);
+// The single target, then the multi targets, each object once: the edits
+// whose two parts both run when both flags are set.
+std::vector<doc::CardObject*> bothTargets(canvas::CardEditor& e, Takes t);
 
 // An edit from the panels as one edit of the card (CardEditor::applyEdit):
 // an undo step of its own, or with `ownStep` false the step that is open;
