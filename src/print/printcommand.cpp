@@ -40,9 +40,9 @@ QImage render(const doc::CardDocument& card, float width, float height, double d
 CardSnapshots TakeCardSnapshots(const doc::CardDocument& card)
 {
     CardSnapshots s;
-    // The card as the screen shows it: whole pixels of 15 twips.
-    s.Width = platform::pxToTwips(platform::twipsToPx(card.CardWidth));
-    s.Height = platform::pxToTwips(platform::twipsToPx(card.CardHeight));
+    s.Width = card.CardWidth;
+    s.Height = card.CardHeight;
+    // The preview's picture: the card as the screen shows it, in whole pixels of 15 twips.
     s.CardSnapshot = render(card, s.Width, s.Height, platform::TwipsPerInch / platform::TwipsPerPixel);
     return s;
 }

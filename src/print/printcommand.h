@@ -19,10 +19,12 @@ inline constexpr int SnapshotDpi = 600;
 inline constexpr qint64 PrintPicturePixels = 40'000'000;
 
 // The card's capture, taken when the print window opens. Width and Height
-// give its size in twips, the card rounded to whole screen pixels (5100 x
-// 3060 for 90 x 54 mm), which is the size of every card slot.
+// give the card's size in twips (5103 x 3061.8 for 90 x 54 mm), which is
+// the size of every card slot: the sheet is counted, laid out and printed
+// with the card's own pitch.
 //  - CardSnapshot: every visible object, a render of the card model (never
-//    of the screen) at the preview's resolution, one pixel a screen pixel.
+//    of the screen) at the preview's resolution, one pixel a screen pixel
+//    (the card rounded to whole pixels), shown stretched to the slot.
 //    Null when the picture could not be made (no memory for it).
 // Text mode paints the card's art (the card without its texts and symbols)
 // straight into the printer's page under the printer text, at the

@@ -91,15 +91,16 @@ TEST_F(PrintCommandTest, CapturesWithAndWithoutTextsLeaveTheCardAsItWas)
     hidden->Left = 2700; // would show right of the first
 
     const print::CardSnapshots s = print::TakeCardSnapshots(card);
-    EXPECT_EQ(s.Width, 5100);
-    EXPECT_EQ(s.Height, 3060);
-    // The preview's picture: one pixel a screen pixel.
+    // The slots have the card's own size; the preview's picture is the
+    // card in whole screen pixels.
+    EXPECT_EQ(s.Width, card.CardWidth);
+    EXPECT_EQ(s.Height, card.CardHeight);
     EXPECT_EQ(s.CardSnapshot.size(), QSize(340, 204));
     EXPECT_GT(darkPixels(s.CardSnapshot, 96), 10);
     // The art without the texts; what picture mode prints has them, sharp.
     const QImage art = print::PrintPicture(card, s.Width, s.Height, /*withoutTexts=*/true);
     const QImage whole = print::PrintPicture(card, s.Width, s.Height);
-    EXPECT_EQ(whole.width(), 2125);
+    EXPECT_EQ(whole.width(), 2126); // 90 mm at 600 dpi
     EXPECT_GT(darkPixels(whole, print::SnapshotDpi), 100);
     EXPECT_EQ(darkPixels(art, print::SnapshotDpi), 0);
     EXPECT_EQ(art.pixelColor(10, 10), QColor(192, 255, 255)); // the background stays

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,12 +87,48 @@ TEST_F(PrintWindowTest, FirstOpeningWithNothingStored)
     const auto& s = w->Picture1_0->Image1;
     ASSERT_EQ(shownSlots(s), 10);
     EXPECT_EQ(s[0].Left, float(l.x0));
-    EXPECT_NEAR(s[9].Left, 765 + 5100 + 170.1, 0.01);
-    EXPECT_NEAR(s[9].Top, 4 * 3060 + 425 + 4 * 170.1, 0.01);
+    EXPECT_NEAR(s[9].Left, 765 + 5103 + 170.1, 0.01);
+    EXPECT_NEAR(s[9].Top, 4 * 3061.8 + 425 + 4 * 170.1, 0.01);
     EXPECT_NEAR(w->Picture1_0->width(), 11907 / 15.0, 1);
     // The printable area: the paper less the printer's margins, in twips.
     EXPECT_EQ(w->Picture1_0->Shape1, QRectF(240, 360, 11900 - 480, 16840 - 720));
     EXPECT_TRUE(w->Picture1_0->Shape1Visible);
+}
+
+// Cards whose size is no whole number of screen pixels (1 mm is 3.78) are
+// counted, laid out and printed with one pitch: every card of the sheet
+// lies on the paper, the block centred, whatever the card's size.
+TEST_F(PrintWindowTest, EveryCardOfTheSheetLiesOnThePaper)
+{
+    for (float side : {56.7f, 120.0f, 5103.0f}) {
+        SCOPED_TRACE(side);
+        card.CardWidth = side;
+        card.CardHeight = side * 0.6f;
+        takeSnapshots();
+        auto w = open();
+        w->Text1[3]->setText(QStringLiteral("1"));
+        w->Text1[2]->setText(QStringLiteral("1"));
+        const SheetLayout& l = session.layout;
+        ASSERT_GT(l.CardCount, 0);
+        const auto& s = w->Picture1_0->Image1;
+        EXPECT_EQ(shownSlots(s), l.CardCount);
+        double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+        for (const CardSlot& c : s)
+            if (c.Visible) {
+                EXPECT_EQ(c.Width, card.CardWidth);
+                left = std::min(left, double(c.Left));
+                top = std::min(top, double(c.Top));
+                right = std::max(right, double(c.Left + c.Width));
+                bottom = std::max(bottom, double(c.Top + c.Height));
+            }
+        EXPECT_GE(left, 0);
+        EXPECT_GE(top, 0);
+        EXPECT_LE(right, l.SheetWidth);
+        EXPECT_LE(bottom, l.SheetHeight);
+        // As much paper to the right of the block as to its left.
+        EXPECT_NEAR(l.SheetWidth - right, left, 1.0);
+        EXPECT_NEAR(l.SheetHeight - bottom, top, 1.0);
+    }
 }
 
 TEST_F(PrintWindowTest, StoredSettingsComeBackAndAreWrittenOnChange)
