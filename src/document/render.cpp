@@ -426,8 +426,10 @@ public:
         if (!ok_)
             return;
         p.save();
-        p.scale(opts.scale, opts.scale);
-        p.setClipRect(QRectF(0, 0, m.CardWidth, m.CardHeight), Qt::IntersectClip);
+        if (opts.scale != 1.0)
+            p.scale(opts.scale, opts.scale);
+        if (opts.clipToCard)
+            p.setClipRect(QRectF(0, 0, m.CardWidth, m.CardHeight), Qt::IntersectClip);
     }
     ~CardPlacement()
     {
@@ -442,6 +444,13 @@ private:
     QPainter& p_;
     bool ok_;
 };
+
+// What shows of `card` on the placed painter: its clip, or the whole card
+// where nothing clips.
+QRectF shownOf(const QPainter& p, const QRectF& card)
+{
+    return p.hasClipping() ? p.clipBoundingRect() : card;
+}
 } // namespace
 
 void paintCardBackground(QPainter& p, const CardDocument& m, const RenderOptions& opts)
@@ -476,8 +485,8 @@ size_t paintCardObjects(QPainter& p, const CardDocument& m, const RenderOptions&
     const CardPlacement placed(p, m, opts);
     if (!placed)
         return objects.size();
-    const QRectF visible = p.clipBoundingRect(); // what shows of the card, in twips
     const QRectF card(0, 0, m.CardWidth, m.CardHeight);
+    const QRectF visible = shownOf(p, card); // what shows of the card, in twips
     size_t i = first;
     while (i < objects.size()) {
         const CardObject& o = *objects[i++];
@@ -499,8 +508,8 @@ void paintCardObjectList(QPainter& p, const CardDocument& m, const RenderOptions
     const CardPlacement placed(p, m, opts);
     if (!placed)
         return;
-    const QRectF visible = p.clipBoundingRect();
     const QRectF card(0, 0, m.CardWidth, m.CardHeight);
+    const QRectF visible = shownOf(p, card);
     for (const CardObject* o : objects) {
         if (!wanted(opts, *o))
             continue;

@@ -21,6 +21,10 @@ struct RenderOptions {
     // Leaves the text (Label) and symbol (Field) objects out: the card's art
     // that text printing lays the printer's own text over.
     bool withoutTexts = false;
+    // Cuts the painting at the card's edges. A caller that knows nothing
+    // reaches past the card may leave it off: a printed sheet would
+    // otherwise repeat the cut in every slot.
+    bool clipToCard = true;
 };
 
 // What canvas editing shows over the card, in twips: the canvas passes it,

@@ -11,11 +11,12 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
-#include <QPicture>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <optional>
 
 namespace print {
 namespace {
@@ -57,6 +58,99 @@ std::vector<size_t> PrintedSlots(const SheetContent& sheet, const SheetOptions& 
     return printed;
 }
 
+namespace {
+
+// A picture as the page takes it. Where the picture is transparent, its
+// pixels carry the colour of their visible neighbours instead of black:
+// a printer or viewer that smooths a picture as it enlarges it mixes
+// neighbouring pixels' colours, and the black of the clear ones would edge
+// every shape on a transparent ground with a dark seam the screen does not
+// show. What shows is unchanged.
+QImage printablePicture(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    const QImage from = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage to = from;
+    const int w = from.width(), h = from.height();
+    for (int y = 0; y < h; ++y) {
+        QRgb* out = reinterpret_cast<QRgb*>(to.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(out[x]) != 0)
+                continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(from.constScanLine(ny));
+                for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx)
+                    if (qAlpha(row[nx]) != 0) {
+                        r += qRed(row[nx]);
+                        g += qGreen(row[nx]);
+                        b += qBlue(row[nx]);
+                        ++n;
+                    }
+            }
+            if (n > 0)
+                out[x] = qRgba(r / n, g / n, b / n, 0);
+        }
+    }
+    return to;
+}
+
+// Text mode's art: the card without its texts and symbols, painted by the
+// card's painter in every slot at the printer's resolution. What a sheet
+// needs of the card (the objects in order, their pictures as the page takes
+// them, whether anything reaches past the card's edges) is worked out once;
+// each slot then paints the same pictures, so that the page holds every
+// picture once.
+class CardArt {
+public:
+    explicit CardArt(const doc::CardDocument& card)
+    {
+        ground_.CardWidth = card.CardWidth;
+        ground_.CardHeight = card.CardHeight;
+        ground_.CardBackColor = card.CardBackColor;
+        ground_.CardPicture = printablePicture(card.CardPicture);
+        opts_.scale = 1.0;
+        opts_.withoutTexts = true;
+        // The cut at the card's edges costs as much as a small object on
+        // the page; it is left off where nothing would reach past them.
+        const QRectF edges(0, 0, double(card.CardWidth), double(card.CardHeight));
+        bool inside = card.CardPicture.isNull()
+                      || (card.CardPicture.width() * platform::TwipsPerPixel <= edges.width()
+                          && card.CardPicture.height() * platform::TwipsPerPixel <= edges.height());
+        for (const doc::CardObject* o : card.objectsInZOrder()) {
+            if (!o->Visible || o->Kind == doc::KindLabel || o->Kind == doc::KindField)
+                continue;
+            inside = inside && edges.contains(doc::paintBounds(*o));
+            if (o->Type == doc::ControlType::Image && o->Picture.image().hasAlphaChannel()) {
+                doc::CardObject& copy = copies_.emplace_back(*o);
+                copy.Picture = printablePicture(o->Picture);
+                objects_.push_back(&copy);
+            } else {
+                objects_.push_back(o);
+            }
+        }
+        opts_.clipToCard = !inside;
+    }
+
+    void paint(QPainter& p, const QPointF& at) const
+    {
+        p.save();
+        p.translate(at);
+        doc::paintCardBackground(p, ground_, opts_);
+        doc::paintCardObjectList(p, ground_, opts_, objects_);
+        p.restore();
+    }
+
+private:
+    doc::CardDocument ground_; // the card's size and background
+    std::deque<doc::CardObject> copies_; // objects whose picture the page takes changed
+    std::vector<const doc::CardObject*> objects_;
+    doc::RenderOptions opts_;
+};
+
+} // namespace
+
 int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options,
                const SheetProgress& progress)
 {
@@ -64,31 +158,16 @@ int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptio
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     PrinterText text(p);
     const std::vector<size_t> printed = PrintedSlots(sheet, options);
-    // Text mode's art is the same on every card: rendered once, then each
-    // slot plays the recording back.
-    QPicture art;
-    int renders = 0;
-    if (options.textMode && sheet.document && !printed.empty()) {
-        QPainter recorder(&art);
-        recorder.setRenderHints(p.renderHints());
-        doc::RenderOptions whole;
-        whole.scale = 1.0;
-        whole.withoutTexts = true;
-        doc::paintCard(recorder, *sheet.document, whole);
-        recorder.end();
-        ++renders;
-    }
+    std::optional<CardArt> art;
+    if (options.textMode && sheet.document && !printed.empty())
+        art.emplace(*sheet.document);
     size_t painted = 0;
     for (size_t k : printed) {
         const CardSlot& slot = (*sheet.Image1)[k];
         const QRectF at(slot.Left, slot.Top, sheet.cardWidth, sheet.cardHeight);
         if (options.textMode) {
-            if (sheet.document) {
-                // The art at the printer's resolution, cut to the slot.
-                p.save();
-                p.setClipRect(at, Qt::IntersectClip);
-                p.drawPicture(at.topLeft(), art);
-                p.restore();
+            if (art) {
+                art->paint(p, at.topLeft());
                 printTexts(text, sheet.document->Label, sheet.document->LabelCount, slot.Left, slot.Top);
                 printTexts(text, sheet.document->Field, sheet.document->FieldCount, slot.Left, slot.Top);
             }
@@ -111,7 +190,7 @@ int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptio
         drawLines(p, BaseLineTicks(*sheet.Image1, sheet.Rows, sheet.Cols));
     }
     p.restore();
-    return renders;
+    return art ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- printer text

@@ -55,10 +55,11 @@ using SheetProgress = std::function<void(size_t painted, size_t total)>;
 // PrintSheet's page: each printed card, each followed by its corner marks,
 // then the bisector lines, then the base-line ticks. `dpi` sizes the pens
 // given in printer pixels (corner marks and ticks 4, bisectors 2). Text
-// mode renders the card's art once and repeats it in every slot, under each
-// card's own printer text. `progress` is told after every
-// SheetProgressStep cards. Gives the number of times the card was rendered
-// whole for the sheet (0 or 1).
+// mode works out the card's art once a sheet and paints it in every slot,
+// at the card's own size and the printer's resolution, under each card's
+// own printer text. `progress` is told after every SheetProgressStep
+// cards. Gives the number of times the card's art was worked out for the
+// sheet (0 or 1).
 int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options,
                const SheetProgress& progress = {});
 

@@ -10,6 +10,8 @@
 #include "print/form2.h"
 #include "print/papertable.h"
 #include "printwindowtest.h"
+#include "print/marks.h"
+#include "slotcompare.h"
 #include "ui/coolbutton.h"
 
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTransform>
 #include <algorithm>
 #include <climits>
@@ -653,4 +656,136 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("3 份中有 3 份没有送到打印机%1！请检查打印机后补打这些份数。").arg(stopped.name));
+}
+
+
+// The whole card, slot by slot, against the screen's painter at the page's
+// resolution: in text and picture mode, grey and colour, on several papers,
+// mirrored, landscape, with a calibration offset and corner marks, and on a
+// queue of 1200 dpi. The art lies where the screen has it within 0.15 mm,
+// in the screen's colours (their grey on a grey job), and nothing is
+// printed outside the cards but the marks.
+TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
+{
+    REQUIRE_TEST_QUEUE();
+    // A queue of this test's own whose driver prints at 1200 dpi (the test
+    // queue's driver prints at 300): the same driver, its default changed.
+    QString fine;
+    QTemporaryDir dir;
+    if (getuid() == 0) {
+        QFile in(QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray ppd = in.readAll();
+        ppd.replace("*DefaultResolution: 300dpi", "*DefaultResolution: 1200dpi");
+        QFile out(dir.filePath(QStringLiteral("fine.ppd")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ppd);
+        out.close();
+        fine = QStringLiteral("VelmoraTestFine%1").arg(getpid());
+        ASSERT_EQ(QProcess::execute("lpadmin", {"-p", fine, "-E", "-v", "cups-pdf:/", "-P", out.fileName()}), 0);
+    }
+    struct Remove {
+        QString name;
+        ~Remove()
+        {
+            if (!name.isEmpty())
+                QProcess::execute("lpadmin", {"-x", name});
+        }
+    } remove{fine};
+
+    doc::CardDocument card;
+    slotcheck::buildEveryKindCard(card);
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    constexpr double PageDpi = 400; // pages are compared at this resolution
+    struct Row {
+        const char* name;
+        bool text, colour;
+        int paper;
+        bool landscape, mirrored;
+        float calibLeft, calibTop; // 0.1 mm
+        bool marks, fineQueue;
+    };
+    const Row rows[] = {
+        {"text, grey, A4", true, false, 9, false, false, 0, 0, false, false},
+        {"text, colour, A4 at 1200 dpi", true, true, 9, false, false, 0, 0, false, true},
+        {"picture, grey, Letter", false, false, 1, false, false, 0, 0, false, false},
+        {"picture, colour, A5, mirrored", false, true, 11, false, true, 0, 0, false, false},
+        {"text, colour, B5 landscape", true, true, 13, true, false, 0, 0, false, false},
+        {"text, grey, A4, calibrated, corner marks", true, false, 9, false, false, 25, -18, true, false},
+        {"picture, grey, A4 landscape, calibrated", false, false, 9, true, false, -30, 20, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.fineQueue && fine.isEmpty())
+            continue; // adding a queue needs root
+        const QString queueName = row.fineQueue ? fine : Queue;
+        printtest::freshRun();
+        if (row.calibLeft != 0 || row.calibTop != 0) {
+            platform::SaveSetting(platform::RegAppName, queueName, QStringLiteral("left"), QString::number(row.calibLeft));
+            platform::SaveSetting(platform::RegAppName, queueName, QStringLiteral("top"), QString::number(row.calibTop));
+        }
+        cupstest::QueueJobs queue;
+        PrintSession run;
+        run.Printer.DeviceName = queueName;
+        Form2 w(card, snaps, run);
+        ASSERT_EQ(w.combo1_0->currentText(), queueName);
+        if (row.fineQueue)
+            ASSERT_EQ(platform::printerService().resolution(queueName), 1200);
+        w.Option2[row.landscape ? 1 : 0]->setChecked(true);
+        const int at = comboIndexOfCode(w.combo2, row.paper);
+        ASSERT_GE(at, 0);
+        w.combo2->setCurrentIndex(at);
+        for (int i : {0, 1, 2})
+            w.Check1[size_t(i)]->setChecked(i == 0 && row.marks);
+        w.Check1[3]->setChecked(row.colour);
+        w.Check1[4]->setChecked(row.mirrored); // mirror printing prints pictures
+        w.Option1[row.text ? 0 : 1]->setChecked(true);
+        ASSERT_EQ(w.Option1[0]->isChecked(), row.text);
+        ASSERT_GT(run.layout.CardCount, 1);
+        w.cool_Click(Form2::PrintButton);
+        ASSERT_EQ(queue.jobs.size(), 1u);
+        ASSERT_GT(queue.jobs.back(), 0);
+        const QString pdf = queue.pdfs().constLast();
+        QImage page = cupstest::pageImage(pdf, int(PageDpi), false);
+        ASSERT_FALSE(page.isNull());
+        if (row.landscape && page.width() < page.height())
+            page = page.transformed(QTransform().rotate(90));
+        const QMarginsF m = platform::printerService().minimumMargins(
+            queueName, run.Printer.Paper, row.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        slotcheck::Job job;
+        job.cardWidth = card.CardWidth;
+        job.cardHeight = card.CardHeight;
+        job.colour = row.colour;
+        job.mirrored = row.mirrored;
+        if (row.marks)
+            for (const CardSlot& s : w.Picture1_0->Image1)
+                if (s.Visible)
+                    for (const QLineF& l : CornerMarks(s))
+                        job.allowed.push_back(QRectF(l.p1(), l.p2()).normalized().adjusted(-30, -30, 30, 30));
+        const slotcheck::Findings f = slotcheck::compare(
+            slotcheck::Page{page, PageDpi, QPointF(m.left() * 20, m.top() * 20)}, card, w.Picture1_0->Image1, job);
+        std::printf("%s: %lld cards, art off the screen by %.3f mm at most (card %zu), ink %.1f %% off, "
+                    "%ld stray and %ld coloured pixels\n",
+                    row.name, static_cast<long long>(run.layout.CardCount), f.worstMm, f.worstSlot, f.worstInk * 100,
+                    f.strayPixels, f.colouredPixels);
+        QString each;
+        for (double mm : f.slotMm)
+            each += QString::number(mm, 'f', 3) + QLatin1Char(' ');
+        std::printf("  each card: %s\n", qPrintable(each));
+        EXPECT_LE(f.worstMm, 0.15) << "card " << f.worstSlot;
+        EXPECT_LE(f.worstInk, 0.04);
+        EXPECT_EQ(f.strayPixels, 0);
+        if (!row.colour)
+            EXPECT_EQ(f.colouredPixels, 0);
+        // Every card lies on the paper.
+        const QSizeF paper = run.Printer.Paper.size(QPageSize::Point) * 20;
+        const QSizeF sheet = row.landscape ? paper.transposed() : paper;
+        for (const CardSlot& s : w.Picture1_0->Image1)
+            if (s.Visible) {
+                EXPECT_GE(s.Left + m.left() * 20, 0);
+                EXPECT_GE(s.Top + m.top() * 20, 0);
+                EXPECT_LE(s.Left + s.Width + m.left() * 20, sheet.width());
+                EXPECT_LE(s.Top + s.Height + m.top() * 20, sheet.height());
+            }
+    }
 }

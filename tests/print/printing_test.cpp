@@ -10,6 +10,10 @@
 #include "print/frmabout2.h"
 #include "print/printnumbers.h"
 #include "cupsqueue.h"
+#include "print/printcommand.h"
+#include "print/sheetlayout.h"
+#include "print/sheetprint.h"
+#include "slotcompare.h"
 #include "printwindowtest.h"
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
@@ -23,6 +27,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -619,6 +624,100 @@ TEST_F(PrintingTest, AFailedCalibrationPageIsReportedAndNothingIsMeasured)
     EXPECT_TRUE(testenv::modals().shown.isEmpty());
     ASSERT_EQ(testenv::prompts().asked.size(), 2u);
     EXPECT_EQ(testenv::prompts().asked[1].title, QStringLiteral("打印机纸张设置"));
+}
+
+namespace {
+
+// A sheet of `card` as a print job writes it: the PDF file of one page at
+// the printer's resolution `dpi`, the sheet painted by PaintSheet.
+struct SheetFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("sheet.pdf"));
+
+    SheetFile(const doc::CardDocument& card, const std::vector<CardSlot>& cards, int rows, int cols, QSizeF pageTwips,
+              int dpi, bool textMode)
+    {
+        SheetContent sheet;
+        sheet.Image1 = &cards;
+        sheet.Rows = rows;
+        sheet.Cols = cols;
+        sheet.cardWidth = card.CardWidth;
+        sheet.cardHeight = card.CardHeight;
+        sheet.document = &card;
+        if (!textMode)
+            sheet.card = PrintPicture(card, card.CardWidth, card.CardHeight);
+        SheetOptions options;
+        options.textMode = textMode;
+        options.colour = true;
+        QPdfWriter pdf(path);
+        pdf.setResolution(dpi);
+        pdf.setPageLayout(QPageLayout(QPageSize(pageTwips / 20, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                      QPageLayout::Portrait, QMarginsF()));
+        QPainter p(&pdf);
+        p.scale(dpi / 1440.0, dpi / 1440.0);
+        PaintSheet(p, dpi, sheet, options);
+    }
+
+    // The picture objects of the page (their soft masks not counted).
+    int pictures() const
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray pdf = f.readAll();
+        return int(pdf.count("/Subtype /Image")) - int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/SMask \\d"))));
+    }
+};
+
+} // namespace
+
+// Two cards of every kind of object printed at each resolution a printer
+// may have, in text and picture mode, and held against the screen's painter:
+// the art has the card's own size and place at every resolution.
+TEST(SheetArt, TheCardPrintsAtItsOwnSizeAtEveryResolution)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is missing";
+    doc::CardDocument card;
+    slotcheck::buildEveryKindCard(card);
+    const float w = card.CardWidth, h = card.CardHeight;
+    const std::vector<CardSlot> cards = {{300, 300, w, h, true}, {300 + w + 400, 300, w, h, true}};
+    const QSizeF page(2 * w + 1000, h + 600);
+    for (int dpi : {72, 96, 300, 600, 1200})
+        for (bool text : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 dpi, %2 mode").arg(dpi).arg(text ? "text" : "picture").toStdString());
+            const SheetFile file(card, cards, 1, 2, page, dpi, text);
+            const QImage printed = cupstest::pageImage(file.path, 400, false);
+            ASSERT_FALSE(printed.isNull());
+            slotcheck::Job job;
+            job.cardWidth = w;
+            job.cardHeight = h;
+            const slotcheck::Findings f = slotcheck::compare(slotcheck::Page{printed, 400, QPointF()}, card, cards, job);
+            EXPECT_LE(f.worstMm, 0.15) << "card " << f.worstSlot;
+            EXPECT_LE(f.worstInk, 0.04);
+            EXPECT_EQ(f.strayPixels, 0);
+        }
+}
+
+// A sheet of ten cards holds each picture of the card once, whatever the
+// mode: the background and the logo in text mode, the card's picture in
+// picture mode.
+TEST(SheetArt, ASheetHoldsEachPictureOnce)
+{
+    doc::CardDocument card;
+    slotcheck::buildEveryKindCard(card);
+    SheetInput in;
+    in.PaperId = 9;
+    in.CardW = float(double(card.CardWidth) / platform::TwipsPerTenthMm);
+    in.CardH = float(double(card.CardHeight) / platform::TwipsPerTenthMm);
+    in.GapXText = in.GapYText = QStringLiteral("30");
+    const SheetLayout layout = js(in);
+    std::vector<CardSlot> cards;
+    BuildPreview(cards, layout, card.CardWidth, card.CardHeight);
+    ASSERT_EQ(layout.CardCount, 10);
+    const QSizeF a4(layout.SheetWidth, layout.SheetHeight);
+    EXPECT_EQ(SheetFile(card, cards, layout.Rows, layout.Cols, a4, 600, true).pictures(), 2);
+    EXPECT_EQ(SheetFile(card, cards, layout.Rows, layout.Cols, a4, 600, false).pictures(), 1);
 }
 
 TEST(PrinterPort, TheAddressLosesItsUserPart)
