@@ -4,9 +4,12 @@
 //                           1000 x 1000 logo; mode 0 text, 1 picture. Each
 //                           sheet is one job, rendered and handed to the
 //                           queue. Its floor, measured in the same run:
-//                           the same sheet painted into a Qt PDF file of
-//                           its own. ms_per_sheet, floor_ms_per_sheet and
-//                           ratio are the figures to read.
+//                           the sheet's content drawn straight into a Qt
+//                           PDF file of its own (each object's plain
+//                           drawing call in every slot, no program code).
+//                           ms_per_sheet, floor_ms_per_sheet and ratio are
+//                           the figures to read; images and floor_images
+//                           count the picture objects of one page.
 //   BM_OpenPrintWindow/c    the print command's captures and the print
 //                           window until it has loaded, for the standard
 //                           card (0) and the largest the size dialog
@@ -14,17 +17,22 @@
 //                           peak_mb (memory added at the peak).
 //   BM_PrintLargestCard/m   one sheet holding the largest card (paper 2A),
 //                           mode 0 text, 1 picture: ms_per_sheet.
-//   BM_PaintTinyCardSheet   one A4 sheet of a plain 1 x 1 mm card with no
-//                           gaps, text mode, painted into a Qt PDF file at
-//                           600 dpi: ms_per_sheet and cards.
-// The queue's files of each run are removed job by job once the queue has
-// finished them.
+//   BM_PaintTinyCardSheet/m one A4 sheet of a plain 1 x 1 mm card with gaps
+//                           of 0.1 mm, mode 0 text, 1 picture, painted into
+//                           a Qt PDF file at 600 dpi, the page's writing
+//                           included: ms_per_sheet, cards, the floor (one
+//                           small rectangle a card and the same marks,
+//                           drawn straight), ratio, and longest_gap_ms, the
+//                           longest time between two reports of progress
+//                           (when the window answers), the page's writing
+//                           included.
 #include "benchcards.h"
 #include "document/creators.h"
 #include "common/printjobs.h"
 #include "platform/printers.h"
 #include "platform/units.h"
 #include "print/form2.h"
+#include "print/marks.h"
 #include "print/printcommand.h"
 #include "print/sheetlayout.h"
 #include "print/sheetprint.h"
@@ -37,6 +45,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <pwd.h>
 #include <string>
@@ -143,9 +152,58 @@ struct Sheet {
 };
 
 // The floor of one sheet: the same page (the driver's sheet, grey, at the
-// printer's resolution) painted into a Qt PDF file of its own, by one
-// writer kept for every sheet.
-void writeFloor(QPrinter& pdf, const Sheet& sheet, const QString& file, const QPageSize& paper, int dpi)
+// printer's resolution) with the sheet's content drawn straight, by one
+// writer kept for every sheet: in every slot the background and each object
+// by its one drawing call (texts by drawText, in their fonts), then the
+// same corner marks.
+void drawStraight(QPainter& p, const Sheet& sheet)
+{
+    const doc::CardDocument& card = sheet.card;
+    const bool text = sheet.options.textMode;
+    std::vector<QFont> fonts;
+    const std::vector<const doc::CardObject*> objects = card.objectsInZOrder();
+    for (const doc::CardObject* o : objects)
+        fonts.push_back(QFont(o->FontName, int(o->FontSize)));
+    QPen marks(Qt::black, 4 * 1440.0 / 600);
+    for (const print::CardSlot& s : sheet.cards) {
+        if (!s.Visible)
+            continue;
+        const QRectF at(s.Left, s.Top, sheet.content.cardWidth, sheet.content.cardHeight);
+        if (!text) {
+            p.drawImage(at, sheet.content.card);
+        } else {
+            p.fillRect(at, platform::toQColor(card.CardBackColor));
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const doc::CardObject& o = *objects[i];
+                const QRectF box(s.Left + o.Left, s.Top + o.Top, o.Width, o.Height);
+                switch (o.Type) {
+                case doc::ControlType::Label:
+                    p.setFont(fonts[i]);
+                    p.setPen(platform::toQColor(o.ForeColor));
+                    p.drawText(box.topLeft() + QPointF(0, 200), o.Caption);
+                    break;
+                case doc::ControlType::Image: p.drawImage(box, o.Picture); break;
+                case doc::ControlType::Shape:
+                    p.setPen(platform::toQColor(o.BorderColor));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(box);
+                    break;
+                case doc::ControlType::Line:
+                    p.setPen(platform::toQColor(o.BorderColor));
+                    p.drawLine(QPointF(s.Left + o.X1, s.Top + o.Y1), QPointF(s.Left + o.X2, s.Top + o.Y2));
+                    break;
+                }
+            }
+        }
+        p.setPen(marks);
+        for (const QLineF& l : print::CornerMarks(s))
+            p.drawLine(l);
+    }
+}
+
+// A page written with `paint` into `file` at `dpi`, grey.
+void writePdf(QPrinter& pdf, const QString& file, const QPageSize& paper, int dpi,
+              const std::function<void(QPainter&)>& paint)
 {
     pdf.setOutputFileName(file);
     pdf.setColorMode(QPrinter::GrayScale);
@@ -153,7 +211,22 @@ void writeFloor(QPrinter& pdf, const Sheet& sheet, const QString& file, const QP
     pdf.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     QPainter p(&pdf);
     p.scale(dpi / 1440.0, dpi / 1440.0);
-    sheet.paint(p, dpi);
+    paint(p);
+}
+
+void writeFloor(QPrinter& pdf, const Sheet& sheet, const QString& file, const QPageSize& paper, int dpi)
+{
+    writePdf(pdf, file, paper, dpi, [&](QPainter& p) { drawStraight(p, sheet); });
+}
+
+// The picture objects of a PDF file (soft masks not counted).
+int imageObjects(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = f.readAll();
+    return int(pdf.count("/Subtype /Image")) - int(pdf.count("/SMask "));
 }
 
 double median(std::vector<double> v)
@@ -206,6 +279,13 @@ void BM_PrintSheets(benchmark::State& state)
     state.counters["floor_ms_per_sheet"] = median(floor);
     state.counters["ratio"] = median(printed) / median(floor);
     state.counters["lost"] = lost;
+    // The pictures on one page, as the program writes it and on the floor.
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    const QString own = dir.filePath(QStringLiteral("own.pdf"));
+    writePdf(pdf, own, a4, dpi, [&](QPainter& p) { sheet.paint(p, dpi); });
+    state.counters["images"] = imageObjects(own);
+    state.counters["floor_images"] = imageObjects(dir.filePath(QStringLiteral("floor0.pdf")));
 }
 BENCHMARK(BM_PrintSheets)
     ->ArgsProduct({{0, 1}, {10, 100}})
@@ -287,21 +367,43 @@ void BM_PrintLargestCard(benchmark::State& state)
 }
 void BM_PaintTinyCardSheet(benchmark::State& state)
 {
-    const Sheet sheet(true, 9, 1.0f, QStringLiteral("0"), true);
+    const bool text = state.range(0) == 0;
+    Sheet sheet(text, 9, 1.0f, QStringLiteral("1"), true);
     QTemporaryDir dir;
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
-    double ms = 0;
+    const QPageSize a4(QPageSize::A4);
+    std::vector<double> own, floor;
+    double longestGap = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        writeFloor(pdf, sheet, dir.filePath(QStringLiteral("tiny.pdf")), QPageSize(QPageSize::A4), 600);
-        ms += double(t.nsecsElapsed()) / 1e6;
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer t;
+            t.start();
+            writeFloor(pdf, sheet, dir.filePath(QStringLiteral("floor.pdf")), a4, 600);
+            floor.push_back(double(t.nsecsElapsed()) / 1e6);
+            // The sheet as a print run paints it, with its reports of
+            // progress; the last gap ends when the page is written.
+            qint64 last = 0;
+            t.restart();
+            writePdf(pdf, dir.filePath(QStringLiteral("tiny.pdf")), a4, 600, [&](QPainter& p) {
+                print::PaintSheet(p, 600, sheet.content, sheet.options, [&](size_t, size_t) {
+                    const qint64 now = t.nsecsElapsed();
+                    longestGap = std::max(longestGap, double(now - last) / 1e6);
+                    last = now;
+                });
+            });
+            const qint64 end = t.nsecsElapsed();
+            longestGap = std::max(longestGap, double(end - last) / 1e6);
+            own.push_back(double(end) / 1e6);
+        }
     }
-    state.counters["ms_per_sheet"] = ms / double(state.iterations());
-    state.counters["cards"] = double(sheet.cards.size());
+    state.counters["ms_per_sheet"] = median(own);
+    state.counters["floor_ms_per_sheet"] = median(floor);
+    state.counters["ratio"] = median(own) / median(floor);
+    state.counters["longest_gap_ms"] = longestGap;
+    state.counters["cards"] = double(print::PrintedSlots(sheet.content, sheet.options).size());
 }
-BENCHMARK(BM_PaintTinyCardSheet)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintTinyCardSheet)->Arg(0)->Arg(1)->ArgName("picture")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PrintLargestCard)->Arg(0)->Arg(1)->ArgName("picture")->Iterations(2)->Unit(benchmark::kMillisecond);
 
