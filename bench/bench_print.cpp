@@ -41,6 +41,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -226,7 +227,8 @@ int imageObjects(const QString& file)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray pdf = f.readAll();
-    return int(pdf.count("/Subtype /Image")) - int(pdf.count("/SMask "));
+    return int(pdf.count("/Subtype /Image"))
+           - int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/SMask \\d"))));
 }
 
 double median(std::vector<double> v)
