@@ -96,6 +96,25 @@ QImage printablePicture(const QImage& picture)
     return to;
 }
 
+// The screen smooths a stretched picture as it enlarges it; a printer
+// enlarges the picture it is given pixel by pixel. A stretched picture with
+// fewer pixels than its box has at PrintedPictureDpi is handed over
+// enlarged to that, smoothed as the screen smooths it (a box too large for
+// PrintedPicturePixels keeps its picture).
+constexpr double PrintedPictureDpi = 300;
+constexpr qint64 PrintedPicturePixels = 4'000'000;
+
+QImage enlarged(const QImage& picture, const doc::CardObject& o)
+{
+    const double scale = PrintedPictureDpi / platform::TwipsPerInch;
+    const int w = platform::roundHalfAwayToInt(double(o.Width) * scale);
+    const int h = platform::roundHalfAwayToInt(double(o.Height) * scale);
+    if (picture.isNull() || w <= 0 || h <= 0 || qint64(w) * h > PrintedPicturePixels
+        || (picture.width() >= w && picture.height() >= h))
+        return picture;
+    return picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // Text mode's art: the card without its texts and symbols, painted by the
 // card's painter in every slot at the printer's resolution. What a sheet
 // needs of the card (the objects in order, their pictures as the page takes
@@ -122,9 +141,12 @@ public:
             if (!o->Visible || o->Kind == doc::KindLabel || o->Kind == doc::KindField)
                 continue;
             inside = inside && edges.contains(doc::paintBounds(*o));
-            if (o->Type == doc::ControlType::Image && o->Picture.image().hasAlphaChannel()) {
+            const QImage& own = o->Picture.image();
+            const QImage printed = o->Type != doc::ControlType::Image ? own
+                                   : printablePicture(o->Stretch ? enlarged(own, *o) : own);
+            if (printed.cacheKey() != own.cacheKey()) {
                 doc::CardObject& copy = copies_.emplace_back(*o);
-                copy.Picture = printablePicture(o->Picture);
+                copy.Picture = printed;
                 objects_.push_back(&copy);
             } else {
                 objects_.push_back(o);
@@ -156,6 +178,9 @@ int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptio
 {
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Pictures go to the page as they are: a lossy encoding keeps one colour
+    // for each square of four pixels, which turns a small logo grey.
+    p.setRenderHint(QPainter::LosslessImageRendering);
     PrinterText text(p);
     const std::vector<size_t> printed = PrintedSlots(sheet, options);
     std::optional<CardArt> art;

@@ -700,8 +700,8 @@ TEST(SheetArt, TheCardPrintsAtItsOwnSizeAtEveryResolution)
 }
 
 // A sheet of ten cards holds each picture of the card once, whatever the
-// mode: the background and the logo in text mode, the card's picture in
-// picture mode.
+// mode: the background and the two logos in text mode, the card's picture
+// in picture mode.
 TEST(SheetArt, ASheetHoldsEachPictureOnce)
 {
     doc::CardDocument card;
@@ -716,7 +716,7 @@ TEST(SheetArt, ASheetHoldsEachPictureOnce)
     BuildPreview(cards, layout, card.CardWidth, card.CardHeight);
     ASSERT_EQ(layout.CardCount, 10);
     const QSizeF a4(layout.SheetWidth, layout.SheetHeight);
-    EXPECT_EQ(SheetFile(card, cards, layout.Rows, layout.Cols, a4, 600, true).pictures(), 2);
+    EXPECT_EQ(SheetFile(card, cards, layout.Rows, layout.Cols, a4, 600, true).pictures(), 3);
     EXPECT_EQ(SheetFile(card, cards, layout.Rows, layout.Cols, a4, 600, false).pictures(), 1);
 }
 

@@ -109,7 +109,8 @@ inline int inkOf(QRgb c) { return 255 - qGray(c); }
 // A card holding every kind of object, each with colour and edges to show
 // where it lies: a text and a symbol (printer text in text mode), a thick
 // line, a hatched shape with a thick border, a colour block, a logo with a
-// transparent ground, on a gradient background picture.
+// transparent ground and a tiny logo stretched over its box, on a gradient
+// background picture.
 inline void buildEveryKindCard(doc::CardDocument& card)
 {
     card.CardBackColor = 0xFFFFFF;
@@ -158,6 +159,17 @@ inline void buildEveryKindCard(doc::CardDocument& card)
         p.drawRect(QRectF(44, 58, 32, 18));
     }
     logo->Picture = picture;
+    // A logo of four pixels stretched over its box: the screen smooths it.
+    doc::CardObject* small = doc::CreateImage(card, 0, 4780, 2280);
+    QImage four(2, 2, QImage::Format_RGB32);
+    four.setPixel(0, 0, qRgb(0, 255, 0));
+    four.setPixel(1, 0, qRgb(255, 255, 255));
+    four.setPixel(0, 1, qRgb(255, 0, 0));
+    four.setPixel(1, 1, qRgb(0, 0, 255));
+    small->Picture = four;
+    small->Stretch = true;
+    small->Width = 270;
+    small->Height = 270;
     logo->Width = 1200;
     logo->Height = 1200;
 }
