@@ -8,8 +8,10 @@
 //                           PDF file of its own (each object's plain
 //                           drawing call in every slot, no program code).
 //                           ms_per_sheet, floor_ms_per_sheet and ratio are
-//                           the figures to read; images and floor_images
-//                           count the picture objects of one page.
+//                           the figures to read, paint_ratio the same for
+//                           the painting alone (the sheet written to a file
+//                           as the floor is); images and floor_images count
+//                           the picture objects of one page.
 //   BM_OpenPrintWindow/c    the print command's captures and the print
 //                           window until it has loaded, for the standard
 //                           card (0) and the largest the size dialog
@@ -250,7 +252,7 @@ void BM_PrintSheets(benchmark::State& state)
     const int sheets = int(state.range(1));
     // Rounds of the floor and the run in turn; the medians are the figures.
     const int rounds = sheets >= 100 ? 2 : 7;
-    std::vector<double> printed, floor;
+    std::vector<double> printed, floor, painted;
     int lost = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
@@ -261,6 +263,12 @@ void BM_PrintSheets(benchmark::State& state)
             for (int i = 0; i < sheets; ++i)
                 writeFloor(pdf, sheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), a4, dpi);
             floor.push_back(double(t.nsecsElapsed()) / 1e6 / sheets);
+            // The same sheets painted by the program into files of their own.
+            t.restart();
+            for (int i = 0; i < sheets; ++i)
+                writePdf(pdf, dir.filePath(QStringLiteral("own%1.pdf").arg(i)), a4, dpi,
+                         [&](QPainter& p) { sheet.paint(p, dpi); });
+            painted.push_back(double(t.nsecsElapsed()) / 1e6 / sheets);
             // The run as the print window makes it: every sheet one job,
             // waited for to its end.
             t.restart();
@@ -281,6 +289,8 @@ void BM_PrintSheets(benchmark::State& state)
     state.counters["floor_ms_per_sheet"] = median(floor);
     state.counters["ratio"] = median(printed) / median(floor);
     state.counters["lost"] = lost;
+    state.counters["paint_ms_per_sheet"] = median(painted);
+    state.counters["paint_ratio"] = median(painted) / median(floor);
     // The pictures on one page, as the program writes it and on the floor.
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
