@@ -47,3 +47,33 @@ velmora_configure() {
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   printf '%s' "$args" >"$stamp"
 }
+
+# Builds the tree `$1` (configured by velmora_configure; the remaining
+# arguments go to `cmake --build`) unless nothing the build reads has changed
+# since the last build: then neither CMake nor ninja starts, which is most
+# of what a second ./run.sh would cost. Up to date means: no file or folder
+# of the checkout (outside build/ and .git) is newer than the last build's
+# start (an added or removed file changes its folder, an edited
+# CMakeLists.txt is a file like any other), the tree was not configured
+# again, no package was installed or removed since, and nothing in the
+# tree's program folder changed after that build ended (a file deleted
+# there is laid again). Anything else builds as before, and ninja decides.
+velmora_build() {
+  local dir=$1
+  shift
+  local began="$dir/.velmora-build-began" ended="$dir/.velmora-build-ended"
+  if [ -f "$began" ] && [ -f "$ended" ] && [ -d "$dir/program" ] &&
+    [ ! "$dir/build.ninja" -nt "$ended" ] && [ ! "$dir/CMakeCache.txt" -nt "$ended" ] &&
+    [ ! /var/lib/dpkg/status -nt "$began" ] &&
+    [ -z "$(find . -path ./build -prune -o -path ./.git -prune -o -newer "$began" -print -quit)" ] &&
+    [ -z "$(find "$dir/program" -newer "$ended" -print -quit)" ]; then
+    return 0
+  fi
+  # The start is noted before the build runs, so that a file edited while
+  # it runs counts as changed at the next start.
+  touch "$began.next"
+  rm -f "$ended"
+  cmake --build "$dir" "$@"
+  mv "$began.next" "$began"
+  touch "$ended"
+}

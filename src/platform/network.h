@@ -26,7 +26,8 @@ enum class WebFault {
 
 struct WebResult {
     bool ok = false;  // the whole answer arrived with a success status
-    QString address;  // the address reached, after the redirects followed
+    QString address;  // where the fetch ended: the last address asked, after the redirects
+                      // followed, or the target of a redirect it refused to follow
     QByteArray body;  // what arrived (empty when it went to a device)
     QString error;    // why not, when !ok
     WebFault fault = WebFault::None;

@@ -215,6 +215,12 @@ class ResetListener : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    // ctest lists the tests before every run, under a time limit of its own:
+    // the list needs no application and no fonts, so it comes at once
+    // however busy the machine is.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     // Qt's own event dispatcher rather than glib's: the leak checker of this
     // toolchain (LLVM 14) can stop with a fatal error reading the dynamic
@@ -222,7 +228,6 @@ int main(int argc, char** argv)
     qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
     QApplication app(argc, argv);
     platform::installFontSubstitutions();
-    ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new testenv::Environment);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testenv::ResetListener);
     return RUN_ALL_TESTS();

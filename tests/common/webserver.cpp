@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <cerrno>
+#include <memory>
 
 namespace testenv {
 
@@ -32,6 +33,23 @@ QByteArray reason(int status)
     case 404: return "Not Found";
     default: return "Status";
     }
+}
+
+// Piece `next` of `parts` goes out, and the one after it a moment later:
+// each piece is scheduled only once the one before it has been written, so a
+// slow loop delays the pieces but never reorders them.
+void sendPieces(const QPointer<QTcpSocket>& socket, std::shared_ptr<const QList<QByteArray>> parts, qsizetype next)
+{
+    if (!socket)
+        return;
+    socket->write(parts->at(next));
+    if (next + 1 == parts->size()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(5, socket, [socket, parts = std::move(parts), next]() mutable {
+        sendPieces(socket, std::move(parts), next + 1);
+    });
 }
 
 void answer(QTcpSocket* socket, const WebAnswer& a)
@@ -64,14 +82,10 @@ void answer(QTcpSocket* socket, const WebAnswer& a)
     }
     const int pieces = std::max(1, a.pieces);
     const qsizetype size = (a.body.size() + pieces - 1) / pieces;
+    auto parts = std::make_shared<QList<QByteArray>>();
     for (int i = 0; i < pieces; ++i)
-        QTimer::singleShot(5 * i, socket, [guard, body = a.body.mid(i * size, size), last = i == pieces - 1] {
-            if (!guard)
-                return;
-            guard->write(body);
-            if (last)
-                guard->disconnectFromHost();
-        });
+        parts->append(a.body.mid(i * size, size));
+    sendPieces(guard, std::move(parts), 0);
 }
 } // namespace
 

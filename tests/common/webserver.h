@@ -20,7 +20,7 @@ struct WebAnswer {
     int status = 200;
     QByteArray body;
     QString location; // a redirect's target
-    int pieces = 1;   // the body goes out in this many parts, a moment apart
+    int pieces = 1;   // the body goes out in this many parts, in order, a moment apart
     bool silent = false;  // the request is taken and never answered
     bool endless = false; // the body, again and again, with no length, until the client goes (64 MB at most)
     qint64 declared = -1; // the length the answer claims; -1: the body's own

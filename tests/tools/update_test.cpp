@@ -2,6 +2,7 @@
 // the progress bar, the swap in a temporary program folder, a digest that
 // does not match or is missing or comes from another host, a failure and the
 // retry, bounded and cancelled downloads, and the swap's own failures.
+#include "common/slowloop.h"
 #include "common/testenv.h"
 #include "common/webserver.h"
 #include "platform/network.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -141,6 +143,26 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
     EXPECT_EQ(restart.program, program);
     EXPECT_EQ(restart.folder, folder);
     EXPECT_TRUE(testenv::prompts().asked.empty());
+}
+
+// An update host whose loop is as slow as a loaded machine's at its worst
+// (its due timers run before the calls queued beside them) still sends the
+// file in order: it arrives whole and passes its digest.
+TEST_F(UpdateTest, AServerOnASlowLoopSendsTheFileInOrder)
+{
+    testenv::SlowLoopThread loop;
+    std::optional<testenv::WebServer> slow;
+    loop.run([&] {
+        slow.emplace();
+        slow->serve(Path, testenv::WebAnswer{200, fresh, {}, 8});
+        slow->serve(Path + QStringLiteral(".sha256"), testenv::WebAnswer{200, digestOf(fresh), {}, 1});
+    });
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QStringLiteral("UpdateHost"), slow->base());
+    auto w = window();
+    w->cool_Click(Frmmm::DownloadButton);
+    EXPECT_EQ(status(*w), Frmmm::doneText());
+    EXPECT_EQ(testenv::readFile(w->Text2), fresh);
+    loop.run([&] { slow.reset(); });
 }
 
 TEST_F(UpdateTest, ADigestThatDoesNotMatchRefusesTheFile)

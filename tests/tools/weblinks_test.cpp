@@ -122,33 +122,66 @@ TEST_F(PresenceTest, TwentiethTickChecks)
     EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
 }
 
+// The real network, counting the fetches that have ended, so that a test
+// knows a check is over even when it changed nothing.
+class CountingNetwork : public platform::NetworkService {
+public:
+    CountingNetwork()
+    {
+        platform::setNetworkService(nullptr);
+        real_ = &platform::networkService();
+        platform::setNetworkService(this);
+    }
+    using NetworkService::fetch;
+    void fetch(const QString& address, const platform::FetchRules& rules, QObject* context, Progress progress,
+               Done done) override
+    {
+        real_->fetch(address, rules, context, std::move(progress), [this, done](const platform::WebResult& r) {
+            done(r);
+            ++ended;
+        });
+    }
+    int ended = 0;
+
+private:
+    platform::NetworkService* real_ = nullptr;
+};
+
 TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
 {
     testenv::WebServer server;
     setWeb("PresenceHost", server.base());
     setWeb("PresenceImageHost", server.base() + QStringLiteral("/img"));
     setWeb("ServiceAccount", QStringLiteral("42"));
-    platform::setNetworkService(nullptr);
+    CountingNetwork network;
     const QString pa = QStringLiteral("/pa?p=1:42:5");
     server.serve(QStringLiteral("/img/5_online.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
     server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
     const struct {
         testenv::WebAnswer answer;
         const char* tip;
+        const char* caption;
     } table[] = {
-        {{302, {}, server.base() + QStringLiteral("/img/5_online.gif"), 1}, "客服在线"},
-        {{301, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1}, "客服不在线"},
-        {{200, "<html>busy</html>", {}, 1}, "网络错误"},
-        {{302, {}, server.base() + pa, 1}, "网络错误"}, // a redirect to itself, for ever
-        {{302, {}, QStringLiteral("ftp://127.0.0.1/5_online.gif"), 1}, "网络错误"},
+        // The bare scheme: the indicator stays as it starts.
+        {{302, {}, QStringLiteral("http:///"), 1}, "", "QQ留言(&Q)"},
+        {{302, {}, server.base() + QStringLiteral("/img/5_online.gif"), 1}, "客服在线", "QQ交谈"},
+        {{301, {}, QStringLiteral("https:///"), 1}, "客服在线", "QQ交谈"}, // and as it was later
+        {{301, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1}, "客服不在线", "QQ留言"},
+        {{200, "<html>busy</html>", {}, 1}, "网络错误", "QQ留言"},
+        {{302, {}, server.base() + QStringLiteral("/img/5_online.gif"), 1}, "客服在线", "QQ交谈"},
+        {{302, {}, server.base() + pa, 1}, "网络错误", "QQ留言"}, // a redirect to itself, for ever
+        {{302, {}, QStringLiteral("http:///"), 1}, "网络错误", "QQ留言"},
+        {{302, {}, QStringLiteral("ftp://127.0.0.1/5_online.gif"), 1}, "网络错误", "QQ留言"},
+        {{302, {}, QStringLiteral("http:///5_online.gif"), 1}, "网络错误", "QQ留言"},
     };
     for (const auto& row : table) {
-        SCOPED_TRACE(row.tip);
+        SCOPED_TRACE(row.answer.location.toStdString() + ' ' + row.answer.body.toStdString());
         server.serve(pa, row.answer);
-        icon()->setToolTip(QString());
+        const int ended = network.ended;
         presence.RefreshPresence();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !icon()->toolTip().isEmpty(); }, testenv::NetworkWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended > ended; }, testenv::NetworkWaitMs));
         EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
+        EXPECT_EQ(item.text(), QString::fromUtf8(row.caption));
     }
     EXPECT_TRUE(server.requested.contains(QStringLiteral("/img/5_online.gif")));
     // A server that is gone is a network error too.

@@ -150,6 +150,7 @@ private:
                 return;
             t->take(reply);
             const QUrl target = redirectTarget(reply);
+            QUrl reached = reply->url();
             if (t->fault == WebFault::None && reply->error() == QNetworkReply::NoError && target.isValid()) {
                 const auto [why, text] = redirectRefused(t->rules, origin, reply->url(), target, redirectsLeft);
                 if (why == WebFault::None) {
@@ -157,9 +158,11 @@ private:
                     return get(t, origin, target, redirectsLeft - 1);
                 }
                 t->refuse(reply, why, text);
+                // Where the fetch was sent is where it ends, though nothing is fetched there.
+                reached = target;
             }
             WebResult r;
-            r.address = reply->url().toString(QUrl::FullyEncoded);
+            r.address = reached.toString(QUrl::FullyEncoded);
             r.size = t->received;
             r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             r.fault = t->fault;
