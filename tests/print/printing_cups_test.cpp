@@ -16,10 +16,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTransform>
 #include <algorithm>
 #include <climits>
@@ -743,11 +745,11 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     queue.jobs.clear();
     w.Clock = {};
     w.JobPollMs = 50;
-    queue.onQuery = [&](int query) {
-        if (query == 2)
+    int waits = 0; // questions asked once every copy is handed over
+    queue.onQuery = [&](int) {
+        if (w.waitingForPrinter() && ++waits == 2)
             QProcess::execute("lpadmin", {"-x", stopped.name});
     };
-    queue.queries = 0;
     w.Text2->setText(QStringLiteral("3"));
     w.cool_Click(Form2::PrintButton);
     ASSERT_EQ(queue.jobs.size(), 3u);
@@ -887,4 +889,48 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
                 EXPECT_LE(s.Top + s.Height + m.top() * 20, sheet.height());
             }
     }
+}
+
+TEST_F(CupsPrinting, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesCount)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    PrivateQueue removed("Removed");
+    const auto printed = [&] {
+        const QString list = cupstest::run(QStringLiteral("lpstat"), {"-W", "completed", "-o", removed.name});
+        return int(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    };
+    cupstest::QueueJobs queue;
+    // The third copy printed, the queue stops, and its next job waits there
+    // when the queue is removed.
+    int sheets = 0;
+    queue.afterJob = [&](int pages) {
+        sheets = pages;
+        if (pages == 3) {
+            const QDeadlineTimer deadline(60000);
+            while (printed() < 3 && !deadline.hasExpired())
+                QThread::msleep(20);
+            QProcess::execute("cupsdisable", {removed.name});
+        }
+        if (pages == 4)
+            QProcess::execute("lpadmin", {"-x", removed.name});
+    };
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    session.Printer.DeviceName = Queue;
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    session.Printer.DeviceName = removed.name; // the jobs go to the private queue
+    w.Text2->setText(QStringLiteral("20"));
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_EQ(sheets, 4);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机%1已不存在，打印已停止：20 份中打印了 3 份，17 份没有送到打印机！"
+                             "请选择其他打印机补打这些份数。")
+                  .arg(removed.name));
+    EXPECT_FALSE(w.printing());
+    EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
 }
