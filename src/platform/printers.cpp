@@ -317,6 +317,12 @@ public:
         wake_.notify_one();
     }
 
+    std::vector<int> sent() override
+    {
+        const std::lock_guard lock(mutex_);
+        return ids_;
+    }
+
     std::vector<int> finish() override
     {
         {
@@ -369,6 +375,7 @@ public:
     {
         ids_.push_back(printers_.printPage(job, paint));
     }
+    std::vector<int> sent() override { return ids_; }
     std::vector<int> finish() override { return ids_; }
 
 private:

@@ -49,6 +49,10 @@ public:
     // Paints the page now (the painter as for printPage); it may reach the
     // printer later.
     virtual void printPage(const PageJob& job, const PagePainter& paint) = 0;
+    // The job numbers of the pages sent so far, in the order they were
+    // handed in, 0 for each that did not reach its printer; pages still on
+    // their way are not among them. Does not wait.
+    virtual std::vector<int> sent() = 0;
     // Waits until every page has been sent: the job numbers in the order
     // the pages were handed in, 0 for each page that did not reach its
     // printer.

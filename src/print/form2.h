@@ -177,7 +177,14 @@ private:
     void calibrate();
     const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
     bool askToStop(bool closing);  // during a run: the question to stop it; true when the user agrees
-    std::vector<platform::JobState> followJobs(const std::vector<int>& jobs);
+    // Asks the print system about the copies of `jobs` (job numbers, 0 for
+    // a copy refused when handed over) still pending in `states` and
+    // records the answers: a copy seen at its end keeps it, even once the
+    // print system has forgotten the job. True while some copy is pending.
+    bool askJobStates(const std::vector<int>& jobs, std::vector<platform::JobState>& states);
+    // Waits, answering, until every copy has come to its end, the wait is
+    // stopped or JobWaitMs have passed.
+    void followJobs(const std::vector<int>& jobs, std::vector<platform::JobState>& states);
     void showProgress(int percent);
     void showWaiting();
     qint64 now() const;

@@ -44,11 +44,21 @@ QString listed(const std::vector<int>& numbers)
 // What the end of a run tells: how far a stopped run got, the copies that
 // did not print (refused when handed over, or aborted, cancelled or lost
 // in the print system afterwards) and the jobs the printer had not yet
-// finished when the window stopped waiting. Empty when every copy asked
-// for printed.
+// finished when the window stopped waiting; for a run whose printer went
+// away, how many copies printed and how many did not. Empty when every
+// copy asked for printed.
 QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<platform::JobState>& states, bool stopped,
-                  const QString& printer)
+                  bool gone, const QString& printer)
 {
+    if (gone) {
+        const auto printed = int(std::count(states.begin(), states.end(), platform::JobState::Completed));
+        return QStringLiteral("打印机%1已不存在，打印已停止：%2 份中打印了 %3 份，%4 份没有送到打印机！"
+                              "请选择其他打印机补打这些份数。")
+            .arg(printer)
+            .arg(copies)
+            .arg(printed)
+            .arg(copies - printed);
+    }
     std::vector<int> pendingCopies, pendingJobs;
     int lost = 0, sent = 0;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -120,17 +130,26 @@ void Form2::PrintCopies()
     PrintPercent = 0;
     ycframe(false);
     const int copies = platform::ValInt(Text2->text());
-    bool stopped = false;
+    const QString printer = session_.Printer.DeviceName;
+    bool stopped = false, gone = false;
     // Each sheet is painted here and travels to the printer while the next
     // one is painted. The window answers between sheets and while a large
     // sheet is painted; a stop asked for meanwhile ends the run after the
-    // sheet under way.
+    // sheet under way. Each copy is followed from its hand-over on: a
+    // printer removed meanwhile takes the jobs it finished with it.
     const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
+    std::vector<platform::JobState> states;
     for (int done = 1; done <= copies; ++done) {
+        // A printer that is gone gets no more sheets.
+        if (!platform::printerService().printerNames().contains(printer)) {
+            stopped = gone = true;
+            break;
+        }
         if (!PrintSheet(*run, done, copies)) {
             stopped = true;
             break;
         }
+        askJobStates(run->sent(), states);
         Picture2_1->show();
         QApplication::processEvents();
         showProgress(PrintPercentOf(done, copies));
@@ -141,7 +160,7 @@ void Form2::PrintCopies()
     }
     const std::vector<int> jobs = run->finish();
     // Every copy the print system took is followed to its end.
-    const std::vector<platform::JobState> states = followJobs(jobs);
+    followJobs(jobs, states);
     Picture2_1->hide();
     Picture2_0->update();
     // Single-card printing keeps the layout locked after a run.
@@ -151,47 +170,48 @@ void Form2::PrintCopies()
         cool[CloseButton]->setEnabled(true);
     }
     printing_ = false;
-    const QString report = RunReport(copies, jobs, states, stopped, session_.Printer.DeviceName);
+    const QString report = RunReport(copies, jobs, states, stopped, gone, printer);
     if (!report.isEmpty()) {
-        const bool trouble = report.contains(QLatin1Char('\n')) || !stopped;
+        const bool trouble = gone || report.contains(QLatin1Char('\n')) || !stopped;
         platform::MsgBox(report, trouble ? platform::vbExclamation : platform::vbInformation, PaperTitle, this);
     }
     if (closeAfterRun_)
         close();
 }
 
-std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
+bool Form2::askJobStates(const std::vector<int>& jobs, std::vector<platform::JobState>& states)
 {
     using platform::JobState;
-    std::vector<JobState> states(jobs.size(), JobState::Pending);
+    states.resize(jobs.size(), JobState::Pending);
     std::vector<size_t> open; // copies whose job has not come to its end yet
+    std::vector<int> ids;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        if (jobs[i] > 0)
+        if (states[i] != JobState::Pending)
+            continue;
+        if (jobs[i] > 0) {
             open.push_back(i);
-        else
+            ids.push_back(jobs[i]);
+        } else {
             states[i] = JobState::Failed; // refused when handed over
+        }
     }
     if (open.empty())
-        return states;
+        return false;
+    const std::vector<JobState> found = platform::printerService().jobStates(session_.Printer.DeviceName, ids);
+    bool pending = false;
+    for (size_t k = 0; k < open.size(); ++k) {
+        states[open[k]] = k < found.size() ? found[k] : JobState::Pending;
+        pending = pending || states[open[k]] == JobState::Pending;
+    }
+    return pending;
+}
+
+void Form2::followJobs(const std::vector<int>& jobs, std::vector<platform::JobState>& states)
+{
     const qint64 handedOver = now();
-    const QString printer = session_.Printer.DeviceName;
     waiting_ = true;
     bool shown = false;
-    for (;;) {
-        std::vector<int> ids;
-        for (size_t i : open)
-            ids.push_back(jobs[i]);
-        const std::vector<JobState> found = platform::printerService().jobStates(printer, ids);
-        std::vector<size_t> still;
-        for (size_t k = 0; k < open.size(); ++k) {
-            const JobState s = k < found.size() ? found[k] : JobState::Pending;
-            states[open[k]] = s;
-            if (s == JobState::Pending)
-                still.push_back(open[k]);
-        }
-        open = std::move(still);
-        if (open.empty() || stopWaiting_ || now() - handedOver >= JobWaitMs)
-            break;
+    while (askJobStates(jobs, states) && !stopWaiting_ && now() - handedOver < JobWaitMs) {
         if (!shown) {
             showWaiting();
             shown = true;
@@ -204,7 +224,6 @@ std::vector<platform::JobState> Form2::followJobs(const std::vector<int>& jobs)
             break;
     }
     waiting_ = false;
-    return states;
 }
 
 bool Form2::askToStop(bool closing)

@@ -11,11 +11,14 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <optional>
 
 namespace print {
@@ -247,9 +250,141 @@ QRawFont copyRawFont(const QString& family, const QRawFont& like)
     return raw;
 }
 
+// What the screen draws a face with at a size, as a font asks for it (its
+// weight and slant): the face's own outlines, or outlines the engine makes
+// of them (a bold the face lacks, made by thickening its outlines, which Qt
+// does below 64 pixels), then kept for each glyph met.
+struct MadeOutlines {
+    QRawFont screen; // invalid: the face's own outlines
+    std::map<quint32, QPainterPath> glyphs;
+    const QPainterPath& of(quint32 glyph)
+    {
+        auto known = glyphs.find(glyph);
+        if (known == glyphs.end())
+            known = glyphs.emplace(glyph, screen.pathForGlyph(glyph)).first;
+        return known->second;
+    }
+};
+
+// What the screen draws `face` with at `pixels` as `font` asks for it;
+// null until one of `glyphs` has an outline to tell by.
+MadeOutlines* madeOutlines(const QRawFont& face, const QFont& font, int pixels, const QList<quint32>& glyphs)
+{
+    static std::map<QString, MadeOutlines> made;
+    const QString key = QStringLiteral("%1\n%2\n%3 %4 %5")
+                            .arg(face.familyName(), face.styleName())
+                            .arg(font.weight())
+                            .arg(int(font.style()))
+                            .arg(pixels);
+    if (const auto known = made.find(key); known != made.end())
+        return &known->second;
+    const auto probe = std::find_if(glyphs.cbegin(), glyphs.cend(),
+                                    [&](quint32 g) { return !face.pathForGlyph(g).isEmpty(); });
+    if (probe == glyphs.cend())
+        return nullptr;
+    QFont request(face.familyName());
+    request.setWeight(font.weight());
+    request.setStyle(font.style());
+    request.setPixelSize(pixels);
+    QRawFont drawn = QRawFont::fromFont(request);
+    // The face's own outline, from the same face at a size drawn as it is.
+    request.setPixelSize(std::max(pixels, 1000));
+    const QRawFont own = QRawFont::fromFont(request);
+    const auto width = [g = *probe](const QRawFont& f) {
+        return f.pathForGlyph(g).boundingRect().width() / f.pixelSize();
+    };
+    const bool sameFace = drawn.familyName() == face.familyName() && drawn.styleName() == face.styleName()
+                          && own.styleName() == face.styleName();
+    // Thickening widens a glyph by about a twenty-fourth of an em.
+    if (!sameFace || !(width(drawn) - width(own) > 0.01))
+        drawn = QRawFont();
+    return &made.emplace(key, MadeOutlines{drawn, {}}).first->second;
+}
+
+// Where the screen draws `run` (set in `font`) at `pixels` with outlines it
+// makes, those outlines at the run's places; empty where it draws the
+// face's own.
+QPainterPath madeInk(const QPointF& origin, const QGlyphRun& run, const QFont& font, int pixels)
+{
+    const QRawFont face = run.rawFont();
+    // The engine makes nothing but a bold.
+    if (pixels <= 0 || font.weight() < QFont::Bold || !face.isValid() || face.pixelSize() <= 0)
+        return {};
+    const QList<quint32> glyphs = run.glyphIndexes();
+    MadeOutlines* made = madeOutlines(face, font, pixels, glyphs);
+    if (!made || !made->screen.isValid())
+        return {};
+    const QList<QPointF> positions = run.positions();
+    const double scale = face.pixelSize() / made->screen.pixelSize();
+    QPainterPath ink;
+    ink.setFillRule(Qt::WindingFill); // a glyph's strokes overlap
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+        const QPointF at = origin + positions[i];
+        ink.addPath(QTransform(scale, 0, 0, scale, at.x(), at.y()).map(made->of(glyphs[i])));
+    }
+    return ink;
+}
+
+// The underline of `run` where QPainter draws it for the run: a line of
+// the face's thickness under the glyphs' advances.
+void drawUnderline(QPainter& p, const QPointF& origin, const QGlyphRun& run)
+{
+    const QRawFont face = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
+    if (positions.isEmpty() || advances.size() < positions.size())
+        return;
+    double left = positions[0].x(), right = left, baseline = positions[0].y();
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        left = std::min(left, positions[i].x());
+        right = std::max(right, positions[i].x() + advances[i].x());
+        baseline = std::max(baseline, positions[i].y());
+    }
+    const double below = std::min(std::ceil(face.underlinePosition()) + 0.5, face.descent() - 0.5);
+    QPen pen(p.pen().brush(), face.lineThickness());
+    pen.setCapStyle(Qt::FlatCap);
+    p.save();
+    p.setPen(pen);
+    const double y = origin.y() + baseline + below;
+    p.drawLine(QLineF(std::floor(origin.x() + left), y, std::floor(origin.x() + right), y));
+    p.restore();
+}
+
+// `run`'s glyphs, each from the printing copy that carries it into the
+// text (the installed face's where it has none).
+void drawInCopies(QPainter& p, const QPointF& origin, const QGlyphRun& run)
+{
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QStringList families = platform::printerFamilies(run.rawFont(), glyphs);
+    if (families.isEmpty()) {
+        p.drawGlyphRun(origin, run);
+        return;
+    }
+    const QList<QPointF> positions = run.positions();
+    std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+        const QString& family = families[i];
+        auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == family; });
+        if (part == parts.end())
+            part = parts.insert(parts.end(), {family, {}});
+        part->second.first.append(glyphs[i]);
+        part->second.second.append(positions[i]);
+    }
+    for (const auto& [family, part] : parts) {
+        QGlyphRun drawn(run);
+        const QRawFont copy = copyRawFont(family, run.rawFont());
+        if (copy.isValid())
+            drawn.setRawFont(copy);
+        drawn.setGlyphIndexes(part.first);
+        drawn.setPositions(part.second);
+        p.drawGlyphRun(origin, drawn);
+    }
+}
+
 } // namespace
 
-void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font)
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font, int screenPixels)
 {
     QTextLayout layout(text, font, p.device());
     layout.beginLayout();
@@ -259,32 +394,23 @@ void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, 
         return;
     const QPointF origin = baseline - QPointF(0, line.ascent());
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QStringList families = platform::printerFamilies(run.rawFont(), glyphs);
-        if (families.isEmpty()) {
-            p.drawGlyphRun(origin, run);
+        // Where the screen thickens the face's outlines (a bold it lacks),
+        // the glyphs print as text within the screen's outlines, which then
+        // print over them, and the underline over both.
+        const QPainterPath made = madeInk(origin, run, font, screenPixels);
+        if (made.isEmpty()) {
+            drawInCopies(p, origin, run);
             continue;
         }
-        // The run's glyphs by the copy that carries each into the text.
-        const QList<QPointF> positions = run.positions();
-        std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
-        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QString& family = families[i];
-            auto part = std::find_if(parts.begin(), parts.end(), [&](const auto& e) { return e.first == family; });
-            if (part == parts.end())
-                part = parts.insert(parts.end(), {family, {}});
-            part->second.first.append(glyphs[i]);
-            part->second.second.append(positions[i]);
-        }
-        for (const auto& [family, part] : parts) {
-            QGlyphRun drawn(run);
-            const QRawFont copy = copyRawFont(family, run.rawFont());
-            if (copy.isValid())
-                drawn.setRawFont(copy);
-            drawn.setGlyphIndexes(part.first);
-            drawn.setPositions(part.second);
-            p.drawGlyphRun(origin, drawn);
-        }
+        QGlyphRun glyphs(run);
+        glyphs.setUnderline(false);
+        p.save();
+        p.setClipPath(made, Qt::IntersectClip);
+        drawInCopies(p, origin, glyphs);
+        p.restore();
+        p.fillPath(made, p.pen().brush());
+        if (run.underline())
+            drawUnderline(p, origin, run);
     }
 }
 
@@ -295,7 +421,9 @@ void PrinterText::setFont(const QString& name, double points, bool bold, bool it
     font_.setPixelSize(std::max(1, platform::roundHalfAwayToInt(points * 20.0)));
     // Lines go where the card's painting puts them (the same face, the same
     // metrics, in card pixels of 15 twips), so that print and screen agree.
-    const doc::LineMetrics m = doc::lineMetrics(doc::cardTextFont(name, points, bold, italic, underline));
+    const QFont screen = doc::cardTextFont(name, points, bold, italic, underline);
+    const doc::LineMetrics m = doc::lineMetrics(screen);
+    screenPixels_ = screen.pixelSize();
     ascent_ = m.ascent * platform::TwipsPerPixel;
     lineHeight_ = m.lineHeight * platform::TwipsPerPixel;
 }
@@ -309,7 +437,7 @@ void PrinterText::printLine(const QString& line)
     if (!line.isEmpty()) {
         // The same glyphs, from the copies of the faces that keep text text through the print system.
         p_.setPen(platform::toQColor(color_));
-        drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_);
+        drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_, screenPixels_);
     }
     CurrentY += lineHeight();
     CurrentX = 0;

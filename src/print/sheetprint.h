@@ -71,8 +71,11 @@ QStringList CaptionLines(const QString& text);
 // `text` as the screen sets it in `font`, its baseline starting at
 // `baseline`: the same glyphs at the same places, each from the printing
 // copy of the face that draws it (a fallback face's too), as
-// platform::printerFamilies names it.
-void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font);
+// platform::printerFamilies names it. `screenPixels`, where given, is the
+// size the screen sets the text at: where the screen makes a bold the face
+// lacks at that size, the glyphs print as thick.
+void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font,
+                     int screenPixels = 0);
 
 // The printer's text position and font: lines print with their cell's
 // top-left at (CurrentX, CurrentY), and each moves CurrentY one line down
@@ -97,6 +100,7 @@ private:
     QPainter& p_;
     QFont font_;
     double ascent_ = 0, lineHeight_ = 0; // twips
+    int screenPixels_ = 0;               // the size the screen sets the font at
     quint32 color_ = 0;
 };
 

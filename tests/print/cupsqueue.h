@@ -97,6 +97,7 @@ struct RecordingPrinters : platform::PrinterService {
                 if (owner.afterJob)
                     owner.afterJob(++pages);
             }
+            std::vector<int> sent() override { return inner->sent(); }
             std::vector<int> finish() override
             {
                 const std::vector<int> ids = inner->finish();

@@ -16,10 +16,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTransform>
 #include <algorithm>
 #include <climits>
@@ -337,6 +339,26 @@ QRect inkWithin(const QImage& picture, const QRect& area)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The card as the screen's painter draws it, at the pages' resolution.
+QImage screenCard(const doc::CardDocument& card)
+{
+    QImage screen(int(px(card.CardWidth)), int(px(card.CardHeight)), QImage::Format_RGB32);
+    QPainter p(&screen);
+    doc::RenderOptions opts;
+    opts.scale = Dpi / 1440.0;
+    doc::paintCard(p, card, opts);
+    return screen;
+}
+
+// Where slot 0 of a portrait sheet on the test queue's paper lies on the
+// page, in pixels.
+QPoint slotZeroOnPage(const Form2& w, const PrintSession& session)
+{
+    const QMarginsF m = platform::printerService().minimumMargins(Queue, session.Printer.Paper, QPageLayout::Portrait);
+    const CardSlot& slot = w.Picture1_0->Image1[0];
+    return {int(std::lround(px(slot.Left + m.left() * 20))), int(std::lround(px(slot.Top + m.top() * 20)))};
+}
+
 } // namespace
 
 // A card made on Windows: 宋体 and 黑体 texts in the boxes the Windows faces
@@ -386,17 +408,8 @@ TEST_F(CupsPrinting, TextsInWindowsSizedBoxesPrintWhereTheScreenShowsThem)
     const QImage page = cupstest::pageImage(queue.pdfs().constLast(), Dpi);
     ASSERT_FALSE(page.isNull());
 
-    // The screen's card, drawn at the page's resolution.
-    QImage screen(int(px(card.CardWidth)), int(px(card.CardHeight)), QImage::Format_RGB32);
-    {
-        QPainter p(&screen);
-        doc::RenderOptions opts;
-        opts.scale = Dpi / 1440.0;
-        doc::paintCard(p, card, opts);
-    }
-    const QMarginsF m = platform::printerService().minimumMargins(Queue, session.Printer.Paper, QPageLayout::Portrait);
-    const CardSlot& slot = w.Picture1_0->Image1[0];
-    const QPoint at(int(std::lround(px(slot.Left + m.left() * 20))), int(std::lround(px(slot.Top + m.top() * 20))));
+    const QImage screen = screenCard(card);
+    const QPoint at = slotZeroOnPage(w, session);
     for (size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(texts[i].caption);
         // Around the box, a third of an em more each side.
@@ -418,6 +431,94 @@ TEST_F(CupsPrinting, TextsInWindowsSizedBoxesPrintWhereTheScreenShowsThem)
         EXPECT_LE(printed.bottom(), b.bottom() + slack);
         EXPECT_GE(shown.top(), b.top() - slack);
         EXPECT_LE(shown.bottom(), b.bottom() + slack);
+    }
+}
+
+namespace {
+
+// The ink within `area` (pixels) of a grey picture: each pixel's darkness
+// summed, a black pixel counting 1.
+double inkIn(const QImage& picture, const QRect& area)
+{
+    double ink = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(picture.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(picture.width() - 1, area.right()); ++x)
+            ink += (255 - qGray(picture.pixel(x, y))) / 255.0;
+    return ink;
+}
+
+} // namespace
+
+// 仿宋_GB2312, 楷体_GB2312 and 隶书 come from faces without a bold of their
+// own; the screen thickens their outlines for a bold text. The printed
+// texts carry the same ink, underlined and slanted too, and stay text.
+TEST_F(CupsPrinting, BoldTextsInFacesWithoutABoldPrintAsTheScreenShowsThem)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session.Printer.DeviceName = Queue;
+    doc::CardDocument card;
+    card.CardBackColor = 0xFFFFFF;
+    const struct {
+        const char* face;
+        const char* caption;
+        bool underline, italic;
+        float left, top;
+    } texts[] = {
+        {"仿宋_GB2312", "名片印刷", false, false, 200, 60},
+        {"楷体_GB2312", "名片印刷", false, false, 200, 790},
+        {"隶书", "名片印刷", false, false, 200, 1520},
+        {"楷体_GB2312", "名片", true, false, 200, 2250},
+        {"隶书", "印刷", false, true, 2600, 2250},
+    };
+    std::vector<QRectF> boxes;
+    for (const auto& t : texts) {
+        doc::CardObject* o = doc::CreateLabel(card, 0, t.left, t.top);
+        o->Caption = QString::fromUtf8(t.caption);
+        o->FontName = QString::fromUtf8(t.face);
+        o->FontSize = 36;
+        o->FontBold = true;
+        o->FontUnderline = t.underline;
+        o->FontItalic = t.italic;
+        o->ForeColor = 0;
+        o->BackStyle = 0;
+        o->Width = 4000;
+        o->Height = 720;
+        boxes.emplace_back(o->Left, o->Top, o->Width, o->Height);
+    }
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    w.Check1[5]->setChecked(true);
+    w.Option1[0]->setChecked(true);
+    w.cool_Click(Form2::PrintButton);
+    const QString pdf = queue.pdfs().constLast();
+    const QString text = cupstest::pdfText(pdf);
+    for (const auto& t : texts)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t.caption))) << t.caption << "\n" << text.toStdString();
+    const QImage page = cupstest::pageImage(pdf, Dpi);
+    ASSERT_FALSE(page.isNull());
+
+    const QImage screen = screenCard(card);
+    const QPoint at = slotZeroOnPage(w, session);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(texts[i].face);
+        SCOPED_TRACE(texts[i].caption);
+        const QRect area = QRectF(px(boxes[i].left()), px(boxes[i].top()), px(boxes[i].width()), px(boxes[i].height()))
+                               .adjusted(-20, -20, 20, 40)
+                               .toRect();
+        const double shown = inkIn(screen, area), printed = inkIn(page, area.translated(at));
+        // A regular text leaves a quarter less ink, its right and top
+        // edges a quarter of a millimetre inside the bold ones.
+        EXPECT_NEAR(printed / shown, 1.0, 0.05);
+        const QRect shownAt = inkWithin(screen, area), printedAt = inkWithin(page, area.translated(at)).translated(-at);
+        const double tolerance = 0.15 / MmPerPx;
+        EXPECT_NEAR(printedAt.left(), shownAt.left(), tolerance);
+        EXPECT_NEAR(printedAt.right(), shownAt.right(), tolerance);
+        EXPECT_NEAR(printedAt.top(), shownAt.top(), tolerance);
+        // The underline lies where each rounds it, the screen to its pixels
+        // of 15 twips: within one of them.
+        EXPECT_NEAR(printedAt.bottom(), shownAt.bottom(), texts[i].underline ? px(15) : tolerance);
     }
 }
 
@@ -644,11 +745,11 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     queue.jobs.clear();
     w.Clock = {};
     w.JobPollMs = 50;
-    queue.onQuery = [&](int query) {
-        if (query == 2)
+    int waits = 0; // questions asked once every copy is handed over
+    queue.onQuery = [&](int) {
+        if (w.waitingForPrinter() && ++waits == 2)
             QProcess::execute("lpadmin", {"-x", stopped.name});
     };
-    queue.queries = 0;
     w.Text2->setText(QStringLiteral("3"));
     w.cool_Click(Form2::PrintButton);
     ASSERT_EQ(queue.jobs.size(), 3u);
@@ -788,4 +889,48 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
                 EXPECT_LE(s.Top + s.Height + m.top() * 20, sheet.height());
             }
     }
+}
+
+TEST_F(CupsPrinting, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesCount)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    PrivateQueue removed("Removed");
+    const auto printed = [&] {
+        const QString list = cupstest::run(QStringLiteral("lpstat"), {"-W", "completed", "-o", removed.name});
+        return int(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    };
+    cupstest::QueueJobs queue;
+    // The third copy printed, the queue stops, and its next job waits there
+    // when the queue is removed.
+    int sheets = 0;
+    queue.afterJob = [&](int pages) {
+        sheets = pages;
+        if (pages == 3) {
+            const QDeadlineTimer deadline(60000);
+            while (printed() < 3 && !deadline.hasExpired())
+                QThread::msleep(20);
+            QProcess::execute("cupsdisable", {removed.name});
+        }
+        if (pages == 4)
+            QProcess::execute("lpadmin", {"-x", removed.name});
+    };
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    session.Printer.DeviceName = Queue;
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    session.Printer.DeviceName = removed.name; // the jobs go to the private queue
+    w.Text2->setText(QStringLiteral("20"));
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_EQ(sheets, 4);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机%1已不存在，打印已停止：20 份中打印了 3 份，17 份没有送到打印机！"
+                             "请选择其他打印机补打这些份数。")
+                  .arg(removed.name));
+    EXPECT_FALSE(w.printing());
+    EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
 }

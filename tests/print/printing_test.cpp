@@ -447,20 +447,23 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     w->Text2->setText(QStringLiteral("5"));
 
     // Copy 2 aborted and copy 3 cancelled by the print system, copy 4 gone
-    // with its queue; copy 5 prints at the third question. The window waits,
-    // saying so, and answers meanwhile.
+    // with its queue; copy 5 prints at the third question once all are
+    // handed over. The window waits, saying so, and answers meanwhile.
     watched.states = {{2, JobState::Failed}, {3, JobState::Failed}, {4, JobState::Gone}, {5, JobState::Pending}};
     bool waitingShown = false;
-    watched.onQuery = [&](int query) {
+    int waits = 0; // questions asked while the window waits
+    watched.onQuery = [&](int) {
+        if (!w->waitingForPrinter())
+            return;
         clock += 1000;
-        if (query == 2)
-            waitingShown = w->waitingForPrinter() && !w->Picture2_1->isHidden() && !w->combo1_0->isEnabled();
-        if (query == 3)
+        if (++waits == 2)
+            waitingShown = !w->Picture2_1->isHidden() && !w->combo1_0->isEnabled();
+        if (waits == 3)
             watched.states[5] = JobState::Completed;
     };
     w->cool[Form2::PrintButton]->click();
     EXPECT_EQ(watched.jobs.size(), 5u);
-    EXPECT_EQ(watched.stateQueries, 3);
+    EXPECT_EQ(waits, 3);
     EXPECT_TRUE(waitingShown);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
@@ -473,11 +476,16 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     testenv::prompts().asked.clear();
     watched.jobs.clear();
     watched.states = {{2, JobState::Pending}};
-    watched.onQuery = [&](int) { clock += 25000; };
-    watched.stateQueries = 0;
+    waits = 0;
+    watched.onQuery = [&](int) {
+        if (w->waitingForPrinter()) {
+            clock += 25000;
+            ++waits;
+        }
+    };
     w->Text2->setText(QStringLiteral("3"));
     w->cool[Form2::PrintButton]->click();
-    EXPECT_EQ(watched.stateQueries, 3); // at 25, 50 and 75 seconds
+    EXPECT_EQ(waits, 3); // at 25, 50 and 75 seconds
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
@@ -487,20 +495,68 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     w->show();
     testenv::prompts().asked.clear();
     watched.jobs.clear();
-    watched.stateQueries = 0;
-    watched.onQuery = [&](int query) {
-        if (query == 1)
+    waits = 0;
+    watched.onQuery = [&](int) {
+        if (w->waitingForPrinter() && ++waits == 1)
             QMetaObject::invokeMethod(w.get(), &QWidget::close, Qt::QueuedConnection);
     };
     testenv::prompts().answer(platform::vbYes);
     w->cool[Form2::PrintButton]->click();
-    EXPECT_EQ(watched.stateQueries, 1);
+    EXPECT_EQ(waits, 1);
     ASSERT_EQ(testenv::prompts().asked.size(), 2u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待并关闭窗口吗？"));
     EXPECT_EQ(testenv::prompts().asked[1].prompt,
               QStringLiteral("第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
     EXPECT_FALSE(w->isVisible());
+}
+
+// A queue removed while the window answers after its third copy has
+// printed, as CUPS removes one: the printer leaves the list, refuses pages
+// and forgets every job of the queue, the printed ones too.
+struct RemovedQueue : ScriptedPrinters {
+    int removeAfter = 0;
+    int sheets = 0; // pages handed in, each painted for the printer
+    bool removed = false;
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        ++sheets;
+        const int id = ScriptedPrinters::printPage(job, paint);
+        if (int(jobs.size()) == removeAfter && !removed)
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    printers.clear();
+                    removed = true;
+                },
+                Qt::QueuedConnection);
+        return id;
+    }
+    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+    {
+        if (removed)
+            return std::vector<platform::JobState>(ids.size(), platform::JobState::Gone);
+        return ScriptedPrinters::jobStates(printer, ids);
+    }
+};
+
+TEST_F(PrintingTest, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesCount)
+{
+    RemovedQueue queue;
+    queue.removeAfter = 3;
+    use(queue);
+    auto w = open();
+    w->Text2->setText(QStringLiteral("20"));
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_TRUE(queue.removed);
+    EXPECT_EQ(queue.sheets, 3);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机Laser已不存在，打印已停止：20 份中打印了 3 份，17 份没有送到打印机！"
+                             "请选择其他打印机补打这些份数。"));
+    EXPECT_FALSE(w->printing());
+    EXPECT_TRUE(w->Picture2_1->isHidden());
+    EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
 }
 
 TEST_F(PrintingTest, ASheetOfTinyCardsRendersTheCardOnceAndTheWindowAnswersWhileItPaints)
