@@ -273,8 +273,7 @@ void frmDesign::PasteObj_Click() { canvas::PasteObjects(editor_); }
 
 void frmDesign::DelObj_Click()
 {
-    DeleteSelectedCtlObject();
-    canvas::EmptyObjectClipboard(editor_);
+    editor_.DeleteSelectedCtlObject(true);
     canvas::DeselectAll(editor_);
 }
 
