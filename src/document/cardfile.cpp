@@ -176,11 +176,11 @@ public:
         const bool alpha = bmpHasAlpha(image);
         picture(bmpSize(image, alpha), &image, alpha, {});
     }
-    // A picture: its image, encoded as BMP on the way out, or the bytes kept of a picture not decoded.
+    // A picture: the bytes it came with from a file, else its image, encoded as BMP on the way out.
     void picture(const Picture& p)
     {
-        if (p.isUndecoded())
-            picture(p.undecodedBytes());
+        if (!p.fileBytes().isEmpty())
+            picture(p.fileBytes());
         else
             picture(p.image());
     }
@@ -782,13 +782,21 @@ bool plausible(Prop p, const CardItem& it)
     }
 }
 
+// What a rebuilt card could not take as its file has it, for the user.
+struct Refused {
+    int borderWidths = 0; // objects whose border or line width was not applied
+};
+
 // The record's picture bytes may point into the file's bytes, which go once
 // the card is read: keep a copy of them, never the bytes themselves.
-void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
+void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft, Refused& refused)
 {
-    for (Prop p : propUses(o.Kind).FileRead)
+    for (Prop p : propUses(o.Kind).FileRead) {
         if (plausible(p, it))
             copyFromItem(p, it, o);
+        else if (p == Prop::BorderWidth)
+            ++refused.borderWidths;
+    }
     // A logo's picture: its bytes, decoded; bytes that do not decode are
     // kept and the template's placeholder shows.
     if (o.Kind == KindImg && !it.PictureBytes.isEmpty())
@@ -818,7 +826,7 @@ void applyBackPicture(CardDocument& m, const CardRec& rec, qint64* pixelsLeft)
 
 } // namespace
 
-ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
+ObjRef RebuildCard(const CardRec& rec, CardDocument& m, QStringList* notices)
 {
     m.emptyObjects();
     ObjRef last;
@@ -829,18 +837,23 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
 
     // Pictures decode in file order, logos then the background, while the card's budget lasts.
     qint64 pixelsLeft = CardPixelBudget;
+    Refused refused;
     for (size_t i = 1; i < rec.Items.size(); ++i) {
         const CardItem& it = rec.Items[i];
         // Every object goes onto the one card canvas, whatever Section says.
         CardObject* o = loadNextElement(m, it.Kind, 0);
         if (o) {
-            restoreObject(*o, it, &pixelsLeft);
+            restoreObject(*o, it, &pixelsLeft, refused);
             o->Visible = true;
             last = ObjRef{o->Kind, o->Index};
             m.AddToZList(last);
         }
     }
     applyBackPicture(m, rec, &pixelsLeft);
+    if (notices && refused.borderWidths)
+        notices->append(QStringLiteral("有 %1 个对象的线宽超出本程序的范围（1 至 %2），已改用默认线宽。")
+                            .arg(refused.borderWidths)
+                            .arg(MaxBorderWidth));
     return last;
 }
 
@@ -891,7 +904,7 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
     if (!parseCard(bytes, true, &rec, error, notices))
         return false;
     // The record's picture bytes point into `bytes`: rebuilt while they last.
-    const ObjRef rebuilt = RebuildCard(rec, into);
+    const ObjRef rebuilt = RebuildCard(rec, into, notices);
     if (last)
         *last = rebuilt;
     return true;

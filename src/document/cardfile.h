@@ -80,13 +80,14 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error, QStrin
 // background picture, sets the card size and colour, loads one object per
 // element of a known kind in file order, sets the properties propUses()
 // lists for reading its kind (a geometry value or border width the object
-// does not accept is not applied) and appends it to ZList, and applies the
-// background picture. Pictures decode within CardPixelBudget for the whole
-// card; one that does not decode keeps its bytes (see doc::Picture), and
+// does not accept is not applied; border widths left out add a notice) and
+// appends it to ZList, and applies the background picture. Pictures decode
+// within CardPixelBudget for the whole card and keep their file bytes; one
+// that does not decode shows a stand-in (see doc::Picture), and
 // CardDocument::undecodedPictures() counts them. Leaves the document state (DocSaved,
 // CurFileName) alone. Returns the last object rebuilt (null when none), which
 // becomes the current object of the card's editor.
-ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
+ObjRef RebuildCard(const CardRec& rec, CardDocument& into, QStringList* notices = nullptr);
 
 // Reads the card file at `path` into `into`. On failure (the file is
 // missing, not a regular file, cannot be read, is larger than

@@ -1026,3 +1026,63 @@ TEST(FileCommands, OpenAndSaveWithoutEditsKeepsTheFile)
     EXPECT_EQ(rec.Items[6].Caption, QStringLiteral(" "));
     EXPECT_EQ(rec.Items[6].BackStyle, 0);
 }
+
+// A card opened and saved elsewhere with Save As is the same file byte for
+// byte, its BMP pictures included, whichever encoder wrote them.
+TEST(FileCommands, OpenAndSaveAsKeepThePicturesBytes)
+{
+    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/tests/document/data/");
+    const QString dir = testenv::tempDir();
+    auto w = showDesigner();
+    for (const char* name : {"empty.kvx", "line.kvx", "mixed.kvx"}) {
+        SCOPED_TRACE(name);
+        testenv::dialogs().files.push_back(data + name);
+        w->OpenFile->trigger();
+        ASSERT_EQ(w->card().CurFileName, data + name);
+        const QString copy = dir + "/" + name;
+        testenv::dialogs().files.push_back(copy);
+        w->SaveFileAs->trigger();
+        ASSERT_EQ(w->card().CurFileName, copy);
+        EXPECT_EQ(testenv::readFile(copy).toHex(' '), testenv::readFile(data + name).toHex(' '));
+    }
+    // A logo moved keeps its picture's bytes; a background replaced is written anew.
+    w->card().Img.at(1)->Left += 100;
+    w->card().CardPicture = QImage(2, 2, QImage::Format_RGB32);
+    w->card().markChanged();
+    ASSERT_TRUE(w->files().SaveCard(false));
+    doc::CardRec saved, original;
+    QString err;
+    ASSERT_TRUE(doc::ParseCardFile(testenv::readFile(dir + "/mixed.kvx"), &saved, &err)) << err.toStdString();
+    ASSERT_TRUE(doc::ParseCardFile(testenv::readFile(data + "mixed.kvx"), &original, &err)) << err.toStdString();
+    ASSERT_EQ(saved.Items.size(), original.Items.size());
+    EXPECT_EQ(saved.Items[3].PictureBytes, original.Items[3].PictureBytes);
+    EXPECT_NE(saved.Items[3].BackPictureBytes, original.Items[3].BackPictureBytes);
+}
+
+// Line and border widths past what the program draws (1 to 20) open at the
+// object's usual width, and the user is told so once, as for a card side
+// under 1 mm.
+TEST(FileCommands, OpenTellsOnceOfWidthsPastTheProgramsRange)
+{
+    const QString path = testenv::tempDir() + "/wide.kvx";
+    {
+        doc::CardDocument m;
+        doc::CreateLine(m, 0, 100, 900, 1500, 900)->BorderWidth = 8192;
+        doc::CreateShape(m, 0, 1600, 200)->BorderWidth = 21;
+        doc::CreateLine(m, 0, 100, 1200, 1500, 1200)->BorderWidth = 20;
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+    }
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    ASSERT_EQ(w->card().CurFileName, path);
+    EXPECT_EQ(w->card().Lin.at(1)->BorderWidth, w->card().Lin.templ().BorderWidth);
+    EXPECT_EQ(w->card().Shape.at(1)->BorderWidth, w->card().Shape.templ().BorderWidth);
+    EXPECT_EQ(w->card().Lin.at(2)->BorderWidth, 20);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("有 2 个对象的线宽超出本程序的范围（1 至 20），已改用默认线宽。"));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
+}

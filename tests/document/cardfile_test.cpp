@@ -719,6 +719,8 @@ TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
         EXPECT_EQ(logo.pixel(1, 1), qRgb(0, 0, 255));
         ASSERT_EQ(m.CardPicture.size(), QSize(1, 1));
         EXPECT_EQ(m.CardPicture.image().pixel(0, 0), qRgb(240, 220, 200));
+        // The pictures go back with the bytes they came with.
+        EXPECT_EQ(cardBytes(m).toHex(' '), testenv::readFile(data + "mixed.kvx").toHex(' '));
     }
 }
 
