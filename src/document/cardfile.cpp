@@ -672,10 +672,11 @@ CardItem readItem(Reader& r)
 bool isTextKind(int kind) { return kind == KindLabel || kind == KindField; }
 
 // Reads and checks the header of a file of `fileSize` bytes; `count`
-// receives the number of elements. A side under 1 mm (the size dialog of
-// earlier versions wrote 0 for an empty box; a file that is no card gives
-// any number) becomes the standard card's side, with a notice; a side that
-// is not a number or too large is damage.
+// receives the number of elements, at least the first, empty one every card
+// file holds. A side under 1 mm (the size dialog of earlier versions wrote 0
+// for an empty box) becomes the standard card's side, with a notice; a side
+// that is not a number or too large is damage, and so is a file without
+// elements (a picture given the card's extension, say).
 bool readHeader(Reader& r, qint64 fileSize, CardRec& out, qint64* count, QStringList* notices)
 {
     r.i16(); // the leading object count: the Items descriptor decides
@@ -707,6 +708,12 @@ bool readHeader(Reader& r, qint64 fileSize, CardRec& out, qint64* count, QString
     *count = r.arrayCount(MinItemBytes, fileSize);
     if (!r.ok())
         return false;
+    // Every card file holds the card's elements, the first one at least: a
+    // file without them is something else given the card's extension.
+    if (*count < 1) {
+        r.fail(QStringLiteral("文件已损坏：第 %1 字节处没有名片的对象表，这不是名片文件").arg(countAt - 2));
+        return false;
+    }
     if (*count > qint64(MaxCardItems) + 1) {
         r.fail(QStringLiteral("文件已损坏：第 %1 字节处的对象个数 %2 过多（最多 %3 个）")
                    .arg(countAt)
@@ -745,6 +752,11 @@ bool parseCard(QByteArrayView bytes, bool viewPictures, CardRec* rec, QString* e
     }
     if (!r.ok())
         return fail(r.error());
+    // A card file ends with its record.
+    if (r.remaining() > 0)
+        return fail(QStringLiteral("文件已损坏：名片的记录在第 %1 字节处结束，之后还有 %2 字节，这不是名片文件")
+                        .arg(r.pos())
+                        .arg(r.remaining()));
     if (rec)
         *rec = std::move(out);
     if (notices)

@@ -70,7 +70,8 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 
 // Decodes a card file image. The leading count is ignored; the number of
 // elements comes from the Items descriptor. False with a message (in
-// Chinese) for a damaged or implausible file. A number the reader applies
+// Chinese) for a damaged or implausible file, and for one that cannot be a
+// card file: no elements, or bytes after the record. A number the reader applies
 // is checked where it is applied: NaN or infinity elsewhere is no damage.
 // A card side under MinCardSide becomes the standard card's side and adds a
 // notice.

@@ -678,17 +678,11 @@ TEST(FileCommands, RareCharactersComeBackAsTyped)
     EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 
-// A file that is no card (a picture given the card extension) and a card
-// with a side under 1 mm open at the standard size with the message, as a
-// card with a side of 0 does; a card of 1 mm opens as it is.
-TEST(FileCommands, NoCardOrASideUnderOneMillimetreOpensAtTheStandardSize)
+// A card with a side under 1 mm opens at the standard size with the message,
+// as a card with a side of 0 does; a card of 1 mm opens as it is.
+TEST(FileCommands, ASideUnderOneMillimetreOpensAtTheStandardSize)
 {
     const QString dir = testenv::tempDir();
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    const QString renamed = dir + "/picture.kvx";
-    ASSERT_TRUE(picture.save(renamed, "BMP"));
-
     const QString good = dir + "/good.kvx";
     writeCard(good, QStringLiteral("好"));
     auto sized = [&](const char* name, float width, float height) {
@@ -708,7 +702,6 @@ TEST(FileCommands, NoCardOrASideUnderOneMillimetreOpensAtTheStandardSize)
         float width, height;
         bool told;
     } cases[] = {
-        {renamed, doc::StandardCardWidth, doc::StandardCardHeight, true},
         {sized("narrow.kvx", 20, 3000), doc::StandardCardWidth, 3000, true},
         {sized("low.kvx", 3000, 56), 3000, doc::StandardCardHeight, true},
         {sized("small.kvx", oneMm, oneMm), oneMm, oneMm, false},
@@ -1025,6 +1018,66 @@ TEST(FileCommands, OpenAndSaveWithoutEditsKeepsTheFile)
     EXPECT_EQ(rec.Items[6].FontName, QStringLiteral("宋体"));
     EXPECT_EQ(rec.Items[6].Caption, QStringLiteral(" "));
     EXPECT_EQ(rec.Items[6].BackStyle, 0);
+}
+
+// A file that is no card (a picture given the card extension, a card with
+// something after it, a header with no card record) is refused with the
+// damaged-file message and not opened: the card shown, its name and the
+// recent files stay, so that no Save writes a card over it. Every card file
+// the program or another encoder of the format wrote opens as before.
+TEST(FileCommands, AFileThatIsNoCardIsRefusedAndNeverTakesTheCardsName)
+{
+    const QString dir = testenv::tempDir();
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    auto picture = [&](const char* name, const char* format) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(QColor(0, 0, 0x28));
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    };
+    auto bytes = [&](const char* name, const QByteArray& b) {
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(testenv::writeFile(path, b));
+        return path;
+    };
+    const QByteArray card = testenv::readFile(good);
+    const QString refused[] = {
+        picture("bmp.kvx", "BMP"),
+        picture("png.kvx", "PNG"),
+        picture("jpeg.kvx", "JPG"),
+        bytes("zeros.kvx", QByteArray(4096, '\0')),
+        bytes("trailing.kvx", card + QByteArray(16, '\0')),
+        bytes("noitems.kvx", card.left(32) + QByteArray(2, '\0')),
+    };
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(good);
+    w->files().OpenCard();
+    const QString caption = w->windowTitle();
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(path);
+        w->files().OpenCard();
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("打开文件错误 : 文件已损坏")))
+            << testenv::prompts().asked[0].prompt.toStdString();
+        EXPECT_EQ(w->card().CurFileName, good);
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+        EXPECT_EQ(doc::recentFiles(), QStringList{good});
+    }
+
+    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/tests/document/data/");
+    for (const char* name : {"empty.kvx", "line.kvx", "mixed.kvx"}) {
+        SCOPED_TRACE(name);
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(data + name);
+        w->files().OpenCard();
+        EXPECT_EQ(w->card().CurFileName, data + name);
+        EXPECT_TRUE(testenv::prompts().asked.empty());
+    }
 }
 
 // A card opened and saved elsewhere with Save As is the same file byte for
