@@ -361,6 +361,9 @@ void frmDesign::buildMenus()
     }
     mnuFileBar1 = separator(FileMenu, "mnuFileBar1");
     ExitProg = item(FileMenu, "ExitProg", "退出(&X)");
+    // Another running copy may have changed the recent files since: the menu
+    // lists them as the settings hold them when it opens.
+    connect(FileMenu, &QMenu::aboutToShow, this, &frmDesign::LoadRecentFiles);
 
     ReportObjectPopUp = menu(nullptr, bar, "ReportObjectPopUp", "[编 辑(&E)]");
     mnuUndo = item(ReportObjectPopUp, "mnuUndo", "撤销(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z));

@@ -924,6 +924,12 @@ TEST(FileCommands, ARecentFileOfAnotherRunningCopyStaysListed)
         other.sync();
         ASSERT_EQ(other.status(), QSettings::NoError);
     }
+    // This copy's File menu, opened, lists what the other copy stored.
+    w->FileMenu->popup(QPoint(0, 0));
+    EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + g);
+    EXPECT_EQ(w->mLastFile[1]->text(), "&2 " + a);
+    EXPECT_TRUE(w->mLastFile[1]->isVisible());
+    w->FileMenu->hide();
 
     // This copy opens H: it takes the next free slot, G stays.
     testenv::dialogs().files.push_back(h);
