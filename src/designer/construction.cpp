@@ -316,6 +316,7 @@ void frmDesign::buildPanels()
     connect(keywords, &QComboBox::activated, this, &frmDesign::combo2_Click);
     // What the window's load would have done for them, as it was then.
     builtPanels_->Load(paletteAtLoad_);
+    builtPanels_->background->ShowCardBackground(false);
     placePanels();
     stackControls();
 }
