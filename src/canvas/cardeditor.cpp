@@ -41,24 +41,24 @@ double rulerX(double twips) { return twips / platform::TwipsPerMm + RulerLeftOff
 double rulerY(double twips) { return twips / platform::TwipsPerMm + RulerTopOffsetMm; }
 
 // With 自动大小 ticked a text takes the box its caption needs: a box that
-// changes is a change of the card (in a step of its own when `ownStep`,
-// else in the gesture's), a box that fits already takes only the AutoSize
-// flag, which is no change of the card: no step, and a saved card stays saved.
-void fitTicked(CardEditor& e, const doc::ObjRef& ref, bool ownStep)
+// changes is a change of the card (in the step `step` says), a box that
+// fits already takes only the AutoSize flag, which is no change of the
+// card: no step, and a saved card stays saved. Returns whether the box changed.
+bool fitTicked(CardEditor& e, const doc::ObjRef& ref, EditStep step)
 {
     doc::CardObject* o = e.card.object(ref);
     if (!o)
-        return;
+        return false;
     doc::CardObject fitted = *o;
     fitted.AutoSize = true;
     doc::applyAutoSize(fitted);
     if (fitted.Width == o->Width && fitted.Height == o->Height) {
         if (!o->AutoSize)
             doc::SetAutoSizeFlag(e.card, e.undo, ref);
-        return;
+        return false;
     }
-    e.applyEdit(ownStep ? EditStep::Own : EditStep::Joins, doc::UndoProperties, Shows::Card,
-                [&] { *o = std::move(fitted); });
+    e.applyEdit(step, doc::UndoProperties, Shows::Card, [&] { *o = std::move(fitted); });
+    return true;
 }
 
 } // namespace
@@ -415,7 +415,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
             if (isLabelType(*o) && AutoSizeTicked) {
                 // The end of the gesture that placed or sized it: its step.
                 if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField)
-                    fitTicked(*this, s.CurrentCtl, false);
+                    fitTicked(*this, s.CurrentCtl, EditStep::Joins);
                 ShowSelectBox(*this);
             }
             ShowGrips(*this);
@@ -482,8 +482,11 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     } else {
         s.addSingle();
     }
-    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked)
-        fitTicked(*this, obj, true);
+    // A fit opens the gesture's step: the drag that may follow joins it.
+    s.PressStep.reset();
+    if ((o->Kind == doc::KindLabel || o->Kind == doc::KindField) && AutoSizeTicked &&
+        fitTicked(*this, obj, EditStep::Opens))
+        s.PressStep = undo.StepSerial();
     if (o->Kind == doc::KindField) {
         s.ObjKind = doc::KindField;
         textFormat();
@@ -518,21 +521,24 @@ void CardEditor::DragSelection(float x, float y)
     if (!s.ObjMouseDown)
         return;
     s.EditState = StateMoving;
+    // The drag's step: the one its press opened while that is still open.
+    const auto startDrag = [&] {
+        if (s.PressStep != undo.StepSerial())
+            beginEdit(EditStep::Opens, doc::UndoMoved);
+        s.DragStarted = -1;
+    };
     if (s.SingleSel()) {
         if (!s.DragStarted) {
-            beginEdit(EditStep::Opens, doc::UndoMoved);
+            startDrag();
             ClearSelection(*this);
-            s.DragStarted = -1;
         }
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelectBox.Visible = true;
         ShowGuides();
     } else if (s.MultiSel()) {
-        if (!s.DragStarted) {
-            beginEdit(EditStep::Opens, doc::UndoMoved);
-            s.DragStarted = -1;
-        }
+        if (!s.DragStarted)
+            startDrag();
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelMarks.clear();

@@ -170,10 +170,12 @@ public:
     // Removes the selected objects from the card (one undo step): out of
     // ZList and the selection, and unloaded, except that an object the
     // object clipboard holds stays loaded, hidden, as a source for Paste.
-    // The pointer state becomes idle; the window hears of the change (and
-    // sets the command states).
+    // `emptyClipboard` (the Delete command): the clipboard is emptied too and
+    // what only it kept is unloaded, in the same step. With nothing selected
+    // the card does not change. The pointer state becomes idle; the window
+    // hears of the change (and sets the command states).
     // (canvas/stacking.cpp)
-    void DeleteSelectedCtlObject();
+    void DeleteSelectedCtlObject(bool emptyClipboard = false);
 
 private:
     void pointerArrowsTo(double x, double y);

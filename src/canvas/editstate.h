@@ -8,6 +8,7 @@
 
 #include <QRectF>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace canvas {
@@ -139,6 +140,10 @@ struct EditingState {
     qint16 ObjKind = 0;       // kind of the chosen tool or of the current object
     qint16 ObjMouseDown = 0;  // a button went down on the card and is not yet released
     qint16 DragStarted = 0;   // the first move of a drag has been handled
+    // The undo step a press opened for its gesture (an auto-size text fitted
+    // as it is pressed), by UndoHistory::StepSerial(): the drag that follows
+    // goes on in it while it is still open.
+    std::optional<quint64> PressStep;
     qint16 NewFieldFlag = 0;  // a symbol was just placed
     qint16 NewImgFlag = 0, NewBlockFlag = 0;
     float RefLeft = 0, RefRight = 0, RefTop = 0, RefBottom = 0;

@@ -38,7 +38,7 @@ void CutObjects(CardEditor& e);
 std::vector<doc::ObjRef> PasteObjects(CardEditor& e);
 // Unloads the hidden card objects that the clipboard does not hold.
 void PurgeHiddenObjects(CardEditor& e);
-// Empties the clipboard and unloads what only it kept (New, Open, Delete).
+// Empties the clipboard and unloads what only it kept (the Delete command).
 void EmptyObjectClipboard(CardEditor& e);
 
 } // namespace canvas

@@ -50,7 +50,7 @@ void BringFront(CardEditor& e) { restack(e, true); }
 
 void SendBack(CardEditor& e) { restack(e, false); }
 
-void CardEditor::DeleteSelectedCtlObject()
+void CardEditor::DeleteSelectedCtlObject(bool emptyClipboard)
 {
     EditingState& s = edit;
     std::vector<doc::ObjRef> gone;
@@ -62,6 +62,11 @@ void CardEditor::DeleteSelectedCtlObject()
         s.endSingle();
     }
     applyEdit(gone.empty() ? EditStep::Joins : EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+        // Nothing deleted: the cut objects stay hidden until the next purge,
+        // part of a step that changes the card, never a step of their own
+        // that an Undo would spend on nothing the user sees.
+        if (emptyClipboard && gone.empty())
+            s.ClipList.clear();
         if (!gone.empty()) {
             // The handles, the grips and the dotted frame go with the objects.
             ClearSelection(*this);
@@ -73,9 +78,13 @@ void CardEditor::DeleteSelectedCtlObject()
                 s.CurrentCtl = {};
             if (hooks)
                 hooks->ResetPanels();
+            // What only the clipboard kept (cut objects) goes in the same step.
+            if (emptyClipboard)
+                EmptyObjectClipboard(*this);
         }
         s.ObjMouseDown = 0;
         s.EditState = StateIdle;
+        return !gone.empty();
     });
 }
 

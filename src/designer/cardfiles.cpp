@@ -50,6 +50,7 @@ void CardFiles::ResetCanvas()
     card_.resetToNewCard();
     host_.UpdateCaption();
     host_.ResetPanels();
+    host_.ShowCardBackground();
     editor_.edit.CurrentCtl = {};
     doc::InitUndo(card_, editor_.undo);
     editor_.forgetSelection();
@@ -86,6 +87,7 @@ bool CardFiles::readCardInto(const QString& path)
     card_.markSaved();
     host_.cardGeometryChanged();
     host_.ResetPanels();
+    host_.ShowCardBackground();
     host_.UpdateCommandStates();
     host_.ResetStatus();
     // What the reader had to change to open the file, and the pictures the

@@ -29,6 +29,8 @@ public:
     virtual void LoadRecentFiles() = 0;
     // Another card is shown: the status line as at the start.
     virtual void ResetStatus() = 0;
+    // Another card is shown: the background panel shows its background.
+    virtual void ShowCardBackground() = 0;
 };
 
 class CardFiles {

@@ -261,6 +261,8 @@ void frmDesign::undoRedo(bool undo)
         canvas::UndoCommand(editor_);
     else
         canvas::RedoCommand(editor_);
+    if (builtPanels_)
+        builtPanels_->background->ShowCardBackground(false);
     // A step that gives the card another size fits the canvas and its shadow
     // as the size dialog does.
     if (card_.CardWidth != width || card_.CardHeight != height)
@@ -273,8 +275,7 @@ void frmDesign::PasteObj_Click() { canvas::PasteObjects(editor_); }
 
 void frmDesign::DelObj_Click()
 {
-    DeleteSelectedCtlObject();
-    canvas::EmptyObjectClipboard(editor_);
+    editor_.DeleteSelectedCtlObject(true);
     canvas::DeselectAll(editor_);
 }
 

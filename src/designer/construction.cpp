@@ -316,6 +316,7 @@ void frmDesign::buildPanels()
     connect(keywords, &QComboBox::activated, this, &frmDesign::combo2_Click);
     // What the window's load would have done for them, as it was then.
     builtPanels_->Load(paletteAtLoad_);
+    builtPanels_->background->ShowCardBackground(false);
     placePanels();
     stackControls();
 }
@@ -361,6 +362,9 @@ void frmDesign::buildMenus()
     }
     mnuFileBar1 = separator(FileMenu, "mnuFileBar1");
     ExitProg = item(FileMenu, "ExitProg", "退出(&X)");
+    // Another running copy may have changed the recent files since: the menu
+    // lists them as the settings hold them when it opens.
+    connect(FileMenu, &QMenu::aboutToShow, this, &frmDesign::LoadRecentFiles);
 
     ReportObjectPopUp = menu(nullptr, bar, "ReportObjectPopUp", "[编 辑(&E)]");
     mnuUndo = item(ReportObjectPopUp, "mnuUndo", "撤销(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z));

@@ -256,6 +256,13 @@ void frmDesign::SetStatus(const QString& text)
 
 void frmDesign::ResetStatus() { SetStatus(StartStatus); }
 
+void frmDesign::ShowCardBackground()
+{
+    // Panels not built yet show the card's background once they are.
+    if (builtPanels_)
+        builtPanels_->background->ShowCardBackground(true);
+}
+
 void frmDesign::RulerArrowsChanged()
 {
     // The arrows stand in the rulers' millimetres.

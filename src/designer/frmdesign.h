@@ -257,6 +257,7 @@ public:
     void UpdateCaption() override;
     void LoadRecentFiles() override;
     void ResetStatus() override;
+    void ShowCardBackground() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

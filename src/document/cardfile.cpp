@@ -176,11 +176,11 @@ public:
         const bool alpha = bmpHasAlpha(image);
         picture(bmpSize(image, alpha), &image, alpha, {});
     }
-    // A picture: its image, encoded as BMP on the way out, or the bytes kept of a picture not decoded.
+    // A picture: the bytes it came with from a file, else its image, encoded as BMP on the way out.
     void picture(const Picture& p)
     {
-        if (p.isUndecoded())
-            picture(p.undecodedBytes());
+        if (!p.fileBytes().isEmpty())
+            picture(p.fileBytes());
         else
             picture(p.image());
     }
@@ -672,10 +672,11 @@ CardItem readItem(Reader& r)
 bool isTextKind(int kind) { return kind == KindLabel || kind == KindField; }
 
 // Reads and checks the header of a file of `fileSize` bytes; `count`
-// receives the number of elements. A side under 1 mm (the size dialog of
-// earlier versions wrote 0 for an empty box; a file that is no card gives
-// any number) becomes the standard card's side, with a notice; a side that
-// is not a number or too large is damage.
+// receives the number of elements, at least the first, empty one every card
+// file holds. A side under 1 mm (the size dialog of earlier versions wrote 0
+// for an empty box) becomes the standard card's side, with a notice; a side
+// that is not a number or too large is damage, and so is a file without
+// elements (a picture given the card's extension, say).
 bool readHeader(Reader& r, qint64 fileSize, CardRec& out, qint64* count, QStringList* notices)
 {
     r.i16(); // the leading object count: the Items descriptor decides
@@ -707,6 +708,12 @@ bool readHeader(Reader& r, qint64 fileSize, CardRec& out, qint64* count, QString
     *count = r.arrayCount(MinItemBytes, fileSize);
     if (!r.ok())
         return false;
+    // Every card file holds the card's elements, the first one at least: a
+    // file without them is something else given the card's extension.
+    if (*count < 1) {
+        r.fail(QStringLiteral("文件已损坏：第 %1 字节处没有名片的对象表，这不是名片文件").arg(countAt - 2));
+        return false;
+    }
     if (*count > qint64(MaxCardItems) + 1) {
         r.fail(QStringLiteral("文件已损坏：第 %1 字节处的对象个数 %2 过多（最多 %3 个）")
                    .arg(countAt)
@@ -745,6 +752,11 @@ bool parseCard(QByteArrayView bytes, bool viewPictures, CardRec* rec, QString* e
     }
     if (!r.ok())
         return fail(r.error());
+    // A card file ends with its record.
+    if (r.remaining() > 0)
+        return fail(QStringLiteral("文件已损坏：名片的记录在第 %1 字节处结束，之后还有 %2 字节，这不是名片文件")
+                        .arg(r.pos())
+                        .arg(r.remaining()));
     if (rec)
         *rec = std::move(out);
     if (notices)
@@ -782,13 +794,21 @@ bool plausible(Prop p, const CardItem& it)
     }
 }
 
+// What a rebuilt card could not take as its file has it, for the user.
+struct Refused {
+    int borderWidths = 0; // objects whose border or line width was not applied
+};
+
 // The record's picture bytes may point into the file's bytes, which go once
 // the card is read: keep a copy of them, never the bytes themselves.
-void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft)
+void restoreObject(CardObject& o, const CardItem& it, qint64* pixelsLeft, Refused& refused)
 {
-    for (Prop p : propUses(o.Kind).FileRead)
+    for (Prop p : propUses(o.Kind).FileRead) {
         if (plausible(p, it))
             copyFromItem(p, it, o);
+        else if (p == Prop::BorderWidth)
+            ++refused.borderWidths;
+    }
     // A logo's picture: its bytes, decoded; bytes that do not decode are
     // kept and the template's placeholder shows.
     if (o.Kind == KindImg && !it.PictureBytes.isEmpty())
@@ -818,7 +838,7 @@ void applyBackPicture(CardDocument& m, const CardRec& rec, qint64* pixelsLeft)
 
 } // namespace
 
-ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
+ObjRef RebuildCard(const CardRec& rec, CardDocument& m, QStringList* notices)
 {
     m.emptyObjects();
     ObjRef last;
@@ -829,18 +849,23 @@ ObjRef RebuildCard(const CardRec& rec, CardDocument& m)
 
     // Pictures decode in file order, logos then the background, while the card's budget lasts.
     qint64 pixelsLeft = CardPixelBudget;
+    Refused refused;
     for (size_t i = 1; i < rec.Items.size(); ++i) {
         const CardItem& it = rec.Items[i];
         // Every object goes onto the one card canvas, whatever Section says.
         CardObject* o = loadNextElement(m, it.Kind, 0);
         if (o) {
-            restoreObject(*o, it, &pixelsLeft);
+            restoreObject(*o, it, &pixelsLeft, refused);
             o->Visible = true;
             last = ObjRef{o->Kind, o->Index};
             m.AddToZList(last);
         }
     }
     applyBackPicture(m, rec, &pixelsLeft);
+    if (notices && refused.borderWidths)
+        notices->append(QStringLiteral("有 %1 个对象的线宽超出本程序的范围（1 至 %2），已改用默认线宽。")
+                            .arg(refused.borderWidths)
+                            .arg(MaxBorderWidth));
     return last;
 }
 
@@ -891,7 +916,7 @@ bool ReadCardFile(const QString& path, CardDocument& into, QString* error, ObjRe
     if (!parseCard(bytes, true, &rec, error, notices))
         return false;
     // The record's picture bytes point into `bytes`: rebuilt while they last.
-    const ObjRef rebuilt = RebuildCard(rec, into);
+    const ObjRef rebuilt = RebuildCard(rec, into, notices);
     if (last)
         *last = rebuilt;
     return true;

@@ -70,7 +70,8 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error);
 
 // Decodes a card file image. The leading count is ignored; the number of
 // elements comes from the Items descriptor. False with a message (in
-// Chinese) for a damaged or implausible file. A number the reader applies
+// Chinese) for a damaged or implausible file, and for one that cannot be a
+// card file: no elements, or bytes after the record. A number the reader applies
 // is checked where it is applied: NaN or infinity elsewhere is no damage.
 // A card side under MinCardSide becomes the standard card's side and adds a
 // notice.
@@ -80,13 +81,14 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error, QStrin
 // background picture, sets the card size and colour, loads one object per
 // element of a known kind in file order, sets the properties propUses()
 // lists for reading its kind (a geometry value or border width the object
-// does not accept is not applied) and appends it to ZList, and applies the
-// background picture. Pictures decode within CardPixelBudget for the whole
-// card; one that does not decode keeps its bytes (see doc::Picture), and
+// does not accept is not applied; border widths left out add a notice) and
+// appends it to ZList, and applies the background picture. Pictures decode
+// within CardPixelBudget for the whole card and keep their file bytes; one
+// that does not decode shows a stand-in (see doc::Picture), and
 // CardDocument::undecodedPictures() counts them. Leaves the document state (DocSaved,
 // CurFileName) alone. Returns the last object rebuilt (null when none), which
 // becomes the current object of the card's editor.
-ObjRef RebuildCard(const CardRec& rec, CardDocument& into);
+ObjRef RebuildCard(const CardRec& rec, CardDocument& into, QStringList* notices = nullptr);
 
 // Reads the card file at `path` into `into`. On failure (the file is
 // missing, not a regular file, cannot be read, is larger than

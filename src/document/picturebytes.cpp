@@ -95,13 +95,24 @@ QImage decode(const QByteArray& bytes, const Bounds& bounds)
 
 } // namespace
 
-Picture Picture::undecoded(QImage shown, QByteArray fileBytes)
+Picture Picture::withBytes(QImage image, QByteArray fileBytes, bool failed)
 {
-    Picture p(std::move(shown));
+    Picture p(std::move(image));
     // A copy of the bytes themselves: the card file reader hands out views
     // into a read buffer that is used again once the card is read.
-    p.undecoded_ = QByteArray(fileBytes.constData(), fileBytes.size());
+    p.bytes_ = QByteArray(fileBytes.constData(), fileBytes.size());
+    p.undecoded_ = failed;
     return p;
+}
+
+Picture Picture::undecoded(QImage shown, QByteArray fileBytes)
+{
+    return withBytes(std::move(shown), std::move(fileBytes), true);
+}
+
+Picture Picture::decoded(QImage image, QByteArray fileBytes)
+{
+    return withBytes(std::move(image), std::move(fileBytes), false);
 }
 
 QByteArray pictureToBytes(const QImage& picture)
@@ -123,7 +134,7 @@ Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixe
     QImage img = decode(bytes, Bounds{pixelsLeft});
     if (img.isNull())
         return Picture::undecoded(shown, bytes);
-    return img;
+    return Picture::decoded(std::move(img), bytes);
 }
 
 QImage pictureFromBytes(const QByteArray& bytes, int maxSide, QSize* refusedSize)

@@ -3,11 +3,12 @@
 // snapshots: written as a BMP (24-bit, or 32-bit with alpha for a picture
 // with transparency), read in any format Qt decodes.
 //
-// A picture read from a card file that cannot be decoded (a WMF or EMF, a
-// damaged or truncated file, one past the card's pixel budget) shows a
-// stand-in on screen and keeps the file's bytes, which the card file writes
-// back unchanged. Giving a Picture an image drops the kept bytes, so they
-// never stand for a picture the user has since replaced.
+// A picture read from a card file keeps the file's bytes, which the card
+// file writes back unchanged: a card opened and saved keeps its pictures
+// byte for byte, whatever encoder wrote them. One that cannot be decoded (a
+// WMF or EMF, a damaged or truncated file, one past the card's pixel budget)
+// shows a stand-in on screen. Giving a Picture an image drops the kept
+// bytes, so they never stand for a picture the user has since replaced.
 #include <QByteArray>
 #include <QImage>
 
@@ -23,12 +24,15 @@ public:
     Picture(QImage image) : image_(std::move(image)) {} // NOLINT(google-explicit-constructor)
     // A picture that could not be decoded: `shown` on screen, `fileBytes` in files.
     static Picture undecoded(QImage shown, QByteArray fileBytes);
+    // A picture decoded from `fileBytes`, which files keep in its place.
+    static Picture decoded(QImage image, QByteArray fileBytes);
 
     const QImage& image() const { return image_; }
     operator const QImage&() const { return image_; } // NOLINT(google-explicit-constructor)
-    // The file bytes of a picture that could not be decoded; empty otherwise.
-    const QByteArray& undecodedBytes() const { return undecoded_; }
-    bool isUndecoded() const { return !undecoded_.isEmpty(); }
+    // The bytes the picture came with from a file, written in its place;
+    // empty for a picture given as an image.
+    const QByteArray& fileBytes() const { return bytes_; }
+    bool isUndecoded() const { return undecoded_; }
 
     // The shown image's answers.
     bool isNull() const { return image_.isNull(); }
@@ -36,11 +40,20 @@ public:
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
 
-    bool operator==(const Picture& other) const = default;
+    bool operator==(const Picture& other) const
+    {
+        // Shared bytes are the same bytes: no need to read them.
+        return image_ == other.image_ && undecoded_ == other.undecoded_ &&
+               (bytes_.constData() == other.bytes_.constData() ? bytes_.size() == other.bytes_.size()
+                                                                 : bytes_ == other.bytes_);
+    }
 
 private:
+    static Picture withBytes(QImage image, QByteArray fileBytes, bool failed);
+
     QImage image_;
-    QByteArray undecoded_;
+    QByteArray bytes_;
+    bool undecoded_ = false;
 };
 
 // Decoded pixels one card may hold in its pictures, logos and background
@@ -56,9 +69,9 @@ QByteArray pictureToBytes(const QImage& picture);
 // Decodes a picture file image, detecting the format from the content.
 // Pictures larger than `*pixelsLeft` pixels are not decoded; a decoded
 // picture's pixels are taken off `*pixelsLeft` (a null `pixelsLeft`: one
-// picture's own limits only). A picture that does not
-// decode comes back as Picture::undecoded(shown, bytes); empty bytes give
-// a null picture.
+// picture's own limits only). A decoded picture keeps the bytes
+// (Picture::decoded); one that does not decode comes back as
+// Picture::undecoded(shown, bytes); empty bytes give a null picture.
 //
 // Only complete pictures count as decoded: a BMP whose pixel data is
 // shorter than its headers say is refused, and a run-length BMP, whose

@@ -13,7 +13,10 @@
 #include "ui/twips.h"
 
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QScrollBar>
+
+#include <algorithm>
 
 using ui::setTwGeometry;
 
@@ -94,6 +97,7 @@ bool BackgroundPanel::gdtgb()
     canvas.fill(Qt::white);
     GradPainter->Draw(canvas);
     card.CardPicture = canvas;
+    drawn_.push_back(DrawnGradient{card.CardPicture.image().cacheKey(), owner_.gradient, HScroll1->value()});
     return true;
 }
 
@@ -107,13 +111,7 @@ void BackgroundPanel::Option3_Click()
     doc::CardDocument& card = editor().card;
     const bool gradient = !Option3_0->isChecked() && Option3_1->isChecked();
     if (Option3_0->isChecked() || gradient) {
-        Option2_2->setEnabled(!gradient);
-        CardSwatch->setEnabled(!gradient);
-        for (QWidget* w : std::initializer_list<QWidget*>{Option2_3, Option2_4, owner_.Picture3(SwatchGradStart), owner_.Picture3(SwatchGradEnd)})
-            w->setEnabled(gradient);
-        (gradient ? Option2_3 : Option2_2)->setChecked(true);
-        Picture8->setEnabled(gradient);
-        SetGradientControls(gradient);
+        showMode(gradient);
         edit(editor(), [&] {
             if (gradient) {
                 gdtgb();
@@ -124,6 +122,45 @@ void BackgroundPanel::Option3_Click()
         });
     }
     focusCard();
+}
+
+void BackgroundPanel::showMode(bool gradient)
+{
+    Option2_2->setEnabled(!gradient);
+    CardSwatch->setEnabled(!gradient);
+    for (QWidget* w : std::initializer_list<QWidget*>{Option2_3, Option2_4, owner_.Picture3(SwatchGradStart),
+                                                      owner_.Picture3(SwatchGradEnd)})
+        w->setEnabled(gradient);
+    (gradient ? Option2_3 : Option2_2)->setChecked(true);
+    Picture8->setEnabled(gradient);
+    SetGradientControls(gradient);
+}
+
+void BackgroundPanel::ShowCardBackground(bool anotherCard)
+{
+    if (anotherCard)
+        drawn_.clear();
+    const doc::CardDocument& card = editor().card;
+    CardSwatch->setBackColor(card.CardBackColor);
+    const qint64 picture = card.CardPicture.image().cacheKey();
+    const auto it = std::find_if(drawn_.rbegin(), drawn_.rend(), [&](const DrawnGradient& g) {
+        return !card.CardPicture.isNull() && g.picture == picture;
+    });
+    const bool gradient = it != drawn_.rend();
+    // A mode that stays keeps its colour target ("开始" or "结束").
+    if (gradient != Option3_1->isChecked()) {
+        (gradient ? Option3_1 : Option3_0)->setChecked(true);
+        showMode(gradient);
+    }
+    if (!gradient)
+        return;
+    owner_.gradient = it->colours;
+    owner_.Picture3(SwatchGradStart)->setBackColor(it->colours.GradColor1);
+    owner_.Picture3(SwatchGradEnd)->setBackColor(it->colours.GradColor2);
+    // The angle shown, not drawn again.
+    const QSignalBlocker quiet(HScroll1);
+    HScroll1->setValue(it->angle);
+    Label4_44->setText(QString::number(it->angle) + QStringLiteral(" 度"));
 }
 
 void BackgroundPanel::CmdBackgroundGallery()

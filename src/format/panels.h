@@ -242,6 +242,12 @@ public:
     bool gdtgb();
     void SetGradientControls(bool Enabled);
 
+    // Shows the card's background: "单色" with the card's colour, or "渐变"
+    // with the colours and angle of the gradient when the card's picture is
+    // one this panel drew (after Undo and Redo). `anotherCard` (新建, 打开):
+    // the gradients drawn for the card before are forgotten.
+    void ShowCardBackground(bool anotherCard);
+
     // ---- commands ----
     // 31: the gallery chooses the card's background picture.
     void CmdBackgroundGallery();
@@ -253,6 +259,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The options and controls of "单色" or of "渐变", the card left alone.
+    void showMode(bool gradient);
+    // A gradient the panel drew as the card's picture, by the picture's
+    // QImage::cacheKey(), which Undo and Redo give back with the picture.
+    struct DrawnGradient {
+        qint64 picture = 0;
+        GradientColors colours;
+        int angle = 0;
+    };
+    std::vector<DrawnGradient> drawn_;
 };
 
 // Picture10(4): the colour-block panel.

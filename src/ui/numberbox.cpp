@@ -66,6 +66,31 @@ void HiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, HighlightColor); }
 
 void UnhiliteTextBox(QLineEdit* Box) { setBoxBackColor(Box, NormalBoxColor); }
 
+namespace {
+
+// A digit typed or pasted, as its ASCII digit: the full-width digits ０..９
+// that a Chinese input method gives in full-width mode are digits too.
+// Null for anything else.
+QChar asciiDigit(QChar c)
+{
+    if (platform::isAsciiDigit(c))
+        return c;
+    if (c >= QChar(0xFF10) && c <= QChar(0xFF19))
+        return QChar(char16_t(u'0' + (c.unicode() - 0xFF10)));
+    return {};
+}
+
+QString digitsOf(const QString& text)
+{
+    QString kept;
+    for (QChar c : text)
+        if (const QChar d = asciiDigit(c); !d.isNull())
+            kept += d;
+    return kept;
+}
+
+} // namespace
+
 bool DigitKeyRefused(const QKeyEvent& k)
 {
     if (k.key() == Qt::Key_Backspace)
@@ -74,19 +99,11 @@ bool DigitKeyRefused(const QKeyEvent& k)
         return false;
     if (k.text().isEmpty() || !k.text().at(0).isPrint())
         return false;
-    return FilterKeyAscii(k.text().at(0).unicode(), QStringLiteral("0123456789"), true) == 0;
+    // A full-width digit passes and the box keeps it as its ASCII digit.
+    return asciiDigit(k.text().at(0)).isNull();
 }
 
 namespace {
-
-QString digitsOf(const QString& text)
-{
-    QString kept;
-    for (QChar c : text)
-        if (platform::isAsciiDigit(c))
-            kept += c;
-    return kept;
-}
 
 class DigitsValidator : public QValidator {
 public:

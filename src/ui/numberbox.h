@@ -21,14 +21,15 @@ inline constexpr int vbKeyDown = 40;
 int FilterKeyAscii(int KeyAscii, const QString& Allowed, bool AllowBackspace);
 
 // Whether a number box swallows the key press: a printable character other
-// than a digit. Backspace passes, and so do keys with no printable
+// than a digit (ASCII or full-width). Backspace passes, and so do keys with no printable
 // character (arrows, Delete, Escape) and the editing shortcuts held with
 // Ctrl (select all, copy, cut, paste, undo, redo).
 bool DigitKeyRefused(const QKeyEvent& k);
 
 // Makes the box hold digits only, and at most `MaxDigits` of them (0: any
-// number) as the user edits it. Whatever arrives (typed, pasted by its menu
-// or by Ctrl+V or Shift+Insert, dropped, set) keeps its digits first; a
+// number) as the user edits it. Whatever arrives (typed, committed by an
+// input method, pasted by its menu or by Ctrl+V or Shift+Insert, dropped,
+// set) keeps its digits first, full-width ones as ASCII digits; a
 // paste is then cut to what still fits, so pasting "a12" gives 12 and
 // "-150" gives 150, and an edit beyond the length is refused. A paste is
 // one step that undo takes back. A longer number the program sets stays.

@@ -232,7 +232,7 @@ TEST_F(Undo, ALogoKeepsTheFileBytesOfAPictureThatDidNotDecode)
     EXPECT_FALSE(obj(logo)->Picture.isUndecoded());
     RedoCommand(m.ed);
     ASSERT_NE(obj(logo), nullptr);
-    EXPECT_EQ(obj(logo)->Picture.undecodedBytes(), wmf);
+    EXPECT_EQ(obj(logo)->Picture.fileBytes(), wmf);
     EXPECT_EQ(fileBytes(), withWmf);
 }
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +139,22 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void typeAsInputMethod(QWidget* w, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const QString first = text.left(1);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, first);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, first);
+    QApplication::sendEvent(w, &release);
+    if (text.size() > 1) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text.mid(1));
+        QApplication::sendEvent(w, &commit);
+    }
 }
 
 bool loopTurned()

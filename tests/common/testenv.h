@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 namespace testenv {
 ScriptedPrompts& prompts();
@@ -28,6 +29,10 @@ QString programDir();
 QByteArray readFile(const QString& path);
 // Writes `bytes` as the whole file; false when it cannot be written.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Types `text` into `w` as a Chinese input method in full-width mode
+// gives it: the first character by a key press that carries it and names
+// no key, the rest committed at once.
+void typeAsInputMethod(QWidget* w, const QString& text);
 // Forgets scripted answers and records, and empties the settings file.
 void reset();
 // Waits until the event loop has run everything queued before the call: the

@@ -12,9 +12,11 @@
 #include "format/form3.h"
 #include "format/sp.h"
 #include "platform/appdirs.h"
+#include "platform/prompts.h"
 #include "platform/units.h"
 #include "ui/commandid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -200,6 +202,93 @@ TEST(Background, GradientColoursFromThePaletteAndTheScreenPicker)
     expectOneOptionEach(t.bg());
     EXPECT_TRUE(t.bg().Option2_2->isChecked());
     EXPECT_TRUE(t.card().CardPicture.isNull());
+}
+
+// After Undo, Redo, 打开 and 新建 the panel shows the card's background (one
+// colour or the gradient, with its colours and angle), and the next palette
+// click starts from what it shows.
+TEST(Background, ThePanelShowsTheCardsBackgroundAfterUndoRedoOpenAndNew)
+{
+    Window t;
+    format::PropertyPanels& p = t.w->panels();
+    format::BackgroundPanel& bg = t.bg();
+    format::PaletteBox* pal = p.ColorPicker(2);
+    const quint32 red = format::paletteColour(pal->Picture().pixel(30, 20));
+    const quint32 other = format::paletteColour(pal->Picture().pixel(100, 70));
+    constexpr quint32 White = 0x00FFFFFF, Blue = 0x00FF0000;
+    ASSERT_NE(red, other);
+    auto shows = [&](bool gradient, quint32 swatch) {
+        expectOneOptionEach(bg);
+        EXPECT_EQ(bg.Option3_1->isChecked(), gradient);
+        EXPECT_EQ(bg.Option2_2->isChecked(), !gradient);
+        EXPECT_EQ(bg.HScroll1->isEnabled(), gradient);
+        EXPECT_EQ(bg.CardSwatch->BackColor(), swatch);
+    };
+    auto gradientShows = [&](quint32 start, quint32 end, int angle) {
+        EXPECT_EQ(p.gradient.GradColor1, start);
+        EXPECT_EQ(p.gradient.GradColor2, end);
+        EXPECT_EQ(p.Picture3(format::SwatchGradStart)->BackColor(), start);
+        EXPECT_EQ(p.Picture3(format::SwatchGradEnd)->BackColor(), end);
+        EXPECT_EQ(bg.HScroll1->value(), angle);
+    };
+    auto undo = [&] { t.w->mnuUndo->trigger(); };
+    auto redo = [&] { t.w->mnuRedo->trigger(); };
+
+    // One colour: undone, the swatch is the card's white again.
+    QTest::mouseClick(pal, Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
+    ASSERT_EQ(t.card().CardBackColor, red);
+    undo();
+    ASSERT_EQ(t.card().CardBackColor, White);
+    shows(false, White);
+    redo();
+    shows(false, red);
+
+    // A gradient, then another end colour, then another angle.
+    QTest::mouseClick(bg.Option3_1, Qt::LeftButton);
+    const QImage first = t.card().CardPicture.image();
+    QTest::mouseClick(bg.Option2_4, Qt::LeftButton);
+    QTest::mouseClick(pal, Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
+    bg.Label4_MouseDown(57);
+    ASSERT_EQ(bg.HScroll1->value(), 45);
+    undo();
+    shows(true, red);
+    gradientShows(Blue, other, 0);
+    EXPECT_TRUE(bg.Option2_4->isChecked()) << "the colour target stays 结束";
+    undo();
+    EXPECT_EQ(t.card().CardPicture.image(), first);
+    shows(true, red);
+    gradientShows(Blue, White, 0);
+    redo();
+    gradientShows(Blue, other, 0);
+    undo();
+    undo();
+    ASSERT_TRUE(t.card().CardPicture.isNull());
+    shows(false, red);
+    // The palette colours the card, as the panel shows; no gradient comes back.
+    QTest::mouseClick(pal, Qt::LeftButton, Qt::NoModifier, QPoint(100, 70));
+    EXPECT_TRUE(t.card().CardPicture.isNull());
+    EXPECT_EQ(t.card().CardBackColor, other);
+
+    // 打开 a card of another colour while the panel shows a gradient, then 新建.
+    const QString path = testenv::tempDir() + "/brown.kvx";
+    {
+        doc::CardDocument m;
+        m.CardBackColor = 0x00336699;
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+    }
+    QTest::mouseClick(bg.Option3_1, Qt::LeftButton);
+    ASSERT_TRUE(bg.Option3_1->isChecked());
+    testenv::prompts().answer(platform::vbNo);
+    testenv::dialogs().files.push_back(path);
+    t.w->OpenFile->trigger();
+    ASSERT_EQ(t.card().CurFileName, path);
+    shows(false, 0x00336699);
+    QTest::mouseClick(bg.Option3_1, Qt::LeftButton);
+    testenv::prompts().answer(platform::vbNo);
+    t.w->NewFile->trigger();
+    ASSERT_EQ(t.card().CardBackColor, White);
+    shows(false, White);
 }
 
 TEST(Background, PictureFileTiledStretchedOrRefused)

@@ -342,6 +342,25 @@ TEST(CardSizeDialog, BoxesTakeDigitsOnlyAndEnterConfirms)
     EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(600));
 }
 
+// Digits from a Chinese input method in full-width mode are digits.
+TEST(CardSizeDialog, FullWidthDigitsAreTakenAsDigits)
+{
+    doc::CardDocument m = cardOf(1000, 600);
+    Dialog2 d(m);
+    d.show();
+    QApplication::processEvents();
+    for (QLineEdit* box : {d.Text3[0], d.Text3[1]}) {
+        box->setFocus();
+        box->selectAll();
+        testenv::typeAsInputMethod(box, QStringLiteral("８０５"));
+        EXPECT_EQ(box->text(), QStringLiteral("805"));
+    }
+    d.cool_Click(Dialog2::OkButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(m.CardWidth, cardsize::tenthMmToTwips(805));
+    EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(805));
+}
+
 TEST(CardSizeDialog, EnterInADisabledBoxDoesNothing)
 {
     doc::CardDocument m = cardOf(900, 540);

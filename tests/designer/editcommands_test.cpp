@@ -8,9 +8,11 @@
 
 #include "common/craftedpictures.h"
 #include "common/testenv.h"
+#include "format/panels.h"
 #include "platform/clipboard.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -182,6 +184,62 @@ TEST(EditCommands, TheDeleteKeyKeepsPasteTheDeleteCommandEmptiesIt)
         EXPECT_EQ(m.visibleObjects(), byKey ? 1 : 0);
         // The held original stays loaded while the clipboard holds it.
         EXPECT_EQ(m.w->card().object(ref) != nullptr, byKey);
+    }
+}
+
+// 删除 from the toolbar or the 编辑 menu after a Cut is one step: the first
+// Undo gives back what was deleted, the second what was cut.
+TEST(EditCommands, TheDeleteCommandAfterACutIsOneUndoStep)
+{
+    for (bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "编辑 > 删除" : "toolbar 删除");
+        EditMouse m;
+        m.w->panels().text->Check2->setChecked(false); // the press fits no text: no step of its own
+        const doc::ObjRef text = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));
+        const doc::ObjRef logo = m.ref(m.box(doc::KindImg, 2400, 600, 900, 600));
+        m.click(OnLogo);
+        m.shortcut(Qt::Key_X);
+        ASSERT_FALSE(m.w->card().object(logo)->Visible);
+        m.click(OnText);
+        if (byMenu)
+            m.w->DelObj->trigger();
+        else
+            m.button(CmdDelete);
+        ASSERT_EQ(m.w->card().object(text), nullptr);
+
+        m.shortcut(Qt::Key_Z);
+        const doc::CardObject* back = m.w->card().object(text);
+        ASSERT_NE(back, nullptr) << "the first Undo gives the deleted text back";
+        EXPECT_TRUE(back->Visible);
+        EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{text, logo}));
+        const doc::CardObject* cut = m.w->card().object(logo);
+        EXPECT_TRUE(cut == nullptr || !cut->Visible) << "the cut logo stays off the card";
+        m.shortcut(Qt::Key_Z);
+        ASSERT_NE(m.w->card().object(logo), nullptr);
+        EXPECT_TRUE(m.w->card().object(logo)->Visible);
+    }
+}
+
+// Delete with nothing selected, by the key or the object menu's 删除, changes
+// nothing: a saved card stays saved and 新建 asks nothing.
+TEST(EditCommands, DeleteWithNothingSelectedLeavesTheCardSaved)
+{
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Delete key" : "删除 command");
+        EditMouse m;
+        m.box(doc::KindLabel, 600, 600, 900, 300);
+        m.w->card().markSaved();
+        m.click(EmptySpot);
+        ASSERT_FALSE(m.w->editor().edit.SingleSel());
+        ASSERT_TRUE(m.w->card().DocSaved());
+        if (byKey)
+            m.key(Qt::Key_Delete);
+        else
+            m.w->cool_Click(CmdDelete);
+        EXPECT_TRUE(m.w->card().DocSaved());
+        EXPECT_EQ(m.z().size(), 1u);
+        m.w->NewFile->trigger();
+        EXPECT_TRUE(testenv::prompts().asked.empty());
     }
 }
 

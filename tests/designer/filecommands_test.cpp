@@ -678,17 +678,11 @@ TEST(FileCommands, RareCharactersComeBackAsTyped)
     EXPECT_TRUE(testenv::prompts().asked.empty());
 }
 
-// A file that is no card (a picture given the card extension) and a card
-// with a side under 1 mm open at the standard size with the message, as a
-// card with a side of 0 does; a card of 1 mm opens as it is.
-TEST(FileCommands, NoCardOrASideUnderOneMillimetreOpensAtTheStandardSize)
+// A card with a side under 1 mm opens at the standard size with the message,
+// as a card with a side of 0 does; a card of 1 mm opens as it is.
+TEST(FileCommands, ASideUnderOneMillimetreOpensAtTheStandardSize)
 {
     const QString dir = testenv::tempDir();
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    const QString renamed = dir + "/picture.kvx";
-    ASSERT_TRUE(picture.save(renamed, "BMP"));
-
     const QString good = dir + "/good.kvx";
     writeCard(good, QStringLiteral("好"));
     auto sized = [&](const char* name, float width, float height) {
@@ -708,7 +702,6 @@ TEST(FileCommands, NoCardOrASideUnderOneMillimetreOpensAtTheStandardSize)
         float width, height;
         bool told;
     } cases[] = {
-        {renamed, doc::StandardCardWidth, doc::StandardCardHeight, true},
         {sized("narrow.kvx", 20, 3000), doc::StandardCardWidth, 3000, true},
         {sized("low.kvx", 3000, 56), 3000, doc::StandardCardHeight, true},
         {sized("small.kvx", oneMm, oneMm), oneMm, oneMm, false},
@@ -931,6 +924,12 @@ TEST(FileCommands, ARecentFileOfAnotherRunningCopyStaysListed)
         other.sync();
         ASSERT_EQ(other.status(), QSettings::NoError);
     }
+    // This copy's File menu, opened, lists what the other copy stored.
+    w->FileMenu->popup(QPoint(0, 0));
+    EXPECT_EQ(w->mLastFile[0]->text(), "&1 " + g);
+    EXPECT_EQ(w->mLastFile[1]->text(), "&2 " + a);
+    EXPECT_TRUE(w->mLastFile[1]->isVisible());
+    w->FileMenu->hide();
 
     // This copy opens H: it takes the next free slot, G stays.
     testenv::dialogs().files.push_back(h);
@@ -1025,4 +1024,124 @@ TEST(FileCommands, OpenAndSaveWithoutEditsKeepsTheFile)
     EXPECT_EQ(rec.Items[6].FontName, QStringLiteral("宋体"));
     EXPECT_EQ(rec.Items[6].Caption, QStringLiteral(" "));
     EXPECT_EQ(rec.Items[6].BackStyle, 0);
+}
+
+// A file that is no card (a picture given the card extension, a card with
+// something after it, a header with no card record) is refused with the
+// damaged-file message and not opened: the card shown, its name and the
+// recent files stay, so that no Save writes a card over it. Every card file
+// the program or another encoder of the format wrote opens as before.
+TEST(FileCommands, AFileThatIsNoCardIsRefusedAndNeverTakesTheCardsName)
+{
+    const QString dir = testenv::tempDir();
+    const QString good = dir + "/good.kvx";
+    writeCard(good, QStringLiteral("好"));
+    auto picture = [&](const char* name, const char* format) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(QColor(0, 0, 0x28));
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    };
+    auto bytes = [&](const char* name, const QByteArray& b) {
+        const QString path = dir + "/" + name;
+        EXPECT_TRUE(testenv::writeFile(path, b));
+        return path;
+    };
+    const QByteArray card = testenv::readFile(good);
+    const QString refused[] = {
+        picture("bmp.kvx", "BMP"),
+        picture("png.kvx", "PNG"),
+        picture("jpeg.kvx", "JPG"),
+        bytes("zeros.kvx", QByteArray(4096, '\0')),
+        bytes("trailing.kvx", card + QByteArray(16, '\0')),
+        bytes("noitems.kvx", card.left(32) + QByteArray(2, '\0')),
+    };
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(good);
+    w->files().OpenCard();
+    const QString caption = w->windowTitle();
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(path);
+        w->files().OpenCard();
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("打开文件错误 : 文件已损坏")))
+            << testenv::prompts().asked[0].prompt.toStdString();
+        EXPECT_EQ(w->card().CurFileName, good);
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
+        EXPECT_EQ(doc::recentFiles(), QStringList{good});
+    }
+
+    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/tests/document/data/");
+    for (const char* name : {"empty.kvx", "line.kvx", "mixed.kvx"}) {
+        SCOPED_TRACE(name);
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(data + name);
+        w->files().OpenCard();
+        EXPECT_EQ(w->card().CurFileName, data + name);
+        EXPECT_TRUE(testenv::prompts().asked.empty());
+    }
+}
+
+// A card opened and saved elsewhere with Save As is the same file byte for
+// byte, its BMP pictures included, whichever encoder wrote them.
+TEST(FileCommands, OpenAndSaveAsKeepThePicturesBytes)
+{
+    const QString data = QStringLiteral(VELMORA_SOURCE_DIR "/tests/document/data/");
+    const QString dir = testenv::tempDir();
+    auto w = showDesigner();
+    for (const char* name : {"empty.kvx", "line.kvx", "mixed.kvx"}) {
+        SCOPED_TRACE(name);
+        testenv::dialogs().files.push_back(data + name);
+        w->OpenFile->trigger();
+        ASSERT_EQ(w->card().CurFileName, data + name);
+        const QString copy = dir + "/" + name;
+        testenv::dialogs().files.push_back(copy);
+        w->SaveFileAs->trigger();
+        ASSERT_EQ(w->card().CurFileName, copy);
+        EXPECT_EQ(testenv::readFile(copy).toHex(' '), testenv::readFile(data + name).toHex(' '));
+    }
+    // A logo moved keeps its picture's bytes; a background replaced is written anew.
+    w->card().Img.at(1)->Left += 100;
+    w->card().CardPicture = QImage(2, 2, QImage::Format_RGB32);
+    w->card().markChanged();
+    ASSERT_TRUE(w->files().SaveCard(false));
+    doc::CardRec saved, original;
+    QString err;
+    ASSERT_TRUE(doc::ParseCardFile(testenv::readFile(dir + "/mixed.kvx"), &saved, &err)) << err.toStdString();
+    ASSERT_TRUE(doc::ParseCardFile(testenv::readFile(data + "mixed.kvx"), &original, &err)) << err.toStdString();
+    ASSERT_EQ(saved.Items.size(), original.Items.size());
+    EXPECT_EQ(saved.Items[3].PictureBytes, original.Items[3].PictureBytes);
+    EXPECT_NE(saved.Items[3].BackPictureBytes, original.Items[3].BackPictureBytes);
+}
+
+// Line and border widths past what the program draws (1 to 20) open at the
+// object's usual width, and the user is told so once, as for a card side
+// under 1 mm.
+TEST(FileCommands, OpenTellsOnceOfWidthsPastTheProgramsRange)
+{
+    const QString path = testenv::tempDir() + "/wide.kvx";
+    {
+        doc::CardDocument m;
+        doc::CreateLine(m, 0, 100, 900, 1500, 900)->BorderWidth = 8192;
+        doc::CreateShape(m, 0, 1600, 200)->BorderWidth = 21;
+        doc::CreateLine(m, 0, 100, 1200, 1500, 1200)->BorderWidth = 20;
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+    }
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    ASSERT_EQ(w->card().CurFileName, path);
+    EXPECT_EQ(w->card().Lin.at(1)->BorderWidth, w->card().Lin.templ().BorderWidth);
+    EXPECT_EQ(w->card().Shape.at(1)->BorderWidth, w->card().Shape.templ().BorderWidth);
+    EXPECT_EQ(w->card().Lin.at(2)->BorderWidth, 20);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("有 2 个对象的线宽超出本程序的范围（1 至 20），已改用默认线宽。"));
+    EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
+    EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
 }

@@ -292,6 +292,38 @@ TEST(UndoWindow, RedoOfADeletionLeavesNothingSelected)
     }
 }
 
+// With 自动大小 ticked, a text or symbol whose box is larger than its caption
+// is fitted as it is pressed and then dragged: one gesture, one Undo gives
+// back both its place and its size.
+TEST(UndoWindow, DraggingAnAutoSizeTextThatDidNotFitIsOneStep)
+{
+    for (int kind : {doc::KindLabel, doc::KindField}) {
+        SCOPED_TRACE(kind);
+        testenv::reset();
+        UndoMouse m;
+        ASSERT_TRUE(m.w->panels().text->Check2->isChecked());
+        doc::CardObject* o = m.box(kind, 600, 600, 1500, 600); // 40,40 .. 140,80 px
+        o->Caption = QStringLiteral("甲");
+        const doc::ObjRef r = m.ref(o);
+        const size_t before = m.steps();
+
+        m.drag(QPoint(45, 45), QPoint(105, 75)); // 60 x 30 px on
+        o = m.w->card().object(r);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FLOAT_EQ(o->Left, 1500);
+        EXPECT_FLOAT_EQ(o->Top, 1050);
+        EXPECT_LT(o->Width, 1500) << "fitted to its caption";
+        EXPECT_EQ(m.steps(), before + 1);
+
+        m.ctrl(Qt::Key_Z);
+        expectBox(m.w->card().object(r), 600, 600, 1500, 600);
+        m.ctrl(Qt::Key_Y);
+        o = m.w->card().object(r);
+        EXPECT_FLOAT_EQ(o->Left, 1500);
+        EXPECT_LT(o->Width, 1500);
+    }
+}
+
 TEST(UndoWindow, BothSameSizeIsOneStep)
 {
     UndoMouse m;

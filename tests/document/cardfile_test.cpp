@@ -645,16 +645,17 @@ TEST(CardFileReader, BorderWidthsPastTheLinePanelsWidestKeepTheTemplateWidth)
     }
 }
 
-TEST(CardFileReader, AnEmptyItemsArrayIsAnEmptyCard)
+// Every card file holds at least the first, empty element: a file whose
+// element array is missing or empty is no card file.
+TEST(CardFileReader, NoElementsIsNoCardFile)
 {
-    QByteArray b = header(0, 1).left(32) + hex("00 00");
-    CardRec rec;
-    QString err;
-    ASSERT_TRUE(ParseCardFile(b, &rec, &err)) << err.toStdString();
-    CardDocument m;
-    RebuildCard(rec, m);
-    EXPECT_EQ(m.ZCount(), 0);
-    EXPECT_TRUE(m.CardPicture.isNull());
+    for (const QByteArray& items : {hex("00 00"), hex("01 00 00 00 00 00 00 00 00 00")}) {
+        const QByteArray b = header(0, 1).left(32) + items;
+        CardRec rec;
+        QString err;
+        EXPECT_FALSE(ParseCardFile(b, &rec, &err));
+        EXPECT_TRUE(err.startsWith(QStringLiteral("文件已损坏"))) << err.toStdString();
+    }
 }
 
 TEST(CardFileReader, MostObjectsAFileMayHold)
@@ -719,6 +720,8 @@ TEST(CardFileReader, FilesFromAnotherEncoderReadAsWritten)
         EXPECT_EQ(logo.pixel(1, 1), qRgb(0, 0, 255));
         ASSERT_EQ(m.CardPicture.size(), QSize(1, 1));
         EXPECT_EQ(m.CardPicture.image().pixel(0, 0), qRgb(240, 220, 200));
+        // The pictures go back with the bytes they came with.
+        EXPECT_EQ(cardBytes(m).toHex(' '), testenv::readFile(data + "mixed.kvx").toHex(' '));
     }
 }
 
@@ -807,9 +810,11 @@ TEST(CardFileHostile, EveryTruncationIsAnErrorAndLeavesTheCardAlone)
         EXPECT_EQ(m.Shape.at(1)->Left, 1234.0f);
         EXPECT_EQ(m.ZCount(), 1);
     }
-    // Bytes after the record are ignored.
+    // Nothing may follow the record: such a file is no card file.
     CardRec rec;
-    EXPECT_TRUE(ParseCardFile(whole + "trailing", &rec, nullptr));
+    QString err;
+    EXPECT_FALSE(ParseCardFile(whole + "trailing", &rec, &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("文件已损坏"))) << err.toStdString();
 }
 
 TEST(CardFileHostile, DamagedDescriptorsLengthsAndValuesAreErrors)

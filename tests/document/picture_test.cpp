@@ -128,11 +128,12 @@ TEST(CardPictures, WhatDoesNotDecodeShowsThePlaceholderAndIsWrittenBackUnchanged
         } else {
             ++undecoded;
             EXPECT_TRUE(samePixels(o->Picture, m.Img.templ().Picture));
-            EXPECT_EQ(o->Picture.undecodedBytes(), rows[i].bytes);
         }
+        // Decoded or not, the picture keeps the bytes it came with.
+        EXPECT_EQ(o->Picture.fileBytes(), rows[i].bytes);
     }
     EXPECT_TRUE(m.CardPicture.isNull());
-    EXPECT_EQ(m.CardPicture.undecodedBytes(), back);
+    EXPECT_EQ(m.CardPicture.fileBytes(), back);
     EXPECT_EQ(m.undecodedPictures(), undecoded);
     // The run-length picture's pixels that no run wrote are colour 0, whatever the memory held.
     const QImage& runs = m.Img.at(4)->Picture.image();
@@ -194,8 +195,8 @@ TEST(CardPictures, TheCardsPixelBudgetEndsDecodingInFileOrder)
         EXPECT_FALSE(m.Img.at(i)->Picture.isUndecoded());
         EXPECT_EQ(m.Img.at(i)->Picture.size(), QSize(4096, 4096));
     }
-    EXPECT_EQ(m.Img.at(5)->Picture.undecodedBytes(), big);
-    EXPECT_EQ(m.CardPicture.undecodedBytes(), dot);
+    EXPECT_EQ(m.Img.at(5)->Picture.fileBytes(), big);
+    EXPECT_EQ(m.CardPicture.fileBytes(), dot);
     EXPECT_EQ(m.undecodedPictures(), 2);
 
     // The same background on a card of its own decodes.

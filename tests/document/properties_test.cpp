@@ -34,7 +34,9 @@ bool same(const QImage& a, const QImage& b)
 }
 bool same(const Picture& a, const Picture& b)
 {
-    return same(a.image(), b.image()) && a.undecodedBytes() == b.undecodedBytes();
+    // The same picture: what it shows, and the bytes of one that shows a stand-in.
+    return same(a.image(), b.image()) && a.isUndecoded() == b.isUndecoded() &&
+           (!a.isUndecoded() || a.fileBytes() == b.fileBytes());
 }
 template <typename T> bool same(const T& a, const T& b) { return a == b; }
 

@@ -89,6 +89,20 @@ TEST_F(CalibrationWindowTest, CentredOnTheScreenAndEnterConfirms)
         EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("上边界校准值输入不正确,请检查后重新输入."));
     });
     EXPECT_EQ(session.CalibLeft, 30.0f);
+
+    // Full-width digits, as a Chinese input method gives them, are digits.
+    calibrate(*w, [](frmAbout2& v) {
+        for (QLineEdit* box : {v.Text1[0], v.Text1[1]}) {
+            box->setFocus();
+            box->clear();
+            testenv::typeAsInputMethod(box, QStringLiteral("１２５"));
+            EXPECT_EQ(box->text(), QStringLiteral("125"));
+        }
+        QTest::keyClick(v.Text1[1], Qt::Key_Return);
+        EXPECT_EQ(v.result(), QDialog::Accepted);
+    });
+    EXPECT_EQ(session.CalibLeft, 25.0f);
+    EXPECT_EQ(session.CalibTop, 25.0f);
 }
 
 } // namespace

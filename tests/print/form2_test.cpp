@@ -13,6 +13,7 @@
 #include "ui/coolbutton.h"
 #include "ui/picbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -352,6 +353,23 @@ TEST_F(PrintWindowTest, KeysPrintOnlyFromTheCopiesBoxAndAltP)
     EXPECT_TRUE(w->cool[Form2::PrintButton]->isDown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->cool[Form2::PrintButton]->isDown(); }, 60000));
     EXPECT_EQ(printed.size(), 2u);
+}
+
+// Full-width digits, as a Chinese input method gives them, are digits in
+// the gap and copies boxes.
+TEST_F(PrintWindowTest, FullWidthDigitsAreTakenAsDigits)
+{
+    auto w = open();
+    w->show();
+    QApplication::processEvents();
+    for (QLineEdit* box : {w->Text1[2], w->Text1[3], w->Text2}) {
+        box->setFocus();
+        box->clear();
+        testenv::typeAsInputMethod(box, QStringLiteral("１２"));
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(session.layout.GapX, 12);
+    EXPECT_EQ(session.layout.GapY, 12);
 }
 
 TEST_F(PrintWindowTest, NoCardFitsNoSlotAndPrintingRefused)
