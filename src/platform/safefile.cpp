@@ -280,6 +280,14 @@ bool isWritableTarget(const QString& path, QString* what)
     return false;
 }
 
+bool removeRegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return isWritableTarget(path, nullptr) && QFile::remove(path);
+}
+
 bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 newSize, const ContentWriter& write,
                              QString* error)
 {

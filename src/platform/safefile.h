@@ -37,6 +37,11 @@ using ContentWriter = std::function<bool(QIODevice& out, QString* why)>;
 // ("这不是一个普通文件（是管道）"), for the caller to add what it refused.
 bool isWritableTarget(const QString& path, QString* what);
 
+// Removes the file `path` when, by the rule of isWritableTarget, it is a
+// regular file; anything else there (a pipe, a device, a folder) stays.
+// True when nothing is left at `path`.
+bool removeRegularFile(const QString& path);
+
 // For a folder that takes no new file while the file `path` in it may be
 // written (the user's own file in a folder of someone else's): the file is
 // written in place by `write`, after a copy of the old one has been put
