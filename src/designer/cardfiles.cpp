@@ -124,16 +124,24 @@ bool CardFiles::OfferKeptCopies(const QString& original)
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves()) {
         if (!wanted.isEmpty() && kept.original != wanted)
             continue;
-        platform::forgetKeptCopy(kept);
+        const QString whatNo = kept.declined > 0
+            ? QStringLiteral("这是第二次询问：选择“否”将删除这个备份。")
+            : QStringLiteral("选择“否”，备份仍会保留，下次启动或打开这个文件时再询问一次。");
         const int a = MsgBox(
             QStringLiteral("上次保存名片文件“%1”时程序意外中断（%2），这个文件可能已不完整。\n"
-                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%1”。\n"
-                           "（无论是否打开，备份都会留在原处。）")
+                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%1”，"
+                           "保存后备份随即删除。\n（%4）")
                 .arg(QDir::toNativeSeparators(kept.original),
                      QLocale(QLocale::Chinese, QLocale::China).toString(kept.taken, QStringLiteral("yyyy-MM-dd HH:mm")),
-                     QDir::toNativeSeparators(kept.copy)),
+                     QDir::toNativeSeparators(kept.copy), whatNo),
             platform::vbYesNo | platform::vbQuestion, QStringLiteral("恢复名片"), owner_);
-        if (a != platform::vbYes || !readCardInto(kept.copy))
+        // A question dismissed (Escape, the close box) answers nothing: asked again next time.
+        if (a == platform::vbNo)
+            platform::keptCopyDeclined(kept);
+        if (a != platform::vbYes)
+            continue;
+        platform::keptCopyOpened(kept);
+        if (!readCardInto(kept.copy))
             continue;
         card_.CurFileName = kept.original;
         // The card's saved-state listener shows the name and the commands' states.
@@ -215,6 +223,9 @@ bool CardFiles::SaveCard(bool saveAs)
                QStringLiteral("Velmora"), owner_);
         return false;
     }
+    // A copy left by an earlier save of this file that was cut short, once
+    // answered, is no longer needed.
+    platform::dropAnsweredCopies(name);
     card_.CurFileName = name;
     host_.UpdateCaption();
     card_.markSaved();

@@ -48,10 +48,11 @@ public:
     // The copies that saves cut short (the program was killed, the power
     // failed) left of the files they were writing, offered one by one: on
     // Yes the copy opens as an unsaved card named after its file, so that
-    // Save puts it back. Each is offered once and stays in its folder.
-    // `original` limits the offer to the copies of that file. The card shown
-    // may be replaced (its save question is the caller's). True when a copy
-    // was opened.
+    // Save puts it back (and the copy then goes). A copy declined is offered
+    // again, at the next start or opening of its file; declined a second
+    // time, it goes. `original` limits the offer to the copies of that file.
+    // The card shown may be replaced (its save question is the caller's).
+    // True when a copy was opened.
     bool OfferKeptCopies(const QString& original = QString());
     // Save (saveAs False) does nothing while the card is saved; a card
     // without a file name, and Save As, ask for one. False when the card was

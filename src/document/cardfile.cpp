@@ -482,7 +482,7 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
         const bool refused = err == EACCES || err == EPERM;
         if (refused && target.isFile())
             return platform::writeInPlaceKeepingCopy(
-                path, folder.filePath(),
+                path, folder.filePath(), w.size(),
                 [&w](QIODevice& out, QString* why) {
                     const bool written = w.writeTo(out);
                     *why = w.error();

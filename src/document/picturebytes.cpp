@@ -40,20 +40,15 @@ struct Bounds {
 
 QImage decode(const QByteArray& bytes, const Bounds& bounds)
 {
-    const BmpLayout bmp = bmpLayout(bytes);
-    if (bmp.verdict != BmpLayout::NotBmp && bmp.width > 0 &&
-        !bounds.sidesFit(QSize(int(std::min<qint64>(bmp.width, INT_MAX)), int(std::min<qint64>(bmp.height, INT_MAX)))))
-        return {};
-    if (bmp.verdict == BmpLayout::Refused)
-        return {};
-    // bmpLayout() has refused a side past the largest already.
-    if (bmp.verdict != BmpLayout::NotBmp && !fits(bmp.width * bmp.height, bounds.pixelsLeft))
-        return {};
-    // The size of what will be decoded, an icon file's picture included.
+    // The size of what will be decoded, from the headers alone: a BMP's, a
+    // GIF's screen, an icon file's picture.
     const QSize announced = platform::decodedPictureSize(bytes);
     if (announced.isValid() &&
         (!bounds.sidesFit(announced) || !platform::sidesWithinLimit(announced) ||
          !fits(qint64(announced.width()) * announced.height(), bounds.pixelsLeft)))
+        return {};
+    const BmpLayout bmp = bmpLayout(bytes);
+    if (bmp.verdict == BmpLayout::Refused)
         return {};
 
     QByteArray shared = bytes; // shares the data: QBuffer wants a QByteArray it may point to
@@ -61,8 +56,6 @@ QImage decode(const QByteArray& bytes, const Bounds& bounds)
     buf.open(QIODevice::ReadOnly);
     QImageReader r(&buf);
     r.setAutoDetectImageFormat(true);
-    // One picture's own limits, whatever the card's budget leaves.
-    r.setAllocationLimit(platform::PictureAllocationLimitMiB);
 
     QImage img;
     if (bmp.verdict == BmpLayout::RunLength) {
@@ -78,10 +71,10 @@ QImage decode(const QByteArray& bytes, const Bounds& bounds)
         g_preparedRunLengthPixels += bmp.width * bmp.height;
         img.fill(0);
         const uchar* zeroed = img.constBits();
-        if (!r.read(&img) || img.constBits() != zeroed)
+        if (!platform::readPicture(r, &img) || img.constBits() != zeroed)
             return {};
-    } else {
-        img = r.read();
+    } else if (!platform::readPicture(r, &img)) {
+        return {};
     }
     if (img.isNull() || !bounds.sidesFit(img.size()))
         return {};

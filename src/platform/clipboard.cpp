@@ -36,26 +36,24 @@ QImage withinLimits(const QImage& picture, QSize* refusedSize)
 
 QImage decodeClipboardPicture(QByteArray bytes, QSize* refusedSize)
 {
-    // A BMP whose pixel data is shorter than its headers promise is no
-    // picture, as in a file: Qt's reader would show the missing pixels black.
-    if (const BmpLayout bmp = bmpLayout(bytes); bmp.verdict == BmpLayout::Refused) {
-        const QSize size(int(std::min<qint64>(bmp.width, INT_MAX)), int(std::min<qint64>(bmp.height, INT_MAX)));
-        if (bmp.width > 0 && !sizeWithinLimits(size) && refusedSize)
-            *refusedSize = size;
-        return {};
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(PictureAllocationLimitMiB);
-    // The picture an icon file holds may be larger than its directory says.
+    // What the reader would allocate, from the headers alone: a BMP's
+    // (run-length ones included), a GIF's screen, an icon file's picture.
     const QSize announced = decodedPictureSize(bytes);
     if (announced.isValid() && !sizeWithinLimits(announced)) {
         if (refusedSize)
             *refusedSize = announced;
         return {};
     }
-    return withinLimits(reader.read(), refusedSize);
+    // A BMP whose pixel data is shorter than its headers promise is no
+    // picture, as in a file: Qt's reader would show the missing pixels black.
+    if (bmpLayout(bytes).verdict == BmpLayout::Refused)
+        return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage picture;
+    readPicture(reader, &picture);
+    return withinLimits(picture, refusedSize);
 }
 
 namespace {

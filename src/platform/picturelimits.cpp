@@ -12,23 +12,76 @@ namespace platform {
 
 namespace {
 
-// The picture an icon or cursor file holds first, by its own header: a PNG's
-// or a BMP's (whose height counts the mask's rows too). Invalid when the file
-// is too short for it.
+bool isGif(const QByteArray& bytes) { return bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"); }
+
+// The picture a GIF reader allocates for the whole animation: the logical
+// screen, whatever the frames say; a side the screen leaves at 0 is the
+// first frame's extent on that side. Invalid when the headers end first.
+QSize gifScreenSize(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qint64 size = bytes.size();
+    constexpr qint64 Screen = 13; // signature, logical screen descriptor
+    if (size < Screen)
+        return {};
+    const int width = qFromLittleEndian<quint16>(p + 6), height = qFromLittleEndian<quint16>(p + 8);
+    if (width > 0 && height > 0)
+        return {width, height};
+    // The first frame's descriptor, past the global colour table and any
+    // extensions (a label and data sub-blocks, each led by its length).
+    qint64 at = Screen + ((p[10] & 0x80) ? 3 * (qint64(2) << (p[10] & 7)) : 0);
+    while (at < size) {
+        if (p[at] == ',') {
+            if (at + 9 > size)
+                return {};
+            const int left = qFromLittleEndian<quint16>(p + at + 1), top = qFromLittleEndian<quint16>(p + at + 3);
+            const int frameWidth = qFromLittleEndian<quint16>(p + at + 5);
+            const int frameHeight = qFromLittleEndian<quint16>(p + at + 7);
+            return {width > 0 ? width : left + frameWidth, height > 0 ? height : top + frameHeight};
+        }
+        if (p[at] != '!')
+            return {};
+        at += 2;
+        while (at < size && p[at] != 0)
+            at += p[at] + 1;
+        ++at;
+    }
+    return {};
+}
+
+// An icon (type 1) or cursor (type 2) file: a reserved 0, the type and at
+// least one picture in the directory.
+bool isIconFile(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    return bytes.size() >= 6 && qFromLittleEndian<quint16>(p) == 0 &&
+           (qFromLittleEndian<quint16>(p + 2) == 1 || qFromLittleEndian<quint16>(p + 2) == 2) &&
+           qFromLittleEndian<quint16>(p + 4) > 0;
+}
+
+// The picture an icon or cursor file holds first, the one the reader takes:
+// a PNG's by its own header (of any size, whatever the directory says); a
+// BMP's by the directory (0 standing for 256) or its header (whose height
+// counts the mask's rows too), whichever is larger on each side. Invalid
+// when the file is too short for it.
 QSize firstIconSize(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const qint64 size = bytes.size();
     constexpr qint64 Directory = 6, Entry = 16;
-    if (size < Directory + Entry || qFromLittleEndian<quint16>(p + 4) == 0)
+    if (size < Directory + Entry)
         return {};
+    const QSize listed(p[Directory] ? p[Directory] : 256, p[Directory + 1] ? p[Directory + 1] : 256);
     const qint64 at = qFromLittleEndian<quint32>(p + Directory + 12);
     static const uchar png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (at + 24 <= size && std::equal(png, png + 8, p + at))
         return {int(std::min<quint32>(qFromBigEndian<quint32>(p + at + 16), INT_MAX)),
                 int(std::min<quint32>(qFromBigEndian<quint32>(p + at + 20), INT_MAX))};
-    if (at + 12 <= size)
-        return {qFromLittleEndian<qint32>(p + at + 4), std::abs(qFromLittleEndian<qint32>(p + at + 8) / 2)};
+    if (at + 12 <= size) {
+        const auto side = [](qint32 v) { return int(std::min<qint64>(std::abs(qint64(v)), INT_MAX)); };
+        return listed.expandedTo(QSize(side(qFromLittleEndian<qint32>(p + at + 4)),
+                                       side(qFromLittleEndian<qint32>(p + at + 8)) / 2));
+    }
     return {};
 }
 
@@ -107,19 +160,34 @@ BmpLayout bmpLayout(const QByteArray& b)
 
 QSize decodedPictureSize(const QByteArray& bytes)
 {
+    // Qt's GIF reader answers the first frame's size but allocates the
+    // logical screen; its icon reader answers the directory's size but
+    // decodes a PNG of any size; its BMP reader answers nothing for some
+    // headers it decodes. Those three are read here.
+    if (const BmpLayout bmp = bmpLayout(bytes); bmp.verdict != BmpLayout::NotBmp)
+        return bmp.width > 0 ? QSize(int(std::min<qint64>(bmp.width, INT_MAX)), int(std::min<qint64>(bmp.height, INT_MAX)))
+                             : QSize();
+    if (isGif(bytes))
+        return gifScreenSize(bytes);
+    if (isIconFile(bytes))
+        return firstIconSize(bytes);
     QByteArray shared = bytes; // shares the data: QBuffer wants a QByteArray it may point to
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize header = reader.size();
-    const QByteArray format = reader.format();
-    if (format == "ico" || format == "cur") {
-        const QSize first = firstIconSize(bytes);
-        // The larger of the two, side by side: whichever the reader trusts, the check holds.
-        if (first.isValid())
-            return header.isValid() ? header.expandedTo(first) : first;
-    }
-    return header;
+    return QImageReader(&buffer).size();
 }
+
+namespace {
+qint64 g_picturesDecoded = 0;
+} // namespace
+
+bool readPicture(QImageReader& reader, QImage* into)
+{
+    ++g_picturesDecoded;
+    reader.setAllocationLimit(PictureAllocationLimitMiB);
+    return reader.read(into);
+}
+
+qint64 picturesDecoded() { return g_picturesDecoded; }
 
 } // namespace platform

@@ -2,8 +2,11 @@
 // How large a picture that comes from outside (a card file's pictures,
 // another program's picture on the clipboard) may be before it is decoded.
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
+
+class QImageReader;
 
 namespace platform {
 
@@ -47,11 +50,22 @@ struct BmpLayout {
 // the missing pixels), and a side past MaxPictureSide too.
 BmpLayout bmpLayout(const QByteArray& bytes);
 
-// The size of the picture a reader decodes from the file image `bytes`, from
-// the headers alone: the header's own for most formats; for an icon or cursor
-// file, that of the picture in it the reader takes (the first), whose own
-// header decides and may say far more than the file's directory (a PNG of
-// any size). Invalid when the headers say none.
+// The size of the picture a reader allocates to decode the file image
+// `bytes`, from the headers alone, before anything is decoded: the header's
+// own for most formats; for a GIF, its logical screen (a 1 x 1 frame on a
+// 65535 x 1000 screen is decoded into the whole screen); for an icon or
+// cursor file, that of the picture in it the reader takes (the first), whose
+// own header decides and may say far more than the file's directory (a PNG
+// of any size). Invalid when the headers say none.
 QSize decodedPictureSize(const QByteArray& bytes);
+
+// Decodes the picture `reader` reads into `*into` (a picture given there of
+// the size and format the reader makes is decoded in place), under the
+// reader's allocation limit. The one place a picture from outside is decoded:
+// the size checks come before it.
+bool readPicture(QImageReader& reader, QImage* into);
+// The decodes readPicture has started, over the program's life: what a test
+// counts to know that a picture was refused before anything was decoded.
+qint64 picturesDecoded();
 
 } // namespace platform

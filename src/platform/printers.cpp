@@ -1,6 +1,7 @@
 #include "platform/printers.h"
 
 #include "platform/modules.h"
+#include "platform/safefile.h"
 #include "platform/shell.h"
 #include "platform/units.h"
 
@@ -251,6 +252,9 @@ public:
         if (!file.open())
             return page;
         file.close();
+        // The writer opens the file again by its name: the regular file made here only.
+        if (!isWritableTarget(file.fileName(), nullptr))
+            return page;
         QPrinter& pdf = pdfWriter();
         pdf.setOutputFileName(file.fileName());
         pdf.setDocName(job.title);

@@ -10,7 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,18 +44,20 @@ bool fileIsReadOnly(const QString& path)
     return ::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EACCES;
 }
 
-bool copyFile(QFile& from, QFileDevice& to)
+bool copyFile(QFile& from, QFileDevice& to, qint64 limit)
 {
     char buf[64 * 1024];
-    for (;;) {
-        const qint64 n = from.read(buf, sizeof buf);
+    for (qint64 left = limit < 0 ? std::numeric_limits<qint64>::max() : limit; left > 0;) {
+        const qint64 n = from.read(buf, std::min<qint64>(qint64(sizeof buf), left));
         if (n < 0)
             return false;
         if (n == 0)
-            return to.flush();
+            break;
         if (to.write(buf, n) != n)
             return false;
+        left -= n;
     }
+    return to.flush();
 }
 
 namespace {
@@ -61,25 +67,188 @@ QString& keptCopiesOverride()
     return f;
 }
 
-// Beside each copy, a small file naming the file it was taken from: a copy
-// with one is a copy that a save still needs.
+InPlaceStepHook g_stepHook = nullptr;
+
+void reached(InPlaceStep step)
+{
+    if (g_stepHook)
+        g_stepHook(step);
+}
+
+// Each save in place has a note in the folder of copies: "<copy>.origin".
+// The copy is made as "<copy>.part" and takes its own name once it is whole.
 const QString OriginSuffix = QStringLiteral(".origin");
+const QString PartSuffix = QStringLiteral(".part");
+
+// What a note says: the file's path on its first line, then what is known
+// of the save and of the user's answers, a "key=value" a line.
+struct Note {
+    QString original;
+    qint64 newSize = -1; // the size of the new content, once the copy is whole
+    int declined = 0;
+    bool opened = false;
+
+    bool answered() const { return declined > 0 || opened; }
+
+    QByteArray text() const
+    {
+        QByteArray t = original.toUtf8() + '\n';
+        if (newSize >= 0)
+            t += "size=" + QByteArray::number(newSize) + '\n';
+        if (declined > 0)
+            t += "declined=" + QByteArray::number(declined) + '\n';
+        if (opened)
+            t += "opened=1\n";
+        return t;
+    }
+
+    static Note parse(const QByteArray& text)
+    {
+        Note n;
+        const QList<QByteArray> lines = text.split('\n');
+        n.original = QString::fromUtf8(lines.value(0)).trimmed();
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
+            bool ok = false;
+            const qint64 v = value.toLongLong(&ok);
+            if (!ok)
+                continue;
+            if (lines[i].startsWith("size="))
+                n.newSize = v;
+            else if (lines[i].startsWith("declined="))
+                n.declined = int(std::clamp<qint64>(v, 0, 100));
+            else if (lines[i].startsWith("opened="))
+                n.opened = v != 0;
+        }
+        return n;
+    }
+};
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes)
 {
+    if (!isWritableTarget(path, nullptr))
+        return false;
     QSaveFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
-// The copy's own name: the original's name and a unique part, so that the
-// user knows it in the folder.
-QString copyPattern(const QString& original)
+// The note's own name: the original's name and a unique part, so that the
+// user knows the copy in the folder.
+QString notePattern(const QString& original)
 {
     const QFileInfo info(original);
     QString name = info.completeBaseName().left(100) + QStringLiteral("-XXXXXX");
     if (!info.suffix().isEmpty())
         name += QLatin1Char('.') + info.suffix().left(20);
-    return QDir(keptCopiesFolder()).filePath(name);
+    return QDir(keptCopiesFolder()).filePath(name + OriginSuffix);
+}
+
+// Whether `path` still names the open file `f`: a look for leftovers may
+// have removed it between its making and its locking.
+bool stillNamed(QFile& f)
+{
+    struct stat st {};
+    return ::fstat(f.handle(), &st) == 0 && st.st_nlink > 0;
+}
+
+// Adds `line` to the open note, on the disk once this returns.
+bool addToNote(QFile& note, const QByteArray& line)
+{
+    return note.write(line) == line.size() && note.flush() && ::fdatasync(note.handle()) == 0;
+}
+
+// A new note for a save of `original`, locked, its first line on the disk.
+bool makeNote(QTemporaryFile& note, const QString& original)
+{
+    note.setFileTemplate(notePattern(original));
+    note.setAutoRemove(false);
+    // Where the system makes files without a name, the note gets its name
+    // once it is locked and holds its line (asking for the name gives it
+    // one). Elsewhere a look for leftovers may take a note made a moment ago
+    // for one: the save then stops.
+    return note.open() && ::flock(note.handle(), LOCK_EX) == 0 && addToNote(note, Note{original}.text()) &&
+           !note.fileName().isEmpty() && stillNamed(note);
+}
+
+// Puts a whole copy of the file `path` at `copy`, made as "<copy>.part" and
+// named `copy` once it is on the disk.
+bool makeCopy(const QString& path, const QString& copy)
+{
+    QFile old(path);
+    QFile part(copy + PartSuffix);
+    if (!old.open(QIODevice::ReadOnly) || !part.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !copyFile(old, part, old.size() / 2))
+        return false;
+    reached(InPlaceStep::CopyHalfMade);
+    if (!copyFile(old, part) || ::fdatasync(part.handle()) != 0)
+        return false;
+    part.close();
+    return QFile::rename(part.fileName(), copy);
+}
+
+// Whether the files `a` and `b` hold the same bytes.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    char ba[64 * 1024], bb[sizeof ba];
+    for (;;) {
+        const qint64 n = fa.read(ba, sizeof ba);
+        if (n < 0 || fb.read(bb, n) != n)
+            return false;
+        if (n == 0)
+            return true;
+        if (std::memcmp(ba, bb, size_t(n)) != 0)
+            return false;
+    }
+}
+
+// Whether the file a note names is whole although its save did not end: it
+// holds the new content the save announced (all of it was written, as
+// only its last byte makes it that long), or the copy's bytes (the save
+// never touched it, or put it back).
+bool fileIsWhole(const Note& note, const QString& copy)
+{
+    const QFileInfo file(note.original);
+    if (!file.isFile())
+        return false;
+    if (note.newSize >= 0 && file.size() == note.newSize)
+        return true;
+    return sameBytes(note.original, copy);
+}
+
+void removeCopyAndNote(const QString& copy)
+{
+    QFile::remove(copy);
+    QFile::remove(copy + PartSuffix);
+    QFile::remove(copy + OriginSuffix);
+}
+
+// Every note in the folder of copies whose save is not running, oldest
+// first: `visit` gets its copy's path and what it says, the note locked.
+void forEachIdleNote(const std::function<void(const QString& copy, const Note& note)>& visit)
+{
+    const QDir dir(keptCopiesFolder());
+    const QFileInfoList notes =
+        dir.entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& n : notes) {
+        QFile note(n.filePath());
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        if (::flock(note.handle(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(note))
+            continue; // its save is still running, or another look has just removed it
+        visit(n.filePath().chopped(OriginSuffix.size()), Note::parse(note.read(64 * 1024)));
+    }
+}
+
+// What the note of `kept` says, if it is still there.
+std::optional<Note> noteOf(const KeptCopy& kept)
+{
+    QFile note(kept.copy + OriginSuffix);
+    if (!note.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return Note::parse(note.read(64 * 1024));
 }
 } // namespace
 
@@ -92,6 +261,8 @@ QString keptCopiesFolder()
 }
 
 void setKeptCopiesFolder(const QString& folder) { keptCopiesOverride() = folder; }
+
+void setInPlaceStepHook(InPlaceStepHook hook) { g_stepHook = hook; }
 
 bool isWritableTarget(const QString& path, QString* what)
 {
@@ -109,7 +280,15 @@ bool isWritableTarget(const QString& path, QString* what)
     return false;
 }
 
-bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, const ContentWriter& write,
+bool removeRegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return isWritableTarget(path, nullptr) && QFile::remove(path);
+}
+
+bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 newSize, const ContentWriter& write,
                              QString* error)
 {
     auto fail = [&](const QString& what) {
@@ -119,29 +298,41 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, const C
     };
     const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
     const QString keptFolder = keptCopiesFolder();
+    const QString original = QFileInfo(path).absoluteFilePath();
     QDir().mkpath(keptFolder);
-    QTemporaryFile aside(copyPattern(path));
-    QFile old(path);
-    // The lock, held until the copy is closed, tells a later look for copies
-    // that this save is still running; the kernel drops it with the process.
-    if (!aside.open() || ::flock(aside.handle(), LOCK_EX) != 0 || !old.open(QIODevice::ReadOnly)
-        || !copyFile(old, aside) || ::fdatasync(aside.handle()) != 0
-        || !writeWholeFile(aside.fileName() + OriginSuffix, QFileInfo(path).absoluteFilePath().toUtf8()))
+
+    // The note first: no copy is ever without one. Its lock, held until it
+    // is closed, tells a look for leftovers that this save is running; the
+    // kernel drops it with the process.
+    QTemporaryFile note;
+    const bool noted = makeNote(note, original);
+    const QString copy = note.fileName().chopped(OriginSuffix.size());
+    bool aside = noted;
+    if (aside) {
+        syncFolder(keptFolder);
+        reached(InPlaceStep::NoteMade);
+        aside = makeCopy(path, copy);
+    }
+    // The size the file will have once the new content is whole, noted
+    // before the file is touched.
+    const qint64 firstLine = note.size();
+    if (aside) {
+        syncFolder(keptFolder);
+        aside = addToNote(note, "size=" + QByteArray::number(newSize) + '\n');
+    }
+    if (!aside) {
+        if (note.isOpen())
+            removeCopyAndNote(copy);
         return fail(folderText + QStringLiteral("，原文件也无法先备份，没有保存"));
-    old.close();
-    syncFolder(keptFolder);
-    const QString marker = aside.fileName() + OriginSuffix;
-    auto removeCopy = [&] {
-        QFile::remove(marker);
-        aside.remove();
-    };
+    }
+    reached(InPlaceStep::CopyMade);
 
     QSaveFile f(path);
     f.setDirectWriteFallback(true);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly)) {
         const int err = errno;
-        removeCopy();
+        removeCopyAndNote(copy);
         return fail(folderText + QStringLiteral("，") + writeFailureText(QStringLiteral("文件也无法写入"), f, err));
     }
     QString why;
@@ -156,50 +347,76 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, const C
     if (!written)
         f.cancelWriting();
     if (written) {
-        removeCopy();
+        reached(InPlaceStep::FileWritten);
+        QFile::remove(copy);
+        reached(InPlaceStep::CopyRemoved);
+        QFile::remove(note.fileName());
         return true;
     }
 
-    // The old file back from its copy.
+    // The old file back from its copy. Put back part way it may be as long
+    // as the new content: the note says that size no longer.
+    QFile from(copy);
     QFile back(path);
-    if (aside.seek(0) && back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyFile(aside, back)
-        && ::fdatasync(back.handle()) == 0) {
-        removeCopy();
+    if (note.resize(firstLine) && ::fdatasync(note.handle()) == 0 && from.open(QIODevice::ReadOnly) &&
+        back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyFile(from, back) &&
+        ::fdatasync(back.handle()) == 0) {
+        removeCopyAndNote(copy);
         return fail(why + QStringLiteral("，原文件已恢复"));
     }
-    aside.setAutoRemove(false);
-    return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(aside.fileName())));
+    return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(copy)));
 }
 
 std::vector<KeptCopy> copiesLeftByInterruptedSaves()
 {
     std::vector<KeptCopy> found;
-    const QDir dir(keptCopiesFolder());
-    const QFileInfoList markers =
-        dir.entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& m : markers) {
-        KeptCopy kept;
-        kept.copy = m.filePath().chopped(OriginSuffix.size());
-        const QFileInfo copyInfo(kept.copy);
-        if (!copyInfo.isFile())
-            continue;
-        QFile copy(kept.copy);
-        if (!copy.open(QIODevice::ReadOnly))
-            continue;
-        if (::flock(copy.handle(), LOCK_EX | LOCK_NB) != 0)
-            continue; // its save is still running
-        QFile origin(m.filePath());
-        if (!origin.open(QIODevice::ReadOnly))
-            continue;
-        kept.original = QString::fromUtf8(origin.read(64 * 1024)).trimmed();
-        kept.taken = copyInfo.lastModified();
-        if (!kept.original.isEmpty())
-            found.push_back(std::move(kept));
-    }
+    forEachIdleNote([&](const QString& copy, const Note& note) {
+        const QFileInfo copyInfo(copy);
+        if (!copyInfo.isFile()) {
+            // The copy was never finished, or its save had ended.
+            removeCopyAndNote(copy);
+            return;
+        }
+        if (note.original.isEmpty())
+            return;
+        if (fileIsWhole(note, copy)) {
+            removeCopyAndNote(copy);
+            return;
+        }
+        found.push_back({copy, note.original, copyInfo.lastModified(), note.declined});
+    });
     return found;
 }
 
-void forgetKeptCopy(const KeptCopy& kept) { QFile::remove(kept.copy + OriginSuffix); }
+void keptCopyOpened(const KeptCopy& kept)
+{
+    if (std::optional<Note> note = noteOf(kept)) {
+        note->opened = true;
+        writeWholeFile(kept.copy + OriginSuffix, note->text());
+    }
+}
+
+bool keptCopyDeclined(const KeptCopy& kept)
+{
+    std::optional<Note> note = noteOf(kept);
+    if (!note)
+        return false;
+    if (++note->declined >= 2) {
+        removeCopyAndNote(kept.copy);
+        return true;
+    }
+    writeWholeFile(kept.copy + OriginSuffix, note->text());
+    return false;
+}
+
+void dropAnsweredCopies(const QString& path)
+{
+    const QString original = QFileInfo(path).absoluteFilePath();
+    forEachIdleNote([&](const QString& copy, const Note& note) {
+        if (note.original == original && note.answered())
+            removeCopyAndNote(copy);
+    });
+}
 
 namespace {
 class FileReads : public FileReadService {

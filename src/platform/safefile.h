@@ -23,8 +23,9 @@ void syncFolder(const QString& folder);
 // does not exist is not: a save makes it.
 bool fileIsReadOnly(const QString& path);
 
-// Copies the whole of `from` into `to`, both open; false on a short read or write.
-bool copyFile(QFile& from, QFileDevice& to);
+// Copies `from` into `to`, both open, from their positions: the rest of
+// `from`, or its next `limit` bytes; false on a short read or write.
+bool copyFile(QFile& from, QFileDevice& to, qint64 limit = -1);
 
 // Writes new content: false with the reason in `*why` when it fails.
 using ContentWriter = std::function<bool(QIODevice& out, QString* why)>;
@@ -36,18 +37,40 @@ using ContentWriter = std::function<bool(QIODevice& out, QString* why)>;
 // ("这不是一个普通文件（是管道）"), for the caller to add what it refused.
 bool isWritableTarget(const QString& path, QString* what);
 
+// Removes the file `path` when, by the rule of isWritableTarget, it is a
+// regular file; anything else there (a pipe, a device, a folder) stays.
+// True when nothing is left at `path`.
+bool removeRegularFile(const QString& path);
+
 // For a folder that takes no new file while the file `path` in it may be
 // written (the user's own file in a folder of someone else's): the file is
 // written in place by `write`, after a copy of the old one has been put
 // aside in keptCopiesFolder() and synced, and that copy goes back if the
-// writing fails. The copy is removed only once the new file is on the disk;
-// a save that never ended (the program was killed, the power failed) leaves
-// it there with the name of the file it belongs to, and
-// copiesLeftByInterruptedSaves() finds it at the next start. False with
-// the message in `*error` when the file was not written; the message says
-// whether the old file was restored or where its copy is.
-bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, const ContentWriter& write,
+// writing fails. `write` writes the new content from its first byte to its
+// last, `newSize` bytes.
+//
+// In the folder of copies a note naming the file is made first (locked
+// while the save runs), then the copy beside it under a name of its own
+// that becomes the note's name without ".origin" once the copy is whole;
+// when the save ends the copy goes, then the note. A save that never ended
+// (the program was killed, the power failed) leaves the note with whatever
+// it had made, and copiesLeftByInterruptedSaves() sorts it out at the next
+// start. False with the message in `*error` when the file was not written;
+// the message says whether the old file was restored or where its copy is.
+bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 newSize, const ContentWriter& write,
                              QString* error);
+
+// The steps of a save in place, in order, for tests that stop a save at one
+// of them as a kill would.
+enum class InPlaceStep {
+    NoteMade,     // the note naming the file is on the disk, no copy yet
+    CopyHalfMade, // half of the old file is in the copy being made
+    CopyMade,     // the copy is whole and on the disk; the file is not touched yet
+    FileWritten,  // the new content is in the file and on the disk
+    CopyRemoved,  // the copy is gone, its note not yet
+};
+using InPlaceStepHook = void (*)(InPlaceStep);
+void setInPlaceStepHook(InPlaceStepHook hook); // nullptr: none
 
 // The user's own folder for those copies, in the user's data folder so that
 // it outlives a restart (".../vlmora/kept-copies").
@@ -60,13 +83,24 @@ struct KeptCopy {
     QString copy;     // where the copy is
     QString original; // the file whose save was interrupted
     QDateTime taken;  // when the copy was made
+    int declined = 0; // how often the user has declined to open it
 };
-// The copies left by saves that did not end, oldest first; a save still
-// running (in this or another instance of the program) is not among them.
+// The copies left by saves that did not end while the file may be torn,
+// oldest first; a save still running (in this or another instance of the
+// program) is not among them. What such saves left that needs nobody's
+// answer is removed on the way: a copy never finished and the note whose
+// copy is gone (the file was not touched, or the save had ended), and a
+// copy whose file is whole (it holds the new content the save announced, or
+// the copy's own bytes).
 std::vector<KeptCopy> copiesLeftByInterruptedSaves();
-// The copy stays where it is but is no longer offered as left by an
-// interrupted save.
-void forgetKeptCopy(const KeptCopy& kept);
+// The user opened the copy: it stays until its file is saved again.
+void keptCopyOpened(const KeptCopy& kept);
+// The user declined to open the copy: it is offered again, and the second
+// refusal removes it. True when it was removed.
+bool keptCopyDeclined(const KeptCopy& kept);
+// The file `path` has been saved whole: the copies of it that the user has
+// answered for are no longer needed and go.
+void dropAnsweredCopies(const QString& path);
 
 // Reads `n` bytes of `f` to `to`. A file that ends before them has been
 // cut short since its size was taken (another program writes it, or its

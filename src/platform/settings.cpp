@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -22,14 +23,46 @@ QString& folderOverride()
     return f;
 }
 
+// The largest settings file read: the program writes a few kilobytes (the
+// options, the recent files, a section a printer).
+constexpr qint64 MaxSettingsFileBytes = qint64(1024) * 1024;
+
 // The settings of one application: its file, read once, or, where that
 // name holds something other than a regular file (a pipe would block the
-// start for ever, a device would be read without end), what was set in
-// this run alone.
+// start for ever, a device would be read without end) or a file far larger
+// than the program writes, nothing. What was set in this run and could not
+// be written is kept beside it, for this run alone.
 struct Store {
     std::unique_ptr<QSettings> file;
     std::map<QString, QString> thisRun;
 };
+
+// Why the settings file `file` cannot be read, or nothing when it can.
+std::optional<QString> unreadable(const QString& file)
+{
+    QString what;
+    if (!isWritableTarget(file, &what))
+        return what;
+    const QFileInfo info(file);
+    if (info.exists() && info.size() > MaxSettingsFileBytes)
+        return QStringLiteral("文件有 %1 MB，远大于本程序写的设置文件（只有几 KB），不是本程序的设置文件")
+            .arg(QLocale::c().toString(double(info.size()) / (1024 * 1024), 'f', 1));
+    return std::nullopt;
+}
+
+// Why the settings file `file` cannot be written, or nothing when it can:
+// the file itself, or the lock file beside it that every write takes (a
+// pipe there would hold the write for ever).
+std::optional<QString> unwritable(const QString& file)
+{
+    if (std::optional<QString> why = unreadable(file))
+        return why;
+    const QString lock = file + QStringLiteral(".lock");
+    QString what;
+    if (!isWritableTarget(lock, &what))
+        return QStringLiteral("锁文件“%1”：%2").arg(QDir::toNativeSeparators(lock), what);
+    return std::nullopt;
+}
 
 // The open settings stores, by application.
 std::map<QString, Store>& stores()
@@ -39,6 +72,7 @@ std::map<QString, Store>& stores()
 }
 
 void tellUnusable(const QString& file, const QString& what);
+void tellDamaged(const QString& file);
 
 Store& store(const QString& appName)
 {
@@ -47,11 +81,14 @@ Store& store(const QString& appName)
         return found->second;
     Store& s = stores()[appName];
     const QString file = settingsFile(appName);
-    QString what;
-    if (isWritableTarget(file, &what))
-        s.file = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    else
-        tellUnusable(file, what);
+    if (const std::optional<QString> why = unreadable(file)) {
+        tellUnusable(file, *why);
+        return s;
+    }
+    s.file = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // Read as far as it goes; the next write replaces it with what was read.
+    if (s.file->status() == QSettings::FormatError)
+        tellDamaged(file);
     return s;
 }
 
@@ -80,6 +117,25 @@ void tellOnce(const QString& text)
         return;
     failureTold() = true;
     MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("提示"));
+}
+
+// Whether the user has been told that the settings file is damaged, in
+// this run.
+bool& damageTold()
+{
+    static bool told = false;
+    return told;
+}
+
+void tellDamaged(const QString& file)
+{
+    if (damageTold())
+        return;
+    damageTold() = true;
+    MsgBox(QStringLiteral("设置文件“%1”已损坏：能读出的设置照常使用，其余的恢复为默认值。\n"
+                          "下次保存设置时，这个文件将按现有的设置重写。")
+               .arg(QDir::toNativeSeparators(file)),
+           vbOKOnly | vbExclamation, QStringLiteral("提示"));
 }
 
 void tellWriteFailed(const QString& file, const QString& why)
@@ -127,6 +183,7 @@ void reloadSettings()
     // As at a new start: read again, and a failure told again.
     stores().clear();
     failureTold() = false;
+    damageTold() = false;
 }
 
 void rereadSettings(const QString& appName)
@@ -135,7 +192,7 @@ void rereadSettings(const QString& appName)
     // reads the file again when it has changed since, if it is still a
     // file that can be read without waiting.
     Store& s = store(appName);
-    if (s.file && isWritableTarget(settingsFile(appName), nullptr))
+    if (s.file && !unreadable(settingsFile(appName)))
         s.file->sync();
 }
 
@@ -151,10 +208,10 @@ QString GetSetting(const QString& appName, const QString& section, const QString
 {
     const QString name = escapeName(section) + QLatin1Char('/') + escapeName(key);
     Store& s = store(appName);
-    if (!s.file) {
-        const auto found = s.thisRun.find(name);
-        return found == s.thisRun.end() ? defaultValue : found->second;
-    }
+    if (const auto found = s.thisRun.find(name); found != s.thisRun.end())
+        return found->second;
+    if (!s.file)
+        return defaultValue;
     const QVariant v = s.file->value(name);
     if (!v.isValid())
         return defaultValue;
@@ -165,25 +222,23 @@ bool SaveSetting(const QString& appName, const QString& section, const QString& 
 {
     const QString file = settingsFile(appName);
     const QString name = escapeName(section) + QLatin1Char('/') + escapeName(key);
-    // Never through a link onto a device or a pipe, nor over a folder: the
-    // file is replaced by a new one on every write.
-    QString what;
-    const bool writable = isWritableTarget(file, &what);
     Store* s = &store(appName);
-    if (!s->file) {
+    // Never through a link onto a device or a pipe, nor over a folder or a
+    // file that is no settings file: the file is replaced by a new one on
+    // every write. What cannot be written stays for this run.
+    if (const std::optional<QString> why = unwritable(file)) {
         s->thisRun[name] = value;
-        if (!writable)
-            return false;
-        // The file can be used again: it gets what was set meanwhile.
-        auto settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
-        for (const auto& [k, v] : s->thisRun)
-            settings->setValue(k, v);
-        s->file = std::move(settings);
-        s->thisRun.clear();
-    } else if (!writable) {
-        tellWriteFailed(file, what);
+        // Told already when the file could not be read at all.
+        if (s->file)
+            tellWriteFailed(file, *why);
         return false;
     }
+    if (!s->file)
+        s->file = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    // The file can be written again: it gets what was set meanwhile.
+    for (const auto& [k, v] : s->thisRun)
+        s->file->setValue(k, v);
+    s->thisRun.clear();
     QDir().mkpath(QFileInfo(file).absolutePath());
     s->file->setValue(name, value);
     errno = 0;

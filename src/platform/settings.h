@@ -5,12 +5,16 @@
 //
 // The file is read once, at the first use in a run, and kept; each write
 // goes to the file at once. Settings that other running copies of the
-// program change too are read again with rereadSettings() before use. A write that does not reach the file (a full
-// disk, a file or folder that cannot be written) is told to the user, once
-// until a write succeeds again, and the call returns false. Only a regular
-// file (links followed) is read or replaced: where the name holds a pipe, a
-// device or a folder, the program starts with the usual values, says once
-// that the file cannot be used, and keeps what is set in this run only.
+// program change too are read again with rereadSettings() before use. A
+// write that does not reach the file (a full disk, a file or folder that
+// cannot be written, something other than a regular file where the lock
+// file beside it goes) is told to the user, once until a write succeeds
+// again, and the call returns false; the value holds for this run. Only a
+// regular file (links followed) of a size the program writes is read or
+// replaced: where the name holds a pipe, a device, a folder or a file of
+// megabytes, the program starts with the usual values, says once that the
+// file cannot be used, leaves it as it is and keeps what is set in this run
+// only. A damaged file is read as far as it goes, and the user is told once.
 //
 // Preference<T> is a setting of one type and range, declared once with its
 // section and key and read and written through that declaration;

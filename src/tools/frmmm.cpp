@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/network.h"
 #include "platform/numbers.h"
+#include "platform/safefile.h"
 #include "platform/units.h"
 #include "tools/tooldialog.h"
 #include "tools/weblinks.h"
@@ -94,10 +95,10 @@ Frmmm::Frmmm(const QString& program, QWidget* parent)
 
 void Frmmm::Form_Load()
 {
-    // A new program file left by an update that never finished goes.
+    // A new program file left by an update that never finished goes; what
+    // is no regular file (a pipe, a device, a folder) is none and stays.
     Text2 = tools::LocalUpdateFile(Program);
-    if (QFileInfo::exists(Text2))
-        QFile::remove(Text2);
+    platform::removeRegularFile(Text2);
     Text1 = tools::UpdateAddress();
 }
 
@@ -215,8 +216,8 @@ Frmmm::Fetched Frmmm::DownloadFile(const tools::DownloadItem& item)
         return Fetched::Unsaved;
     if (!tools::DigestMatches(file, digest->body))
         return Fetched::Refused;
-    QFile::remove(item.file);
-    if (!file.rename(item.file))
+    // Only a regular file makes way for the new one.
+    if (!platform::removeRegularFile(item.file) || !file.rename(item.file))
         return Fetched::Unsaved;
     file.setAutoRemove(false);
     return Fetched::Ok;
@@ -263,7 +264,7 @@ bool Frmmm::Install(QString* error)
     return true;
 }
 
-void Frmmm::Abandon() { QFile::remove(Text2); }
+void Frmmm::Abandon() { platform::removeRegularFile(Text2); }
 
 void Frmmm::reject()
 {

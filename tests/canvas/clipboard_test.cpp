@@ -8,11 +8,20 @@
 #include "canvas/selection.h"
 #include "canvas/stacking.h"
 #include "canvas/undocommands.h"
+#include "common/craftedpictures.h"
 #include "common/testenv.h"
 #include "document/cardfile.h"
 #include "document/properties.h"
+#include "platform/clipboard.h"
+#include "platform/picturelimits.h"
+#include "platform/prompts.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -532,4 +541,57 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
     m.card.markSaved();
     ClipboardPictureIntoLogos(m.ed);
     EXPECT_TRUE(m.card.DocSaved());
+}
+
+// Another program's picture on the system clipboard that is larger than a
+// card takes, by what its reader would allocate (a run-length BMP whose
+// header says 20000 x 20000, a GIF whose 1 x 1 frame lies on a 65535 x 1000
+// screen, an icon file over an 8000 x 8000 PNG): Space says why, as a
+// picture file does, decodes nothing and leaves the logo as it was.
+TEST_F(Clip, SpaceSaysWhyAnotherProgramsOversizedPictureIsNotUsed)
+{
+    QImage huge(8000, 8000, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(huge.save(&b, "PNG"));
+    }
+    const struct {
+        const char* format;
+        QByteArray bytes;
+        const char* size;
+    } cases[] = {
+        {"image/bmp", testenv::bmpFile(40, 20000, 20000, 8, 1, -1, QByteArray(1024, '\0')), "20000×20000"},
+        {"image/gif", testenv::gifFile(65535, 1000), "65535×1000"},
+        {"image/x-icon", testenv::icoFile(png), "8000×8000"},
+    };
+    platform::setClipboardService(nullptr); // the system clipboard itself
+    const auto back = qScopeGuard([] {
+        QGuiApplication::clipboard()->clear();
+        platform::setClipboardService(&testenv::clipboard());
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        startOver();
+        testenv::prompts().asked.clear();
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), c.bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        CardObject* logo = m.box(KindImg, 100, 100, 600, 600);
+        const doc::Picture old = logo->Picture;
+        select(logo);
+        m.card.markSaved();
+        const qint64 decoded = platform::picturesDecoded();
+        ClipboardPictureIntoLogos(m.ed);
+        EXPECT_EQ(platform::picturesDecoded(), decoded);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("剪贴板中的图片有 %1 像素，超过名片能用的 4000×4000 像素，没有使用。请先把图片缩小再用。")
+                      .arg(QString::fromUtf8(c.size)));
+        EXPECT_EQ(logo->Picture, old);
+        EXPECT_TRUE(m.card.DocSaved());
+        EXPECT_EQ(steps(), 0u);
+    }
 }

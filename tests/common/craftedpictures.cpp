@@ -61,6 +61,23 @@ QByteArray emfFile()
     return b;
 }
 
+QByteArray gifFile(int screenWidth, int screenHeight, int left, int top)
+{
+    QByteArray b("GIF89a");
+    put<quint16>(b, quint16(screenWidth));
+    put<quint16>(b, quint16(screenHeight));
+    b.append(char(0x80)); // a global table of two colours; background, aspect
+    b.append(2, char(0));
+    b.append("\0\0\0\xff\xff\xff", 6);
+    b.append(',');
+    for (int v : {left, top, 1, 1})
+        put<quint16>(b, quint16(v));
+    b.append(char(0)); // no local table
+    // Codes of 3 bits: clear, colour 1, end; then the terminator.
+    b.append("\x02\x02\x4c\x01\x00;", 6);
+    return b;
+}
+
 QByteArray icoFile(const QByteArray& picture, int listedSide)
 {
     QByteArray b;

@@ -25,6 +25,11 @@ QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression
 // square (256 at most).
 QByteArray icoFile(const QByteArray& picture, int listedSide = 256);
 
+// A GIF of one 1 x 1 frame at (`left`, `top`) on a logical screen of
+// `screenWidth` x `screenHeight` pixels (a side of 0 leaves that side to the
+// frame), with a global table of two colours: 35 bytes.
+QByteArray gifFile(int screenWidth, int screenHeight, int left = 0, int top = 0);
+
 // What a reader that knows uncompressed 24- and 32-bit BMP files but no
 // alpha channel shows of `bmp`: its colours, the fourth byte of a 32-bit
 // pixel ignored (the colour masks, when given, must be the usual red, green

@@ -12,6 +12,7 @@
 #include "format/form3.h"
 #include "format/sp.h"
 #include "platform/appdirs.h"
+#include "platform/picturelimits.h"
 #include "platform/prompts.h"
 #include "platform/units.h"
 #include "ui/commandid.h"
@@ -511,9 +512,11 @@ TEST(Logos, PictureDialogsListPngAndJpeg)
 // refused with a message naming its size, before it is decoded, on every way
 // a picture file comes in (the library, the logo and background buttons, the
 // gallery); the card stays as it was. It is refused by the size of what would
-// be decoded: an 8000 x 8000 PNG in a small file, the same PNG in an icon
-// file whose directory says 256 x 256, and a 1 KB run-length BMP whose header
-// says 20000 x 20000, which gets no pixels set aside.
+// be decoded, read from the headers before any decode starts: an 8000 x 8000
+// PNG in a small file, the same PNG in an icon file whose directory says
+// 256 x 256, a 35-byte GIF whose 1 x 1 frame lies on a 65535 x 1000 screen,
+// and a 1 KB run-length BMP whose header says 20000 x 20000, which gets no
+// pixels set aside.
 TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
 {
     Window t;
@@ -538,6 +541,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
     } oversized[] = {
         {"huge", png, "8000×8000"},
         {"icon", testenv::icoFile(png), "8000×8000"},
+        {"screen", testenv::gifFile(65535, 1000), "65535×1000"},
         {"runs", testenv::bmpFile(40, 20000, 20000, 8, 1, -1, QByteArray(1024, '\0')), "20000×20000"},
     };
     const QString folders[] = {platform::appFile(QStringLiteral("/bzt/标志")), platform::appFile(QStringLiteral("/mpxs/hb"))};
@@ -565,9 +569,11 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
         list->scrollToItem(found[0]);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
     };
-    // One message, naming the picture's size.
+    // One message, naming the picture's size, and nothing decoded.
     size_t asked = 0;
+    qint64 decoded = 0;
     const auto expectRefused = [&](const char* size) {
+        EXPECT_EQ(platform::picturesDecoded(), decoded);
         ASSERT_EQ(testenv::prompts().asked.size(), asked + 1);
         EXPECT_TRUE(testenv::prompts().asked.back().prompt.contains(QString::fromUtf8(size)))
             << testenv::prompts().asked.back().prompt.toStdString();
@@ -580,6 +586,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
     EXPECT_TRUE(panel.File1->findItems(QFileInfo(links[0]).fileName(), Qt::MatchExactly).isEmpty());
     // A picture file chosen through the dialog: the link reads nothing.
     asked = testenv::prompts().asked.size();
+    decoded = platform::picturesDecoded();
     testenv::dialogs().files.push_back(links[0]);
     t.w->cool_Click(ui::CmdLogoFromFile);
     EXPECT_EQ(testenv::prompts().asked.size(), asked);
@@ -589,6 +596,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
         SCOPED_TRACE(o.name);
         // The library.
         asked = testenv::prompts().asked.size();
+        decoded = platform::picturesDecoded();
         click(panel.File1, file(0, o.name));
         expectRefused(o.size);
         EXPECT_EQ(a->Picture.image(), before);
@@ -596,6 +604,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
         // The logo and the background from a file.
         for (int command : {ui::CmdLogoFromFile, ui::CmdBackgroundPicture}) {
             asked = testenv::prompts().asked.size();
+            decoded = platform::picturesDecoded();
             testenv::dialogs().files.push_back(file(0, o.name));
             t.w->cool_Click(command);
             expectRefused(o.size);
@@ -610,6 +619,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
             EXPECT_TRUE(g.File1->findItems(QFileInfo(links[1]).fileName(), Qt::MatchExactly).isEmpty());
             EXPECT_GT(g.File1->count(), 1);
             asked = testenv::prompts().asked.size();
+            decoded = platform::picturesDecoded();
             click(g.File1, file(1, o.name));
             expectRefused(o.size);
             EXPECT_TRUE(g.Preview().isNull());

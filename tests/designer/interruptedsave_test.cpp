@@ -1,6 +1,7 @@
 // A save in place that a real process does not finish (it is killed half-way
-// through): the old card survives as a named copy in the user's own folder,
-// and the next start offers it back in the designer window.
+// through, or at one of its steps): the old card survives as a named copy in
+// the user's own folder where the card is torn, and the next start offers it
+// back in the designer window; nothing else is left behind.
 #include "designer/cardfiles.h"
 #include "designer/frmdesign.h"
 #include "designer/startup.h"
@@ -79,6 +80,19 @@ void killSaveHalfWay(const QString& path, const QString& freshFile)
     ASSERT_TRUE(saver.waitForFinished());
 }
 
+// The same save, killed (by itself, with SIGKILL) at `step`.
+void killSaveAt(const QString& path, const QString& freshFile, platform::InPlaceStep step)
+{
+    ReadOnlyFolder folder(QFileInfo(path).absolutePath());
+    QProcess saver;
+    saver.start(QStringLiteral(VELMORA_INPLACESAVER),
+                {platform::keptCopiesFolder(), path, freshFile, QString::number(int(step))});
+    ASSERT_TRUE(saver.waitForFinished());
+    ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << saver.readAllStandardError().toStdString();
+}
+
+QStringList keptFiles() { return QDir(platform::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden); }
+
 } // namespace
 
 TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBack)
@@ -121,21 +135,22 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     EXPECT_FALSE(w->card().DocSaved());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + path)) << w->windowTitle().toStdString();
 
-    // Save puts it back; the copy is not offered again and stays where it was.
+    // Save puts it back, and the copy goes with its note.
     w->cool_Click(ui::CmdSave);
     doc::CardDocument back;
     ASSERT_TRUE(doc::ReadCardFile(path, back, &err)) << err.toStdString();
     EXPECT_EQ(testenv::readFile(path), old);
     EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
-    EXPECT_EQ(testenv::readFile(left[0].copy), old);
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Opening the file whose save was cut short offers its copy first; No opens
-// the file itself (here refused as damaged) and keeps the copy.
-TEST(InterruptedSave, OpeningTheFileOffersItsCopy)
+// the file itself (here refused as damaged) and keeps the copy, which the
+// next opening offers again; a second No removes it.
+TEST(InterruptedSave, OpeningTheFileOffersItsCopyUntilDeclinedTwice)
 {
     const QString dir = testenv::tempDir();
     const QString path = dir + QStringLiteral("/a.kvx");
@@ -156,13 +171,72 @@ TEST(InterruptedSave, OpeningTheFileOffersItsCopy)
     EXPECT_TRUE(testenv::prompts().asked.empty());
     EXPECT_EQ(onlyText(*w), QStringLiteral("别的"));
 
-    testenv::dialogs().files.push_back(path);
-    testenv::prompts().answer(platform::vbNo);
-    w->files().OpenCard();
-    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
-    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(left[0].copy));
-    EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("打开文件错误")));
-    EXPECT_EQ(w->card().CurFileName, other);
-    EXPECT_TRUE(QFileInfo::exists(left[0].copy));
-    EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        testenv::prompts().asked.clear();
+        testenv::dialogs().files.push_back(path);
+        testenv::prompts().answer(platform::vbNo);
+        w->files().OpenCard();
+        ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+        const QString offer = testenv::prompts().asked[0].prompt;
+        EXPECT_TRUE(offer.contains(left[0].copy)) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(time == 1 ? QStringLiteral("选择“否”，备份仍会保留")
+                                             : QStringLiteral("这是第二次询问：选择“否”将删除这个备份")))
+            << offer.toStdString();
+        EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("打开文件错误")));
+        EXPECT_EQ(w->card().CurFileName, other);
+        EXPECT_EQ(QFileInfo::exists(left[0].copy), time == 1);
+        EXPECT_EQ(platform::copiesLeftByInterruptedSaves().size(), time == 1 ? 1u : 0u);
+    }
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+}
+
+// A save in place killed at each of its steps: a copy never lies in the
+// folder without its note, and where the card is whole (the save had not
+// touched it yet, or had written it all) the next start removes what the
+// save made and asks nothing. Only a card torn by the kill has its copy
+// offered (the tests above).
+TEST(InterruptedSave, AKillWhereTheCardIsWholeLeavesNothingBehind)
+{
+    using Step = platform::InPlaceStep;
+    const struct {
+        const char* what;
+        Step step;
+        bool cardIsNew;
+    } cases[] = {
+        {"the note made", Step::NoteMade, false},
+        {"the copy half made", Step::CopyHalfMade, false},
+        {"the copy made", Step::CopyMade, false},
+        {"the new card written and synced", Step::FileWritten, true},
+        {"the copy removed, not its note", Step::CopyRemoved, true},
+    };
+    QString err;
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
+    const QByteArray fresh = testenv::readFile(freshFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = testenv::tempDir() + QStringLiteral("/客户名片.kvx");
+        ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 60), path, &err)) << err.toStdString();
+        const QByteArray old = testenv::readFile(path);
+
+        ASSERT_NO_FATAL_FAILURE(killSaveAt(path, freshFile, c.step));
+        EXPECT_EQ(testenv::readFile(path), c.cardIsNew ? fresh : old);
+        const QStringList made = keptFiles();
+        EXPECT_FALSE(made.isEmpty());
+        for (QString f : made) {
+            if (f.endsWith(QStringLiteral(".origin")))
+                continue;
+            if (f.endsWith(QStringLiteral(".part")))
+                f.chop(5);
+            EXPECT_TRUE(made.contains(f + QStringLiteral(".origin"))) << f.toStdString();
+        }
+
+        // What the next start does first.
+        frmDesign w;
+        EXPECT_FALSE(w.files().OfferKeptCopies());
+        EXPECT_TRUE(testenv::prompts().asked.empty());
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+        EXPECT_EQ(testenv::readFile(path), c.cardIsNew ? fresh : old);
+    }
 }

@@ -1,6 +1,6 @@
 // The settings file as the designer window meets it at its start: a pipe or
-// a link to one in its place, a damaged file, a file where its folder
-// belongs.
+// a link to one in its place, a damaged file, a file of megabytes, a pipe
+// where its lock goes, a file where its folder belongs.
 #include "designer/frmdesign.h"
 
 #include "common/testenv.h"
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -107,20 +108,77 @@ TEST(SettingsFile, APipeOrALinkToOneIsNeitherReadNorReplaced)
     }
 }
 
-// A damaged file is read as far as it goes; writes replace it with a sound
-// one and nobody is told of a failure that did not happen.
-TEST(SettingsFile, ADamagedFileIsReadAsFarAsItGoesAndWrittenWithoutComplaint)
+// A damaged file is read as far as it goes, and the window says so once;
+// writes then replace it with a sound one without further complaint.
+TEST(SettingsFile, ADamagedFileIsReadAsFarAsItGoesAndTheUserIsToldOnce)
 {
     const QString file = platform::settingsFile(platform::RegAppName);
     QDir().mkpath(QFileInfo(file).absolutePath());
     ASSERT_TRUE(testenv::writeFile(file, "\x01\x02[[[zz\n=\n\xff\xfe [Options\nYesNOTops=0\n[Options]\n水平间隔=7\n["));
     platform::reloadSettings();
     auto w = showDesigner();
+    EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("7"));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("设置文件“%1”已损坏：能读出的设置照常使用，其余的恢复为默认值。\n"
+                                                    "下次保存设置时，这个文件将按现有的设置重写。")
+                                         .arg(file)});
     EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
     EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("4")));
-    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    EXPECT_EQ(prompts().size(), 1);
     platform::reloadSettings();
     EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("4"));
+    EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("7"));
+    EXPECT_EQ(prompts().size(), 1);
+}
+
+// A settings file far larger than any the program writes is neither read
+// nor written: the window starts on the usual values and says so once, and
+// the file stays byte for byte.
+TEST(SettingsFile, AFileOfMegabytesIsLeftAsItIs)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QByteArray big = "[Options]\ncolorNO=3\n";
+    while (big.size() < 2 * 1024 * 1024)
+        big += "; " + QByteArray(1000, 'x') + '\n';
+    ASSERT_TRUE(testenv::writeFile(file, big));
+    platform::reloadSettings();
+    auto w = showDesigner();
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("设置文件“%1”不能使用：文件有 2.0 MB，远大于本程序写的设置文件（只有几 KB），"
+                                                    "不是本程序的设置文件。\n程序将使用默认设置，本次所做的设置不会被保存。")
+                                         .arg(file)});
+    EXPECT_TRUE(option(QStringLiteral("colorNO")).isNull());
+    EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+    EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("3"));
+    EXPECT_EQ(prompts().size(), 1);
+    EXPECT_EQ(testenv::readFile(file), big);
+}
+
+// A pipe where the lock file of the settings goes: a write never opens it
+// (it would wait for ever); it is refused with a message naming the lock,
+// once, the value holds for this run and the pipe stays.
+TEST(SettingsFile, APipeWhereTheLockGoesIsNeverOpened)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    const QString lock = file + QStringLiteral(".lock");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(testenv::writeFile(file, "[Options]\nYesNOTops=0\n"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    const auto removeLock = qScopeGuard([&] { QFile::remove(lock); });
+    platform::reloadSettings();
+    {
+        PipeWriter writer(lock);
+        auto w = showDesigner();
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        EXPECT_EQ(option(QStringLiteral("YesNOTops")), QStringLiteral("0"));
+        EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+        EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("4")));
+        EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("4"));
+        EXPECT_EQ(prompts(), QStringList{QStringLiteral("设置无法保存到“%1”（锁文件“%2”：这不是一个普通文件（是管道））。\n"
+                                                        "本次所做的设置在下次启动程序时将会丢失。")
+                                             .arg(file, lock)});
+    }
+    EXPECT_TRUE(isFifo(lock));
+    EXPECT_EQ(testenv::readFile(file), "[Options]\nYesNOTops=0\n");
 }
 
 // A file where the settings' folder belongs: the write fails and says why,

@@ -7,6 +7,8 @@
 
 #include "common/craftedpictures.h"
 #include "common/testenv.h"
+#include "platform/clipboard.h"
+#include "platform/picturelimits.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -204,4 +206,61 @@ TEST(CardPictures, TheCardsPixelBudgetEndsDecodingInFileOrder)
     ASSERT_TRUE(ReadCardFile(path, m, nullptr));
     EXPECT_EQ(m.CardPicture.size(), QSize(1, 1));
     EXPECT_EQ(m.undecodedPictures(), 0);
+}
+
+// A picture is checked by the size its reader will allocate, read from its
+// headers before anything is decoded: a 35-byte GIF's 1 x 1 frame on a
+// 65535 x 1000 screen is decoded into the whole screen, and an icon file
+// whose directory says 256 x 256 may hold a PNG of any size. Past the
+// limits of the way the picture comes (a card file's, or those of a picture
+// the user brings to the card), no decode starts; within them it decodes.
+TEST(CardPictures, PicturesAreCheckedByWhatTheirReaderAllocatesBeforeDecoding)
+{
+    const auto monoPng = [](int w, int h) {
+        QImage img(w, h, QImage::Format_Mono);
+        img.fill(0);
+        return encoded(img, "png");
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QSize allocated;
+    } cases[] = {
+        {"GIF of a 1 x 1 frame on a 65535 x 1000 screen", testenv::gifFile(65535, 1000), {65535, 1000}},
+        {"GIF without a screen, its frame at 30000, 7", testenv::gifFile(0, 0, 30000, 7), {30001, 8}},
+        {"GIF of a 1 x 1 frame on a 4000 x 3 screen", testenv::gifFile(4000, 3), {4000, 3}},
+        {"icon over an 8000 x 8000 PNG", testenv::icoFile(monoPng(8000, 8000)), {8000, 8000}},
+        {"icon over a 30000 x 1 PNG", testenv::icoFile(monoPng(30000, 1), 16), {30000, 1}},
+        {"icon over a 16 x 16 PNG", testenv::icoFile(monoPng(16, 16), 16), {16, 16}},
+    };
+    ASSERT_EQ(cases[0].bytes.size(), 35);
+    const QString path = testenv::tempDir() + QStringLiteral("/大图.kvx");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::decodedPictureSize(c.bytes), c.allocated);
+
+        // Brought to the card (a file, the clipboard): the card's side.
+        const bool fitsCard = platform::sidesFitCard(c.allocated);
+        qint64 decodes = platform::picturesDecoded();
+        QSize refused;
+        const QImage brought = pictureFromBytes(c.bytes, platform::MaxCardPictureSide, &refused);
+        EXPECT_EQ(platform::picturesDecoded() - decodes, fitsCard ? 1 : 0);
+        EXPECT_EQ(brought.isNull() ? QSize() : brought.size(), fitsCard ? c.allocated : QSize());
+        EXPECT_EQ(refused, fitsCard ? QSize() : c.allocated);
+        decodes = platform::picturesDecoded();
+        refused = {};
+        const QImage pasted = platform::decodeClipboardPicture(c.bytes, &refused);
+        EXPECT_EQ(pasted.isNull() ? QSize() : pasted.size(), fitsCard ? c.allocated : QSize());
+        EXPECT_EQ(refused, fitsCard ? QSize() : c.allocated);
+        EXPECT_EQ(platform::picturesDecoded() - decodes, fitsCard ? 1 : 0);
+
+        // In a card file: the largest side a file's picture may have, within the card's budget.
+        const bool fitsFile = platform::sidesWithinLimit(c.allocated);
+        writeCard(path, {c.bytes}, {});
+        CardDocument m;
+        decodes = platform::picturesDecoded();
+        ASSERT_TRUE(ReadCardFile(path, m, nullptr));
+        EXPECT_EQ(platform::picturesDecoded() - decodes, fitsFile ? 1 : 0);
+        EXPECT_EQ(m.Img.at(1)->Picture.isUndecoded(), !fitsFile);
+    }
 }

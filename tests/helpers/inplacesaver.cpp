@@ -1,8 +1,10 @@
 // Saves a file in place as the designer does when the file's folder takes no
-// new file, and stops half-way so that a test can kill it there:
-//   inplacesaver <kept-copies folder> <file> <file holding the new content>
-// Prints "half" once half of the new content is written and on the disk,
-// then waits until it is killed.
+// new file, and stops where a test wants it stopped:
+//   inplacesaver <kept-copies folder> <file> <file holding the new content> [<step>]
+// Without a step it prints "half" once half of the new content is written
+// and on the disk, then waits until it is killed. With a step (the number of
+// a platform::InPlaceStep) it kills itself there with SIGKILL, as a power
+// cut or a kill would stop it: nothing of the program runs after it.
 #include "platform/safefile.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -17,11 +20,21 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace {
+platform::InPlaceStep g_killAt{};
+
+void killHere(platform::InPlaceStep step)
+{
+    if (step == g_killAt)
+        ::raise(SIGKILL);
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4)
+    if (args.size() != 4 && args.size() != 5)
         return 2;
     if (geteuid() == 0) {
         // Root writes into any folder: it drops that, so that the folder
@@ -39,20 +52,28 @@ int main(int argc, char** argv)
     if (!source.open(QIODevice::ReadOnly))
         return 4;
     const QByteArray fresh = source.readAll();
+    const bool halfWay = args.size() == 4;
+    if (!halfWay) {
+        g_killAt = platform::InPlaceStep(args[4].toInt());
+        platform::setInPlaceStepHook(killHere);
+    }
     QString error;
-    platform::writeInPlaceKeepingCopy(args[2], QFileInfo(args[2]).absolutePath(),
-                                      [&](QIODevice& out, QString*) {
-                                          auto& file = static_cast<QFileDevice&>(out);
-                                          const QByteArray half = fresh.left(fresh.size() / 2);
-                                          if (file.write(half) != half.size() || !file.flush())
-                                              return false;
-                                          ::fdatasync(file.handle());
-                                          std::fputs("half\n", stdout);
-                                          std::fflush(stdout);
-                                          for (;;)
-                                              ::pause();
-                                      },
-                                      &error);
+    const bool saved = platform::writeInPlaceKeepingCopy(
+        args[2], QFileInfo(args[2]).absolutePath(), fresh.size(),
+        [&](QIODevice& out, QString*) {
+            if (!halfWay)
+                return out.write(fresh) == fresh.size();
+            auto& file = static_cast<QFileDevice&>(out);
+            const QByteArray half = fresh.left(fresh.size() / 2);
+            if (file.write(half) != half.size() || !file.flush())
+                return false;
+            ::fdatasync(file.handle());
+            std::fputs("half\n", stdout);
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        },
+        &error);
     std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-    return 1;
+    return saved ? 0 : 1;
 }

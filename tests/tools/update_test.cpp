@@ -363,6 +363,29 @@ TEST_F(UpdateTest, APipeInTheProgramsPlaceIsNotReplaced)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Where the new program goes stands a pipe, no file left by a download: the
+// window's opening leaves it, a download does not take its place (the
+// window says the new program cannot be saved) and giving up leaves it too.
+TEST_F(UpdateTest, APipeWhereTheNewProgramGoesStays)
+{
+    const QString local = QDir(folder).filePath(QStringLiteral("velmora.e-e"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(local).constData(), 0600), 0);
+    const auto isPipe = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(local).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    publish(fresh, digestOf(fresh));
+    auto w = window();
+    EXPECT_TRUE(isPipe());
+    w->cool_Click(Frmmm::DownloadButton);
+    EXPECT_EQ(status(*w), Frmmm::unsavedText());
+    EXPECT_TRUE(isPipe());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    w->Abandon();
+    EXPECT_TRUE(isPipe());
+    EXPECT_EQ(testenv::readFile(program), "old program");
+}
+
 TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
 {
     publish(fresh, digestOf(fresh));
