@@ -830,8 +830,9 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
         run.Printer.DeviceName = queueName;
         Form2 w(card, snaps, run);
         ASSERT_EQ(w.combo1_0->currentText(), queueName);
-        if (row.fineQueue)
+        if (row.fineQueue) {
             ASSERT_EQ(platform::printerService().resolution(queueName), 1200);
+        }
         w.Option2[row.landscape ? 1 : 0]->setChecked(true);
         const int at = comboIndexOfCode(w.combo2, row.paper);
         ASSERT_GE(at, 0);
@@ -876,8 +877,9 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
         EXPECT_LE(f.worstMm, 0.15) << "card " << f.worstSlot;
         EXPECT_LE(f.worstInk, 0.04);
         EXPECT_EQ(f.strayPixels, 0);
-        if (!row.colour)
+        if (!row.colour) {
             EXPECT_EQ(f.colouredPixels, 0);
+        }
         // Every card lies on the paper.
         const QSizeF paper = run.Printer.Paper.size(QPageSize::Point) * 20;
         const QSizeF sheet = row.landscape ? paper.transposed() : paper;
