@@ -138,10 +138,12 @@ public:
     {
         real_->fetch(address, rules, context, std::move(progress), [this, done](const platform::WebResult& r) {
             done(r);
+            last = r;
             ++ended;
         });
     }
     int ended = 0;
+    platform::WebResult last; // the result of the fetch that ended last
 
 private:
     platform::NetworkService* real_ = nullptr;
@@ -232,30 +234,25 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
     testenv::WebServer server;
     setWeb("PresenceHost", server.base());
     setWeb("PresenceImageHost", server.base() + QStringLiteral("/img"));
-    platform::setNetworkService(nullptr);
+    CountingNetwork network;
     platform::setTransferTimeout(200);
     const QString pa = QStringLiteral("/pa?p=1:42:5");
     server.serve(pa, testenv::WebAnswer{200, {}, {}, 1, true, false, -1});
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     presence.RefreshPresence();
-    // A fetch started just after the check: once it is given up, so is the check.
-    bool ended = false;
-    QObject watch;
-    platform::networkService().fetch(server.base() + pa, true, &watch, {}, [&](const platform::WebResult& r) {
-        ended = true;
-        EXPECT_EQ(r.fault, platform::WebFault::TimedOut);
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, testenv::NetworkWaitMs));
-    EXPECT_EQ(server.requested, (QStringList{pa, pa}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended == 1; }, testenv::NetworkWaitMs));
+    EXPECT_EQ(network.last.fault, platform::WebFault::TimedOut);
     EXPECT_TRUE(icon()->isVisibleTo(&bar));
     EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服在线"));
     EXPECT_EQ(item.text(), QStringLiteral("QQ交谈"));
 
+    // The check that completes may take its time.
+    platform::setTransferTimeout(60000);
     server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
     server.serve(pa, testenv::WebAnswer{302, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1});
     presence.RefreshPresence();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("客服不在线"); }, testenv::NetworkWaitMs));
-    platform::setTransferTimeout(60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended == 2; }, testenv::NetworkWaitMs));
+    EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服不在线"));
 }
 
 TEST(WebLinks, OnlyWebAddressesAreFetched)
