@@ -109,13 +109,12 @@ bool& failureTold()
     return told;
 }
 
-// Tells the user what went wrong with the settings, once until a write
-// succeeds again.
-void tellOnce(const QString& text)
+// Tells the user `text` unless `told` says it has been told already.
+void tellOnce(bool& told, const QString& text)
 {
-    if (failureTold())
+    if (told)
         return;
-    failureTold() = true;
+    told = true;
     MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("提示"));
 }
 
@@ -129,24 +128,20 @@ bool& damageTold()
 
 void tellDamaged(const QString& file)
 {
-    if (damageTold())
-        return;
-    damageTold() = true;
-    MsgBox(QStringLiteral("设置文件“%1”已损坏：能读出的设置照常使用，其余的恢复为默认值。\n"
-                          "下次保存设置时，这个文件将按现有的设置重写。")
-               .arg(QDir::toNativeSeparators(file)),
-           vbOKOnly | vbExclamation, QStringLiteral("提示"));
+    tellOnce(damageTold(), QStringLiteral("设置文件“%1”已损坏：能读出的设置照常使用，其余的恢复为默认值。\n"
+                                          "下次保存设置时，这个文件将按现有的设置重写。")
+                               .arg(QDir::toNativeSeparators(file)));
 }
 
 void tellWriteFailed(const QString& file, const QString& why)
 {
-    tellOnce(QStringLiteral("设置无法保存到“%1”（%2）。\n本次所做的设置在下次启动程序时将会丢失。")
+    tellOnce(failureTold(), QStringLiteral("设置无法保存到“%1”（%2）。\n本次所做的设置在下次启动程序时将会丢失。")
                  .arg(QDir::toNativeSeparators(file), why));
 }
 
 void tellUnusable(const QString& file, const QString& what)
 {
-    tellOnce(QStringLiteral("设置文件“%1”不能使用：%2。\n程序将使用默认设置，本次所做的设置不会被保存。")
+    tellOnce(failureTold(), QStringLiteral("设置文件“%1”不能使用：%2。\n程序将使用默认设置，本次所做的设置不会被保存。")
                  .arg(QDir::toNativeSeparators(file), what));
 }
 

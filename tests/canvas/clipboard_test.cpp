@@ -16,7 +16,6 @@
 #include "platform/picturelimits.h"
 #include "platform/prompts.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -550,14 +549,6 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
 // picture file does, decodes nothing and leaves the logo as it was.
 TEST_F(Clip, SpaceSaysWhyAnotherProgramsOversizedPictureIsNotUsed)
 {
-    QImage huge(8000, 8000, QImage::Format_Mono);
-    huge.fill(0);
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(huge.save(&b, "PNG"));
-    }
     const struct {
         const char* format;
         QByteArray bytes;
@@ -565,7 +556,7 @@ TEST_F(Clip, SpaceSaysWhyAnotherProgramsOversizedPictureIsNotUsed)
     } cases[] = {
         {"image/bmp", testenv::bmpFile(40, 20000, 20000, 8, 1, -1, QByteArray(1024, '\0')), "20000×20000"},
         {"image/gif", testenv::gifFile(65535, 1000), "65535×1000"},
-        {"image/x-icon", testenv::icoFile(png), "8000×8000"},
+        {"image/x-icon", testenv::icoFile(testenv::blankPng(8000, 8000)), "8000×8000"},
     };
     platform::setClipboardService(nullptr); // the system clipboard itself
     const auto back = qScopeGuard([] {

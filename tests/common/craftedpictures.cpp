@@ -1,5 +1,6 @@
 #include "common/craftedpictures.h"
 
+#include <QBuffer>
 #include <QtEndian>
 
 namespace testenv {
@@ -59,6 +60,17 @@ QByteArray emfFile()
     put<quint32>(b, 16);
     put<quint32>(b, 20);
     return b;
+}
+
+QByteArray blankPng(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_Mono);
+    picture.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
 }
 
 QByteArray gifFile(int screenWidth, int screenHeight, int left, int top)

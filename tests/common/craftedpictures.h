@@ -25,6 +25,10 @@ QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression
 // square (256 at most).
 QByteArray icoFile(const QByteArray& picture, int listedSide = 256);
 
+// A one-bit PNG of `width` x `height` pixels, all of one colour: 8000 x
+// 8000 pixels in a few kilobytes.
+QByteArray blankPng(int width, int height);
+
 // A GIF of one 1 x 1 frame at (`left`, `top`) on a logical screen of
 // `screenWidth` x `screenHeight` pixels (a side of 0 leaves that side to the
 // frame), with a global table of two colours: 35 bytes.

@@ -523,16 +523,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
     doc::CardObject* a = t.logo(300);
     t.selectOnly(a);
     const QImage before = a->Picture.image();
-    // A one-bit PNG: 8000 x 8000 pixels in a few kilobytes.
-    QImage huge(8000, 8000, QImage::Format_Mono);
-    huge.fill(0);
-    QByteArray png;
-    {
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(huge.save(&b, "PNG"));
-    }
-    huge = QImage();
+    const QByteArray png = testenv::blankPng(8000, 8000);
     ASSERT_LT(png.size(), 200 * 1024);
     const struct {
         const char* name;

@@ -216,11 +216,6 @@ TEST(CardPictures, TheCardsPixelBudgetEndsDecodingInFileOrder)
 // the user brings to the card), no decode starts; within them it decodes.
 TEST(CardPictures, PicturesAreCheckedByWhatTheirReaderAllocatesBeforeDecoding)
 {
-    const auto monoPng = [](int w, int h) {
-        QImage img(w, h, QImage::Format_Mono);
-        img.fill(0);
-        return encoded(img, "png");
-    };
     const struct {
         const char* what;
         QByteArray bytes;
@@ -229,9 +224,9 @@ TEST(CardPictures, PicturesAreCheckedByWhatTheirReaderAllocatesBeforeDecoding)
         {"GIF of a 1 x 1 frame on a 65535 x 1000 screen", testenv::gifFile(65535, 1000), {65535, 1000}},
         {"GIF without a screen, its frame at 30000, 7", testenv::gifFile(0, 0, 30000, 7), {30001, 8}},
         {"GIF of a 1 x 1 frame on a 4000 x 3 screen", testenv::gifFile(4000, 3), {4000, 3}},
-        {"icon over an 8000 x 8000 PNG", testenv::icoFile(monoPng(8000, 8000)), {8000, 8000}},
-        {"icon over a 30000 x 1 PNG", testenv::icoFile(monoPng(30000, 1), 16), {30000, 1}},
-        {"icon over a 16 x 16 PNG", testenv::icoFile(monoPng(16, 16), 16), {16, 16}},
+        {"icon over an 8000 x 8000 PNG", testenv::icoFile(testenv::blankPng(8000, 8000)), {8000, 8000}},
+        {"icon over a 30000 x 1 PNG", testenv::icoFile(testenv::blankPng(30000, 1), 16), {30000, 1}},
+        {"icon over a 16 x 16 PNG", testenv::icoFile(testenv::blankPng(16, 16), 16), {16, 16}},
     };
     ASSERT_EQ(cases[0].bytes.size(), 35);
     const QString path = testenv::tempDir() + QStringLiteral("/大图.kvx");
