@@ -4,22 +4,23 @@
 
 # Installs the Debian packages the build, the program and the tests need,
 # when any is missing. A check that found them all leaves a stamp under
-# build/; while that stamp is newer than dpkg's database (no package has
-# been installed or removed since), the check is skipped.
+# build/ naming the packages; while that stamp names the same ones and is
+# newer than dpkg's database (no package has been installed or removed
+# since), the check is skipped, without starting any other program.
 velmora_need_packages() {
   local pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-translations-l10n qt6-multimedia-dev fonts-wqy-microhei fonts-liberation2
               python3 unicode-data libopencc-dev libfontconfig-dev libcups2-dev
               fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-arphic-gbsn00lp
               fonts-arphic-gkai00mp fonts-wqy-zenhei "$@")
-  local list stamp
-  list=$(printf '%s\n' "${pkgs[@]}" | sort -u)
-  stamp="build/.packages-$(printf '%s' "$list" | cksum | cut -d' ' -f1)"
-  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
+  local list stamp="build/.packages-${0##*/}" saved="" # one for each script that asks
+  printf -v list '%s ' "${pkgs[@]}"
+  if [ -f "$stamp" ]; then IFS= read -r saved <"$stamp" || true; fi
+  if [ "$saved" = "$list" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
     return 0
   fi
   local missing=()
-  for p in $list; do
+  for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -29,7 +30,7 @@ velmora_need_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
-  mkdir -p build && touch "$stamp"
+  mkdir -p build && printf '%s\n' "$list" >"$stamp"
 }
 
 # Configures the build tree `$1` with CMake (Ninja), the remaining arguments
@@ -40,8 +41,9 @@ velmora_configure() {
   local dir=$1
   shift
   local args="$*"
-  local stamp="$dir/.velmora-configured"
-  if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$args" ]; then
+  local stamp="$dir/.velmora-configured" saved=""
+  if [ -f "$stamp" ]; then IFS= read -r saved <"$stamp" || true; fi
+  if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$saved" = "$args" ]; then
     return 0
   fi
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
