@@ -5,7 +5,9 @@
 #include "platform/shell.h"
 #include "platform/units.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 
 #include <cups/cups.h>
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -237,16 +241,37 @@ public:
     }
 
     // The page as a PDF of the driver's own sheet, in a file of its own
-    // that the caller removes once it has been sent.
+    // that the caller removes once it has been sent. The page is set up
+    // here, on the caller's thread; `write` paints and writes it, on
+    // whichever thread calls it.
     WrittenPage writePage(const PageJob& job, const PagePainter& paint)
     {
-        WrittenPage page{job, QString()};
-        const int dpi = resolution(job.printer);
-        if (dpi <= 0)
+        PageSetup page = setUpPage(job);
+        write(page, paint);
+        return page.written;
+    }
+
+    // What writing a page needs to know of its printer, asked before the
+    // page is painted, and the file it goes to.
+    struct PageSetup {
+        WrittenPage written;
+        QString file;
+        int dpi = 0;
+        QPageLayout layout;
+    };
+
+    PageSetup setUpPage(const PageJob& job)
+    {
+        PageSetup page{WrittenPage{job, QString()}, QString(), resolution(job.printer), QPageLayout()};
+        if (page.dpi <= 0)
             return page;
         const DriverSheet* sheet = driverSheet(job.printer, job.paper);
         const QSizeF size = sheet ? sheet->size : job.paper.size(QPageSize::Point);
         const QMarginsF margins = minimumMargins(job.printer, job.paper, job.orientation);
+        // The origin is the corner of the printable area: margins no wider
+        // than the printer needs.
+        page.layout = QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                  job.orientation, margins, QPageLayout::Point, QMarginsF());
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX.pdf"));
         file.setAutoRemove(false);
         if (!file.open())
@@ -254,28 +279,35 @@ public:
         file.close();
         // The writer opens the file again by its name: the regular file made here only.
         if (!isWritableTarget(file.fileName(), nullptr))
-            return page;
+            file.remove();
+        else
+            page.file = file.fileName();
+        return page;
+    }
+
+    void write(PageSetup& page, const PagePainter& paint)
+    {
+        if (page.file.isEmpty())
+            return;
+        const PageJob& job = page.written.job;
+        const std::lock_guard lock(writing_);
         QPrinter& pdf = pdfWriter();
-        pdf.setOutputFileName(file.fileName());
+        pdf.setOutputFileName(page.file);
         pdf.setDocName(job.title);
         pdf.setColorMode(job.colour ? QPrinter::Color : QPrinter::GrayScale);
-        pdf.setResolution(dpi);
-        // The origin is the corner of the printable area: margins no wider
-        // than the printer needs.
-        pdf.setPageLayout(QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                      job.orientation, margins, QPageLayout::Point, QMarginsF()));
+        pdf.setResolution(page.dpi);
+        pdf.setPageLayout(page.layout);
         QPainter p;
         bool written = p.begin(&pdf);
         if (written) {
-            p.scale(dpi / TwipsPerInch, dpi / TwipsPerInch);
-            paint(p, dpi);
+            p.scale(page.dpi / TwipsPerInch, page.dpi / TwipsPerInch);
+            paint(p, page.dpi);
             written = p.end();
         }
         if (written)
-            page.file = file.fileName();
+            page.written.file = page.file;
         else
-            file.remove();
-        return page;
+            QFile::remove(page.file);
     }
 
 private:
@@ -302,12 +334,35 @@ private:
 
     std::map<QString, std::map<QString, DriverSheet>> sheets_;
     std::map<QString, int> dpi_;
+    std::mutex writing_; // one page at a time through the writer
     std::unique_ptr<QPrinter> pdf_;
 };
 
-// A run on the system's printers: each page is written on the caller's
-// thread and sent by a thread of the run's own, so the next page is being
-// painted while the last one travels to the print system.
+// Runs `work` on a thread of its own while the calling thread, when it is
+// the program's main thread, goes on handling its events: the windows
+// answer while a large page is painted and written. Events `work` posts to
+// the main thread are handled before this returns.
+void whileAnswering(const std::function<void()>& work)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+}
+
+// A run on the system's printers: each page is painted and written on a
+// thread of its own while the caller's windows answer, and sent by a thread
+// of the run's own, so the next page is being painted while the last one
+// travels to the print system. A page's painter is called on the writing
+// thread.
 class SystemRun : public PrintRun {
 public:
     explicit SystemRun(SystemPrinters& printers) : printers_(printers), sender_([this] { send(); }) {}
@@ -315,9 +370,10 @@ public:
 
     void printPage(const PageJob& job, const PagePainter& paint) override
     {
-        WrittenPage page = printers_.writePage(job, paint);
+        SystemPrinters::PageSetup page = printers_.setUpPage(job);
+        whileAnswering([&] { printers_.write(page, paint); });
         const std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(page));
+        waiting_.push_back(std::move(page.written));
         wake_.notify_one();
     }
 
@@ -334,8 +390,9 @@ public:
             closed_ = true;
             wake_.notify_one();
         }
+        // The last page may still be on its way: the windows answer meanwhile.
         if (sender_.joinable())
-            sender_.join();
+            whileAnswering([this] { sender_.join(); });
         return ids_;
     }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -623,12 +624,25 @@ QString copyFamilyFor(PrintFace& face, quint32 glyph)
     return copy->isEmpty() ? face.family : *copy;
 }
 
+// What printing knows of faces is asked from the window's thread and from
+// the thread painting a page.
+std::recursive_mutex& printFacesLock()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
 } // namespace
 
-bool isPrinterFamily(const QString& family) { return copyFamilies().contains(family); }
+bool isPrinterFamily(const QString& family)
+{
+    const std::lock_guard lock(printFacesLock());
+    return copyFamilies().contains(family);
+}
 
 QFont printerFont(const QFont& font)
 {
+    const std::lock_guard lock(printFacesLock());
     QFont out(font);
     if (PrintFace* face = printFace(QRawFont::fromFont(font)))
         out.setFamilies(QStringList{face->family} + font.families());
@@ -637,6 +651,7 @@ QFont printerFont(const QFont& font)
 
 QStringList printerFamilies(const QRawFont& face, const QList<quint32>& glyphs)
 {
+    const std::lock_guard lock(printFacesLock());
     QStringList families;
     PrintFace* print = printFace(face);
     if (!print)

@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPainter>
+#include <QThread>
 #include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -263,10 +264,17 @@ bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
     // A sheet of many cards shows its progress and lets the window answer
-    // while it is painted.
+    // while it is painted. A printer may paint the page on a thread of its
+    // own while the window answers: the progress then reaches the window as
+    // an event of its own.
     const SheetProgress progress = [this, copy, copies](size_t painted, size_t total) {
         const double share = (double(copy - 1) + double(painted) / double(std::max<size_t>(1, total))) / copies;
-        showProgress(platform::roundHalfUpToInt(share * 100.0));
+        const int percent = platform::roundHalfUpToInt(share * 100.0);
+        if (QThread::currentThread() != thread()) {
+            QMetaObject::invokeMethod(this, [this, percent] { showProgress(percent); }, Qt::QueuedConnection);
+            return;
+        }
+        showProgress(percent);
         QApplication::processEvents();
     };
     platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};

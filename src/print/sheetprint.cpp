@@ -230,7 +230,9 @@ namespace {
 // `family`, a copy, as a raw font the size and weight of `like`.
 QRawFont copyRawFont(const QString& family, const QRawFont& like)
 {
-    static QHash<QString, QRawFont> made;
+    // A raw font belongs to the thread that made it: a page painted on a
+    // thread of its own keeps its own.
+    thread_local QHash<QString, QRawFont> made;
     const QString key = QStringLiteral("%1\n%2 %3 %4")
                             .arg(family)
                             .arg(like.pixelSize(), 0, 'g', 17)
@@ -270,7 +272,7 @@ struct MadeOutlines {
 // null until one of `glyphs` has an outline to tell by.
 MadeOutlines* madeOutlines(const QRawFont& face, const QFont& font, int pixels, const QList<quint32>& glyphs)
 {
-    static std::map<QString, MadeOutlines> made;
+    thread_local std::map<QString, MadeOutlines> made; // as copyRawFont's
     const QString key = QStringLiteral("%1\n%2\n%3 %4 %5")
                             .arg(face.familyName(), face.styleName())
                             .arg(font.weight())

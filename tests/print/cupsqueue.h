@@ -58,6 +58,9 @@ struct RecordingPrinters : platform::PrinterService {
     platform::PrinterService& real = platform::printerService();
     std::vector<int> jobs; // 0 for a page that did not reach its printer
     std::function<void(int pages)> afterJob;
+    // Runs in a run's page painter once the page is painted, on the thread
+    // that paints it.
+    std::function<void()> afterPaint;
 
     QStringList printerNames() override { return real.printerNames(); }
     QString defaultPrinterName() override { return real.defaultPrinterName(); }
@@ -93,7 +96,14 @@ struct RecordingPrinters : platform::PrinterService {
             Run(RecordingPrinters& o) : owner(o), inner(o.real.startRun()) {}
             void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
             {
-                inner->printPage(job, paint);
+                if (owner.afterPaint) {
+                    inner->printPage(job, [&](QPainter& p, int dpi) {
+                        paint(p, dpi);
+                        owner.afterPaint();
+                    });
+                } else {
+                    inner->printPage(job, paint);
+                }
                 if (owner.afterJob)
                     owner.afterJob(++pages);
             }

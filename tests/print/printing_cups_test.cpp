@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -935,4 +936,50 @@ TEST_F(CupsPrinting, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesC
                   .arg(removed.name));
     EXPECT_FALSE(w.printing());
     EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
+}
+
+TEST_F(CupsPrinting, TheWindowAnswersWhileASheetIsPaintedAndWritten)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    doc::CardDocument card;
+    card.CardWidth = card.CardHeight = float(100 * platform::TwipsPerTenthMm); // 1 cm: hundreds of cards
+    card.CardBackColor = 0xC0FFFF;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    session.Printer.DeviceName = Queue;
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    ASSERT_GT(size_t(session.layout.CardCount), SheetProgressStep);
+    // Once the sheet is painted, and before its page is written, the window
+    // is asked to answer: it shows how far the sheet has come.
+    struct Answer {
+        std::atomic<bool> given{false};
+        int percentShown = -1;
+    };
+    const auto answer = std::make_shared<Answer>();
+    bool offTheWindowsThread = false;
+    queue.afterPaint = [&] {
+        offTheWindowsThread = QThread::currentThread() != w.thread();
+        QMetaObject::invokeMethod(
+            &w, [&w, answer] {
+                answer->percentShown = w.PrintPercent;
+                answer->given = true;
+            },
+            Qt::QueuedConnection);
+        // A window that is not answering never answers: the wait ends the test.
+        const QDeadlineTimer deadline(30000);
+        while (!answer->given && !deadline.hasExpired())
+            QThread::msleep(5);
+    };
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_TRUE(offTheWindowsThread);
+    ASSERT_TRUE(answer->given);
+    EXPECT_GT(answer->percentShown, 0);
+    EXPECT_LT(answer->percentShown, 100);
+    EXPECT_EQ(w.PrintPercent, 100);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    EXPECT_GT(queue.jobs[0], 0);
+    EXPECT_EQ(queue.pdfs().size(), 1);
+    EXPECT_FALSE(w.printing());
 }
