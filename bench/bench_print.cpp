@@ -26,8 +26,13 @@
 //                           small rectangle a card and the same marks,
 //                           drawn straight), ratio, and longest_gap_ms, the
 //                           longest time between two reports of progress
-//                           (when the window answers), the page's writing
-//                           included.
+//                           when the sheet is painted on the caller's
+//                           thread, the page's writing included; and, with
+//                           the queue, window_gap_ms: the longest time the
+//                           main thread handles no event while the system's
+//                           print run paints, writes and sends the sheet
+//                           (run_ms), which is what the print window's user
+//                           waits at most for an answer.
 #include "benchcards.h"
 #include "document/creators.h"
 #include "common/printjobs.h"
@@ -45,6 +50,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -414,6 +420,33 @@ void BM_PaintTinyCardSheet(benchmark::State& state)
     state.counters["ratio"] = median(own) / median(floor);
     state.counters["longest_gap_ms"] = longestGap;
     state.counters["cards"] = double(print::PrintedSlots(sheet.content, sheet.options).size());
+    if (!platform::printerService().printerNames().contains(Queue))
+        return;
+    // The sheet through the system's run, as the print window sends it; a
+    // timer that fires whenever the main thread handles its events tells
+    // how long it went without.
+    const platform::PageJob job{Queue, queuePaper(QStringLiteral("A4")), QPageLayout::Portrait, false,
+                                QStringLiteral("vbench%1").arg(getpid())};
+    QElapsedTimer t;
+    qint64 last = 0, windowGap = 0;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        const qint64 now = t.nsecsElapsed();
+        windowGap = std::max(windowGap, now - last);
+        last = now;
+    });
+    t.start();
+    answer.start();
+    const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
+    run->printPage(job, [&](QPainter& p, int d) { sheet.paint(p, d); });
+    const std::vector<int> ids = run->finish();
+    const qint64 end = t.nsecsElapsed();
+    answer.stop();
+    windowGap = std::max(windowGap, end - last);
+    state.counters["window_gap_ms"] = double(windowGap) / 1e6;
+    state.counters["run_ms"] = double(end) / 1e6;
+    removeJobs(ids);
 }
 BENCHMARK(BM_PaintTinyCardSheet)->Arg(0)->Arg(1)->ArgName("picture")->Iterations(1)->Unit(benchmark::kMillisecond);
 
