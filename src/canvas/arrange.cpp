@@ -41,23 +41,20 @@ double lineHigh(const CardObject& o, Axis axis)
 
 // How a command treats the two parts of the selection.
 struct Parts {
-    bool single = true;  // the single part runs while SingleSel
-    bool ownStep = true; // false: the step a caller opened takes the change in
+    bool single = true; // the single part runs while SingleSel
 };
 
 // Runs `rule` on the current object (single part) and on every member of the
 // multi-selection (multi part), each object once, as one edit. `rule` changes
 // one object and says whether the command applies to it; the card changed
 // when it applied to any, and the single object then shows its frame and
-// grips. Ends with the multi-selection's handles redrawn. With nothing
-// selected, or with `ownStep` false, the edit joins the step that is open.
+// grips. Ends with the multi-selection's handles redrawn.
 template <class Rule>
 bool arrange(CardEditor& e, const Parts& parts, Rule rule)
 {
     EditingState& s = e.edit;
     const bool singlePart = parts.single && s.SingleSel();
-    const EditStep step = parts.ownStep && (singlePart || s.MultiSel()) ? EditStep::Own : EditStep::Joins;
-    return e.applyEdit(step, doc::UndoProperties, Shows::Moved, [&] {
+    return e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Moved, [&] {
         bool changed = false;
         if (singlePart) {
             if (CardObject* o = e.current(); o && rule(*o, false)) {
@@ -165,12 +162,12 @@ void CenterCommand(CardEditor& e, int command)
 }
 
 namespace {
-bool sameSize(CardEditor& e, int command, bool ownStep)
+bool sameSize(CardEditor& e, int command)
 {
     const EditingState& s = e.edit;
     const float side = command == CmdSameWidth ? single(double(s.RefRight) - s.RefLeft)
                                                : single(double(s.RefBottom) - s.RefTop);
-    return arrange(e, Parts{.single = false, .ownStep = ownStep}, [&](CardObject& o, bool) {
+    return arrange(e, Parts{.single = false}, [&](CardObject& o, bool) {
         if (!o.isBox())
             return false;
         (command == CmdSameWidth ? o.Width : o.Height) = side;
@@ -183,7 +180,7 @@ void SameSizeCommand(CardEditor& e, int command)
 {
     if (command != CmdSameWidth && command != CmdSameHeight)
         return;
-    sameSize(e, command, true);
+    sameSize(e, command);
 }
 
 void SameBothSizesCommand(CardEditor& e)
@@ -191,8 +188,8 @@ void SameBothSizesCommand(CardEditor& e)
     if (!e.edit.MultiSel())
         return;
     e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Moved, [&] {
-        const bool width = sameSize(e, CmdSameWidth, false);
-        return sameSize(e, CmdSameHeight, false) || width;
+        const bool width = sameSize(e, CmdSameWidth);
+        return sameSize(e, CmdSameHeight) || width;
     });
 }
 

@@ -88,17 +88,25 @@ CardEditor::~CardEditor()
 
 void CardEditor::beginEdit(EditStep step, doc::UndoAction action)
 {
-    if (step != EditStep::Joins)
-        doc::SaveUndo(card, undo, doc::UndoKindObjects, action);
+    // An edit inside another is part of the outer one's step.
+    if (editDepth_++ > 0)
+        return;
+    switch (step) {
+    case EditStep::Own: doc::SaveUndo(card, undo, doc::UndoKindObjects, action); break;
+    case EditStep::Opens: doc::OpenGesture(card, undo, action); break;
+    case EditStep::Joins: doc::JoinGesture(card, undo, action); break;
+    }
 }
 
 void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
 {
     if (changedCard)
-        card.markChanged();
-    if (step == EditStep::Own)
+        undo.markChanged();
+    // Each edit's changes are taken in as it ends: whatever changes the card
+    // after it is no part of its step.
+    if (--editDepth_ == 0)
         doc::CloseStep(card, undo);
-    // A change joining a step that is open leaves Undo and Redo as they were
+    // A change joining its gesture's step leaves Undo and Redo as they were
     // (a drag's moves); the gesture's end decides them.
     if (shows == Shows::Card)
         changed();
@@ -106,6 +114,18 @@ void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
         moved();
     if (step != EditStep::Joins)
         commandStates();
+}
+
+void CardEditor::openGesture(doc::UndoAction action)
+{
+    if (editDepth_ == 0)
+        doc::OpenGesture(card, undo, action);
+}
+
+void CardEditor::endGesture()
+{
+    if (editDepth_ == 0)
+        doc::EndGesture(card, undo);
 }
 
 void CardEditor::changed()
@@ -220,7 +240,7 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         break; // the first move places the object, in its own step
     case StateSizing:
         // A grip or a group handle: the selection stays and the drag resizes.
-        beginEdit(EditStep::Opens, doc::UndoResized);
+        openGesture(doc::UndoResized);
         if (s.HoverGrip)
             s.CurrentCtl = s.EnumCtl;
         // A group resize follows the pointer from this press on, whatever
@@ -343,7 +363,8 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
         });
         break;
     case StateMoving:
-        applyEdit(EditStep::Joins, doc::UndoMoved, Shows::Moved, [&] {
+        // The first move opens the drag's step.
+        applyEdit(s.DragStarted ? EditStep::Joins : EditStep::Opens, doc::UndoMoved, Shows::Moved, [&] {
             if (s.MultiSel())
                 MoveSelection(*this, x, y);
             else
@@ -421,6 +442,8 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
             ShowGrips(*this);
         }
     }
+    // The gesture ends with its release: a change after it is a step of its own.
+    endGesture();
     if (hooks)
         hooks->ShowPropPanel();
     SetRefBox(*this);
@@ -521,28 +544,27 @@ void CardEditor::DragSelection(float x, float y)
     if (!s.ObjMouseDown)
         return;
     s.EditState = StateMoving;
-    // The drag's step: the one its press opened while that is still open.
-    const auto startDrag = [&] {
-        if (s.PressStep != undo.StepSerial())
-            beginEdit(EditStep::Opens, doc::UndoMoved);
-        s.DragStarted = -1;
-    };
+    // The drag's step: the one its press opened (an auto-size text fitted)
+    // while that is still the newest, else a step the drag opens.
+    const bool pressOpened = s.PressStep == undo.StepSerial();
     if (s.SingleSel()) {
         if (!s.DragStarted) {
-            startDrag();
+            // The object itself moves at the release.
+            if (!pressOpened)
+                openGesture(doc::UndoMoved);
             ClearSelection(*this);
+            s.DragStarted = -1;
         }
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelectBox.Visible = true;
         ShowGuides();
     } else if (s.MultiSel()) {
-        if (!s.DragStarted)
-            startDrag();
         s.SelectBox.Left = x - s.DownX + s.DownLeft;
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelMarks.clear();
-        MoveSelection(*this, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY);
+        applyEdit(s.DragStarted || pressOpened ? EditStep::Joins : EditStep::Opens, doc::UndoMoved, Shows::Moved,
+                  [&] { MoveSelection(*this, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY); });
     }
     moved();
 }
@@ -560,20 +582,26 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
         s.EditState = StateIdle;
         HideGuides();
         UpdateCursor(*this);
+        endGesture();
         changed();
         return;
     }
     // The card changed when the object came to another place (or shows
-    // again); a group changes as it is dragged.
-    bool moved = !o->Visible || (s.MultiSel() && s.DragStarted);
-    o->Visible = true;
-    // Only a left or middle press placed the outline on the object; the
-    // release of the menu's right press leaves it where it is.
-    if (button != Qt::RightButton) {
-        moved = moved || o->Left != s.SelectBox.Left || o->Top != s.SelectBox.Top;
-        o->Left = s.SelectBox.Left;
-        o->Top = s.SelectBox.Top;
-    }
+    // again); a group changes as it is dragged. The drag's step, opened as
+    // it began, takes the object's place in.
+    applyEdit(EditStep::Joins, doc::UndoMoved, Shows::Card, [&] {
+        bool moved = !o->Visible || (s.MultiSel() && s.DragStarted);
+        o->Visible = true;
+        // Only a left or middle press placed the outline on the object; the
+        // release of the menu's right press leaves it where it is.
+        if (button != Qt::RightButton) {
+            moved = moved || o->Left != s.SelectBox.Left || o->Top != s.SelectBox.Top;
+            o->Left = s.SelectBox.Left;
+            o->Top = s.SelectBox.Top;
+        }
+        return moved;
+    });
+    endGesture();
     s.DragStarted = 0;
     s.CurrentCtl = obj;
     if (o->Kind == doc::KindLabel || o->Kind == doc::KindField || o->Kind == doc::KindBoundImg)
@@ -592,8 +620,6 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
     SetRefBox(*this);
     if (hooks)
         hooks->FocusCard();
-    // The drag's step, opened as it began, takes the object's place in.
-    endEdit(EditStep::Joins, moved, Shows::Card);
 }
 
 void CardEditor::ShowGuides()

@@ -64,9 +64,12 @@ enum class Shows { Card, Moved };
 
 // How an edit stands in the undo history.
 enum class EditStep {
-    Own,   // a step of its own, closed when the edit ends
-    Opens, // opens a step that the edits of the same gesture or typing join
-    Joins, // goes into the step an earlier event of its gesture or typing opened
+    Own,   // a step of its own
+    Opens, // the first edit of a gesture (placing, a drag, a run of
+           // keystrokes into one caption): a step that the gesture's later
+           // edits join
+    Joins, // a later edit of its gesture: into the gesture's step while no
+           // other step came after it, else a step of its own
 };
 
 class CardEditor {
@@ -92,12 +95,17 @@ public:
     // An edit of the card, the one way a command changes it: opens the
     // edit's undo step (`step`, `action`), runs `apply`, marks the card
     // changed when `apply` says it changed it (an `apply` that returns
-    // nothing always does), closes an own step and tells the window once
-    // (`shows`). An edit that changes nothing leaves no step behind.
+    // nothing always does), closes the step and tells the window once
+    // (`shows`). Whether the edit is a step at all is decided here: one
+    // that changes nothing leaves no step behind and leaves the step of
+    // the gesture before it open to the gesture's next edit. An edit run
+    // inside another (`apply` calling code that makes its own edit) is
+    // part of the outer one: one step, the window told once.
     // Returns whether the card changed.
     template <class Apply>
     bool applyEdit(EditStep step, doc::UndoAction action, Shows shows, Apply&& apply)
     {
+        beginEvent();
         beginEdit(step, action);
         bool changedCard = true;
         if constexpr (std::is_void_v<std::invoke_result_t<Apply&>>)
@@ -105,12 +113,16 @@ public:
         else
             changedCard = bool(apply());
         endEdit(step, changedCard, shows);
+        endEvent();
         return changedCard;
     }
-    // The two halves of applyEdit, for an edit whose change comes in its
-    // own pieces (a gesture's press and release).
-    void beginEdit(EditStep step, doc::UndoAction action);
-    void endEdit(EditStep step, bool changedCard, Shows shows);
+    // A gesture whose press changes nothing yet (a grip pressed) opens its
+    // step here; its edits join it (EditStep::Joins).
+    void openGesture(doc::UndoAction action);
+    // The gesture's release: no later edit joins its step.
+    void endGesture();
+    // Whether an edit is running (applyEdit's `apply`).
+    bool inEdit() const { return editDepth_ > 0; }
 
     // Tell the window: the card or the selection changed (the window
     // repaints and sets the commands' states); repaint what moved; enable
@@ -179,6 +191,8 @@ public:
 
 private:
     void pointerArrowsTo(double x, double y);
+    void beginEdit(EditStep step, doc::UndoAction action);
+    void endEdit(EditStep step, bool changedCard, Shows shows);
 
     // What the window has yet to hear of in the current event.
     struct Pending {
@@ -186,6 +200,7 @@ private:
     };
     Pending pending_;
     int eventDepth_ = 0;
+    int editDepth_ = 0;
     int modalWatch_ = -1; // flush before a modal window (from the first event on)
 };
 

@@ -39,7 +39,6 @@ void MoveCurrent(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
     if (!s.DragStarted) {
-        e.beginEdit(EditStep::Opens, doc::UndoMoved);
         ClearSelection(e);
         s.DragStarted = -1;
     }
@@ -67,10 +66,7 @@ void MoveCurrent(CardEditor& e, float x, float y)
 void MoveSelection(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
-    if (!s.DragStarted) {
-        e.beginEdit(EditStep::Opens, doc::UndoMoved);
-        s.DragStarted = -1;
-    }
+    s.DragStarted = -1;
     const doc::CardObject* current = e.current();
     const bool currentIsShape = current && current->Type == doc::ControlType::Shape;
     for (const SelEntry* entry : s.SelList.members()) {

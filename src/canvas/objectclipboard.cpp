@@ -70,14 +70,14 @@ void CopyObjects(CardEditor& e)
     if (std::vector<doc::ObjRef> taken = selectedObjects(e); !taken.empty())
         e.edit.ClipList = std::move(taken);
     DeselectAll(e);
-    e.card.markChanged();
+    e.undo.markChanged();
 }
 
 void CutObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
     std::vector<doc::ObjRef> taken = selectedObjects(e);
-    e.applyEdit(taken.empty() ? EditStep::Joins : EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
         if (!taken.empty()) {
             for (const doc::ObjRef& ref : taken)
                 e.card.object(ref)->Visible = false;

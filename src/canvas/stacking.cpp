@@ -61,7 +61,7 @@ void CardEditor::DeleteSelectedCtlObject(bool emptyClipboard)
         gone.push_back(s.CurrentCtl);
         s.endSingle();
     }
-    applyEdit(gone.empty() ? EditStep::Joins : EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+    applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
         // Nothing deleted: the cut objects stay hidden until the next purge,
         // part of a step that changes the card, never a step of their own
         // that an Undo would spend on nothing the user sees.

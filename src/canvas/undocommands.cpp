@@ -43,14 +43,14 @@ void UndoCommand(CardEditor& e)
     UndoRedo(e, true);
     ClearSelection(e);
     e.edit.endSingle();
-    e.card.markChanged();
+    e.undo.markChanged();
     e.commandStates();
 }
 
 void RedoCommand(CardEditor& e)
 {
     UndoRedo(e, false);
-    e.card.markChanged();
+    e.undo.markChanged();
     e.commandStates();
 }
 

@@ -48,11 +48,12 @@ std::optional<QString> CardFiles::cardFileDialog(bool save, const QString& title
 void CardFiles::ResetCanvas()
 {
     card_.resetToNewCard();
+    doc::InitUndo(card_, editor_.undo);
+    editor_.undo.markSaved();
     host_.UpdateCaption();
     host_.ResetPanels();
     host_.ShowCardBackground();
     editor_.edit.CurrentCtl = {};
-    doc::InitUndo(card_, editor_.undo);
     editor_.forgetSelection();
     host_.cardGeometryChanged();
     host_.UpdateCommandStates();
@@ -60,7 +61,7 @@ void CardFiles::ResetCanvas()
 
 void CardFiles::NewCard()
 {
-    if (!card_.DocSaved()) {
+    if (!editor_.undo.DocSaved()) {
         const int a = MsgBox(QStringLiteral("您想保存改变到当前名片 ") + card_.CurFileName + QStringLiteral("吗?"),
                              platform::vbYesNo, QStringLiteral("确认保存更改..."), owner_);
         if (!answerLetsCardGo(a))
@@ -84,7 +85,7 @@ bool CardFiles::readCardInto(const QString& path)
     doc::InitUndo(card_, editor_.undo);
     host_.UpdateCaption();
     editor_.forgetSelection();
-    card_.markSaved();
+    editor_.undo.markSaved();
     host_.cardGeometryChanged();
     host_.ResetPanels();
     host_.ShowCardBackground();
@@ -111,7 +112,7 @@ bool CardFiles::answerLetsCardGo(int answer)
 
 bool CardFiles::unsavedCardMayBeReplaced()
 {
-    if (card_.DocSaved())
+    if (editor_.undo.DocSaved())
         return true;
     const int a = MsgBox(QStringLiteral("您想保存当前名片吗?"), platform::vbYesNo | platform::vbQuestion,
                          QStringLiteral("保存名片"), owner_);
@@ -144,8 +145,8 @@ bool CardFiles::OfferKeptCopies(const QString& original)
         if (!readCardInto(kept.copy))
             continue;
         card_.CurFileName = kept.original;
-        // The card's saved-state listener shows the name and the commands' states.
-        card_.markChanged();
+        // The history's saved-state listener shows the name and the commands' states.
+        editor_.undo.markChanged();
         return true;
     }
     return false;
@@ -188,7 +189,7 @@ void CardFiles::OpenRecentFile(const QString& path)
 
 bool CardFiles::SaveCard(bool saveAs)
 {
-    if (!saveAs && card_.DocSaved())
+    if (!saveAs && editor_.undo.DocSaved())
         return true;
     QString name;
     if (card_.CurFileName == doc::UntitledName || saveAs) {
@@ -228,7 +229,7 @@ bool CardFiles::SaveCard(bool saveAs)
     platform::dropAnsweredCopies(name);
     card_.CurFileName = name;
     host_.UpdateCaption();
-    card_.markSaved();
+    editor_.undo.markSaved();
     host_.UpdateCommandStates();
     return true;
 }

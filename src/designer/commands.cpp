@@ -225,7 +225,7 @@ void frmDesign::bcwtp_Click()
 
 void frmDesign::MPDX_Click()
 {
-    Dialog2 dialog(card_, this, &undo_);
+    Dialog2 dialog(editor_, this);
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
         // A new size starts the background swatch over at white; the card keeps its colour.

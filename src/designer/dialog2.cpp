@@ -119,8 +119,8 @@ void Dialog2SwapIcon::mouseReleaseEvent(QMouseEvent* e)
 
 // ---------------------------------------------------------------------------
 
-Dialog2::Dialog2(doc::CardDocument& card, QWidget* parent, doc::UndoHistory* undo)
-    : QDialog(parent), card_(card), undo_(undo)
+Dialog2::Dialog2(canvas::CardEditor& editor, QWidget* parent)
+    : QDialog(parent), editor_(editor), card_(editor.card)
 {
     using ui::setTwGeometry;
     setWindowTitle(QStringLiteral("名片规格"));
@@ -357,10 +357,11 @@ void Dialog2::cool_Click(int Index)
             return;
         }
     }
-    doc::EditCard(card_, undo_, doc::UndoProperties, [&] {
-        card_.CardWidth = cardsize::tenthMmToTwips(w);
-        card_.CardHeight = cardsize::tenthMmToTwips(h);
-        card_.CardPicture = QImage();
+    editor_.applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card, [&] {
+        doc::CardDocument& card = editor_.card;
+        card.CardWidth = cardsize::tenthMmToTwips(w);
+        card.CardHeight = cardsize::tenthMmToTwips(h);
+        card.CardPicture = QImage();
     });
     emit cardSizeApplied();
     accept();

@@ -5,8 +5,7 @@
 // OK writes the size to the card, removes the background picture and
 // marks the card changed; the designer then resizes its canvas and shadow
 // (cardSizeApplied, or exec() returning Accepted).
-#include "document/carddocument.h"
-#include "document/undo.h"
+#include "canvas/cardeditor.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -59,8 +58,8 @@ protected:
 class Dialog2 : public QDialog {
     Q_OBJECT
 public:
-    // OK records the new size as a step of `undo`, when one is given.
-    explicit Dialog2(doc::CardDocument& card, QWidget* parent = nullptr, doc::UndoHistory* undo = nullptr);
+    // OK applies the new size as an edit of `editor`'s card (one undo step).
+    explicit Dialog2(canvas::CardEditor& editor, QWidget* parent = nullptr);
 
     // Controls, by their names.
     std::array<QGroupBox*, 2> Frame1{};        // 0 "大小:", 1 "样式:"
@@ -113,8 +112,8 @@ private:
     void selectOption(int index);
     int boxValue(int index) const;
 
-    doc::CardDocument& card_;
-    doc::UndoHistory* undo_ = nullptr;
+    canvas::CardEditor& editor_;
+    const doc::CardDocument& card_;
     bool loading_ = false;
     bool selecting_ = false;
 };

@@ -95,7 +95,7 @@ void frmDesign::Form_Load()
 
     doc::InitUndo(card_, undo_);
     // The caption and the command states follow the card's saved state.
-    card_.setSavedListener([this](bool) {
+    undo_.setSavedListener([this](bool) {
         UpdateCaption();
         editor_.commandStates();
     });
@@ -365,7 +365,7 @@ void frmDesign::tc_Click() { ExitProg_Click(); }
 
 bool frmDesign::unsavedCardMayGo()
 {
-    if (card_.DocSaved())
+    if (undo_.DocSaved())
         return true;
     const int answer =
         platform::MsgBox(QStringLiteral("退出时是否保存当前文件 ") + card_.CurFileName + QStringLiteral(" ?"),

@@ -134,20 +134,6 @@ void CardDocument::resetToNewCard()
     CardPicture = {};
     ResetDefaultFormats();
     CurFileName = UntitledName;
-    markSaved();
-}
-
-void CardDocument::markChanged() { setSaved(false); }
-
-void CardDocument::markSaved() { setSaved(true); }
-
-void CardDocument::setSaved(bool saved)
-{
-    if (saved_ == saved)
-        return;
-    saved_ = saved;
-    if (listener_.fn)
-        listener_.fn(saved);
 }
 
 bool CardDocument::hasRoomFor(int count) const { return count <= MaxCardObjects - zListed(); }

@@ -8,7 +8,6 @@
 #include "document/cardobject.h"
 
 #include <QImage>
-#include <functional>
 #include <vector>
 
 namespace doc {
@@ -85,23 +84,14 @@ public:
     TextFmt DefTextFmt;
     qint16 DefAutoSize = 0;
 
-    // Document state: DocSaved is true while the card has no change since it
-    // was started, read from a file or written to one. Every edit and command
-    // that changes the card calls markChanged(); starting, reading and
-    // writing the card call markSaved(). The listener hears each change of
-    // DocSaved (the window's caption and command states follow it); it stays
-    // with this document, a copy does not take it.
-    bool DocSaved() const { return saved_; }
-    void markChanged();
-    void markSaved();
-    void setSavedListener(std::function<void(bool saved)> listener) { listener_.fn = std::move(listener); }
     QString CurFileName = UntitledName;
 
     // Unloads every card object, sets the counters and ZList to 0. Leaves the
     // card size, background and formats alone.
     void emptyObjects();
     // A new card: no objects, the standard size, white with no picture, the
-    // formats for new objects reset, untitled and saved.
+    // formats for new objects reset, untitled. (Whether it counts as saved
+    // is its undo history's: doc::UndoHistory::DocSaved.)
     void resetToNewCard();
     // Whether `count` more objects fit on the card (MaxCardObjects in all).
     bool hasRoomFor(int count) const;
@@ -131,17 +121,6 @@ public:
     std::vector<const CardObject*> objectsInZOrder() const;
 
 private:
-    // Not copied: a copy of the document has no listener.
-    struct Listener {
-        std::function<void(bool)> fn;
-        Listener() = default;
-        Listener(const Listener&) {}
-        Listener& operator=(const Listener&) { return *this; }
-    };
-    bool saved_ = true;
-    Listener listener_;
-    void setSaved(bool saved);
-
     struct KindSlots {
         ControlArray* array = nullptr;
         qint16* counter = nullptr;

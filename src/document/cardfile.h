@@ -85,9 +85,9 @@ bool ParseCardFile(const QByteArray& bytes, CardRec* rec, QString* error, QStrin
 // appends it to ZList, and applies the background picture. Pictures decode
 // within CardPixelBudget for the whole card and keep their file bytes; one
 // that does not decode shows a stand-in (see doc::Picture), and
-// CardDocument::undecodedPictures() counts them. Leaves the document state (DocSaved,
-// CurFileName) alone. Returns the last object rebuilt (null when none), which
-// becomes the current object of the card's editor.
+// CardDocument::undecodedPictures() counts them. Leaves CurFileName alone.
+// Returns the last object rebuilt (null when none), which becomes the
+// current object of the card's editor.
 ObjRef RebuildCard(const CardRec& rec, CardDocument& into, QStringList* notices = nullptr);
 
 // Reads the card file at `path` into `into`. On failure (the file is

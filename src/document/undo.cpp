@@ -193,16 +193,52 @@ void UndoHistory::TakeChanges()
             UndoSteps.pop_back();
             --UndoPos;
             openListed_ = false;
+            if (openIsGesture_)
+                gesture_ = Gesture{true, false, serial_, openKind_, openAction_};
+            noteChange();
         }
         return;
     }
     if (!open_) {
         // A change no edit announced is a step of its own.
-        open_ = true;
-        openKind_ = UndoKindObjects;
-        openAction_ = UndoProperties;
+        openStep(UndoKindObjects, UndoProperties, false);
     }
     listStep(std::move(change));
+    noteChange();
+}
+
+void UndoHistory::openStep(int kind, int action, bool gesture)
+{
+    open_ = true;
+    openListed_ = false;
+    openKind_ = qint16(kind);
+    openAction_ = qint16(action);
+    openIsGesture_ = gesture;
+}
+
+void UndoHistory::noteChange()
+{
+    const bool wasSaved = changes_ == savedAt_;
+    ++changes_;
+    if (wasSaved && savedListener_)
+        savedListener_(false);
+}
+
+bool UndoHistory::DocSaved()
+{
+    TakeChanges();
+    return changes_ == savedAt_;
+}
+
+void UndoHistory::markChanged() { noteChange(); }
+
+void UndoHistory::markSaved()
+{
+    TakeChanges();
+    const bool wasSaved = changes_ == savedAt_;
+    savedAt_ = changes_;
+    if (!wasSaved && savedListener_)
+        savedListener_(true);
 }
 
 void UndoHistory::listStep(UndoStep change)
@@ -223,6 +259,11 @@ void UndoHistory::listStep(UndoStep change)
     UndoSteps.push_back(std::move(change));
     UndoPos = qint16(UndoSteps.size() - 1);
     openListed_ = true;
+    ++serial_;
+    if (openIsGesture_) {
+        gesture_.listed = true;
+        gesture_.serial = serial_;
+    }
     // Keep within the 16-bit numbering and the records' bound by forgetting
     // the oldest steps; the newest always stays.
     while (UndoSteps.size() > 2 && (int(UndoSteps.size()) - 1 > MaxUndoSteps || records_ > MaxUndoRecords))
@@ -243,8 +284,7 @@ void UndoHistory::closeStep()
     TakeChanges();
     if (openListed_)
         applyStep(*seen_, UndoSteps.back(), true);
-    open_ = openListed_ = false;
-    ++serial_;
+    open_ = openListed_ = openIsGesture_ = false;
 }
 
 bool UndoHistory::CanUndo()
@@ -272,6 +312,7 @@ void InitUndo(const CardDocument& card, UndoHistory& h)
     h.records_ = 0;
     h.card_ = nullptr;
     h.bind(card);
+    h.gesture_ = {};
     ++h.serial_;
 }
 
@@ -279,15 +320,48 @@ void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action)
 {
     h.bind(card);
     h.closeStep();
-    h.open_ = true;
-    h.openKind_ = qint16(Kind);
-    h.openAction_ = qint16(Action);
+    h.openStep(Kind, Action, false);
 }
 
 void CloseStep(const CardDocument& card, UndoHistory& h)
 {
     h.bind(card);
     h.closeStep();
+}
+
+void OpenGesture(const CardDocument& card, UndoHistory& h, int Action)
+{
+    h.bind(card);
+    h.closeStep();
+    h.gesture_ = UndoHistory::Gesture{true, false, h.serial_, UndoKindObjects, qint16(Action)};
+    h.openStep(UndoKindObjects, Action, true);
+}
+
+void JoinGesture(const CardDocument& card, UndoHistory& h, int Action)
+{
+    h.bind(card);
+    h.closeStep();
+    UndoHistory::Gesture& g = h.gesture_;
+    if (!g.active || g.serial != h.serial_) {
+        // Another step came after the gesture's: the gesture is over.
+        g = {};
+        h.openStep(UndoKindObjects, Action, false);
+        return;
+    }
+    h.openStep(g.kind, g.action, true);
+    if (g.listed) {
+        // The gesture's step is the newest: it takes the changes in again,
+        // from where it began.
+        applyStep(*h.seen_, h.UndoSteps.back(), false);
+        h.openListed_ = true;
+    }
+}
+
+void EndGesture(const CardDocument& card, UndoHistory& h)
+{
+    h.bind(card);
+    h.closeStep();
+    h.gesture_ = {};
 }
 
 void SetAutoSizeFlag(CardDocument& card, UndoHistory& h, const ObjRef& ref)
@@ -302,12 +376,15 @@ void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
 {
     h.bind(card);
     h.closeStep();
+    h.gesture_ = {};
     if (IsUndo) {
         if (h.UndoPos > 0) {
             const UndoStep& step = h.UndoSteps[size_t(h.UndoPos)];
             applyStep(card, step, false);
             applyStep(*h.seen_, step, false);
             --h.UndoPos;
+            ++h.serial_;
+            h.noteChange();
         }
     } else {
         if (h.UndoPos >= int(h.UndoSteps.size()) - 1)
@@ -316,6 +393,8 @@ void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
         const UndoStep& step = h.UndoSteps[size_t(h.UndoPos)];
         applyStep(card, step, true);
         applyStep(*h.seen_, step, true);
+        ++h.serial_;
+        h.noteChange();
     }
 }
 

@@ -2,22 +2,33 @@
 // The undo history of edits to the card.
 //
 // Every edit that changes the card is one step. An edit opens its step with
-// SaveUndo before it changes anything; what the step holds is found by
-// comparing the card with the card as the history last saw it, so nothing
-// an edit changes can be left out: objects (every property, pictures
-// included), objects that came or went, the stacking order, and the card's
-// size, colour and background picture. A step keeps only what changed, each
-// object's state before and after the edit; a picture that did not change is
-// shared with the card, not copied.
+// SaveUndo before it changes anything and closes it with CloseStep as it
+// ends; what the step holds is found by comparing the card with the card as
+// the history last saw it, so nothing an edit changes can be left out:
+// objects (every property, pictures included), objects that came or went,
+// the stacking order, and the card's size, colour and background picture. A
+// step keeps only what changed, each object's state before and after the
+// edit; a picture that did not change is shared with the card, not copied.
 //
-// The open step takes in the card's changes until the next SaveUndo, Undo or
-// Redo closes it. A step that ends up changing nothing is dropped, so it
-// neither takes an Undo nor drops the steps that Redo would bring back. A
-// change made with no step open becomes a step of its own.
+// A step is listed when its first change is taken in; a step that ends up
+// changing nothing is dropped, so it neither takes an Undo nor drops the
+// steps that Redo would bring back. A change made with no step open becomes
+// a step of its own.
+//
+// A gesture (a drag, the keystrokes into one caption) is one step made by
+// many edits: OpenGesture opens it, JoinGesture lets a later edit of the
+// gesture continue it while no other step came after it, EndGesture ends it
+// at the release. Each edit still closes the step as it ends, so a change
+// between two edits of a gesture is a step of its own.
 //
 // k Undos give the card exactly as it was k steps ago; k Redos after them
 // give it exactly as it was before the Undos. A new step after Undos drops
 // the steps beyond the position.
+//
+// The history is also the one record of whether the card changed since it
+// was last started, read or written (DocSaved): every change it takes in,
+// every Undo and Redo, and markChanged (a command that counts as a change
+// of the card without changing what a step holds) count as a change.
 //
 // The history works on the card document alone. Which edits open a step and
 // what Undo and Redo do to the selection is canvas editing's: see
@@ -25,6 +36,7 @@
 #include "document/carddocument.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -110,15 +122,30 @@ public:
     States CommandStates();
     // Object records over all steps.
     int records() const { return records_; }
-    // Changes whenever the open step closes (SaveUndo, Undo, Redo,
-    // InitUndo): an edit that runs over many events, such as typing, keeps
-    // taking its changes into the step it opened while this stays the same.
+    // Changes whenever a new step is listed or the position moves (Undo,
+    // Redo, InitUndo): the keystrokes into one caption keep their step, and
+    // this stays the same, while no other step came after it.
     quint64 StepSerial() const { return serial_; }
+
+    // Whether the card has no change since it was started, read or written
+    // (the card's changes so far taken in first).
+    bool DocSaved();
+    // A change of the card that no step holds (the formats for new objects,
+    // a command that counts as a change).
+    void markChanged();
+    // The card as it is now is the one its file holds.
+    void markSaved();
+    // Told each time DocSaved turns (the window's caption and command
+    // states follow it).
+    void setSavedListener(std::function<void(bool saved)> listener) { savedListener_ = std::move(listener); }
 
 private:
     friend void InitUndo(const CardDocument&, UndoHistory&);
     friend void SaveUndo(const CardDocument&, UndoHistory&, int, int);
     friend void CloseStep(const CardDocument&, UndoHistory&);
+    friend void OpenGesture(const CardDocument&, UndoHistory&, int);
+    friend void JoinGesture(const CardDocument&, UndoHistory&, int);
+    friend void EndGesture(const CardDocument&, UndoHistory&);
     friend void UndoRedo(CardDocument&, UndoHistory&, bool);
     friend void SetAutoSizeFlag(CardDocument&, UndoHistory&, const ObjRef&);
 
@@ -126,14 +153,29 @@ private:
     void closeStep();
     void listStep(UndoStep change);
     void dropOldestStep();
+    void openStep(int kind, int action, bool gesture);
+    // Counts a change of the card; the listener hears when the card stops
+    // being saved.
+    void noteChange();
 
     const CardDocument* card_ = nullptr;
     std::unique_ptr<CardDocument> seen_; // the card as the history last saw it
     bool open_ = false;                  // a step takes in changes
     bool openListed_ = false;            // and it is UndoSteps[UndoPos]
     qint16 openKind_ = 0, openAction_ = 0;
+    bool openIsGesture_ = false;         // the open step is the gesture's
     int records_ = 0;
     quint64 serial_ = 0;
+    // The gesture that later edits may join: its kind and action, and once
+    // its step is listed, the serial that listed it.
+    struct Gesture {
+        bool active = false, listed = false;
+        quint64 serial = 0;
+        qint16 kind = 0, action = 0;
+    };
+    Gesture gesture_;
+    quint64 changes_ = 0, savedAt_ = 0; // changes counted, and the count at the last save
+    std::function<void(bool)> savedListener_;
 };
 
 // Empties the history and starts it at the card as it is now: UndoSteps
@@ -151,20 +193,17 @@ void SaveUndo(const CardDocument& card, UndoHistory& h, int Kind, int Action);
 // the card after it is no part of it.
 void CloseStep(const CardDocument& card, UndoHistory& h);
 
-// An edit of the card made in one go, in an undo step of its own when the
-// card has a history (`h` not null): opens the step, applies, marks the
-// card changed and closes the step. Canvas editing's edits go through
-// canvas::CardEditor::applyEdit, which adds what the window must hear.
-template <class Apply>
-void EditCard(CardDocument& card, UndoHistory* h, UndoAction action, Apply&& apply)
-{
-    if (h)
-        SaveUndo(card, *h, UndoKindObjects, action);
-    apply();
-    card.markChanged();
-    if (h)
-        CloseStep(card, *h);
-}
+// A gesture's first edit: closes the open step and opens the gesture's step
+// (`Action`), which the gesture's later edits join.
+void OpenGesture(const CardDocument& card, UndoHistory& h, int Action);
+// A later edit of the gesture: closes the open step and opens the gesture's
+// step again while it is the newest step (or, before the gesture changed
+// anything, while no other step came since it opened). With no gesture, or
+// one that another step followed, the edit's changes are a step of their
+// own (`Action`).
+void JoinGesture(const CardDocument& card, UndoHistory& h, int Action);
+// The gesture ends (its release): closes the open step; no later edit joins it.
+void EndGesture(const CardDocument& card, UndoHistory& h);
 
 // Turns on a text's AutoSize flag as no step: the flag is no part of what
 // the card shows or what its file keeps, so a text whose box already fits

@@ -47,8 +47,9 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         return fx;
     case PickGradStart:
     case PickGradEnd:
-        // The step stays open for the background the panel paints next.
-        e.applyEdit(canvas::EditStep::Opens, doc::UndoProperties, canvas::Shows::Card, [&] {
+        // The panel paints the background anew inside the pick's edit (see
+        // PropertyPanels::applyColour): one step.
+        edit(e, [&] {
             (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
             card.CardPicture = doc::Picture{};
         });
@@ -87,10 +88,10 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
         targets.clear();
 
-    // One undo step for the whole walk, when there is anything to change.
-    // A palette or screen pick counts as a change of the card even where no
-    // object took the colour; a swatch only where one did, or for the fill.
-    edit(e, !targets.empty(), [&] {
+    // One undo step for the whole walk. A palette or screen pick counts as a
+    // change of the card even where no object took the colour; a swatch only
+    // where one did, or for the fill.
+    edit(e, [&] {
     for (doc::CardObject* o : targets) {
         switch (code) {
         case PickTextColor:

@@ -112,7 +112,7 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool 
 
 void SetFontName(canvas::CardEditor& e, const QString& name)
 {
-    edit(e, !singleTarget(e, Takes::Labels).empty() || e.edit.MultiSel(), [&] {
+    edit(e, [&] {
         bool changed = false;
         if (e.edit.SingleSel()) {
             const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
@@ -151,7 +151,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
             canvas::ShowGrips(e);
         });
     } else {
-        edit(e, e.edit.MultiSel(), [&] {
+        edit(e, [&] {
             const std::vector<doc::CardObject*> t = multiTargets(e, Takes::Labels);
             for (doc::CardObject* o : t) {
                 o->FontSize = float(*size);
@@ -165,7 +165,7 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
 void SetAutoSize(canvas::CardEditor& e, bool on)
 {
     const std::vector<doc::CardObject*> targets = bothTargets(e, Takes::Labels);
-    edit(e, !targets.empty(), [&] {
+    edit(e, [&] {
         for (doc::CardObject* o : targets) {
             o->AutoSize = on;
             refit(*o);
@@ -181,7 +181,7 @@ void SetAutoSize(canvas::CardEditor& e, bool on)
 bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 backColour)
 {
     const std::vector<doc::CardObject*> targets = bothTargets(e, Takes::Labels);
-    return edit(e, !targets.empty() || e.edit.MultiSel(), [&] {
+    return edit(e, [&] {
         for (doc::CardObject* o : targets) {
             o->BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
             if (!transparent)
@@ -217,7 +217,7 @@ bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillC
 
 void SetShapeKind(canvas::CardEditor& e, int shapeValue)
 {
-    edit(e, e.edit.SingleSel() || e.edit.MultiSel(), [&] {
+    edit(e, [&] {
         for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
             o->Shape = qint16(shapeValue);
     });

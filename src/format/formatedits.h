@@ -38,19 +38,13 @@ std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t);
 std::vector<doc::CardObject*> bothTargets(canvas::CardEditor& e, Takes t);
 
 // An edit from the panels as one edit of the card (CardEditor::applyEdit):
-// an undo step of its own, or with `ownStep` false the step that is open;
-// the whole card shows again. `apply` says whether it changed the card (or
-// returns nothing when it always does).
-template <class Apply>
-bool edit(canvas::CardEditor& e, bool ownStep, Apply&& apply)
-{
-    return e.applyEdit(ownStep ? canvas::EditStep::Own : canvas::EditStep::Joins, doc::UndoProperties,
-                       canvas::Shows::Card, std::forward<Apply>(apply));
-}
+// an undo step of its own when it changes the card; the whole card shows
+// again. `apply` says whether it changed the card (or returns nothing when
+// it always does).
 template <class Apply>
 bool edit(canvas::CardEditor& e, Apply&& apply)
 {
-    return edit(e, true, std::forward<Apply>(apply));
+    return e.applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card, std::forward<Apply>(apply));
 }
 
 // A typed or picked font size: the number, when the text is one that a font

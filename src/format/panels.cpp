@@ -298,9 +298,22 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
     }
     if (fx.gradientChanged) {
         background->DrawGradient();
-        // Into the step the colour pick opened.
-        edit(editor, false, [&] { return background->gdtgb(); });
+        // Inside the colour pick's edit (applyColour): its step.
+        edit(editor, [&] { return background->gdtgb(); });
     }
+}
+
+ColorEffects PropertyPanels::applyColour(int code, quint32 c, ColorSource via)
+{
+    ColorEffects fx;
+    // One pick, one edit: the gradient painted anew for a gradient colour is
+    // part of it, and the window sees the card once, with its background.
+    editor.applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card, [&] {
+        fx = ApplyColorTarget(editor, gradient, code, c, via, line->Check4->isChecked());
+        showEffects(fx);
+        return false; // the edits inside marked what they changed
+    });
+    return fx;
 }
 
 // ---------------------------------------------------------------- colour handlers
@@ -314,9 +327,7 @@ void PropertyPanels::ColorPicker_MouseDown(int Index, int X, int Y)
     const quint32 c = paletteColour(pic.pixel(std::clamp(X, 0, pic.width() - 1), std::clamp(Y, 0, pic.height() - 1)));
     if (ui::PicBox* s = ShapeColor(Index))
         s->setBackColor(c);
-    auto apply = [&](int code) {
-        showEffects(ApplyColorTarget(editor, gradient, code, c, ColorSource::Palette, line->Check4->isChecked()));
-    };
+    auto apply = [&](int code) { applyColour(code, c, ColorSource::Palette); };
     switch (Index) {
     case 0:
         if (text->Option2_0->isChecked())
@@ -350,8 +361,7 @@ void PropertyPanels::Picture3_Click(int Index)
     if (!CDlg->ShowColor(swatch->BackColor()))
         return;
     const int code = rows[Index];
-    const ColorEffects fx = ApplyColorTarget(editor, gradient, code, CDlg->Color, ColorSource::Swatch);
-    showEffects(fx);
+    applyColour(code, CDlg->Color, ColorSource::Swatch);
     if (code == PickBorderColor)
         line->Option4_0->setChecked(true);
     else if (code == PickFillColor)

@@ -359,6 +359,9 @@ public:
     // Shows what the panels show after a colour target was applied; a new
     // gradient colour draws the gradient anew.
     void showEffects(const ColorEffects& fx);
+    // Applies colour target `code` and shows its effects, as one edit of the
+    // card ("内部透明" holds a palette or screen pick's fill back).
+    ColorEffects applyColour(int code, quint32 c, ColorSource via);
     // The keyboard focus goes back to the card (not while loading).
     void focusCard();
 

@@ -120,8 +120,7 @@ void PropertyPanels::EndScreenPick(std::optional<quint32> colour)
             code = background->Option2_3->isChecked() ? PickGradStart : PickGradEnd;
         const bool blocked = code == PickTextBack && !text->Option2_1->isEnabled();
         if (isPickTarget(code) && !blocked)
-            showEffects(ApplyColorTarget(editor, gradient, code, c, ColorSource::ScreenPicker,
-                                         line->Check4->isChecked()));
+            applyColour(code, c, ColorSource::ScreenPicker);
     }
     if (screen_)
         screen_->deleteLater();

@@ -66,7 +66,8 @@ void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacin
     doc::CardObject* o = e.current();
     if (!isLabel(o))
         return;
-    edit(e, !joinsPlacing, [&] {
+    e.applyEdit(joinsPlacing ? canvas::EditStep::Joins : canvas::EditStep::Own, doc::UndoProperties,
+                canvas::Shows::Card, [&] {
         o->Caption = symbol;
         doc::applyAutoSize(*o);
     });
@@ -87,7 +88,7 @@ void SetFontStyle(canvas::CardEditor& e, int command)
     for (doc::CardObject* o : multiTargets(e, Takes::Labels))
         if (std::find(targets.begin(), targets.end(), o) == targets.end())
             targets.push_back(o);
-    edit(e, singlePart || e.edit.MultiSel(), [&] {
+    edit(e, [&] {
         for (doc::CardObject* o : targets) {
             if (underline) {
                 o->FontUnderline = !o->FontUnderline;

@@ -57,7 +57,7 @@ struct Card : CardSetup {
     CardObject* shape = box(KindShape, 2400, 600, 900, 300);
     CardObject* line = CardSetup::line(100, 100, 200, 300);
     CardObject* logo = box(KindImg, 600, 1500, 600, 600);
-    Card() { card.markSaved(); }
+    Card() { undo.markSaved(); }
 
     CardObject* of(int kind)
     {
@@ -161,7 +161,7 @@ TEST(Arrange, NothingSelectedChangesNothingAndRecordsNothing)
         for (CardObject* o : {m.text, m.shape, m.line, m.logo})
             expectGeo(*o, before[i++]);
         EXPECT_EQ(m.steps(), 0u);
-        EXPECT_TRUE(m.card.DocSaved());
+        EXPECT_TRUE(m.undo.DocSaved());
     }
 }
 
@@ -202,7 +202,7 @@ TEST(Arrange, SizeStepsAndNudgesOnASingleObject)
         Card m;
         const CardObject* o = runAlone(m, c.one, c.presses);
         EXPECT_EQ(m.steps(), size_t(c.steps));
-        EXPECT_EQ(m.card.DocSaved(), !c.changed);
+        EXPECT_EQ(m.undo.DocSaved(), !c.changed);
         if (!c.changed)
             continue;
         // The grips follow the object; a box shows its frame, a line none.
@@ -231,7 +231,7 @@ TEST(Arrange, SizeStepsAndNudgesOnAMultiSelection)
 {
     Card m;
     CardObject* text2 = m.box(KindLabel, 600, 1000, 400, 200);
-    m.card.markSaved();
+    m.undo.markSaved();
     m.group(m.text, {m.text, text2, m.line});
 
     SizeStepCommand(m.ed, CmdWidthUp);
@@ -239,7 +239,7 @@ TEST(Arrange, SizeStepsAndNudgesOnAMultiSelection)
     expectGeo(*text2, {600, 1000, 428.35f, 200});
     expectGeo(*m.line, {100, 100, 200, 300});
     EXPECT_EQ(m.steps(), 1u);
-    EXPECT_FALSE(m.card.DocSaved());
+    EXPECT_FALSE(m.undo.DocSaved());
     m.expectHandlesFollow({m.text, text2, m.line});
     expectRefBoxOf(m, 600, 600, 1528.35f, 900);
 
@@ -289,13 +289,13 @@ TEST(Arrange, MultiSelectionOfLinesOnlyTakesNoSizeStepAndStaysSaved)
 {
     Card m;
     CardObject* line2 = m.CardSetup::line(500, 500, 900, 500);
-    m.card.markSaved();
+    m.undo.markSaved();
     m.group(m.line, {m.line, line2});
     SizeStepCommand(m.ed, CmdHeightDown);
     expectGeo(*m.line, {100, 100, 200, 300});
     expectGeo(*line2, {500, 500, 900, 500});
     EXPECT_EQ(m.steps(), 0u);
-    EXPECT_TRUE(m.card.DocSaved());
+    EXPECT_TRUE(m.undo.DocSaved());
 }
 
 TEST(Arrange, AlignmentToTheCurrentObjectsEdges)
@@ -324,7 +324,7 @@ TEST(Arrange, AlignmentToTheCurrentObjectsEdges)
         expectGeo(*m.line, c.line);
         expectGeo(*m.logo, c.logo);
         EXPECT_EQ(m.steps(), 1u);
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
         m.expectHandlesFollow({m.line, m.shape, m.logo});
         expectRefBoxOf(m, 1000, 700, 1500, 1100);
 
@@ -344,7 +344,7 @@ TEST(Arrange, AlignmentNeedsAMultiSelection)
         run(m.ed, command);
         expectGeo(*m.text, {600, 600, 900, 300});
         EXPECT_EQ(m.steps(), 0u);
-        EXPECT_TRUE(m.card.DocSaved());
+        EXPECT_TRUE(m.undo.DocSaved());
     }
 }
 
@@ -367,7 +367,7 @@ TEST(Arrange, CentringOnTheCard)
         Card m;
         runAlone(m, c);
         EXPECT_EQ(m.steps(), c.before == c.after ? 0u : 1u);
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
         // The reference box keeps the bounds from before the move.
         const Geo& b = c.before;
         if (c.kind == KindLine)
@@ -387,7 +387,7 @@ TEST(Arrange, CentringAMultiSelectionCentresEachByItsOwnExtent)
     expectGeo(*m.shape, {2351.5f, 1000, 400, 300});
     expectGeo(*m.line, {2251.5f, 200, 2851.5f, 800});
     EXPECT_EQ(m.steps(), 1u);
-    EXPECT_FALSE(m.card.DocSaved());
+    EXPECT_FALSE(m.undo.DocSaved());
     m.expectHandlesFollow({m.line, m.shape});
     expectRefBoxOf(m, 2351.5f, 1000, 2751.5f, 1300);
 }
@@ -404,7 +404,7 @@ TEST(Arrange, SameSizeTakesTheReferenceBoxInOneStep)
         expectGeo(*m.logo, {600, 1500, 800, 600});
         expectGeo(*m.line, {100, 100, 200, 300});
         EXPECT_EQ(m.steps(), 1u);
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
         m.expectHandlesFollow({m.text, m.line, m.shape, m.logo});
     }
     {
@@ -470,7 +470,7 @@ TEST(Arrange, MovesToTheCardsEdges)
         expectGeo(*m.line, c.line);
         expectGeo(*m.shape, c.shape);
         EXPECT_EQ(m.steps(), c.steps);
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
     }
 }
 
@@ -489,6 +489,6 @@ TEST(Arrange, MovesToTheEdgesKeepLinesWholeAndClampNothing)
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", command " << c.command);
         Card m;
         runAlone(m, c);
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
     }
 }

@@ -280,8 +280,9 @@ TEST_F(Clip, APasteOfNothingRecordsNoStepAndPasteIsOffWhileNothingIsHeld)
     // The only source is placed, copied, and its creation undone.
     s.DownLeft = 300;
     s.DownTop = 200;
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoCreated);
-    CardObject* t = m.box(KindLabel, 300, 200, 900, 300);
+    CardObject* t = nullptr;
+    m.ed.applyEdit(canvas::EditStep::Own, UndoCreated, canvas::Shows::Card,
+                   [&] { t = m.box(KindLabel, 300, 200, 900, 300); });
     select(t);
     CopyObjects(m.ed);
     EXPECT_TRUE(ClipFull(s, m.card));
@@ -297,8 +298,7 @@ TEST_F(Clip, UndoAndRedoKeepTheClipboard)
 {
     CardObject* a = m.box(KindLabel, 300, 200, 1200, 400);
     select(a);
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
-    a->Left = 900;
+    m.ed.applyEdit(canvas::EditStep::Own, UndoMoved, canvas::Shows::Moved, [&] { a->Left = 900; });
     CopyObjects(m.ed);
     UndoCommand(m.ed);
     EXPECT_TRUE(ClipFull(s, m.card));
@@ -385,7 +385,7 @@ TEST_F(Clip, DeleteAndRestackTable)
             select(chosen[0]);
         else
             selectMany(chosen);
-        m.card.markSaved();
+        m.undo.markSaved();
         switch (c.op) {
         case Delete: m.ed.DeleteSelectedCtlObject(); break;
         case Front: BringFront(m.ed); break;
@@ -396,7 +396,7 @@ TEST_F(Clip, DeleteAndRestackTable)
             expected.push_back(refs[size_t(i)]);
         EXPECT_EQ(z(), expected);
         EXPECT_EQ(m.card.ZCount(), int(expected.size()));
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
         if (c.op == Delete) {
             for (int i : c.selected)
                 EXPECT_EQ(obj(refs[size_t(i)]), nullptr);
@@ -521,11 +521,11 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
             selectMany({l1, t, l2});
         else
             select(l1);
-        m.card.markSaved();
+        m.undo.markSaved();
         ClipboardPictureIntoLogos(m.ed);
         EXPECT_EQ(l1->Picture.image() == picture, c.logoChanges);
         EXPECT_EQ(l2->Picture.image() == picture, c.logoChanges && c.multi);
-        EXPECT_EQ(m.card.DocSaved(), !c.logoChanges);
+        EXPECT_EQ(m.undo.DocSaved(), !c.logoChanges);
         if (!c.logoChanges) {
             EXPECT_EQ(l1->Picture, old);
         }
@@ -537,9 +537,9 @@ TEST_F(Clip, SpacePutsTheClipboardPictureIntoTheSelectedLogosOnly)
     testenv::clipboard().held = picture;
     CardObject* t = m.box(KindLabel, 100, 900, 600, 300);
     select(t);
-    m.card.markSaved();
+    m.undo.markSaved();
     ClipboardPictureIntoLogos(m.ed);
-    EXPECT_TRUE(m.card.DocSaved());
+    EXPECT_TRUE(m.undo.DocSaved());
 }
 
 // Another program's picture on the system clipboard that is larger than a
@@ -573,7 +573,7 @@ TEST_F(Clip, SpaceSaysWhyAnotherProgramsOversizedPictureIsNotUsed)
         CardObject* logo = m.box(KindImg, 100, 100, 600, 600);
         const doc::Picture old = logo->Picture;
         select(logo);
-        m.card.markSaved();
+        m.undo.markSaved();
         const qint64 decoded = platform::picturesDecoded();
         ClipboardPictureIntoLogos(m.ed);
         EXPECT_EQ(platform::picturesDecoded(), decoded);
@@ -582,7 +582,7 @@ TEST_F(Clip, SpaceSaysWhyAnotherProgramsOversizedPictureIsNotUsed)
                   QStringLiteral("剪贴板中的图片有 %1 像素，超过名片能用的 4000×4000 像素，没有使用。请先把图片缩小再用。")
                       .arg(QString::fromUtf8(c.size)));
         EXPECT_EQ(logo->Picture, old);
-        EXPECT_TRUE(m.card.DocSaved());
+        EXPECT_TRUE(m.undo.DocSaved());
         EXPECT_EQ(steps(), 0u);
     }
 }

@@ -149,11 +149,11 @@ TEST(StraightenCommand, RecordsAStepWhenItTurnsALineAndShowsTheSelectionsOwnMark
     CardSetup m;
     CardObject* s = m.box(KindShape, 600, 600, 900, 300);
     select(m, s);
-    m.card.markSaved();
+    m.undo.markSaved();
     StraightenCommand(m.ed, 0);
     EXPECT_FALSE(m.undo.CanUndo()); // nothing to straighten on a shape
     EXPECT_FLOAT_EQ(s->Width, 900);
-    EXPECT_FALSE(m.card.DocSaved());
+    EXPECT_FALSE(m.undo.DocSaved());
     EXPECT_TRUE(m.ed.edit.Grip[7].Visible);
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
 
@@ -174,17 +174,18 @@ TEST(StraightenCommand, RecordsAStepWhenItTurnsALineAndShowsTheSelectionsOwnMark
 
 TEST(MoveCurrent, LineAndShapeStayBetweenTheCardsTopAndBottom)
 {
+    // The canvas's drag step in the moving state: the first move opens the drag's step.
     CardSetup m;
     CardObject* l = m.line(1000, 300, 2000, 600);
     select(m, l);
     BeginDrag(m.ed, 1500, 450);
-    MoveCurrent(m.ed, 1400, 300);
+    m.ed.CanvasMouseAction(StateMoving, 1400, 300);
     EXPECT_FLOAT_EQ(l->X1, 900);
     EXPECT_FLOAT_EQ(l->Y1, 150);
-    MoveCurrent(m.ed, 1300, 100); // the first end would go above the card: sideways only
+    m.ed.CanvasMouseAction(StateMoving, 1300, 100); // the first end would go above the card: sideways only
     EXPECT_FLOAT_EQ(l->X1, 800);
     EXPECT_FLOAT_EQ(l->Y1, 150);
-    MoveCurrent(m.ed, 1300, 150); // exactly at 0 still moves
+    m.ed.CanvasMouseAction(StateMoving, 1300, 150); // exactly at 0 still moves
     EXPECT_FLOAT_EQ(l->Y1, 0);
     m.undo.TakeChanges();
     EXPECT_EQ(m.undo.UndoSteps.size(), 2u); // one step for the drag
@@ -196,11 +197,11 @@ TEST(MoveCurrent, LineAndShapeStayBetweenTheCardsTopAndBottom)
     select(n, s);
     BeginDrag(n.ed, 700, 2100);
     n.ed.edit.DragStarted = 0;
-    MoveCurrent(n.ed, 700, 2861);
+    n.ed.CanvasMouseAction(StateMoving, 700, 2861);
     EXPECT_FLOAT_EQ(s->Top, 2761);
-    MoveCurrent(n.ed, 700, 2900);  // its bottom would pass the card's bottom
+    n.ed.CanvasMouseAction(StateMoving, 700, 2900);  // its bottom would pass the card's bottom
     EXPECT_FLOAT_EQ(s->Top, 2761);
-    MoveCurrent(n.ed, -2000, 2100);
+    n.ed.CanvasMouseAction(StateMoving, -2000, 2100);
     EXPECT_FLOAT_EQ(s->Left, -2100);   // sideways without limit
 }
 
@@ -215,7 +216,7 @@ TEST(MoveSelection, MembersByRuleThePressedObjectWaitsForItsRelease)
     group(m, {text, logo, hidden, l});
     m.ed.edit.CurrentCtl = CardSetup::ref(text);
     BeginDrag(m.ed, 700, 700);
-    MoveSelection(m.ed, 800, -4000);
+    m.ed.CanvasMouseAction(StateMoving, 800, -4000);
     EXPECT_FLOAT_EQ(text->Left, 600);   // pressed: stays
     EXPECT_FLOAT_EQ(logo->Left, 1100);
     EXPECT_FLOAT_EQ(logo->Top, -4100);  // no limits
@@ -231,7 +232,7 @@ TEST(MoveSelection, MembersByRuleThePressedObjectWaitsForItsRelease)
     h->Visible = false;
     group(n, {s, h});
     BeginDrag(n.ed, 700, 700);
-    MoveSelection(n.ed, 800, 700);
+    n.ed.CanvasMouseAction(StateMoving, 800, 700);
     EXPECT_FLOAT_EQ(s->Left, 700);
     EXPECT_FLOAT_EQ(h->Left, 1600);
 }

@@ -89,7 +89,7 @@ TEST(Placing, EachKindWithOneDragOneCreationStepPointerToolAfter)
         EXPECT_EQ(m.ed.edit.ToolState, 0);
         EXPECT_EQ(m.hooks.tools.back(), 0);
         EXPECT_TRUE(m.ed.edit.SingleSel());
-        EXPECT_FALSE(m.card.DocSaved());
+        EXPECT_FALSE(m.undo.DocSaved());
         if (c.kind == KindLine) {
             EXPECT_FLOAT_EQ(o->X1, 1000);
             EXPECT_FLOAT_EQ(o->Y1, 500);
@@ -242,11 +242,11 @@ TEST(ObjectPress, ClickSelectsWithoutAMoveStepAndDragMovesTheOutline)
 {
     Pointer m;
     CardObject* logo = m.box(KindImg, 600, 600, 900, 600);
-    m.card.markSaved();
+    m.undo.markSaved();
     m.objectDrag(logo, Qt::LeftButton, Qt::NoModifier, 700, 700, {});
     EXPECT_TRUE(m.ed.edit.SingleSel());
     EXPECT_EQ(m.steps(), 0u);
-    EXPECT_TRUE(m.card.DocSaved()); // the card is as it was
+    EXPECT_TRUE(m.undo.DocSaved()); // the card is as it was
     EXPECT_FLOAT_EQ(logo->Left, 600);
     EXPECT_EQ(m.hooks.panels.back(), PanelLogo);
 

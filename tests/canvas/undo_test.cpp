@@ -31,18 +31,28 @@ protected:
 
     void SetUp() override { InitUndo(m.card, m.undo); }
 
-    // A placing drag with the tool of `kind`: the step opens, the first move
-    // creates the object (a line's second end at (x2, y2)).
-    ObjRef place(int kind, float x, float y, float x2 = 0, float y2 = 0)
+    // A placing drag with the tool of `kind`, as the canvas gets it: pressed
+    // at (x, y), the first move (to (x2, y2), a line's second end) places
+    // the object, the moves `sizing` size it, the release ends the placing.
+    ObjRef place(int kind, float x, float y, float x2 = 0, float y2 = 0, std::initializer_list<QPointF> sizing = {})
     {
-        m.ed.edit.DownLeft = x;
-        m.ed.edit.DownTop = y;
-        m.ed.edit.EditState = canvas::StatePlacing;
-        m.ed.beginEdit(canvas::EditStep::Opens, UndoCreated);
-        EXPECT_NE(PlaceNewObject(m.ed, kind, x2, y2), nullptr);
-        m.ed.edit.NewFieldFlag = 0;
-        m.ed.edit.EditState = canvas::StateIdle;
+        m.ed.optAction_Click(kind);
+        m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, x, y);
+        m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, x2, y2);
+        QPointF at(x2, y2);
+        for (const QPointF& p : sizing) {
+            at = p;
+            m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, float(at.x()), float(at.y()));
+        }
+        m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, float(at.x()), float(at.y()));
+        EXPECT_NE(m.card.object(m.ed.edit.CurrentCtl), nullptr);
         return m.ed.edit.CurrentCtl;
+    }
+    // An edit made through the editor's one entry.
+    template <class Apply>
+    void edit(UndoAction action, Apply&& apply)
+    {
+        m.ed.applyEdit(canvas::EditStep::Own, action, canvas::Shows::Card, std::forward<Apply>(apply));
     }
     void select(const ObjRef& r)
     {
@@ -60,13 +70,27 @@ protected:
     {
         m.ed.edit.clearSelectionState();
     }
-    // A drag of a box object: the first move opens the step, then it moves.
+    // A drag of a box object to (left, top), pressed at its middle: a text,
+    // symbol, logo or colour block takes the pointer's events itself, the
+    // canvas finds a shape under the pointer.
     void dragTo(const ObjRef& r, float left, float top)
     {
-        select(r);
-        m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
-        obj(r)->Left = left;
-        obj(r)->Top = top;
+        const CardObject* o = obj(r);
+        const float dx = left - o->Left, dy = top - o->Top;
+        const float x = o->Width / 2, y = o->Height / 2;
+        if (o->Type == ControlType::Label || o->Kind == KindImg) {
+            m.ed.ObjectMouseDown(r, Qt::LeftButton, Qt::NoModifier, x, y);
+            m.ed.ObjectMouseMove(r, Qt::LeftButton, Qt::NoModifier, x + dx / 2, y + dy / 2);
+            m.ed.ObjectMouseMove(r, Qt::LeftButton, Qt::NoModifier, x + dx, y + dy);
+            m.ed.ObjectMouseUp(r, Qt::LeftButton, Qt::NoModifier, x + dx, y + dy);
+        } else {
+            const float cx = o->Left + x, cy = o->Top + y;
+            m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, cx, cy);
+            m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, cx, cy);
+            m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, cx + dx / 2, cy + dy / 2);
+            m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, cx + dx, cy + dy);
+            m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, cx + dx, cy + dy);
+        }
     }
     CardObject* obj(const ObjRef& r) { return m.card.object(r); }
     int zEntries(const ObjRef& r) const
@@ -195,13 +219,10 @@ TEST_F(Undo, LogoAndItsPictureAreTwoStepsAndComeBackWithTheirOwnPicture)
 {
     QImage own(40, 30, QImage::Format_RGB32);
     own.fill(QColor(200, 10, 20));
-    const ObjRef logo = place(KindImg, 450, 300);
-    obj(logo)->Width = 900; // sized by the placing drag
-    obj(logo)->Height = 600;
+    const ObjRef logo = place(KindImg, 450, 300, 450, 300, {{1350, 900}}); // sized by the placing drag
     const QImage placeholder = obj(logo)->Picture.image();
     select(logo);
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties); // the logo panel gives it a picture
-    obj(logo)->Picture = own;
+    edit(UndoProperties, [&] { obj(logo)->Picture = own; }); // the logo panel gives it a picture
 
     UndoCommand(m.ed); // the picture goes, the logo stays
     ASSERT_NE(obj(logo), nullptr);
@@ -223,9 +244,8 @@ TEST_F(Undo, ALogoKeepsTheFileBytesOfAPictureThatDidNotDecode)
     const QByteArray wmf = testenv::wmfFile();
     const ObjRef logo = place(KindImg, 450, 300);
     select(logo);
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
     // As the card file reader leaves a WMF logo: the placeholder shows, the bytes are kept.
-    obj(logo)->Picture = Picture::undecoded(obj(logo)->Picture.image(), wmf);
+    edit(UndoProperties, [&] { obj(logo)->Picture = Picture::undecoded(obj(logo)->Picture.image(), wmf); });
     const QByteArray withWmf = fileBytes();
 
     UndoCommand(m.ed);
@@ -288,13 +308,14 @@ TEST_F(Undo, OneStepOverAMultiSelectionRestoresEveryMember)
     const ObjRef shape = place(KindShape, 1000, 1000);
     const ObjRef text = place(KindLabel, 200, 1500);
     selectMany({line, shape, text});
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
-    obj(line)->BorderWidth = 5;
-    obj(line)->X2 = 1500;
-    obj(shape)->BackColor = 0x0000FF00;
-    obj(shape)->FillStyle = 4;
-    obj(text)->Caption = QStringLiteral("改");
-    obj(text)->Alignment = 2;
+    edit(UndoProperties, [&] {
+        obj(line)->BorderWidth = 5;
+        obj(line)->X2 = 1500;
+        obj(shape)->BackColor = 0x0000FF00;
+        obj(shape)->FillStyle = 4;
+        obj(text)->Caption = QStringLiteral("改");
+        obj(text)->Alignment = 2;
+    });
 
     UndoCommand(m.ed);
     EXPECT_EQ(obj(line)->BorderWidth, 1);
@@ -314,11 +335,11 @@ TEST_F(Undo, TheCardItselfIsPartOfTheHistory)
     const ObjRef t = place(KindLabel, 300, 200);
     QImage back(20, 10, QImage::Format_RGB32);
     back.fill(Qt::yellow);
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties); // a background picture
-    m.card.CardPicture = back;
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties); // the card size dialog
-    m.card.CardWidth = 3000;
-    m.card.CardPicture = {};
+    edit(UndoProperties, [&] { m.card.CardPicture = back; }); // a background picture
+    edit(UndoProperties, [&] { // the card size dialog
+        m.card.CardWidth = 3000;
+        m.card.CardPicture = {};
+    });
     const QByteArray last = fileBytes();
 
     UndoCommand(m.ed);
@@ -341,9 +362,10 @@ TEST_F(Undo, OnlyAChangeIsAStepAndAChangeNoEditAnnouncedIsOneOfItsOwn)
 
     // An edit that changes nothing: no step, and Redo is still there.
     select(t);
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
-    obj(t)->Caption = QStringLiteral("临时");
-    obj(t)->Caption = QStringLiteral("新标签1");
+    edit(UndoProperties, [&] {
+        obj(t)->Caption = QStringLiteral("临时");
+        obj(t)->Caption = QStringLiteral("新标签1");
+    });
     EXPECT_EQ(m.undo.UndoPos, 1);
     EXPECT_TRUE(m.undo.CanRedo());
 
@@ -375,6 +397,78 @@ TEST_F(Undo, ANewEditAfterUndosDropsTheRedoSteps)
     EXPECT_EQ(obj(t)->Left, 1200.0f);
 }
 
+// Code that makes an edit of its own may run inside another edit (a colour
+// pick painting the gradient, same width and height together): the inner
+// edits are part of the outer one, one step that one Undo takes back, and
+// the window hears of it once.
+TEST_F(Undo, AnEditInsideAnotherIsPartOfItsStep)
+{
+    const ObjRef t = place(KindLabel, 300, 200);
+    const ObjRef u = place(KindShape, 1200, 700);
+    CountingHooks hooks;
+    m.ed.hooks = &hooks;
+    const int pos = m.undo.UndoPos;
+    for (const EditStep inner : {EditStep::Own, EditStep::Opens, EditStep::Joins}) {
+        edit(UndoProperties, [&] {
+            obj(t)->ForeColor = 0x000000FF;
+            m.ed.applyEdit(inner, UndoMoved, Shows::Moved, [&] { obj(u)->Left += 100; });
+            m.ed.applyEdit(EditStep::Own, UndoProperties, Shows::Card, [&] { obj(t)->Caption = QStringLiteral("甲"); });
+        });
+    }
+    m.ed.hooks = nullptr;
+    EXPECT_EQ(m.undo.UndoPos, pos + 3);
+    EXPECT_EQ(hooks.repaints, 3);
+    EXPECT_EQ(hooks.commandStates, 3);
+    UndoCommand(m.ed);
+    EXPECT_EQ(obj(u)->Left, 1400.0f); // the last edit, inner edits and all
+    UndoCommand(m.ed);
+    UndoCommand(m.ed);
+    EXPECT_EQ(obj(u)->Left, 1200.0f);
+    EXPECT_EQ(obj(t)->ForeColor, 0u);
+    EXPECT_EQ(obj(t)->Caption, QStringLiteral("新标签1"));
+    EXPECT_EQ(m.undo.UndoPos, pos);
+}
+
+// A gesture's step takes in the gesture's own edits, up to its release; a
+// change of the card after its last edit is a step of its own, and the card
+// no longer counts as saved.
+TEST_F(Undo, AChangeAfterAGestureIsAStepOfItsOwnAndMarksTheCardChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const ObjRef&)> gesture;
+    };
+    const Case cases[] = {
+        {"a caption's keystrokes",
+         [&](const ObjRef& t) {
+             select(t);
+             for (const EditStep step : {EditStep::Opens, EditStep::Joins})
+                 m.ed.applyEdit(step, UndoProperties, Shows::Card, [&] { obj(t)->Caption += QStringLiteral("乙"); });
+         }},
+        {"a drag", [&](const ObjRef& t) { dragTo(t, 900, 600); }},
+        {"a placing", [&](const ObjRef&) { place(KindShape, 1500, 900, 0, 0, {{1800, 1200}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m.card.emptyObjects();
+        InitUndo(m.card, m.undo);
+        const ObjRef t = place(KindLabel, 300, 200);
+        c.gesture(t);
+        const QByteArray gestured = fileBytes();
+        const int pos = m.undo.UndoPos;
+        m.undo.markSaved();
+
+        obj(t)->ForeColor = 0x000000FF; // written after the gesture, with no edit of its own
+        EXPECT_FALSE(m.undo.DocSaved());
+        EXPECT_EQ(m.undo.UndoPos, pos + 1);
+        UndoCommand(m.ed);
+        EXPECT_EQ(obj(t)->ForeColor, 0u);
+        EXPECT_EQ(fileBytes(), gestured); // the gesture's own change stays
+        UndoCommand(m.ed);
+        EXPECT_EQ(m.undo.UndoPos, pos - 1);
+    }
+}
+
 TEST_F(Undo, CommandsRefreshTheWindowAndMarkTheCardChanged)
 {
     CountingHooks hooks;
@@ -383,23 +477,23 @@ TEST_F(Undo, CommandsRefreshTheWindowAndMarkTheCardChanged)
     dragTo(t, 900, 600);
     m.ed.edit.Grip[0].Visible = true;
     m.ed.edit.SelectBox.Visible = true;
-    m.card.markSaved();
+    m.undo.markSaved();
 
     UndoCommand(m.ed);
     EXPECT_GE(hooks.commandStates, 1);
     EXPECT_GE(hooks.repaints, 1);
-    EXPECT_FALSE(m.card.DocSaved());
+    EXPECT_FALSE(m.undo.DocSaved());
     EXPECT_FALSE(m.ed.edit.SingleSel());
     EXPECT_FALSE(m.ed.edit.Grip[0].Visible);
     EXPECT_FALSE(m.ed.edit.SelectBox.Visible);
 
     hooks = CountingHooks{};
     select(t);
-    m.card.markSaved();
+    m.undo.markSaved();
     RedoCommand(m.ed);
     EXPECT_GE(hooks.commandStates, 1);
     EXPECT_GE(hooks.repaints, 1);
-    EXPECT_FALSE(m.card.DocSaved());
+    EXPECT_FALSE(m.undo.DocSaved());
     EXPECT_TRUE(m.ed.edit.SingleSel()); // Redo leaves the selection alone
     m.ed.hooks = nullptr;
 }
@@ -433,16 +527,17 @@ TEST_F(Undo, AStepKeepsOnlyWhatChangedAndSharesPictures)
     std::vector<ObjRef> logos;
     for (int i = 0; i < 4; ++i) {
         logos.push_back(place(KindImg, 200.0f * float(i), 100));
-        obj(logos.back())->Picture = big;
+        edit(UndoProperties, [&] { obj(logos.back())->Picture = big; });
     }
     const ObjRef t = place(KindLabel, 300, 1500);
     m.undo.TakeChanges();
     const int before = m.undo.records();
     dragTo(t, 900, 1600);
     selectMany(logos);
-    m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved); // the logos dragged together
-    for (const ObjRef& r : logos)
-        obj(r)->Top += 100;
+    edit(UndoMoved, [&] { // the logos dragged together
+        for (const ObjRef& r : logos)
+            obj(r)->Top += 100;
+    });
     ASSERT_TRUE(m.undo.CanUndo());
     EXPECT_EQ(m.undo.records(), before + 1 + 4);
     const UndoStep& moved = m.undo.UndoSteps.back();
@@ -459,10 +554,8 @@ TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimits)
 {
     const ObjRef t = place(KindLabel, 0, 0);
     select(t);
-    for (int i = 1; i <= MaxUndoSteps + 40; ++i) {
-        m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
-        obj(t)->Left = float(i);
-    }
+    for (int i = 1; i <= MaxUndoSteps + 40; ++i)
+        edit(UndoMoved, [&] { obj(t)->Left = float(i); });
     EXPECT_TRUE(m.undo.CanUndo());
     EXPECT_EQ(m.undo.UndoPos, MaxUndoSteps);
     EXPECT_EQ(int(m.undo.UndoSteps.size()) - 1, MaxUndoSteps);
@@ -482,9 +575,10 @@ TEST_F(Undo, TheHistoryForgetsItsOldestStepsAtTheLimits)
     const int moves = MaxUndoRecords / 3 + 50;
     for (int i = 1; i <= moves; ++i) {
         selectMany(three);
-        m.ed.beginEdit(canvas::EditStep::Opens, UndoMoved);
-        for (const ObjRef& r : three)
-            obj(r)->Top = float(i);
+        edit(UndoMoved, [&] {
+            for (const ObjRef& r : three)
+                obj(r)->Top = float(i);
+        });
     }
     EXPECT_TRUE(m.undo.CanUndo());
     EXPECT_LE(m.undo.records(), MaxUndoRecords);
@@ -528,12 +622,14 @@ TEST_F(Undo, AStepAskedAboutMidwayTakesInWhatChangesAfter)
         const int pos = m.undo.UndoPos;
 
         select(a);
-        m.ed.beginEdit(canvas::EditStep::Opens, UndoProperties);
-        obj(a)->Left += 300;
-        ASSERT_TRUE(m.undo.CanUndo()); // the step is listed
-        ASSERT_TRUE(m.undo.CanUndo()); // and asked about again, nothing changed
-        c.more(m.card, a, b);
-        const QByteArray after = fileBytes();
+        QByteArray after;
+        edit(UndoProperties, [&] {
+            obj(a)->Left += 300;
+            ASSERT_TRUE(m.undo.CanUndo()); // the step is listed
+            ASSERT_TRUE(m.undo.CanUndo()); // and asked about again, nothing changed
+            c.more(m.card, a, b);
+            after = fileBytes();
+        });
         m.undo.TakeChanges();
         if (after == before) { // changed back: no step after all
             EXPECT_EQ(m.undo.UndoPos, pos);

@@ -39,7 +39,7 @@ TEST(ArrangeWindow, ArrowKeysNudgeResizeAndPushTheClickedText)
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 900, 300);
     m.click(OnText);
     ASSERT_TRUE(m.w->editor().edit.SingleSel());
-    m.w->card().markSaved();
+    m.w->undo().markSaved();
     const size_t steps = m.steps();
     const float width = text->Width; // as the press fitted it to its caption
 
@@ -47,7 +47,7 @@ TEST(ArrangeWindow, ArrowKeysNudgeResizeAndPushTheClickedText)
         QTest::keyClick(m.card(), Qt::Key_Down);
     EXPECT_EQ(text->Top, 713.39990234375f); // 2 mm lower, in four single-precision steps
     EXPECT_EQ(m.steps(), steps + 4);
-    EXPECT_FALSE(m.w->card().DocSaved());
+    EXPECT_FALSE(m.w->undo().DocSaved());
 
     QTest::keyClick(m.card(), Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(text->Width, float(width + 28.35));

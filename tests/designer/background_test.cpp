@@ -38,9 +38,10 @@
 namespace {
 
 struct Window : DesignerWindow {
-    Window() { w->card().markSaved(); }
+    Window() { w->undo().markSaved(); }
     format::BackgroundPanel& bg() { return *w->panels().background; }
     doc::CardDocument& card() { return w->card(); }
+    doc::UndoHistory& undo() { return w->undo(); }
     doc::CardObject* logo(float left)
     {
         doc::CardObject* o = doc::CreateOfKind(card(), doc::KindImg, 0, left, 300, 0, 0);
@@ -85,10 +86,10 @@ TEST(Background, ModeSwitchAndAngle)
     EXPECT_TRUE(t.bg().Option2_3->isChecked());
     EXPECT_FALSE(t.bg().Option2_2->isEnabled());
     EXPECT_EQ(t.bg().Line2->BorderColor, 0x00FF00FFu);
-    EXPECT_FALSE(t.card().DocSaved());
+    EXPECT_FALSE(t.undo().DocSaved());
 
     // A preset redraws once; the same preset again changes nothing.
-    t.card().markSaved();
+    t.undo().markSaved();
     t.bg().Label4_MouseDown(56);
     EXPECT_EQ(t.bg().HScroll1->value(), 90);
     EXPECT_EQ(t.bg().Label4_44->text(), QStringLiteral("90 度"));
@@ -96,9 +97,9 @@ TEST(Background, ModeSwitchAndAngle)
     std::vector<quint32> colours;
     format::Class11::BlendColors(0xFF0000, 0xFFFFFF, 206, colours);
     EXPECT_EQ(t.card().CardPicture.image().pixel(100, 203), platform::toQColor(colours[1]).rgb());
-    t.card().markSaved();
+    t.undo().markSaved();
     t.bg().Label4_MouseDown(56);
-    EXPECT_TRUE(t.card().DocSaved());
+    EXPECT_TRUE(t.undo().DocSaved());
 
     // Clearing in gradient mode: white card, panel still "渐变"; the next angle brings the gradient back.
     t.w->cool_Click(ui::CmdClearBackground);
@@ -298,7 +299,7 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     // Cancelled: nothing changes.
     t.w->cool_Click(ui::CmdBackgroundPicture);
     EXPECT_TRUE(t.card().CardPicture.isNull());
-    EXPECT_TRUE(t.card().DocSaved());
+    EXPECT_TRUE(t.undo().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开背景图片文件..."));
 
     // A 40 x 30 picture, red on the left half and blue on the right: tiled it
@@ -317,7 +318,7 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     t.w->cool_Click(ui::CmdBackgroundPicture);
     ASSERT_EQ(t.card().CardPicture.size(), QSize(340, 204));
     EXPECT_EQ(testenv::prompts().asked.back().title, QStringLiteral("询问"));
-    EXPECT_FALSE(t.card().DocSaved());
+    EXPECT_FALSE(t.undo().DocSaved());
     for (int x : {5, 25, 45, 65, 150, 330, 339})
         for (int y : {5, 100, 203})
             EXPECT_EQ(t.card().CardPicture.image().pixel(x, y), x % 40 < 20 ? red : blue) << x << "," << y;
@@ -400,7 +401,7 @@ TEST(Gallery, OpenModesAndApply)
     EXPECT_EQ(t.card().CardBackColor, 0x00123456u);
     t.w->undo().TakeChanges();
     EXPECT_EQ(t.w->undo().UndoPos, steps + 1); // the new background is a step
-    EXPECT_FALSE(t.card().DocSaved());
+    EXPECT_FALSE(t.undo().DocSaved());
 }
 
 TEST(Logos, FileLibraryAndTargets)
@@ -409,12 +410,13 @@ TEST(Logos, FileLibraryAndTargets)
     doc::CardObject* a = t.logo(300);
     doc::CardObject* b = t.logo(1500);
     doc::CardObject* text = doc::CreateOfKind(t.card(), doc::KindLabel, 0, 2500, 300, 0, 0);
+    t.undo().markSaved(); // the card as it was opened
     const QString red = t.picture("red.bmp", Qt::red);
 
     // Nothing selected: the dialog opens, no logo changes.
     testenv::dialogs().files.push_back(red);
     t.w->cool_Click(ui::CmdLogoFromFile);
-    EXPECT_TRUE(t.card().DocSaved());
+    EXPECT_TRUE(t.undo().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开标志图片文件..."));
 
     // A multi-selection of two logos and a text: both logos, not the text.
@@ -521,6 +523,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
 {
     Window t;
     doc::CardObject* a = t.logo(300);
+    t.undo().markSaved(); // the card as it was opened
     t.selectOnly(a);
     const QImage before = a->Picture.image();
     const QByteArray png = testenv::blankPng(8000, 8000);
@@ -602,7 +605,7 @@ TEST(Logos, LibraryAndGalleryTakeRegularFilesAndRefuseOversizedPictures)
         }
         EXPECT_EQ(a->Picture.image(), before);
         EXPECT_TRUE(t.card().CardPicture.isNull());
-        EXPECT_TRUE(t.card().DocSaved());
+        EXPECT_TRUE(t.undo().DocSaved());
 
         // The gallery.
         testenv::modals().onNext([&](QDialog& d) {
@@ -678,7 +681,7 @@ TEST(Webcam, SnapCropReturnAndOk)
     });
     t.w->cool_Click(ui::CmdLogoFromCamera);
     EXPECT_EQ(a->Picture.size(), QSize(format::sp::PhotoWidth, format::sp::PhotoHeight));
-    EXPECT_FALSE(t.card().DocSaved());
+    EXPECT_FALSE(t.undo().DocSaved());
     EXPECT_TRUE(testenv::clipboard().image().isNull());
 }
 

@@ -61,7 +61,6 @@ TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
 {
     doc::CardDocument m = colouredCard();
     m.CurFileName = QStringLiteral("/somewhere/a.kvx");
-    m.markChanged();
     const QString dir = testenv::tempDir();
     testenv::dialogs().files.push_back(dir + QStringLiteral("/card"));
     dlgss CDlg;
@@ -89,7 +88,6 @@ TEST(CardBitmapExport, WritesTheRenderedCardAtFifteenTwipsPerPixel)
     EXPECT_EQ(entries(dir), QStringList{QStringLiteral("card.bmp")});
 
     // The card itself is left as it was.
-    EXPECT_FALSE(m.DocSaved());
     EXPECT_EQ(m.CurFileName, QStringLiteral("/somewhere/a.kvx"));
 }
 

@@ -229,9 +229,9 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         m.drag(QPoint(20, 20), QPoint(240, 140)); // the band takes all three
         ASSERT_TRUE(m.w->editor().edit.MultiSel());
         if (c.savedBefore)
-            m.w->card().markSaved();
+            m.w->undo().markSaved();
         else
-            m.w->card().markChanged();
+            m.w->undo().markChanged();
         const size_t steps = m.steps();
         m.card()->setFocus();
 
@@ -253,7 +253,7 @@ TEST(CardMouse, AWindowOrFocusTakingThePointerEndsAGroupDragAsARelease)
         EXPECT_FALSE(s.GuidesVisible);
         EXPECT_EQ(Place(s.SelectBox.Left, s.SelectBox.Top), Place(2700, 900)) << "the outline stays";
         EXPECT_NE(s.EditState, canvas::StateMoving);
-        EXPECT_FALSE(m.w->card().DocSaved());
+        EXPECT_FALSE(m.w->undo().DocSaved());
         EXPECT_EQ(m.steps(), steps + 1);
 
         // One Undo puts the three back.

@@ -329,6 +329,7 @@ TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
         doc::CreateLine(card, 0, 0, 0, 15, 15)->Visible = false;
     doc::CardObject* text = m.box(doc::KindLabel, 600, 600, 1500, 450);
     m.w->CardChanged();
+    m.w->undo().markSaved(); // the card as it was opened
     ASSERT_EQ(card.ZCount(), doc::MaxCardObjects);
     const size_t steps = m.steps();
     const auto refused = [&] {
@@ -343,7 +344,7 @@ TEST(CardEditing, AFullCardRefusesTheNextObjectAndKeepsItsCount)
     EXPECT_EQ(card.ZCount(), doc::MaxCardObjects);
     EXPECT_EQ(card.ShapeCount, 0);
     EXPECT_EQ(m.steps(), steps);
-    EXPECT_TRUE(card.DocSaved());
+    EXPECT_TRUE(m.w->undo().DocSaved());
 
     // Pasting, after the Delete key made room for one.
     testenv::prompts().asked.clear();

@@ -40,13 +40,18 @@ void hover(QWidget* w)
     QApplication::sendEvent(w, &move);
 }
 
-doc::CardDocument cardOf(int wTenths, int hTenths)
-{
-    doc::CardDocument m;
-    m.CardWidth = cardsize::tenthMmToTwips(wTenths);
-    m.CardHeight = cardsize::tenthMmToTwips(hTenths);
-    return m;
-}
+// A card with its history and its editor, through which the dialog edits it.
+struct EditedCard {
+    doc::CardDocument card;
+    doc::UndoHistory undo;
+    canvas::CardEditor editor{card, undo};
+    EditedCard() = default;
+    EditedCard(int wTenths, int hTenths)
+    {
+        card.CardWidth = cardsize::tenthMmToTwips(wTenths);
+        card.CardHeight = cardsize::tenthMmToTwips(hTenths);
+    }
+};
 
 int checkedOption(const Dialog2& d)
 {
@@ -71,9 +76,10 @@ PreviewSeen preview(const Dialog2& d)
 // OK pressed on a dialog opened on the card leaves the size as it was.
 bool survivesOk(int wTenths, int hTenths)
 {
-    doc::CardDocument m = cardOf(wTenths, hTenths);
+    EditedCard mCard(wTenths, hTenths);
+    doc::CardDocument& m = mCard.card;
     const float w = m.CardWidth, h = m.CardHeight;
-    Dialog2 d(m);
+    Dialog2 d(mCard.editor);
     d.cool_Click(Dialog2::OkButton);
     return d.result() == QDialog::Accepted && m.CardWidth == w && m.CardHeight == h;
 }
@@ -141,8 +147,8 @@ TEST(CardSizeDialog, OpeningPicksStyleOrientationAndPreview)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        doc::CardDocument m = cardOf(c.w, c.h);
-        Dialog2 d(m);
+        EditedCard mCard(c.w, c.h);
+        Dialog2 d(mCard.editor);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("名片规格"));
         EXPECT_EQ(d.Text3[0]->text(), QString::number(c.w));
         EXPECT_EQ(d.Text3[1]->text(), QString::number(c.h));
@@ -163,8 +169,9 @@ TEST(CardSizeDialog, OpeningPicksStyleOrientationAndPreview)
 
 TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
 {
-    doc::CardDocument m = cardOf(900, 540);
-    Dialog2 d(m);
+    EditedCard mCard(900, 540);
+    doc::CardDocument& m = mCard.card;
+    Dialog2 d(mCard.editor);
     d.Image1_Click();
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("540"));
     EXPECT_EQ(d.Text3[1]->text(), QStringLiteral("900"));
@@ -188,8 +195,9 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
     EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(850));
 
     // A custom size stays custom when turned.
-    doc::CardDocument c = cardOf(1000, 600);
-    Dialog2 dc(c);
+    EditedCard cCard(1000, 600);
+    doc::CardDocument& c = cCard.card;
+    Dialog2 dc(cCard.editor);
     dc.Image1_Click();
     EXPECT_EQ(dc.Text3[0]->text(), QStringLiteral("600"));
     EXPECT_EQ(dc.Text3[1]->text(), QStringLiteral("1000"));
@@ -204,8 +212,9 @@ TEST(CardSizeDialog, SwapTurnsTheSizeAndStyleOptionsKeepTheOpeningOrientation)
 TEST(CardSizeDialog, StandardAndRoundedFromACustomCard)
 {
     // A portrait custom card: the presets fill in portrait sizes.
-    doc::CardDocument m = cardOf(600, 1000);
-    Dialog2 d(m);
+    EditedCard mCard(600, 1000);
+    doc::CardDocument& m = mCard.card;
+    Dialog2 d(mCard.editor);
     ASSERT_EQ(checkedOption(d), 2);
     d.Option1[0]->click();
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("540"));
@@ -225,10 +234,11 @@ TEST(CardSizeDialog, StandardAndRoundedFromACustomCard)
 
 TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
 {
-    doc::CardDocument m = cardOf(1000, 600);
+    EditedCard mCard(1000, 600);
+    doc::CardDocument& m = mCard.card;
     m.CardPicture = QImage(10, 10, QImage::Format_RGB32);
     m.CardBackColor = 0x00123456;
-    Dialog2 d(m); // it is given the card alone: it cannot record an undo step
+    Dialog2 d(mCard.editor);
     int applied = 0;
     QObject::connect(&d, &Dialog2::cardSizeApplied, [&] { ++applied; });
     d.Option1[0]->click();
@@ -239,17 +249,18 @@ TEST(CardSizeDialog, OkAppliesTheSizeAndCancelChangesNothing)
     EXPECT_EQ(m.CardHeight, 3061.8f);
     EXPECT_TRUE(m.CardPicture.isNull());
     EXPECT_EQ(m.CardBackColor, 0x00123456u); // the colour stays
-    EXPECT_FALSE(m.DocSaved());
+    EXPECT_FALSE(mCard.undo.DocSaved());
 
-    doc::CardDocument k = cardOf(1000, 600);
+    EditedCard kCard(1000, 600);
+    doc::CardDocument& k = kCard.card;
     k.CardPicture = QImage(10, 10, QImage::Format_RGB32);
-    Dialog2 dk(k);
+    Dialog2 dk(kCard.editor);
     dk.Option1[0]->click();
     dk.cool[Dialog2::CancelButton]->click();
     EXPECT_EQ(dk.result(), QDialog::Rejected);
     EXPECT_EQ(k.CardWidth, cardsize::tenthMmToTwips(1000));
     EXPECT_FALSE(k.CardPicture.isNull());
-    EXPECT_TRUE(k.DocSaved());
+    EXPECT_TRUE(kCard.undo.DocSaved());
 }
 
 TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
@@ -264,8 +275,9 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w.toStdString() << " x " << c.h.toStdString());
         testenv::reset();
-        doc::CardDocument m = cardOf(1000, 600);
-        Dialog2 d(m);
+        EditedCard mCard(1000, 600);
+        doc::CardDocument& m = mCard.card;
+        Dialog2 d(mCard.editor);
         d.show();
         d.Text3[0]->setText(c.w);
         d.Text3[1]->setText(c.h);
@@ -277,15 +289,16 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_EQ(m.CardWidth, cardsize::tenthMmToTwips(1000));
         EXPECT_EQ(m.CardHeight, cardsize::tenthMmToTwips(600));
-        EXPECT_TRUE(m.DocSaved());
+        EXPECT_TRUE(mCard.undo.DocSaved());
     }
 
     // A card far larger than the boxes can take (from elsewhere) opens as it
     // is and is not written back unless the user corrects it.
     testenv::reset();
-    doc::CardDocument big;
+    EditedCard bigCard;
+    doc::CardDocument& big = bigCard.card;
     big.CardWidth = cardsize::tenthMmToTwips(12000);
-    Dialog2 d(big);
+    Dialog2 d(bigCard.editor);
     EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("12000"));
     d.cool_Click(Dialog2::OkButton);
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
@@ -298,8 +311,9 @@ TEST(CardSizeDialog, ZeroTinyAndAbsurdSizesAreRefused)
 
 TEST(CardSizeDialog, BoxesTakeDigitsOnlyAndEnterConfirms)
 {
-    doc::CardDocument m = cardOf(1000, 600);
-    Dialog2 d(m);
+    EditedCard mCard(1000, 600);
+    doc::CardDocument& m = mCard.card;
+    Dialog2 d(mCard.editor);
     d.show();
     d.activateWindow();
     QApplication::processEvents();
@@ -363,12 +377,13 @@ TEST(CardSizeDialog, FullWidthDigitsAreTakenAsDigits)
 
 TEST(CardSizeDialog, EnterInADisabledBoxDoesNothing)
 {
-    doc::CardDocument m = cardOf(900, 540);
+    EditedCard mCard(900, 540);
+    doc::CardDocument& m = mCard.card;
     m.CardPicture = QImage(4, 4, QImage::Format_RGB32);
-    Dialog2 d(m);
+    Dialog2 d(mCard.editor);
     d.show();
     typeKey(d.Text3[0], Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(m.CardPicture.isNull());
-    EXPECT_TRUE(m.DocSaved());
+    EXPECT_TRUE(mCard.undo.DocSaved());
 }

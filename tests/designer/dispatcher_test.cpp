@@ -53,16 +53,15 @@ template <class W = frmDesign> std::unique_ptr<W> activeDesigner()
 
 canvas::CardCanvas* card(frmDesign& w) { return w.picSection(0); }
 
-// Places a text as the mouse does: create, then record the creation.
+// Places a text as the mouse does: the text tool, a press and a move on the
+// card, the release.
 void placeText(frmDesign& w)
 {
-    w.editor().edit.DownLeft = 600;
-    w.editor().edit.DownTop = 300;
-    w.card().markChanged();
-    canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
-    w.editor().beginEdit(canvas::EditStep::Opens, doc::UndoCreated);
-    w.editor().edit.EditState = canvas::StateIdle;
-    w.UpdateCommandStates();
+    canvas::CardEditor& e = w.editor();
+    e.optAction_Click(doc::KindLabel);
+    e.MouseDown(Qt::LeftButton, Qt::NoModifier, 600, 300);
+    e.MouseMove(Qt::LeftButton, Qt::NoModifier, 600, 300);
+    e.MouseUp(Qt::LeftButton, Qt::NoModifier, 600, 300);
 }
 
 int objectCount(const frmDesign& w) { return int(w.card().objectsInZOrder().size()); }
@@ -89,7 +88,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
              ASSERT_EQ(testenv::prompts().asked.size(), 1u);
              EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
              EXPECT_EQ(objectCount(w), 0);
-             EXPECT_TRUE(w.card().DocSaved());
+             EXPECT_TRUE(w.undo().DocSaved());
          }},
         {CmdOpen, [](frmDesign&) {},
          [](frmDesign& w) {
@@ -107,7 +106,7 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
              ASSERT_EQ(testenv::dialogs().fileRequests.size(), 1u);
              EXPECT_TRUE(testenv::dialogs().fileRequests[0].save);
              EXPECT_TRUE(QFileInfo(saved).isFile());
-             EXPECT_TRUE(w.card().DocSaved());
+             EXPECT_TRUE(w.undo().DocSaved());
              EXPECT_TRUE(w.windowTitle().endsWith(saved));
          }},
         {CmdHelp, [](frmDesign&) {},
@@ -123,13 +122,13 @@ TEST(Dispatcher, CommandsDoWhatTheirMenuItemsDo)
          [](frmDesign& w) {
              placeText(w);
              w.cool_Click(CmdUndo);
-             w.card().markSaved();
+             w.undo().markSaved();
          },
          [](frmDesign& w) {
              EXPECT_EQ(objectCount(w), 1);
              EXPECT_FALSE(w.cool[CmdRedo]->isEnabled());
              EXPECT_TRUE(w.cool[CmdUndo]->isEnabled());
-             EXPECT_FALSE(w.card().DocSaved());
+             EXPECT_FALSE(w.undo().DocSaved());
          }},
     };
     for (const Case& c : cases) {
@@ -164,7 +163,7 @@ TEST(Dispatcher, NumbersWithoutACommandOnlyGiveTheCardTheFocus)
         EXPECT_TRUE(card(*w)->hasFocus());
     }
     EXPECT_EQ(w->card().objectsInZOrder(), before);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
     EXPECT_TRUE(testenv::prompts().asked.empty());
     EXPECT_TRUE(testenv::dialogs().fileRequests.empty());
     EXPECT_TRUE(testenv::shell().opened.empty());

@@ -126,7 +126,7 @@ TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
     text->BackStyle = 1;
     m.click(OnText);
     m.shortcut(Qt::Key_C);
-    m.w->card().markSaved();
+    m.w->undo().markSaved();
     // Pressing the logo spot of the empty card records where boxes go.
     m.click(EmptySpot);
     m.shortcut(Qt::Key_V);
@@ -136,7 +136,7 @@ TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)
     EXPECT_EQ(copy->Caption, QStringLiteral("王五"));
     EXPECT_EQ(copy->BackStyle, 1);
     EXPECT_FLOAT_EQ(copy->Left, 600); // nothing selected: on its source
-    EXPECT_FALSE(m.w->card().DocSaved());
+    EXPECT_FALSE(m.w->undo().DocSaved());
     EXPECT_EQ(m.z().back(), (doc::ObjRef{doc::KindLabel, 2}));
 
     // Undo removes the copy and only it.
@@ -228,15 +228,15 @@ TEST(EditCommands, DeleteWithNothingSelectedLeavesTheCardSaved)
         SCOPED_TRACE(byKey ? "Delete key" : "删除 command");
         EditMouse m;
         m.box(doc::KindLabel, 600, 600, 900, 300);
-        m.w->card().markSaved();
+        m.w->undo().markSaved();
         m.click(EmptySpot);
         ASSERT_FALSE(m.w->editor().edit.SingleSel());
-        ASSERT_TRUE(m.w->card().DocSaved());
+        ASSERT_TRUE(m.w->undo().DocSaved());
         if (byKey)
             m.key(Qt::Key_Delete);
         else
             m.w->cool_Click(CmdDelete);
-        EXPECT_TRUE(m.w->card().DocSaved());
+        EXPECT_TRUE(m.w->undo().DocSaved());
         EXPECT_EQ(m.z().size(), 1u);
         m.w->NewFile->trigger();
         EXPECT_TRUE(testenv::prompts().asked.empty());
@@ -273,7 +273,7 @@ TEST(EditCommands, FrontAndBackButtonsRestackAndUndoPutsItBack)
     m.click(OnText);
     m.button(CmdBringToFront);
     EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{b, c, a}));
-    EXPECT_FALSE(m.w->card().DocSaved());
+    EXPECT_FALSE(m.w->undo().DocSaved());
     m.button(CmdSendToBack);
     EXPECT_EQ(m.z(), (std::vector<doc::ObjRef>{a, b, c}));
     m.click(OnLogo);
@@ -294,16 +294,16 @@ TEST(EditCommands, SpacePutsTheClipboardPictureIntoTheSelectedLogo)
     testenv::clipboard().held = picture;
 
     m.click(OnText);
-    m.w->card().markSaved();
+    m.w->undo().markSaved();
     m.key(Qt::Key_Space);
-    EXPECT_TRUE(m.w->card().DocSaved());
+    EXPECT_TRUE(m.w->undo().DocSaved());
 
     m.click(OnLogo);
-    m.w->card().markSaved();
+    m.w->undo().markSaved();
     const size_t steps = m.steps();
     m.key(Qt::Key_Space);
     EXPECT_EQ(logo->Picture.image(), picture);
-    EXPECT_FALSE(m.w->card().DocSaved());
+    EXPECT_FALSE(m.w->undo().DocSaved());
     EXPECT_EQ(m.steps(), steps + 1); // the new picture is a step
     EXPECT_EQ(text->Caption, QStringLiteral("新标签1"));
 

@@ -45,15 +45,15 @@ using namespace platform;
 namespace {
 const QString Title = QStringLiteral("【VelmoraV1.0】");
 
-// Places a text as the mouse does: create, then record the creation.
+// Places a text as the mouse does: the text tool, a press and a move on the
+// card, the release.
 void placeText(frmDesign& w, float left = 600, float top = 300)
 {
-    w.editor().edit.DownLeft = left;
-    w.editor().edit.DownTop = top;
-    w.card().markChanged();
-    canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
-    w.editor().beginEdit(canvas::EditStep::Opens, doc::UndoCreated);
-    w.editor().edit.EditState = canvas::StateIdle;
+    canvas::CardEditor& e = w.editor();
+    e.optAction_Click(doc::KindLabel);
+    e.MouseDown(Qt::LeftButton, Qt::NoModifier, left, top);
+    e.MouseMove(Qt::LeftButton, Qt::NoModifier, left, top);
+    e.MouseUp(Qt::LeftButton, Qt::NoModifier, left, top);
 }
 
 
@@ -117,7 +117,7 @@ TEST(FileCommands, TypedNamesGetTheCardExtension)
         EXPECT_TRUE(QFileInfo::exists(c.saved)) << c.saved.toStdString();
         EXPECT_EQ(w->card().CurFileName, c.saved);
         EXPECT_EQ(w->windowTitle(), Title + " - " + c.saved);
-        EXPECT_TRUE(w->card().DocSaved());
+        EXPECT_TRUE(w->undo().DocSaved());
     }
 }
 
@@ -137,7 +137,7 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
     EXPECT_EQ(testenv::prompts().asked[0].prompt, other + QStringLiteral(" 已经存在.是否覆盖该文件?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(testenv::readFile(other), before);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
     testenv::dialogs().files.push_back(other);
@@ -155,10 +155,10 @@ TEST(FileCommands, OverwriteQuestionGuardsAnotherExistingFile)
 
     // A plain save of a filed, changed card: no dialog, no question.
     const size_t dialogsSoFar = testenv::dialogs().fileRequests.size();
-    w->card().markChanged();
+    w->undo().markChanged();
     EXPECT_TRUE(w->files().SaveCard(false));
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar);
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
 }
 
 TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
@@ -173,12 +173,12 @@ TEST(FileCommands, FailedSaveKeepsTheOldFileAndTheCardChanged)
 
     // A caption the file cannot hold: the save over the card's own file fails.
     w->card().Label.at(1)->Caption = QString(40000, QChar(u'名'));
-    w->card().markChanged();
+    w->undo().markChanged();
     EXPECT_FALSE(w->files().SaveCard(false));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.startsWith(QStringLiteral("保存时出错！ '") + path + " : "));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("Velmora"));
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
     EXPECT_EQ(testenv::readFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"card.kvx"}); // no temporary left behind
 
@@ -210,7 +210,7 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbYesNo | vbQuestion);
     EXPECT_EQ(testenv::dialogs().fileRequests.size(), dialogsSoFar); // no open dialog
     EXPECT_EQ(w->card().ZCount(), 2);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
 
     // Reopening from the list: the same question, the same outcome.
     testenv::prompts().asked.clear();
@@ -218,13 +218,13 @@ TEST(FileCommands, OpenAndReopenStopWhenTheWantedSaveDidNotHappen)
     w->mLastFile_Click(0);
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存当前名片吗?"));
     EXPECT_EQ(w->card().ZCount(), 2);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
 
     // No: the listed card is read and the changes are gone.
     testenv::prompts().answer(vbNo);
     w->mLastFile_Click(0);
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("别的"));
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
 }
 
 TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
@@ -238,7 +238,7 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("您想保存改变到当前名片 新建名片吗?"));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("确认保存更改..."));
     EXPECT_EQ(w->card().ZCount(), 1);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
 
     // No: the card is dropped and an empty standard card shows.
     w->card().CardWidth = 5670;
@@ -254,7 +254,7 @@ TEST(FileCommands, NewAsksAndACancelledSaveKeepsTheCard)
     EXPECT_EQ(w->card().CardBackColor, 0x00FFFFFFu);
     EXPECT_EQ(w->card().DefTextFmt.FontName, QStringLiteral("宋体"));
     EXPECT_EQ(w->card().DefTextFmt.BackStyle, 1); // the transparency choice is kept
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
     EXPECT_FALSE(w->undo().CanUndo());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
 
@@ -277,7 +277,7 @@ TEST(FileCommands, OpenReadsTheCardAndListsItFirst)
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("张三 经理"));
     EXPECT_EQ(w->card().CurFileName, path);
     EXPECT_EQ(w->windowTitle(), Title + " - " + path);
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
     EXPECT_TRUE(w->editor().edit.ClipList.empty());
     EXPECT_EQ(doc::recentFiles(), QStringList{path});
     EXPECT_TRUE(w->mLastFile[0]->isVisible());
@@ -328,7 +328,7 @@ TEST(FileCommands, OpenCancelledOrMissingChangesNothing)
     testenv::dialogs().files.push_back(testenv::tempDir() + "/nothere.kvx");
     w->files().OpenCard();
     EXPECT_EQ(w->card().ZCount(), 1);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
     EXPECT_EQ(w->windowTitle(), Title + QStringLiteral(" - 新建名片"));
     EXPECT_TRUE(doc::recentFiles().isEmpty());
     // Only the two save questions were asked: no message for the missing file.
@@ -381,7 +381,7 @@ TEST(FileCommands, TheLongestStringThatOpensIsTheLongestThatSaves)
         bytes.replace(at, caption.size(), QByteArray(length, 2) + QByteArray(n, 'b'));
         const QString path = dir + QStringLiteral("/open%1.kvx").arg(n);
         ASSERT_TRUE(testenv::writeFile(path, bytes));
-        if (!w->card().DocSaved())
+        if (!w->undo().DocSaved())
             testenv::prompts().answer(vbNo); // the card left by the last save that failed goes
         testenv::dialogs().files.push_back(good);
         w->files().OpenCard();
@@ -409,7 +409,7 @@ TEST(FileCommands, TheLongestStringThatOpensIsTheLongestThatSaves)
         testenv::dialogs().files.push_back(good);
         w->files().OpenCard();
         w->card().objectsInZOrder()[0]->Caption = QString(n, QLatin1Char('c'));
-        w->card().markChanged();
+        w->undo().markChanged();
         testenv::prompts().asked.clear();
         const QString saved = dir + QStringLiteral("/save%1.kvx").arg(n);
         testenv::dialogs().files.push_back(saved);
@@ -597,7 +597,7 @@ TEST(FileCommands, ExitQuestionPaths)
         if (c.file) {
             EXPECT_EQ(QFileInfo::exists(*c.file), c.written);
         }
-        w->card().markSaved(); // let the window go
+        w->undo().markSaved(); // let the window go
     }
 }
 
@@ -634,7 +634,7 @@ TEST(FileCommands, OpenSaysWhatIsNotACardFileAndTellsOnceWhatItMended)
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("好"));
     EXPECT_EQ(w->card().CardWidth, doc::StandardCardWidth);
     EXPECT_EQ(w->card().CurFileName, old);
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(QStringLiteral("标准名片")));
     EXPECT_EQ(testenv::prompts().asked[0].buttons, vbOKOnly | vbInformation);
@@ -740,7 +740,7 @@ TEST(FileCommands, ABlankNameIsRefused)
         EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
         EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_EQ(w->card().CurFileName, QStringLiteral("新建名片"));
-        EXPECT_FALSE(w->card().DocSaved());
+        EXPECT_FALSE(w->undo().DocSaved());
 
         // "保存为图片" the same: no hidden ".bmp".
         testenv::prompts().asked.clear();
@@ -815,7 +815,7 @@ TEST(FileCommands, ClicksThatChangeNothingLeaveTheCardSaved)
         EXPECT_EQ(w->editor().edit.CurrentCtl, (doc::ObjRef{doc::KindLabel, 2}));
         clickCard(*w, QPoint(300, 180)); // the empty card
         EXPECT_EQ(boxes(*w), before);
-        EXPECT_TRUE(w->card().DocSaved());
+        EXPECT_TRUE(w->undo().DocSaved());
         EXPECT_FALSE(w->undo().CanUndo());
         testenv::prompts().asked.clear();
         w->close();
@@ -855,7 +855,7 @@ TEST(FileCommands, AClickAfterUndoKeepsRedo)
     EXPECT_TRUE(w->mnuRedo->isEnabled());
     w->cool_Click(ui::CmdRedo);
     EXPECT_EQ(text->Left, movedLeft);
-    w->card().markSaved(); // let the window go
+    w->undo().markSaved(); // let the window go
 }
 
 // The program's own message boxes, ended as a user ends them.
@@ -887,7 +887,7 @@ TEST(FileCommands, ADismissedSaveQuestionKeepsTheCardAndEndsTheCommand)
         EXPECT_EQ(asked, c.question) << c.what;
         ASSERT_EQ(w->card().ZCount(), 2) << c.what;
         EXPECT_EQ(w->card().Label.at(2)->Caption, QStringLiteral("新标签2")) << c.what;
-        EXPECT_FALSE(w->card().DocSaved()) << c.what;
+        EXPECT_FALSE(w->undo().DocSaved()) << c.what;
         EXPECT_EQ(w->windowTitle(), caption) << c.what;
         EXPECT_TRUE(w->undo().CanUndo()) << c.what;
         // No file dialog followed, nothing was written.
@@ -898,7 +898,7 @@ TEST(FileCommands, ADismissedSaveQuestionKeepsTheCardAndEndsTheCommand)
     testenv::endNextMessageBox(BoxEnd::Click, nullptr, QStringLiteral("否"));
     w->mLastFile[0]->trigger();
     EXPECT_EQ(onlyCaption(*w), QStringLiteral("别的"));
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
 }
 
 TEST(FileCommands, ARecentFileOfAnotherRunningCopyStaysListed)
@@ -951,7 +951,7 @@ TEST(FileCommands, AReadOnlyCardIsNamedAsWhatCannotBeWritten)
     testenv::dialogs().files.push_back(path);
     w->files().OpenCard();
     w->card().Label.at(1)->Caption = QStringLiteral("改了");
-    w->card().markChanged();
+    w->undo().markChanged();
 
     w->cool_Click(designer::CmdSave);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
@@ -960,14 +960,14 @@ TEST(FileCommands, AReadOnlyCardIsNamedAsWhatCannotBeWritten)
     // The file is as it was and keeps its mark; the card still counts as changed.
     EXPECT_EQ(testenv::readFile(path), before);
     EXPECT_FALSE(QFileInfo(path).permissions() & QFile::WriteOwner);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("只读.kvx")});
 
     // Save As to another name goes through.
     const QString copy = dir + "/copy.kvx";
     testenv::dialogs().files.push_back(copy);
     EXPECT_TRUE(w->files().SaveCard(true));
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
     EXPECT_EQ(w->card().CurFileName, copy);
 }
 
@@ -1014,7 +1014,7 @@ TEST(FileCommands, OpenAndSaveWithoutEditsKeepsTheFile)
 
     // What the user changes on the block is written as changed.
     w->card().BoundImg.at(1)->FontBold = true;
-    w->card().markChanged();
+    w->undo().markChanged();
     ASSERT_TRUE(w->files().SaveCard(false));
     doc::CardRec rec;
     QString err;
@@ -1107,7 +1107,7 @@ TEST(FileCommands, OpenAndSaveAsKeepThePicturesBytes)
     // A logo moved keeps its picture's bytes; a background replaced is written anew.
     w->card().Img.at(1)->Left += 100;
     w->card().CardPicture = QImage(2, 2, QImage::Format_RGB32);
-    w->card().markChanged();
+    w->undo().markChanged();
     ASSERT_TRUE(w->files().SaveCard(false));
     doc::CardRec saved, original;
     QString err;

@@ -104,7 +104,7 @@ TEST(DesignerStartup, LoadLeavesAnEmptyWhiteStandardCard)
     EXPECT_FLOAT_EQ(w.card().CardWidth, 5103.0f);
     EXPECT_FLOAT_EQ(w.card().CardHeight, 3061.8f);
     EXPECT_EQ(w.card().CardBackColor, 0x00FFFFFFu);
-    EXPECT_TRUE(w.card().DocSaved());
+    EXPECT_TRUE(w.undo().DocSaved());
     EXPECT_EQ(w.card().ZCount(), 0);
     EXPECT_EQ(w.undo().UndoPos, 0);
     EXPECT_EQ(w.RecentKey, QStringLiteral("ZJDKFile"));
@@ -526,6 +526,24 @@ TEST(DesignerToolbar, ButtonsSitWhereTheyBelongWithTheirTips)
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+// The window's history started anew, then `steps` edits of the card made
+// through the editor and undone down to position `pos`; the selection
+// stays as it was.
+void historyAt(frmDesign& w, int steps, int pos)
+{
+    canvas::CardEditor& e = w.editor();
+    doc::InitUndo(w.card(), w.undo());
+    const canvas::EditingState kept = e.edit;
+    for (int i = 0; i < steps; ++i)
+        e.applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card,
+                    [&] { w.card().CardBackColor = quint32(0x00101010 * (i + 1)); });
+    while (w.undo().UndoPos > pos)
+        canvas::UndoCommand(e);
+    e.edit = kept;
+}
+} // namespace
+
 TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
 {
     frmDesign w;
@@ -548,8 +566,7 @@ TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
         w.editor().edit.ClipList.clear();
         if (c.clip)
             w.editor().edit.ClipList.push_back(doc::ObjRef{held->Kind, held->Index});
-        w.undo().UndoSteps.resize(c.steps ? 3 : 1);
-        w.undo().UndoPos = c.steps ? 1 : 0;
+        historyAt(w, c.steps ? 2 : 0, c.steps ? 1 : 0);
         w.UpdateCommandStates();
         const bool sel = c.single || c.multi;
         EXPECT_EQ(w.CutObj->isEnabled(), sel);
@@ -584,8 +601,7 @@ TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
                           {2, 1, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "UndoPos " << c.pos << " of " << c.steps - 1);
-        w.undo().UndoSteps.assign(size_t(c.steps), doc::UndoStep{});
-        w.undo().UndoPos = c.pos;
+        historyAt(w, c.steps - 1, c.pos);
         w.UpdateCommandStates();
         EXPECT_EQ(w.mnuUndo->isEnabled(), c.undo);
         EXPECT_EQ(w.cool[designer::CmdUndo]->isEnabled(), c.undo);
@@ -697,7 +713,7 @@ TEST(DesignerCommands, CardSizeDialogResizesCardAndShadow)
     EXPECT_FLOAT_EQ(twHeight(w->Picture1(11)), w->card().CardHeight);
     EXPECT_EQ(w->panels().Picture3(3)->BackColor(), 0x00FFFFFFu) << "a new size starts the swatch over at white";
     EXPECT_EQ(w->card().CardBackColor, 0x00FFCC99u);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
 }
 
 // Each command opens its window modally over the designer; closed without
@@ -844,7 +860,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
         testenv::reset();
         SCOPED_TRACE(c.what);
         auto w = shownDesigner();
-        w->card().markChanged();
+        w->undo().markChanged();
         testenv::prompts().answer(c.answer);
         EXPECT_EQ(w->close(), c.closes);
         EXPECT_EQ(w->isVisible(), !c.closes);
@@ -853,7 +869,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
         EXPECT_EQ(q.prompt, QStringLiteral("退出时是否保存当前文件 新建名片 ?"));
         EXPECT_EQ(q.title, QStringLiteral("保存名片"));
         EXPECT_EQ(q.buttons, platform::vbYesNoCancel | platform::vbQuestion);
-        EXPECT_FALSE(w->card().DocSaved());
+        EXPECT_FALSE(w->undo().DocSaved());
     }
 }
 
@@ -861,20 +877,20 @@ TEST(DesignerExit, YesSavesTheCardThenCloses)
 {
     auto w = shownDesigner();
     canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
-    w->card().markChanged();
+    w->undo().markChanged();
     const QString path = testenv::tempDir() + QStringLiteral("/exit.kvx");
     testenv::prompts().answer(platform::vbYes);
     testenv::dialogs().files.push_back(path);
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_GT(QFileInfo(path).size(), 0);
-    EXPECT_TRUE(w->card().DocSaved());
+    EXPECT_TRUE(w->undo().DocSaved());
 }
 
 TEST(DesignerExit, ExitCommandAndCloseBoxWithCancelLeaveTheProgramRunning)
 {
     auto w = shownDesigner();
-    w->card().markChanged();
+    w->undo().markChanged();
 
     testenv::prompts().answer(platform::vbCancel);
     w->cool_Click(designer::CmdExit);
@@ -925,12 +941,12 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         doc::CardObject* text = canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
         text->Caption = QStringLiteral("张经理");
         w->card().CurFileName = path;
-        w->card().markChanged();
+        w->undo().markChanged();
         ASSERT_TRUE(w->files().SaveCard(false));
         const QByteArray onDisk = testenv::readFile(path);
 
         text->Caption = tooLong;
-        w->card().markChanged();
+        w->undo().markChanged();
         testenv::prompts().answer(platform::vbYes);
         c.exit(*w);
 
@@ -941,7 +957,7 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         EXPECT_TRUE(testenv::prompts().asked[1].prompt.startsWith(QStringLiteral("保存时出错！"))) << "the user is told";
         ASSERT_EQ(w->card().objectsInZOrder().size(), 1u);
         EXPECT_EQ(text->Caption, tooLong);
-        EXPECT_FALSE(w->card().DocSaved());
+        EXPECT_FALSE(w->undo().DocSaved());
         EXPECT_EQ(w->card().CurFileName, path);
         EXPECT_EQ(testenv::readFile(path), onDisk) << "the earlier file stays whole";
     }
@@ -973,9 +989,9 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         other.show();
         canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
         if (c.unsaved)
-            w->card().markChanged();
+            w->undo().markChanged();
         else
-            w->card().markSaved();
+            w->undo().markSaved();
         if (c.answer)
             testenv::prompts().answer(*c.answer);
         if (c.answer == platform::vbYes)
@@ -988,7 +1004,7 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         if (c.answer) {
             EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("保存名片"));
         }
-        EXPECT_EQ(bool(w->card().DocSaved()), c.savedAfter);
+        EXPECT_EQ(bool(w->undo().DocSaved()), c.savedAfter);
         EXPECT_EQ(QFileInfo(path).isFile(), c.file.has_value());
         QFile::remove(path);
         // The session decides about the windows: nothing closes here.

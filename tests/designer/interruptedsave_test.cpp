@@ -132,7 +132,7 @@ TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBa
     EXPECT_EQ(asked.buttons, platform::vbYesNo | platform::vbQuestion);
     EXPECT_EQ(onlyText(*w), QStringLiteral("旧的"));
     EXPECT_EQ(w->card().CurFileName, path);
-    EXPECT_FALSE(w->card().DocSaved());
+    EXPECT_FALSE(w->undo().DocSaved());
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - ") + path)) << w->windowTitle().toStdString();
 
     // Save puts it back, and the copy goes with its note.

@@ -43,7 +43,7 @@ struct Window : DesignerWindow {
             o->Width = 900;
             o->Height = 600;
         }
-        w->card().markSaved();
+        w->undo().markSaved();
         return o;
     }
     // A left click on the card at twips (x, y).
@@ -113,13 +113,13 @@ TEST(PropertyPanels, SelectingATextWritesNothingToIt)
     o->ForeColor = 0x0000FF;
     t.p().text->Check2->setChecked(false);
     t.click(o);
-    t.w->card().markSaved();
+    t.w->undo().markSaved();
     const int steps = t.steps();
     t.w->GetTextFormat();
     EXPECT_EQ(o->FontSize, 10.5f);
     EXPECT_EQ(o->Caption, QStringLiteral("名片"));
     EXPECT_EQ(t.steps(), steps);
-    EXPECT_TRUE(t.w->card().DocSaved());
+    EXPECT_TRUE(t.w->undo().DocSaved());
     EXPECT_EQ(t.p().text->cboFontSize->currentText(), QStringLiteral("10.5"));
     EXPECT_EQ(t.p().text->Text1->text(), QStringLiteral("名片"));
     EXPECT_EQ(t.p().Picture3(0)->BackColor(), 0x0000FFu);
@@ -224,7 +224,7 @@ TEST(PropertyPanels, TheColourDialogOpensOnTheSwatchAndCancelledChangesNothing)
         doc::CardObject* shape = t.make(doc::KindShape, 2000, 300);
         shape->BackColor = 0x0000FF;
         t.selectMulti({text, shape});
-        t.w->card().markSaved();
+        t.w->undo().markSaved();
         t.p().Picture3(i)->setEnabled(true);
         t.p().Picture3(i)->setBackColor(0x00102030u + quint32(i));
         const doc::CardDocument before = t.w->card();
@@ -240,7 +240,7 @@ TEST(PropertyPanels, TheColourDialogOpensOnTheSwatchAndCancelledChangesNothing)
         EXPECT_EQ(t.w->card().CardBackColor, before.CardBackColor);
         EXPECT_EQ(t.p().gradient.GradColor1, grad.GradColor1);
         EXPECT_EQ(t.steps(), steps);
-        EXPECT_TRUE(t.w->card().DocSaved());
+        EXPECT_TRUE(t.w->undo().DocSaved());
     }
 }
 
@@ -255,7 +255,7 @@ TEST(PropertyPanels, ConfirmedFillSwatchColoursTheShapeAndSelectsItsOption)
     EXPECT_EQ(shape->BackStyle, 1);
     EXPECT_TRUE(t.p().line->Option4_1->isChecked());
     EXPECT_EQ(t.p().Picture3(2)->BackColor(), 0x00FF00u);
-    EXPECT_FALSE(t.w->card().DocSaved());
+    EXPECT_FALSE(t.w->undo().DocSaved());
 }
 
 TEST(PropertyPanels, PaletteCyclingAndColorNO)
@@ -310,7 +310,7 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     screen.fill(QColor(10, 20, 30));
     testenv::screen().picture = screen;
     const int steps = t.steps();
-    t.w->card().markSaved();
+    t.w->undo().markSaved();
     // The text colour with a line selected: the line keeps its colour, strip and marker show it.
     QTest::mouseClick(t.p().Image2(2), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() != nullptr; }));
@@ -321,7 +321,7 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     EXPECT_EQ(t.p().Shape4(2)->BackColor, 0x1E140Au);
     EXPECT_EQ(line->BorderColor, 0u);
     EXPECT_EQ(t.steps(), steps); // nothing changed: no step
-    EXPECT_FALSE(t.w->card().DocSaved());
+    EXPECT_FALSE(t.w->undo().DocSaved());
     EXPECT_FALSE(t.w->isMinimized());
     EXPECT_FALSE(t.w->isMaximized());
 
@@ -331,13 +331,13 @@ TEST(ScreenPicker, APickColoursTheTargetAndTheWindowComesBackAsItWas)
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() != nullptr; }));
     QTest::mouseClick(t.p().screenWindow(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(line->BorderColor, 0x1E140Au);
-    t.w->card().markSaved();
+    t.w->undo().markSaved();
     const int after = t.steps();
     QTest::mouseClick(t.p().Image2(1), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() != nullptr; }));
     QTest::keyClick(t.p().screenWindow(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.p().screenWindow() == nullptr; }));
-    EXPECT_TRUE(t.w->card().DocSaved());
+    EXPECT_TRUE(t.w->undo().DocSaved());
     EXPECT_EQ(t.steps(), after);
     EXPECT_FALSE(t.w->isMinimized());
 }
@@ -347,12 +347,12 @@ TEST(ScreenPicker, ADesktopWithoutScreenGrabsSaysSoAndChangesNothing)
     Window t;
     t.w->showMaximized();
     QApplication::processEvents();
-    t.w->card().markSaved();
+    t.w->undo().markSaved();
     QTest::mouseClick(t.p().Image2(0), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::prompts().asked.size() == size_t(1); }));
     EXPECT_EQ(testenv::prompts().asked[0].title, QStringLiteral("提示"));
     EXPECT_EQ(t.p().screenWindow(), nullptr);
-    EXPECT_TRUE(t.w->card().DocSaved());
+    EXPECT_TRUE(t.w->undo().DocSaved());
     EXPECT_EQ(t.w->card().CardBackColor, 0x00FFFFFFu);
     EXPECT_TRUE(t.w->isMaximized());
 }

@@ -28,7 +28,7 @@ struct Designer : Reset, Mouse {
         doc::CardObject* o = box(kind, left, 300, 900, 450);
         o->Caption = caption;
         click(QPoint(int(left / 15) + 5, 25));
-        w->card().markSaved();
+        w->undo().markSaved();
         return o;
     }
     void selectMulti(std::initializer_list<doc::CardObject*> objs)
@@ -38,7 +38,7 @@ struct Designer : Reset, Mouse {
         for (doc::CardObject* o : objs)
             s.SelList.append(ref(o));
         s.selectMulti();
-        w->card().markSaved();
+        w->undo().markSaved();
     }
 };
 
@@ -52,7 +52,7 @@ TEST(TextCommands, ScriptConversionOfTheChosenText)
     EXPECT_EQ(o->Caption, u"簡體中文"_qs);
     EXPECT_EQ(d.text1(), u"簡體中文"_qs);
     EXPECT_EQ(d.pos(), before + 1); // one step: the box follows the caption
-    EXPECT_FALSE(d.w->card().DocSaved());
+    EXPECT_FALSE(d.w->undo().DocSaved());
     d.w->mnuUndo_Click();
     EXPECT_EQ(o->Caption, u"简体中文"_qs);
 
@@ -95,14 +95,14 @@ TEST(TextCommands, ScriptConversionOfASelectionAndOfNothing)
     EXPECT_EQ(text->Caption, u"总经理"_qs);
     EXPECT_EQ(block->Caption, u"电话"_qs);
     EXPECT_EQ(d.pos(), before + 1);
-    EXPECT_FALSE(d.w->card().DocSaved());
+    EXPECT_FALSE(d.w->undo().DocSaved());
 
     d.w->editor().edit.endMulti();
-    d.w->card().markSaved();
+    d.w->undo().markSaved();
     d.w->cool_Click(ui::CmdToTraditional);
     EXPECT_EQ(text->Caption, u"总经理"_qs);
     EXPECT_EQ(d.pos(), before + 1);
-    EXPECT_TRUE(d.w->card().DocSaved());
+    EXPECT_TRUE(d.w->undo().DocSaved());
 }
 
 TEST(TextCommands, PinyinOfTheBox)
@@ -112,7 +112,7 @@ TEST(TextCommands, PinyinOfTheBox)
     d.w->cool_Click(ui::CmdToPinyin);
     EXPECT_EQ(d.text1(), u"zhang san  Ltd"_qs);
     EXPECT_EQ(o->Caption, u"zhang san  Ltd"_qs);
-    EXPECT_FALSE(d.w->card().DocSaved());
+    EXPECT_FALSE(d.w->undo().DocSaved());
 
     d.chosen(doc::KindLabel, u"经理"_qs, 2000);
     d.w->cool_Click(ui::CmdToPinyin);
@@ -203,7 +203,7 @@ TEST(TextCommands, FontSizeSteps)
         EXPECT_EQ(d.panel().cboFontSize->currentText(), c.written);
         EXPECT_EQ(o->FontSize, c.written.toFloat());
         EXPECT_EQ(d.pos(), before + 1);
-        EXPECT_FALSE(d.w->card().DocSaved());
+        EXPECT_FALSE(d.w->undo().DocSaved());
     }
 }
 
@@ -227,7 +227,7 @@ TEST(TextCommands, FontStylesAndUnderline)
             EXPECT_EQ(o->FontBold, style.bold);
             EXPECT_EQ(o->FontItalic, style.italic);
             EXPECT_EQ(d.pos(), before + 1);
-            EXPECT_FALSE(d.w->card().DocSaved());
+            EXPECT_FALSE(d.w->undo().DocSaved());
         }
         {   // a chosen colour block: nothing changes, no step
             Designer d;
@@ -236,7 +236,7 @@ TEST(TextCommands, FontStylesAndUnderline)
             d.w->cool_Click(command);
             EXPECT_FALSE(o->FontBold || o->FontItalic);
             EXPECT_EQ(d.pos(), before);
-            EXPECT_TRUE(d.w->card().DocSaved());
+            EXPECT_TRUE(d.w->undo().DocSaved());
         }
         {   // a text and a colour block: both, one step (none for the regular
             // style, which they have already)

@@ -156,7 +156,7 @@ TEST(DesignerLinks, UpdateInstallsOnlyWhenTheProgramEnds)
     {
         frmDesign w;
         w.show();
-        w.card().markChanged();
+        w.undo().markChanged();
         testenv::modals().onNext(update);
         testenv::prompts().answer(platform::vbCancel);
         w.zxsj_Click();
@@ -179,7 +179,7 @@ TEST(DesignerLinks, UpdateInstallsOnlyWhenTheProgramEnds)
     // The next run: the update again, and No lets the program end with the new one in place.
     frmDesign w;
     w.show();
-    w.card().markChanged();
+    w.undo().markChanged();
     testenv::modals().onNext(update);
     testenv::prompts().answer(platform::vbNo);
     w.zxsj_Click();

@@ -1,33 +1,10 @@
-// The card document's own state: the saved flag with its listener, and the
-// one reset for a new card.
+// The card document's own state: the one reset for a new card.
 #include "document/carddocument.h"
 #include "document/creators.h"
 
 #include <gtest/gtest.h>
 
 using namespace doc;
-
-TEST(CardDocumentState, TheListenerHearsEachChangeOfTheSavedFlagAndACopyHasNone)
-{
-    CardDocument card;
-    std::vector<bool> heard;
-    card.setSavedListener([&](bool saved) { heard.push_back(saved); });
-    EXPECT_TRUE(card.DocSaved());
-    card.markSaved(); // no change
-    card.markChanged();
-    card.markChanged(); // no change
-    EXPECT_FALSE(card.DocSaved());
-    card.markSaved();
-    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
-
-    CardDocument copy = card;
-    copy.markChanged();
-    EXPECT_EQ(heard.size(), 2u);
-    card = copy; // the document keeps its own listener
-    EXPECT_EQ(heard.size(), 2u);
-    card.markSaved();
-    EXPECT_EQ(heard, (std::vector<bool>{false, true, true}));
-}
 
 TEST(CardDocumentState, ANewCardIsTheCardTheProgramStartsWith)
 {
@@ -43,7 +20,6 @@ TEST(CardDocumentState, ANewCardIsTheCardTheProgramStartsWith)
     card.DefTextFmt.BackStyle = 1; // kept: the last choice of "背景透明"
     card.DefAutoSize = -1;         // kept too
     card.CurFileName = QStringLiteral("/tmp/a.kvx");
-    card.markChanged();
 
     card.resetToNewCard();
     for (ObjectKind k : ObjectKinds) {
@@ -60,5 +36,4 @@ TEST(CardDocumentState, ANewCardIsTheCardTheProgramStartsWith)
     EXPECT_EQ(card.DefTextFmt.BackStyle, 1);
     EXPECT_EQ(card.DefAutoSize, -1);
     EXPECT_EQ(card.CurFileName, UntitledName);
-    EXPECT_TRUE(card.DocSaved());
 }

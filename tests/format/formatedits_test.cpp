@@ -40,7 +40,7 @@ struct Card {
         block = doc::CreateOfKind(card, doc::KindBoundImg, 0, 900, 100, 0, 0);
         line = doc::CreateOfKind(card, doc::KindLine, 0, 100, 900, 1500, 900);
         shape = doc::CreateOfKind(card, doc::KindShape, 0, 900, 900, 0, 0);
-        card.markSaved();
+        undo.markSaved();
     }
     static doc::ObjRef ref(const doc::CardObject* o) { return {o->Kind, o->Index}; }
     doc::CardObject* ofKind(doc::ObjectKind kind)
@@ -129,7 +129,7 @@ TEST(FormatEdits, EachEditOverEverySelection)
             EXPECT_FALSE(c.took(*pick(c.other)) && s == Sel::SingleOther);
             if (s == Sel::SingleFitting) {
                 EXPECT_TRUE(c.defaults(k.card));
-                EXPECT_FALSE(k.card.DocSaved());
+                EXPECT_FALSE(k.undo.DocSaved());
             }
         }
 }
@@ -145,11 +145,11 @@ TEST(FormatEdits, DefaultsThatFollowOnlyAFittingSingleTarget)
     EXPECT_EQ(k.card.DefAutoSize, 0);
     // A width chosen with nothing selected is the next line's width; the card is unchanged: no step.
     k.select(Sel::None, k.line, k.label);
-    k.card.markSaved();
+    k.undo.markSaved();
     format::SetLineWidth(k.ed, 19);
     EXPECT_EQ(k.card.DefLineFmt.BorderWidth, 20);
     EXPECT_EQ(k.steps(), 0);
-    EXPECT_FALSE(k.card.DocSaved());
+    EXPECT_FALSE(k.undo.DocSaved());
 }
 
 TEST(FormatEdits, FontSizeTexts)
@@ -174,7 +174,7 @@ TEST(FormatEdits, FontSizeTexts)
     format::SetFontSize(k.ed, QStringLiteral("abc"));
     EXPECT_EQ(k.label->FontSize, before);
     EXPECT_EQ(k.steps(), 0);
-    EXPECT_TRUE(k.card.DocSaved());
+    EXPECT_TRUE(k.undo.DocSaved());
 }
 
 TEST(FormatEdits, CaptionOnlyForASingleLabelAndFitsAnAutoSizedBox)
