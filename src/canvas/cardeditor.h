@@ -204,6 +204,20 @@ private:
     int modalWatch_ = -1; // flush before a modal window (from the first event on)
 };
 
+// One user event of the card for as long as it lives (CardEditor::beginEvent
+// and endEvent): whatever the event changes, the window decides the commands'
+// states and repaints once, as it ends.
+class EventScope {
+public:
+    explicit EventScope(CardEditor& e) : e_(e) { e_.beginEvent(); }
+    ~EventScope() { e_.endEvent(); }
+    EventScope(const EventScope&) = delete;
+    EventScope& operator=(const EventScope&) = delete;
+
+private:
+    CardEditor& e_;
+};
+
 // The status line's pointer read-out: "X:" and "Y:" in whole millimetres.
 QString pointerStatus(float x, float y);
 

@@ -59,6 +59,7 @@ bool BackgroundPanel::eventFilter(QObject* watched, QEvent* event)
 
 void BackgroundPanel::Label4_MouseDown(int Index)
 {
+    const canvas::EventScope event(editor());
     // The scroll bar draws only when its value really changes.
     if (const int angle = PresetAngle(Index); angle >= 0)
         HScroll1->setValue(angle);
@@ -103,11 +104,13 @@ bool BackgroundPanel::gdtgb()
 
 void BackgroundPanel::HScroll1_Change()
 {
+    const canvas::EventScope event(editor());
     edit(editor(), [&] { return gdtgb(); });
 }
 
 void BackgroundPanel::Option3_Click()
 {
+    const canvas::EventScope event(editor());
     doc::CardDocument& card = editor().card;
     const bool gradient = !Option3_0->isChecked() && Option3_1->isChecked();
     if (Option3_0->isChecked() || gradient) {

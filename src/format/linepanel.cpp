@@ -73,6 +73,7 @@ LinePanel::LinePanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(1, 
 
 void LinePanel::Check4_Click()
 {
+    const canvas::EventScope event(editor());
     const bool transparent = Check4->isChecked();
     ClickBox* fillSwatch = owner_.Picture3(SwatchFillColor);
     if (SetShapesTransparent(editor(), transparent, fillSwatch->BackColor())) {
@@ -83,6 +84,7 @@ void LinePanel::Check4_Click()
 
 void LinePanel::Combo3_Click(int Index)
 {
+    const canvas::EventScope event(editor());
     const int i = Combo3[size_t(Index)]->currentIndex();
     if (i < 0)
         return;

@@ -29,6 +29,7 @@ void pictureFileIntoLogos(canvas::CardEditor& e, const QString& path, QWidget* o
 
 void LogoPanel::File1_Click()
 {
+    const canvas::EventScope event(editor());
     QListWidgetItem* item = File1->currentItem();
     if (!item || combo1_2->currentText().isEmpty())
         return;
@@ -102,6 +103,7 @@ void LogoPanel::Load()
 
 void LogoPanel::combo1_Click()
 {
+    const canvas::EventScope event(editor());
     const QString category = combo1_2->currentText();
     if (!category.isEmpty())
         File1->setPath(platform::appFile(QStringLiteral("/bzt/") + category));

@@ -320,6 +320,7 @@ ColorEffects PropertyPanels::applyColour(int code, quint32 c, ColorSource via)
 
 void PropertyPanels::ColorPicker_MouseDown(int Index, int X, int Y)
 {
+    const canvas::EventScope event(editor);
     PaletteBox* box = ColorPicker(Index);
     if (!box || box->Picture().isNull())
         return;
@@ -350,6 +351,7 @@ void PropertyPanels::ColorPicker_MouseDown(int Index, int X, int Y)
 
 void PropertyPanels::Picture3_Click(int Index)
 {
+    const canvas::EventScope event(editor);
     static const int rows[] = {PickTextColor, PickBorderColor, PickFillColor, PickCardBack,
                                PickBlockColor, PickTextBack, PickGradStart, PickGradEnd};
     ClickBox* swatch = Index >= 0 && Index <= 7 ? Picture3(Index) : nullptr;
@@ -376,6 +378,7 @@ void PropertyPanels::Picture3_Click(int Index)
 
 void PropertyPanels::Image1_Click(int)
 {
+    const canvas::EventScope event(editor);
     PaletteNo = PaletteNo + 1 > PaletteCount ? 1 : PaletteNo + 1;
     showPalette();
     paletteSetting().set(PaletteNo);

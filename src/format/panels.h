@@ -2,7 +2,9 @@
 // The property panels Picture10(0..4) on the right of the designer window:
 // text, line and shape, logo, card background and colour block. Each panel
 // owns its controls and their handlers, which work on the card editor's
-// selection through the format edits and the colour targets. Its command
+// selection through the format edits and the colour targets. Each handler
+// is one user event of the card (canvas::EventScope): the window decides
+// the commands' states and repaints once for it. Its command
 // buttons are buttons of the window's array `cool`: the window registers
 // them and runs them through its dispatcher. PropertyPanels holds the five
 // panels, the control arrays that run across them (swatches Picture3,

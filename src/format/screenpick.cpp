@@ -19,6 +19,7 @@ QWidget* PropertyPanels::designer() const { return text->window(); }
 
 void PropertyPanels::Image2_Click(int Index)
 {
+    const canvas::EventScope event(editor);
     if (picking_)
         return;
     // The options of the button in turn; with none selected the target stays.
@@ -87,6 +88,7 @@ void PropertyPanels::restoreDesigner()
 
 void PropertyPanels::EndScreenPick(std::optional<quint32> colour)
 {
+    const canvas::EventScope event(editor);
     restoreDesigner();
     if (screen_)
         screen_->hide();

@@ -165,6 +165,7 @@ void TextPanel::GetTextFormat()
 
 void TextPanel::Text1_Change()
 {
+    const canvas::EventScope event(editor());
     if (loading_)
         return;
     canvas::CardEditor& e = editor();
@@ -201,6 +202,7 @@ bool TextPanel::eventFilter(QObject* watched, QEvent* event)
 
 void TextPanel::combo1_Click(int index)
 {
+    const canvas::EventScope event(editor());
     // The entry chosen, whatever the edit line completed to.
     SetFontName(editor(), index >= 0 ? combo1_1->itemText(index) : combo1_1->currentText());
     focusCard();
@@ -208,12 +210,14 @@ void TextPanel::combo1_Click(int index)
 
 void TextPanel::cboFontSize_Click()
 {
+    const canvas::EventScope event(editor());
     cboFontSize->lineEdit()->setModified(false);
     SetFontSize(editor(), cboFontSize->currentText());
 }
 
 void TextPanel::cboFontSize_Typed()
 {
+    const canvas::EventScope event(editor());
     QLineEdit* edit = cboFontSize->lineEdit();
     const bool byEnter = std::exchange(sizeByEnter_, false);
     // A typed size that is one of the list's was applied as a pick already.
@@ -319,12 +323,14 @@ void TextPanel::HorizontalText()
 
 void TextPanel::Check2_Click()
 {
+    const canvas::EventScope event(editor());
     SetAutoSize(editor(), Check2->isChecked());
     focusCard();
 }
 
 void TextPanel::Check3_Click()
 {
+    const canvas::EventScope event(editor());
     const bool transparent = Check3->isChecked();
     if (SetTextBackTransparent(editor(), transparent, BackSwatch->BackColor())) {
         Option2_1->setEnabled(!transparent);

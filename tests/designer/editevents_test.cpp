@@ -3,7 +3,12 @@
 // repainted once, not once for every step of the work inside it.
 #include "cardmouse.h"
 
+#include "format/panels.h"
 #include "ui/commandid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -62,7 +67,10 @@ TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
     struct Case {
         const char* name;
         std::function<void(CountedMouse&)> event;
+        // A panel's event: the controls it reads set first; it is one step.
+        std::function<void(format::PropertyPanels&)> panelSetUp = nullptr;
     };
+    using format::LinePanel;
     const Case cases[] = {
         {"an arrow key moving two objects", [](CountedMouse& m) { m.key(Qt::Key_Right); }},
         {"Shift+arrow widening them",
@@ -70,15 +78,36 @@ TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
         {"the Delete key", [](CountedMouse& m) { m.key(Qt::Key_Delete); }},
         {"a press beside them", [](CountedMouse& m) { m.press(QPoint(300, 20)); }},
         {"the centring button", [](CountedMouse& m) { m.w->cool_Click(CmdCenterHorizontal); }},
+        {"a palette pick for the border colour",
+         [](CountedMouse& m) { m.w->panels().ColorPicker_MouseDown(3, 60, 45); },
+         [](format::PropertyPanels& p) { p.line->Option4_0->setChecked(true); }},
+        {"a palette pick for the gradient's start",
+         [](CountedMouse& m) { m.w->panels().ColorPicker_MouseDown(2, 60, 45); },
+         [](format::PropertyPanels& p) { p.background->Option3_1->click(); }},
+        {"a font picked", [](CountedMouse& m) { m.w->panels().text->combo1_Click(-1); },
+         [](format::PropertyPanels& p) { p.text->combo1_1->setEditText(QStringLiteral("黑体")); }},
+        {"a font size picked", [](CountedMouse& m) { m.w->panels().text->cboFontSize_Click(); },
+         [](format::PropertyPanels& p) { p.text->cboFontSize->setEditText(QStringLiteral("20")); }},
+        {"背景透明", [](CountedMouse& m) { m.w->panels().text->Check3->click(); },
+         [](format::PropertyPanels&) {}},
+        {"内部透明", [](CountedMouse& m) { m.w->panels().line->Check4->click(); },
+         [](format::PropertyPanels&) {}},
+        {"a line width picked", [](CountedMouse& m) { m.w->panels().line->Combo3_Click(LinePanel::LineWidthList); },
+         [](format::PropertyPanels& p) { p.line->Combo3[LinePanel::LineWidthList]->setCurrentIndex(3); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CountedMouse m;
         const doc::ObjRef shape = m.ref(m.box(doc::KindShape, 600, 600, 900, 300)); // 40,40 .. 100,60 px
         m.box(doc::KindBoundImg, 2400, 1500, 600, 300);                             // 160,100 .. 200,120 px
-        m.drag(QPoint(20, 20), QPoint(230, 150)); // both in a rubber band
+        if (c.panelSetUp)
+            m.box(doc::KindLabel, 1500, 1200, 600, 300); // 100,80 .. 140,100 px
+        m.drag(QPoint(20, 20), QPoint(230, 150)); // all in a rubber band
         ASSERT_TRUE(m.w->editor().edit.MultiSel());
         const float left = m.w->card().object(shape)->Left;
+        if (c.panelSetUp)
+            c.panelSetUp(m.w->panels());
+        const size_t steps = m.steps();
         m.hooks.states = m.hooks.repaints = m.hooks.areas = 0;
 
         c.event(m);
@@ -86,6 +115,10 @@ TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
         EXPECT_EQ(m.hooks.states, 1);
         EXPECT_EQ(m.hooks.repaints + m.hooks.areas, 1) << m.hooks.repaints << " + " << m.hooks.areas;
         // The event did its work all the same.
+        if (c.panelSetUp) {
+            EXPECT_EQ(m.steps(), steps + 1);
+            continue;
+        }
         const doc::CardObject* o = m.w->card().object(shape);
         EXPECT_TRUE(!o || o->Left != left || !m.w->editor().edit.MultiSel() || o->Width != 900)
             << "nothing happened";
