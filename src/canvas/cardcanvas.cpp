@@ -23,7 +23,7 @@ CardCanvas::CardCanvas(CardEditor* editor, QWidget* parent)
     more_.setInterval(0);
     connect(&more_, &QTimer::timeout, this, [this] { update(pictures_.toShow()); });
     // A modal window takes the pointer: a drag does not go on under it.
-    modalWatch_ = platform::watchModalWindows([this] { endGesture(); });
+    modalWatch_ = platform::watchModalWindows(platform::ModalWatch::ReleasesPointer, [this] { endGesture(); });
     syncToModel();
 }
 

@@ -166,11 +166,11 @@ void CardEditor::flush()
 
 void CardEditor::beginEvent()
 {
-    // Watched from the first event on, after the canvas, so that a gesture
-    // the canvas ends before a window opens is in what the window hears.
+    // Told after the canvas lets go of the pointer, so that a gesture the
+    // canvas ends before a window opens is in what the window hears.
     // Outside an event nothing is pending and the watch does nothing.
     if (modalWatch_ < 0)
-        modalWatch_ = platform::watchModalWindows([this] { flush(); });
+        modalWatch_ = platform::watchModalWindows(platform::ModalWatch::TellsWindow, [this] { flush(); });
     ++eventDepth_;
 }
 

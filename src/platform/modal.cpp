@@ -19,27 +19,31 @@ public:
 void setModalService(ModalService* service) { g_service = service; }
 
 namespace {
-std::map<int, std::function<void()>>& watchers()
+// By order, then by number: a number grows with each watch.
+std::map<std::pair<ModalWatch, int>, std::function<void()>>& watchers()
 {
-    static std::map<int, std::function<void()>> all;
+    static std::map<std::pair<ModalWatch, int>, std::function<void()>> all;
     return all;
 }
 } // namespace
 
-int watchModalWindows(std::function<void()> before)
+int watchModalWindows(ModalWatch order, std::function<void()> before)
 {
     static int last = 0;
-    watchers().emplace(++last, std::move(before));
+    watchers().emplace(std::pair{order, ++last}, std::move(before));
     return last;
 }
 
-void unwatchModalWindows(int id) { watchers().erase(id); }
+void unwatchModalWindows(int id)
+{
+    std::erase_if(watchers(), [id](const auto& w) { return w.first.second == id; });
+}
 
 void modalWindowOpening()
 {
     // A watcher may remove itself or another: each is told from a copy.
     std::vector<std::function<void()>> now;
-    for (const auto& [id, before] : watchers())
+    for (const auto& [key, before] : watchers())
         now.push_back(before);
     for (const std::function<void()>& before : now)
         before();
