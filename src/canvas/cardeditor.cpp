@@ -103,8 +103,9 @@ void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
     if (changedCard)
         undo.markChanged();
     // Each edit's changes are taken in as it ends: whatever changes the card
-    // after it is no part of its step.
-    if (--editDepth_ == 0)
+    // after it is no part of its step. A gesture of the pointer keeps its
+    // step open from move to move; its release closes it.
+    if (--editDepth_ == 0 && (step == EditStep::Own || !edit.ObjMouseDown))
         doc::CloseStep(card, undo);
     // A change joining its gesture's step leaves Undo and Redo as they were
     // (a drag's moves); the gesture's end decides them.

@@ -340,6 +340,9 @@ void OpenGesture(const CardDocument& card, UndoHistory& h, int Action)
 void JoinGesture(const CardDocument& card, UndoHistory& h, int Action)
 {
     h.bind(card);
+    // Still open (a drag between its moves): it takes the change in as it is.
+    if (h.open_ && h.openIsGesture_)
+        return;
     h.closeStep();
     UndoHistory::Gesture& g = h.gesture_;
     if (!g.active || g.serial != h.serial_) {

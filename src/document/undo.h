@@ -18,8 +18,9 @@
 // A gesture (a drag, the keystrokes into one caption) is one step made by
 // many edits: OpenGesture opens it, JoinGesture lets a later edit of the
 // gesture continue it while no other step came after it, EndGesture ends it
-// at the release. Each edit still closes the step as it ends, so a change
-// between two edits of a gesture is a step of its own.
+// at the release. A gesture of the pointer keeps its step open until the
+// release; any other edit closes its step as it ends, so a change after it
+// is a step of its own.
 //
 // k Undos give the card exactly as it was k steps ago; k Redos after them
 // give it exactly as it was before the Undos. A new step after Undos drops
@@ -196,11 +197,12 @@ void CloseStep(const CardDocument& card, UndoHistory& h);
 // A gesture's first edit: closes the open step and opens the gesture's step
 // (`Action`), which the gesture's later edits join.
 void OpenGesture(const CardDocument& card, UndoHistory& h, int Action);
-// A later edit of the gesture: closes the open step and opens the gesture's
-// step again while it is the newest step (or, before the gesture changed
-// anything, while no other step came since it opened). With no gesture, or
-// one that another step followed, the edit's changes are a step of their
-// own (`Action`).
+// A later edit of the gesture: the gesture's step while it is open (a drag
+// keeps it open from move to move); else closes the open step and opens the
+// gesture's step again while it is the newest step (or, before the gesture
+// changed anything, while no other step came since it opened). With no
+// gesture, or one that another step followed, the edit's changes are a step
+// of their own (`Action`).
 void JoinGesture(const CardDocument& card, UndoHistory& h, int Action);
 // The gesture ends (its release): closes the open step; no later edit joins it.
 void EndGesture(const CardDocument& card, UndoHistory& h);
