@@ -46,7 +46,7 @@ double rulerY(double twips) { return twips / platform::TwipsPerMm + RulerTopOffs
 // card: no step, and a saved card stays saved. Returns whether the box changed.
 bool fitTicked(CardEditor& e, const doc::ObjRef& ref, EditStep step)
 {
-    doc::CardObject* o = e.card.object(ref);
+    const doc::CardObject* o = e.card.object(ref);
     if (!o)
         return false;
     doc::CardObject fitted = *o;
@@ -54,10 +54,11 @@ bool fitTicked(CardEditor& e, const doc::ObjRef& ref, EditStep step)
     doc::applyAutoSize(fitted);
     if (fitted.Width == o->Width && fitted.Height == o->Height) {
         if (!o->AutoSize)
-            doc::SetAutoSizeFlag(e.card, e.undo, ref);
+            e.setAutoSizeFlag(ref);
         return false;
     }
-    e.applyEdit(step, doc::UndoProperties, Shows::Card, [&] { *o = std::move(fitted); });
+    e.applyEdit(step, doc::UndoProperties, Shows::Card,
+                [&](doc::CardDocument& card) { *card.object(ref) = std::move(fitted); });
     return true;
 }
 
@@ -116,6 +117,12 @@ void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
     if (step != EditStep::Joins)
         commandStates();
 }
+
+void CardEditor::setAutoSizeFlag(const doc::ObjRef& ref) { doc::SetAutoSizeFlag(card_, undo, ref); }
+
+void CardEditor::stepHistory(bool isUndo) { doc::UndoRedo(card_, undo, isUndo); }
+
+doc::CardDocument& CardEditor::write() { return card_; }
 
 void CardEditor::openGesture(doc::UndoAction action)
 {
@@ -433,7 +440,7 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         optAction_Click(0);
     commandStates();
     if (s.SingleSel()) {
-        if (doc::CardObject* o = current()) {
+        if (const doc::CardObject* o = current()) {
             if (isLabelType(*o) && AutoSizeTicked) {
                 // The end of the gesture that placed or sized it: its step.
                 if (s.ObjKind == doc::KindLabel || s.ObjKind == doc::KindField)
@@ -476,7 +483,7 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
                                  float x, float y)
 {
     EditingState& s = edit;
-    doc::CardObject* o = card.object(obj);
+    const doc::CardObject* o = card.object(obj);
     if (!o)
         return;
     showPanel(panelOf(o->Kind));
@@ -574,7 +581,7 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
 {
     EditingState& s = edit;
     s.ObjMouseDown = 0;
-    doc::CardObject* o = card.object(obj);
+    const doc::CardObject* o = card.object(obj);
     if (!o) {
         // The object went during the press (the Delete key): the drag's
         // outline, guides and ruler arrows end with it all the same.
@@ -590,15 +597,16 @@ void CardEditor::ObjectMouseUp(const doc::ObjRef& obj, Qt::MouseButton button, Q
     // The card changed when the object came to another place (or shows
     // again); a group changes as it is dragged. The drag's step, opened as
     // it began, takes the object's place in.
-    applyEdit(EditStep::Joins, doc::UndoMoved, Shows::Card, [&] {
-        bool moved = !o->Visible || (s.MultiSel() && s.DragStarted);
-        o->Visible = true;
+    applyEdit(EditStep::Joins, doc::UndoMoved, Shows::Card, [&](doc::CardDocument& card) {
+        doc::CardObject& dragged = *card.object(obj);
+        bool moved = !dragged.Visible || (s.MultiSel() && s.DragStarted);
+        dragged.Visible = true;
         // Only a left or middle press placed the outline on the object; the
         // release of the menu's right press leaves it where it is.
         if (button != Qt::RightButton) {
-            moved = moved || o->Left != s.SelectBox.Left || o->Top != s.SelectBox.Top;
-            o->Left = s.SelectBox.Left;
-            o->Top = s.SelectBox.Top;
+            moved = moved || dragged.Left != s.SelectBox.Left || dragged.Top != s.SelectBox.Top;
+            dragged.Left = s.SelectBox.Left;
+            dragged.Top = s.SelectBox.Top;
         }
         return moved;
     });

@@ -74,12 +74,15 @@ enum class EditStep {
 
 class CardEditor {
 public:
-    CardEditor(doc::CardDocument& card, doc::UndoHistory& undo) : card(card), undo(undo) {}
+    CardEditor(doc::CardDocument& card, doc::UndoHistory& undo) : card(card), undo(undo), card_(card) {}
     ~CardEditor();
     CardEditor(const CardEditor&) = delete;
     CardEditor& operator=(const CardEditor&) = delete;
 
-    doc::CardDocument& card;
+    // The card, to read. It changes only inside an edit: applyEdit hands
+    // `apply` the card to change, and code that an edit runs asks for it
+    // with write().
+    const doc::CardDocument& card;
     doc::UndoHistory& undo;
     EditingState edit;
     EditorHooks* hooks = nullptr; // not owned; may be null
@@ -89,14 +92,26 @@ public:
     bool AutoSizeTicked = false;
 
     // The current object, when it is loaded.
-    doc::CardObject* current() { return card.object(edit.CurrentCtl); }
     const doc::CardObject* current() const { return card.object(edit.CurrentCtl); }
+    // The card to change, for the writing helpers that an edit runs
+    // (placing, moving, resizing, restacking, the paste): they are called
+    // from applyEdit's `apply`, and a write anywhere else is no part of any
+    // edit (the history takes it as a step of its own).
+    doc::CardDocument& write();
+    // The current object to change, inside an edit.
+    doc::CardObject* currentToWrite() { return write().object(edit.CurrentCtl); }
+    // The history's own changes of the card, which are no edits: a text's
+    // AutoSize flag (doc::SetAutoSizeFlag), one step back or forward
+    // (doc::UndoRedo).
+    void setAutoSizeFlag(const doc::ObjRef& ref);
+    void stepHistory(bool isUndo);
 
     // An edit of the card, the one way a command changes it: opens the
     // edit's undo step (`step`, `action`), runs `apply`, marks the card
     // changed when `apply` says it changed it (an `apply` that returns
     // nothing always does), closes the step and tells the window once
-    // (`shows`). Whether the edit is a step at all is decided here: one
+    // (`shows`). `apply` may take the card to change (doc::CardDocument&).
+    // Whether the edit is a step at all is decided here: one
     // that changes nothing leaves no step behind and leaves the step of
     // the gesture before it open to the gesture's next edit. An edit run
     // inside another (`apply` calling code that makes its own edit) is
@@ -108,10 +123,16 @@ public:
         beginEvent();
         beginEdit(step, action);
         bool changedCard = true;
-        if constexpr (std::is_void_v<std::invoke_result_t<Apply&>>)
+        if constexpr (std::is_invocable_v<Apply&, doc::CardDocument&>) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Apply&, doc::CardDocument&>>)
+                apply(card_);
+            else
+                changedCard = bool(apply(card_));
+        } else if constexpr (std::is_void_v<std::invoke_result_t<Apply&>>) {
             apply();
-        else
+        } else {
             changedCard = bool(apply());
+        }
         endEdit(step, changedCard, shows);
         endEvent();
         return changedCard;
@@ -201,6 +222,7 @@ private:
     Pending pending_;
     int eventDepth_ = 0;
     int editDepth_ = 0;
+    doc::CardDocument& card_; // the card to change, inside an edit
     int modalWatch_ = -1; // flush before a modal window (from the first event on)
 };
 

@@ -9,10 +9,10 @@ namespace canvas {
 
 void ClipboardPictureIntoLogos(CardEditor& e)
 {
-    std::vector<doc::CardObject*> logos;
+    std::vector<doc::ObjRef> logos;
     for (const doc::ObjRef& ref : selectionRefs(e.edit))
-        if (doc::CardObject* o = e.card.object(ref); o && o->Kind == doc::KindImg)
-            logos.push_back(o);
+        if (const doc::CardObject* o = e.card.object(ref); o && o->Kind == doc::KindImg)
+            logos.push_back(ref);
     if (logos.empty())
         return;
     QSize refused;
@@ -24,9 +24,9 @@ void ClipboardPictureIntoLogos(CardEditor& e)
     }
     if (picture.isNull())
         return;
-    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
-        for (doc::CardObject* o : logos)
-            o->Picture = picture;
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : logos)
+            card.object(ref)->Picture = picture;
     });
 }
 

@@ -42,7 +42,7 @@ void MoveCurrent(CardEditor& e, float x, float y)
         ClearSelection(e);
         s.DragStarted = -1;
     }
-    doc::CardObject* o = e.current();
+    doc::CardObject* o = e.currentToWrite();
     if (!o)
         return;
     const float H = e.card.CardHeight;
@@ -70,7 +70,7 @@ void MoveSelection(CardEditor& e, float x, float y)
     const doc::CardObject* current = e.current();
     const bool currentIsShape = current && current->Type == doc::ControlType::Shape;
     for (const SelEntry* entry : s.SelList.members()) {
-        doc::CardObject* o = e.card.object(entry->Ctl);
+        doc::CardObject* o = e.write().object(entry->Ctl);
         if (!o)
             continue;
         if (o->Type == doc::ControlType::Line) {

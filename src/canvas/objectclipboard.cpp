@@ -20,7 +20,8 @@ std::vector<doc::ObjRef> selectedObjects(const CardEditor& e) { return loadedOnc
 doc::CardObject* pasteCopy(CardEditor& e, const doc::CardObject& src)
 {
     const EditingState& s = e.edit;
-    doc::CardObject* o = doc::loadNextElement(e.card, src.Kind, s.CurSection);
+    doc::CardDocument& card = e.write();
+    doc::CardObject* o = doc::loadNextElement(card, src.Kind, s.CurSection);
     if (!o)
         return nullptr;
     doc::CardItem carried;
@@ -47,7 +48,7 @@ doc::CardObject* pasteCopy(CardEditor& e, const doc::CardObject& src)
         o->Top = SnapValue(src.Top + 0.1f);
     }
     o->Visible = true;
-    e.card.AddToZList(doc::ObjRef{o->Kind, o->Index});
+    card.AddToZList(doc::ObjRef{o->Kind, o->Index});
     return o;
 }
 
@@ -77,10 +78,10 @@ void CutObjects(CardEditor& e)
 {
     e.edit.ObjMouseDown = 0;
     std::vector<doc::ObjRef> taken = selectedObjects(e);
-    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&](doc::CardDocument& card) {
         if (!taken.empty()) {
             for (const doc::ObjRef& ref : taken)
-                e.card.object(ref)->Visible = false;
+                card.object(ref)->Visible = false;
             e.edit.ClipList = std::move(taken);
             if (e.hooks)
                 e.hooks->ResetPanels();
@@ -121,11 +122,11 @@ void PurgeHiddenObjects(CardEditor& e)
 {
     // Every loaded object, listed in ZList or not (a deleted one is not).
     for (doc::ObjectKind kind : doc::ObjectKinds) {
-        doc::ControlArray* arr = e.card.array(kind);
+        const doc::ControlArray* arr = e.card.array(kind);
         for (int index : arr->loadedIndexes()) {
             const doc::CardObject* o = arr->at(index);
             if (!o->Visible && !o->Tag.isEmpty() && !ClipHolds(e.edit, doc::ObjRef{kind, index}))
-                arr->unload(index);
+                e.write().array(kind)->unload(index);
         }
     }
 }

@@ -52,7 +52,7 @@ bool RoomForObjects(const CardEditor& e, const std::vector<int>& kinds)
 doc::CardObject* PlaceNewObject(CardEditor& e, int kind, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = doc::CreateOfKind(e.card, kind, CardSection, s.DownLeft, s.DownTop, x, y);
+    doc::CardObject* o = doc::CreateOfKind(e.write(), kind, CardSection, s.DownLeft, s.DownTop, x, y);
     if (!o)
         return nullptr;
     s.CurrentCtl = doc::ObjRef{o->Kind, o->Index};

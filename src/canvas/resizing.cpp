@@ -42,7 +42,7 @@ int moveEdges(int g, Left left, Right right, Top top, Bottom bottom)
 void DragLineEnd(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = e.current();
+    doc::CardObject* o = e.currentToWrite();
     if (!o)
         return;
     const float cy = doc::ClampY(y, e.card.CardHeight);
@@ -63,7 +63,7 @@ void DragLineEnd(CardEditor& e, float x, float y)
 void ResizeByGrip(CardEditor& e, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = e.current();
+    doc::CardObject* o = e.currentToWrite();
     if (o && s.CurGrip >= 0 && s.CurGrip < 8) {
         const float cx = doc::ClampX(x, e.card.CardWidth), cy = doc::ClampY(y, e.card.CardHeight);
         const float L = o->Left, T = o->Top, R = L + o->Width, B = T + o->Height;
@@ -106,7 +106,7 @@ void ResizeSelection(CardEditor& e, float x, float y)
     EditingState& s = e.edit;
     const float dx = x - s.DownX, dy = y - s.DownY;
     for (SelEntry* entry : s.SelList.members()) {
-        doc::CardObject* o = e.card.object(entry->Ctl);
+        doc::CardObject* o = e.write().object(entry->Ctl);
         if (!o)
             continue;
         const int g = entry->Grip;
@@ -171,7 +171,7 @@ void StraightenLine(CardEditor& e, int direction)
             lines.push_back(ref);
     if (direction == 0 || direction == 1) {
         for (const doc::ObjRef& ref : loadedOnce(e.card, lines)) {
-            doc::CardObject* o = e.card.object(ref);
+            doc::CardObject* o = e.write().object(ref);
             if (o->isBox())
                 continue;
             const double X1 = o->X1, Y1 = o->Y1, X2 = o->X2, Y2 = o->Y2;

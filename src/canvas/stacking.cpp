@@ -16,11 +16,11 @@ void restack(CardEditor& e, bool toFront)
         return;
     e.applyEdit(EditStep::Own, doc::UndoRestacked, Shows::Card, [&] {
         if (toFront) {
-            e.card.PlaceInZList(ref, doc::ObjRef{});
+            e.write().PlaceInZList(ref, doc::ObjRef{});
         } else {
             const doc::ZEntry bottom = e.card.ZList.front();
             if (bottom.ref() != ref)
-                e.card.PlaceInZList(ref, bottom.ref());
+                e.write().PlaceInZList(ref, bottom.ref());
         }
     });
 }
@@ -29,13 +29,14 @@ void restack(CardEditor& e, bool toFront)
 // object clipboard holds it (then it stays, hidden, as a source for Paste).
 void removeObject(CardEditor& e, const doc::ObjRef& ref)
 {
-    doc::CardObject* o = e.card.object(ref);
+    doc::CardDocument& card = e.write();
+    doc::CardObject* o = card.object(ref);
     if (!o)
         return;
-    e.card.RemoveFromZList(ref);
+    card.RemoveFromZList(ref);
     o->Visible = false;
     if (!ClipHolds(e.edit, ref))
-        e.card.array(ref.Kind)->unload(ref.Index);
+        card.array(ref.Kind)->unload(ref.Index);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ std::vector<doc::ObjRef> selectionRefs(const EditingState& s)
 void UndoRedo(CardEditor& e, bool IsUndo)
 {
     dissolveMultiSelection(e.edit);
-    doc::UndoRedo(e.card, e.undo, IsUndo);
+    e.stepHistory(IsUndo);
     // An object the step took away is no longer selected.
     if (e.edit.SingleSel() && !e.current())
         e.edit.endSingle();

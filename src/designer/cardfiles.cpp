@@ -27,8 +27,9 @@ bool cardFileFound(const QString& path) { return !path.isEmpty() && QFileInfo::e
 
 namespace designer {
 
-CardFiles::CardFiles(canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner, CardFilesHost& host)
-    : editor_(editor), card_(editor.card), CDlg(CDlg), owner_(owner), host_(host)
+CardFiles::CardFiles(doc::CardDocument& card, canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner,
+                     CardFilesHost& host)
+    : editor_(editor), card_(card), CDlg(CDlg), owner_(owner), host_(host)
 {
 }
 

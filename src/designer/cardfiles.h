@@ -35,7 +35,10 @@ public:
 
 class CardFiles {
 public:
-    CardFiles(canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner, CardFilesHost& host);
+    // `card` is the card of `editor`, which the file commands start anew or
+    // read a file into (no edits: they start the history over).
+    CardFiles(doc::CardDocument& card, canvas::CardEditor& editor, ui::dlgss& CDlg, QWidget* owner,
+              CardFilesHost& host);
 
     // New: asks to save an unsaved card, then starts an empty standard card.
     // The question dismissed (Escape, the close box) ends the command.

@@ -357,8 +357,7 @@ void Dialog2::cool_Click(int Index)
             return;
         }
     }
-    editor_.applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card, [&] {
-        doc::CardDocument& card = editor_.card;
+    editor_.applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card, [&](doc::CardDocument& card) {
         card.CardWidth = cardsize::tenthMmToTwips(w);
         card.CardHeight = cardsize::tenthMmToTwips(h);
         card.CardPicture = QImage();

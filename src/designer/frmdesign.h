@@ -293,7 +293,7 @@ private:
     std::unique_ptr<format::PropertyPanels> builtPanels_;
     int paletteAtLoad_ = 1;     // the palette number the load read, for the panels' load
     tools::PresenceIndicator* presence_ = nullptr; // Image3 and QQLY's caption
-    designer::CardFiles files_{editor_, CDlg, this, *this};
+    designer::CardFiles files_{card_, editor_, CDlg, this, *this};
     print::PrintSession printSession_;
 
     // The status line's text at the start and on every other card.

@@ -85,13 +85,12 @@ void BackgroundPanel::DrawGradient()
     GradPainter->setColor2(owner_.gradient.GradColor2);
 }
 
-bool BackgroundPanel::gdtgb()
+bool BackgroundPanel::gdtgb(doc::CardDocument& card)
 {
     Label4_44->setText(QString::number(HScroll1->value()) + QStringLiteral(" 度"));
     if (!GradPainter)
         GradPainter = std::make_unique<Class11>(owner_.gradient);
     GradPainter->setAngle(float(HScroll1->value()));
-    doc::CardDocument& card = editor().card;
     QImage canvas(CardPixelSize(card), QImage::Format_RGB32);
     if (canvas.isNull())
         return false;
@@ -105,19 +104,18 @@ bool BackgroundPanel::gdtgb()
 void BackgroundPanel::HScroll1_Change()
 {
     const canvas::EventScope event(editor());
-    edit(editor(), [&] { return gdtgb(); });
+    edit(editor(), [&](doc::CardDocument& card) { return gdtgb(card); });
 }
 
 void BackgroundPanel::Option3_Click()
 {
     const canvas::EventScope event(editor());
-    doc::CardDocument& card = editor().card;
     const bool gradient = !Option3_0->isChecked() && Option3_1->isChecked();
     if (Option3_0->isChecked() || gradient) {
         showMode(gradient);
-        edit(editor(), [&] {
+        edit(editor(), [&](doc::CardDocument& card) {
             if (gradient) {
-                gdtgb();
+                gdtgb(card);
             } else {
                 card.CardPicture = doc::Picture{};
                 card.CardBackColor = CardSwatch->BackColor();
@@ -187,14 +185,13 @@ bool BackgroundPanel::CmdBackgroundPicture()
         ReportUnreadablePicture(path, window(), refused);
         return true;
     }
-    doc::CardDocument& card = editor().card;
-    const QSize size = CardPixelSize(card);
+    const QSize size = CardPixelSize(editor().card);
     const int answer = platform::MsgBox(QStringLiteral("你决定平铺此图片做背景吗?(是--平铺,否--拉伸,)"),
                                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("询问"), window());
     // Escape or the close box chose neither: the card keeps its background.
     if (answer != platform::vbYes && answer != platform::vbNo)
         return true;
-    edit(editor(), [&] {
+    edit(editor(), [&](doc::CardDocument& card) {
         card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
     });
     return true;
@@ -202,8 +199,7 @@ bool BackgroundPanel::CmdBackgroundPicture()
 
 void BackgroundPanel::CmdClearBackground()
 {
-    doc::CardDocument& card = editor().card;
-    edit(editor(), [&] {
+    edit(editor(), [&](doc::CardDocument& card) {
         card.CardPicture = doc::Picture{};
         card.CardBackColor = White;
         editor().edit.GuideColorH = editor().edit.GuideColorV = platform::ysqf(card.CardBackColor);

@@ -31,13 +31,12 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
                               bool fillHeldBack)
 {
     ColorEffects fx;
-    doc::CardDocument& card = e.card;
     c &= 0x00FFFFFF;
 
     // The card's own rows: no objects.
     switch (code) {
     case PickCardBack:
-        edit(e, [&] {
+        edit(e, [&](doc::CardDocument& card) {
             card.CardPicture = doc::Picture{};
             card.CardBackColor = c;
             e.edit.GuideColorH = e.edit.GuideColorV = platform::ysqf(c);
@@ -49,7 +48,7 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     case PickGradEnd:
         // The panel paints the background anew inside the pick's edit (see
         // PropertyPanels::applyColour): one step.
-        edit(e, [&] {
+        edit(e, [&](doc::CardDocument& card) {
             (code == PickGradStart ? gradient.GradColor1 : gradient.GradColor2) = c;
             card.CardPicture = doc::Picture{};
         });
@@ -70,6 +69,15 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
     default: return fx;
     }
 
+    const bool single = e.edit.SingleSel();
+    std::vector<doc::ObjRef> targets = targetsOf(e, t);
+    if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
+        targets.clear();
+
+    // One undo step for the whole walk. A palette or screen pick counts as a
+    // change of the card even where no object took the colour; a swatch only
+    // where one did, or for the fill.
+    edit(e, [&](doc::CardDocument& card) {
     // The column "always".
     if (code == PickTextBack) {
         card.DefFillFmt.BackStyle = doc::BackOpaque;
@@ -82,17 +90,8 @@ ColorEffects ApplyColorTarget(canvas::CardEditor& e, GradientColors& gradient, i
         card.DefFillFmt.BackStyle = doc::BackOpaque;
         card.DefFillFmt.BackColor = c;
     }
-
-    const bool single = e.edit.SingleSel();
-    std::vector<doc::CardObject*> targets = targetsOf(e, t);
-    if (code == PickFillColor && fillHeldBack && via != ColorSource::Swatch)
-        targets.clear();
-
-    // One undo step for the whole walk. A palette or screen pick counts as a
-    // change of the card even where no object took the colour; a swatch only
-    // where one did, or for the fill.
-    edit(e, [&] {
-    for (doc::CardObject* o : targets) {
+    for (const doc::ObjRef& ref : targets) {
+        doc::CardObject* o = card.object(ref);
         switch (code) {
         case PickTextColor:
             o->ForeColor = c;

@@ -146,11 +146,10 @@ void Form3::File1_DblClick()
 void Form3::cool_Click(int Index)
 {
     if (Index == ApplyButton) {
-        doc::CardDocument& card = editor_.card;
-        const QImage picture = StretchToCard(preview_, CardPixelSize(card));
+        const QImage picture = StretchToCard(preview_, CardPixelSize(editor_.card));
         if (picture.isNull())
             return;
-        edit(editor_, [&] { card.CardPicture = picture; });
+        edit(editor_, [&](doc::CardDocument& card) { card.CardPicture = picture; });
         accept();
         return;
     }

@@ -20,26 +20,26 @@ void refit(doc::CardObject& o) { doc::applyAutoSize(o); }
 template <class Default, class Write>
 void listEdit(canvas::CardEditor& e, Takes t, Default setDefault, Write write)
 {
-    edit(e, [&] {
-        setDefault();
-        for (doc::CardObject* o : targetsOf(e, t))
-            write(*o);
+    edit(e, [&](doc::CardDocument& card) {
+        setDefault(card);
+        for (const doc::ObjRef& ref : targetsOf(e, t))
+            write(*card.object(ref));
     });
 }
 
 } // namespace
 
-std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t)
+std::vector<doc::ObjRef> targetsOf(const canvas::CardEditor& e, Takes t)
 {
     return e.edit.SingleSel() ? singleTarget(e, t) : multiTargets(e, t);
 }
 
-std::vector<doc::CardObject*> bothTargets(canvas::CardEditor& e, Takes t)
+std::vector<doc::ObjRef> bothTargets(const canvas::CardEditor& e, Takes t)
 {
-    std::vector<doc::CardObject*> out = singleTarget(e, t);
-    for (doc::CardObject* o : multiTargets(e, t))
-        if (std::find(out.begin(), out.end(), o) == out.end())
-            out.push_back(o);
+    std::vector<doc::ObjRef> out = singleTarget(e, t);
+    for (const doc::ObjRef& ref : multiTargets(e, t))
+        if (std::find(out.begin(), out.end(), ref) == out.end())
+            out.push_back(ref);
     return out;
 }
 
@@ -59,24 +59,25 @@ bool takes(Takes t, const doc::CardObject& o)
     return false;
 }
 
-std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t)
+std::vector<doc::ObjRef> singleTarget(const canvas::CardEditor& e, Takes t)
 {
     if (!e.edit.SingleSel())
         return {};
-    doc::CardObject* o = e.current();
+    const doc::CardObject* o = e.current();
     if (!o || !takes(t, *o))
         return {};
-    return {o};
+    return {e.edit.CurrentCtl};
 }
 
-std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t)
+std::vector<doc::ObjRef> multiTargets(const canvas::CardEditor& e, Takes t)
 {
-    std::vector<doc::CardObject*> out;
+    std::vector<doc::ObjRef> out;
     if (!e.edit.MultiSel())
         return out;
     for (const doc::ObjRef& ref : e.edit.SelList.refs())
-        if (doc::CardObject* o = e.card.object(ref); o && takes(t, *o))
-            out.push_back(o);
+        if (const doc::CardObject* o = e.card.object(ref); o && takes(t, *o))
+            if (std::find(out.begin(), out.end(), ref) == out.end())
+                out.push_back(ref);
     return out;
 }
 
@@ -93,13 +94,13 @@ qint16 wholeFontSize(double size) { return qint16(platform::roundToIntHalfEven(s
 
 bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool newStep)
 {
-    const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+    const std::vector<doc::ObjRef> t = singleTarget(e, Takes::Labels);
     if (t.empty())
         return false;
     // The first keystroke of a run opens the step the run's others join.
     e.applyEdit(newStep ? canvas::EditStep::Opens : canvas::EditStep::Joins, doc::UndoProperties,
-                canvas::Shows::Card, [&] {
-        doc::CardObject& o = *t.front();
+                canvas::Shows::Card, [&](doc::CardDocument& card) {
+        doc::CardObject& o = *card.object(t.front());
         o.Caption = text;
         if (autoSize)
             o.AutoSize = true;
@@ -112,21 +113,23 @@ bool SetCaption(canvas::CardEditor& e, const QString& text, bool autoSize, bool 
 
 void SetFontName(canvas::CardEditor& e, const QString& name)
 {
-    edit(e, [&] {
+    edit(e, [&](doc::CardDocument& card) {
         bool changed = false;
         if (e.edit.SingleSel()) {
-            const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
+            const std::vector<doc::ObjRef> t = singleTarget(e, Takes::Labels);
             if (!t.empty()) {
-                t.front()->FontName = name;
-                refit(*t.front());
-                e.card.DefTextFmt.FontName = name;
+                doc::CardObject& o = *card.object(t.front());
+                o.FontName = name;
+                refit(o);
+                card.DefTextFmt.FontName = name;
                 changed = true;
             }
             canvas::ShowGrips(e);
         }
-        for (doc::CardObject* o : multiTargets(e, Takes::Labels)) {
-            o->FontName = name;
-            refit(*o);
+        for (const doc::ObjRef& ref : multiTargets(e, Takes::Labels)) {
+            doc::CardObject& o = *card.object(ref);
+            o.FontName = name;
+            refit(o);
             changed = true;
         }
         canvas::ShowSelectBox(e);
@@ -139,23 +142,32 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
     const std::optional<double> size = parseFontSize(text);
     if (!size)
         return;
-    e.card.DefTextFmt.FontSize = wholeFontSize(*size);
     if (e.edit.SingleSel()) {
-        const std::vector<doc::CardObject*> t = singleTarget(e, Takes::Labels);
-        if (t.empty())
+        const std::vector<doc::ObjRef> t = singleTarget(e, Takes::Labels);
+        if (t.empty()) {
+            // Only the size of new texts: no change of the card.
+            edit(e, [&](doc::CardDocument& card) {
+                card.DefTextFmt.FontSize = wholeFontSize(*size);
+                return false;
+            });
             return;
-        edit(e, [&] {
-            t.front()->FontSize = float(*size);
-            refit(*t.front());
+        }
+        edit(e, [&](doc::CardDocument& card) {
+            card.DefTextFmt.FontSize = wholeFontSize(*size);
+            doc::CardObject& o = *card.object(t.front());
+            o.FontSize = float(*size);
+            refit(o);
             canvas::ShowSelectBox(e);
             canvas::ShowGrips(e);
         });
     } else {
-        edit(e, [&] {
-            const std::vector<doc::CardObject*> t = multiTargets(e, Takes::Labels);
-            for (doc::CardObject* o : t) {
-                o->FontSize = float(*size);
-                refit(*o);
+        edit(e, [&](doc::CardDocument& card) {
+            card.DefTextFmt.FontSize = wholeFontSize(*size);
+            const std::vector<doc::ObjRef> t = multiTargets(e, Takes::Labels);
+            for (const doc::ObjRef& ref : t) {
+                doc::CardObject& o = *card.object(ref);
+                o.FontSize = float(*size);
+                refit(o);
             }
             return !t.empty();
         });
@@ -164,12 +176,13 @@ void SetFontSize(canvas::CardEditor& e, const QString& text)
 
 void SetAutoSize(canvas::CardEditor& e, bool on)
 {
-    const std::vector<doc::CardObject*> targets = bothTargets(e, Takes::Labels);
-    edit(e, [&] {
-        for (doc::CardObject* o : targets) {
-            o->AutoSize = on;
-            refit(*o);
-            e.card.DefAutoSize = on ? -1 : 0;
+    const std::vector<doc::ObjRef> targets = bothTargets(e, Takes::Labels);
+    edit(e, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : targets) {
+            doc::CardObject& o = *card.object(ref);
+            o.AutoSize = on;
+            refit(o);
+            card.DefAutoSize = on ? -1 : 0;
         }
         if (e.edit.SingleSel())
             canvas::ShowGrips(e);
@@ -180,25 +193,27 @@ void SetAutoSize(canvas::CardEditor& e, bool on)
 
 bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 backColour)
 {
-    const std::vector<doc::CardObject*> targets = bothTargets(e, Takes::Labels);
-    return edit(e, [&] {
-        for (doc::CardObject* o : targets) {
-            o->BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
+    const std::vector<doc::ObjRef> targets = bothTargets(e, Takes::Labels);
+    return edit(e, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : targets) {
+            doc::CardObject& o = *card.object(ref);
+            o.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
             if (!transparent)
-                o->BackColor = backColour;
-            e.card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
+                o.BackColor = backColour;
+            card.DefTextFmt.BackStyle = transparent ? doc::BackTransparent : doc::BackOpaque;
         }
         return !targets.empty();
     });
 }
 
-bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
+bool SetShapeFill(canvas::CardEditor& e, doc::CardDocument& card, int backStyle, quint32 fillColour)
 {
     bool took = false;
-    for (doc::CardObject* o : targetsOf(e, Takes::Shapes)) {
-        o->BackStyle = qint16(backStyle);
+    for (const doc::ObjRef& ref : targetsOf(e, Takes::Shapes)) {
+        doc::CardObject& o = *card.object(ref);
+        o.BackStyle = qint16(backStyle);
         if (backStyle == doc::BackOpaque)
-            o->BackColor = fillColour;
+            o.BackColor = fillColour;
         took = true;
     }
     return took;
@@ -207,39 +222,39 @@ bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour)
 bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillColour)
 {
     bool took = false;
-    edit(e, [&] {
-        took = SetShapeFill(e, transparent ? doc::BackTransparent : doc::BackOpaque, fillColour);
+    edit(e, [&](doc::CardDocument& card) {
+        took = SetShapeFill(e, card, transparent ? doc::BackTransparent : doc::BackOpaque, fillColour);
         if (!transparent)
-            e.card.DefFillFmt.BackStyle = doc::BackOpaque;
+            card.DefFillFmt.BackStyle = doc::BackOpaque;
     });
     return took;
 }
 
 void SetShapeKind(canvas::CardEditor& e, int shapeValue)
 {
-    edit(e, [&] {
-        for (doc::CardObject* o : targetsOf(e, Takes::Shapes))
-            o->Shape = qint16(shapeValue);
+    edit(e, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : targetsOf(e, Takes::Shapes))
+            card.object(ref)->Shape = qint16(shapeValue);
     });
 }
 
 void SetLineStyle(canvas::CardEditor& e, int listIndex)
 {
-    listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.StyleIndex = qint16(listIndex); },
+    listEdit(e, Takes::LinesShapes, [&](doc::CardDocument& card) { card.DefLineFmt.StyleIndex = qint16(listIndex); },
              [&](doc::CardObject& o) { o.BorderStyle = doc::BorderSolid + listIndex; });
 }
 
 void SetLineWidth(canvas::CardEditor& e, int listIndex)
 {
     const qint16 width = qint16(listIndex + 1);
-    listEdit(e, Takes::LinesShapes, [&] { e.card.DefLineFmt.BorderWidth = width; },
+    listEdit(e, Takes::LinesShapes, [&](doc::CardDocument& card) { card.DefLineFmt.BorderWidth = width; },
              [&](doc::CardObject& o) { o.BorderWidth = width; });
 }
 
 void SetFillStyle(canvas::CardEditor& e, int listIndex)
 {
     const qint16 style = qint16(listIndex);
-    listEdit(e, Takes::Shapes, [&] { e.card.DefLineFmt.FillStyle = style; },
+    listEdit(e, Takes::Shapes, [&](doc::CardDocument& card) { card.DefLineFmt.FillStyle = style; },
              [&](doc::CardObject& o) { o.FillStyle = style; });
 }
 

@@ -28,19 +28,21 @@ bool takes(Takes t, const doc::CardObject& o);
 
 // The objects of the selection that the edit takes: the single target, or
 // the fitting SelList members in order, each object once (an entry that
-// names no loaded object is passed over).
-std::vector<doc::CardObject*> singleTarget(canvas::CardEditor& e, Takes t);
-std::vector<doc::CardObject*> multiTargets(canvas::CardEditor& e, Takes t);
+// names no loaded object is passed over). An edit changes them through the
+// card it is handed.
+std::vector<doc::ObjRef> singleTarget(const canvas::CardEditor& e, Takes t);
+std::vector<doc::ObjRef> multiTargets(const canvas::CardEditor& e, Takes t);
 // The single target while SingleSel is set, else the multi targets.
-std::vector<doc::CardObject*> targetsOf(canvas::CardEditor& e, Takes t);
+std::vector<doc::ObjRef> targetsOf(const canvas::CardEditor& e, Takes t);
 // The single target, then the multi targets, each object once: the edits
 // whose two parts both run when both flags are set.
-std::vector<doc::CardObject*> bothTargets(canvas::CardEditor& e, Takes t);
+std::vector<doc::ObjRef> bothTargets(const canvas::CardEditor& e, Takes t);
 
 // An edit from the panels as one edit of the card (CardEditor::applyEdit):
 // an undo step of its own when it changes the card; the whole card shows
 // again. `apply` says whether it changed the card (or returns nothing when
 // it always does).
+// `apply` may take the card to change (doc::CardDocument&).
 template <class Apply>
 bool edit(canvas::CardEditor& e, Apply&& apply)
 {
@@ -73,8 +75,9 @@ void SetAutoSize(canvas::CardEditor& e, bool on);
 // back-colour option and swatch follow).
 bool SetTextBackTransparent(canvas::CardEditor& e, bool transparent, quint32 backColour);
 // SetShapeFill: the shapes' interiors transparent (0) or filled (1) with
-// `fillColour`; no undo step of its own. True when a shape took it.
-bool SetShapeFill(canvas::CardEditor& e, int backStyle, quint32 fillColour);
+// `fillColour`, written to `card`, the card of the edit that runs it. True
+// when a shape took it.
+bool SetShapeFill(canvas::CardEditor& e, doc::CardDocument& card, int backStyle, quint32 fillColour);
 // Check4: undo step, SetShapeFill, and a cleared box makes new shapes opaque.
 bool SetShapesTransparent(canvas::CardEditor& e, bool transparent, quint32 fillColour);
 // Combo3(0): the shapes' kind 0..5; the undo step comes first, also for a

@@ -299,7 +299,7 @@ void PropertyPanels::showEffects(const ColorEffects& fx)
     if (fx.gradientChanged) {
         background->DrawGradient();
         // Inside the colour pick's edit (applyColour): its step.
-        edit(editor, [&] { return background->gdtgb(); });
+        edit(editor, [&](doc::CardDocument& card) { return background->gdtgb(card); });
     }
 }
 

@@ -239,9 +239,9 @@ public:
     // ---- operations ----
     // Hands the gradient colours to the painter (made when missing).
     void DrawGradient();
-    // Draws the gradient at HScroll1's angle as the card's picture; the
-    // caller runs it inside its edit. False when no picture could be made.
-    bool gdtgb();
+    // Draws the gradient at HScroll1's angle as `card`'s picture: the card
+    // of the edit that runs it. False when no picture could be made.
+    bool gdtgb(doc::CardDocument& card);
     void SetGradientControls(bool Enabled);
 
     // Shows the card's background: "单色" with the card's colour, or "渐变"

@@ -84,12 +84,12 @@ QImage TileToCard(const QImage& picture, QSize size)
     return out;
 }
 
-std::vector<doc::CardObject*> LogoTargets(canvas::CardEditor& e)
+std::vector<doc::ObjRef> LogoTargets(const canvas::CardEditor& e)
 {
-    std::vector<doc::CardObject*> out;
+    std::vector<doc::ObjRef> out;
     for (const doc::ObjRef& ref : canvas::selectionRefs(e.edit))
-        if (doc::CardObject* o = e.card.object(ref); o && o->Kind == doc::KindImg)
-            out.push_back(o);
+        if (const doc::CardObject* o = e.card.object(ref); o && o->Kind == doc::KindImg)
+            out.push_back(ref);
     return out;
 }
 
@@ -97,12 +97,12 @@ bool PictureIntoLogos(canvas::CardEditor& e, const QImage& picture)
 {
     if (picture.isNull())
         return false;
-    const std::vector<doc::CardObject*> logos = LogoTargets(e);
+    const std::vector<doc::ObjRef> logos = LogoTargets(e);
     if (logos.empty())
         return false;
-    edit(e, [&] {
-        for (doc::CardObject* o : logos)
-            o->Picture = picture;
+    edit(e, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : logos)
+            card.object(ref)->Picture = picture;
     });
     return true;
 }

@@ -43,7 +43,7 @@ QImage TileToCard(const QImage& picture, QSize size);
 
 // The logos a picture goes to: CurrentCtl when it is a logo in a single
 // selection, else every logo of a multi-selection.
-std::vector<doc::CardObject*> LogoTargets(canvas::CardEditor& e);
+std::vector<doc::ObjRef> LogoTargets(const canvas::CardEditor& e);
 // Gives every target `picture` (a null picture changes nothing); true, and
 // card marked changed, when a logo took it. One undo step.
 bool PictureIntoLogos(canvas::CardEditor& e, const QImage& picture);

@@ -42,20 +42,21 @@ QString SteppedFontSize(const QString& text, int direction)
 
 bool ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QString&)>& convert)
 {
-    std::vector<doc::CardObject*> labels;
+    std::vector<doc::ObjRef> labels;
     if (e.edit.SingleSel()) {
         if (!isLabel(e.current()))
             return false;
-        labels.push_back(e.current());
+        labels.push_back(e.edit.CurrentCtl);
     } else if (e.edit.MultiSel()) {
         labels = multiTargets(e, Takes::Labels);
     } else {
         return false;
     }
-    edit(e, [&] {
-        for (doc::CardObject* o : labels) {
-            o->Caption = convert(o->Caption);
-            doc::applyAutoSize(*o);
+    edit(e, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : labels) {
+            doc::CardObject& o = *card.object(ref);
+            o.Caption = convert(o.Caption);
+            doc::applyAutoSize(o);
         }
     });
     return !labels.empty();
@@ -63,13 +64,14 @@ bool ConvertCaptions(canvas::CardEditor& e, const std::function<QString(const QS
 
 void InsertSymbol(canvas::CardEditor& e, const QString& symbol, bool joinsPlacing)
 {
-    doc::CardObject* o = e.current();
-    if (!isLabel(o))
+    if (!isLabel(e.current()))
         return;
+    const doc::ObjRef ref = e.edit.CurrentCtl;
     e.applyEdit(joinsPlacing ? canvas::EditStep::Joins : canvas::EditStep::Own, doc::UndoProperties,
-                canvas::Shows::Card, [&] {
-        o->Caption = symbol;
-        doc::applyAutoSize(*o);
+                canvas::Shows::Card, [&](doc::CardDocument& card) {
+        doc::CardObject& o = *card.object(ref);
+        o.Caption = symbol;
+        doc::applyAutoSize(o);
     });
 }
 
@@ -82,21 +84,22 @@ void SetFontStyle(canvas::CardEditor& e, int command)
     // multi part runs on its own test, after the single part. One step, each
     // object once.
     const bool singlePart = e.edit.SingleSel() && isLabel(e.current());
-    std::vector<doc::CardObject*> targets;
+    std::vector<doc::ObjRef> targets;
     if (singlePart && (e.edit.ObjKind == doc::KindLabel || e.edit.ObjKind == doc::KindField))
-        targets.push_back(e.current());
-    for (doc::CardObject* o : multiTargets(e, Takes::Labels))
-        if (std::find(targets.begin(), targets.end(), o) == targets.end())
-            targets.push_back(o);
-    edit(e, [&] {
-        for (doc::CardObject* o : targets) {
+        targets.push_back(e.edit.CurrentCtl);
+    for (const doc::ObjRef& ref : multiTargets(e, Takes::Labels))
+        if (std::find(targets.begin(), targets.end(), ref) == targets.end())
+            targets.push_back(ref);
+    edit(e, [&](doc::CardDocument& card) {
+        for (const doc::ObjRef& ref : targets) {
+            doc::CardObject& o = *card.object(ref);
             if (underline) {
-                o->FontUnderline = !o->FontUnderline;
+                o.FontUnderline = !o.FontUnderline;
             } else {
-                o->FontBold = bold;
-                o->FontItalic = italic;
+                o.FontBold = bold;
+                o.FontItalic = italic;
             }
-            doc::applyAutoSize(*o);
+            doc::applyAutoSize(o);
         }
         return !targets.empty();
     });

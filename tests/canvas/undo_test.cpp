@@ -193,10 +193,7 @@ TEST_F(Undo, RedoGivesBackEveryEditWhateverIsSelected)
 TEST_F(Undo, NeverRemovesAnObjectThatWasOnTheCardBefore)
 {
     const std::vector<ObjRef> opened = openCardWith([](CardSetup& a) {
-        a.ed.edit.DownLeft = 100;
-        a.ed.edit.DownTop = 100;
-        PlaceNewObject(a.ed, doc::KindLabel, 0, 0);
-        a.ed.current()->Caption = QStringLiteral("张三");
+        CreateLabel(a.card, 0, 100, 100)->Caption = QStringLiteral("张三");
     });
     ASSERT_EQ(opened.size(), 1u);
     const ObjRef u = opened[0];
