@@ -106,8 +106,12 @@ void CardEditor::endEdit(EditStep step, bool changedCard, Shows shows)
     // Each edit's changes are taken in as it ends: whatever changes the card
     // after it is no part of its step. A gesture of the pointer keeps its
     // step open from move to move; its release closes it.
-    if (--editDepth_ == 0 && (step == EditStep::Own || !edit.ObjMouseDown))
-        doc::CloseStep(card, undo);
+    if (--editDepth_ == 0) {
+        if (step == EditStep::Own || !edit.ObjMouseDown)
+            doc::CloseStep(card, undo);
+        else if (step == EditStep::Opens)
+            undo.TakeChanges(); // the gesture's step is listed now, its serial known
+    }
     // A change joining its gesture's step leaves Undo and Redo as they were
     // (a drag's moves); the gesture's end decides them.
     if (shows == Shows::Card)

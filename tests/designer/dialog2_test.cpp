@@ -359,8 +359,9 @@ TEST(CardSizeDialog, BoxesTakeDigitsOnlyAndEnterConfirms)
 // Digits from a Chinese input method in full-width mode are digits.
 TEST(CardSizeDialog, FullWidthDigitsAreTakenAsDigits)
 {
-    doc::CardDocument m = cardOf(1000, 600);
-    Dialog2 d(m);
+    EditedCard mCard(1000, 600);
+    doc::CardDocument& m = mCard.card;
+    Dialog2 d(mCard.editor);
     d.show();
     QApplication::processEvents();
     for (QLineEdit* box : {d.Text3[0], d.Text3[1]}) {
