@@ -54,10 +54,10 @@ bool arrange(CardEditor& e, const Parts& parts, Rule rule)
 {
     EditingState& s = e.edit;
     const bool singlePart = parts.single && s.SingleSel();
-    return e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Moved, [&] {
+    return e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Moved, [&](const CardWrite& w) {
         bool changed = false;
         if (singlePart) {
-            if (CardObject* o = e.currentToWrite(); o && rule(*o, false)) {
+            if (CardObject* o = w.object(s.CurrentCtl); o && rule(*o, false)) {
                 changed = true;
                 // A line has no box: its frame stays hidden, its grips show.
                 if (!o->isBox())
@@ -71,7 +71,7 @@ bool arrange(CardEditor& e, const Parts& parts, Rule rule)
             // The members as the command starts, but for the current object
             // when the single part took it.
             for (const doc::ObjRef& ref : s.SelList.refs())
-                if (CardObject* o = e.write().object(ref); o && !(singlePart && ref == s.CurrentCtl) && rule(*o, true))
+                if (CardObject* o = w.object(ref); o && !(singlePart && ref == s.CurrentCtl) && rule(*o, true))
                     changed = true;
         }
         ReHiliteObjects(e);

@@ -126,8 +126,6 @@ void CardEditor::setAutoSizeFlag(const doc::ObjRef& ref) { doc::SetAutoSizeFlag(
 
 void CardEditor::stepHistory(bool isUndo) { doc::UndoRedo(card_, undo, isUndo); }
 
-doc::CardDocument& CardEditor::write() { return card_; }
-
 void CardEditor::openGesture(doc::UndoAction action)
 {
     if (editDepth_ == 0)
@@ -348,8 +346,8 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
         // The step holds the new object as the whole gesture leaves it:
         // placed, sized by the drag, fitted at the release.
         const doc::CardObject* o = nullptr;
-        applyEdit(EditStep::Opens, doc::UndoCreated, Shows::Card, [&] {
-            o = PlaceNewObject(*this, kind, x, y);
+        applyEdit(EditStep::Opens, doc::UndoCreated, Shows::Card, [&](const CardWrite& w) {
+            o = PlaceNewObject(*this, w, kind, x, y);
             return o != nullptr;
         });
         if (o) {
@@ -361,26 +359,26 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
     }
     case StateSizing:
         // The step the press opened takes the change in.
-        applyEdit(EditStep::Joins, doc::UndoResized, Shows::Moved, [&] {
+        applyEdit(EditStep::Joins, doc::UndoResized, Shows::Moved, [&](const CardWrite& w) {
             if (s.SingleSel()) {
                 const doc::CardObject* o = current();
                 if (o && o->Type == doc::ControlType::Line)
-                    DragLineEnd(*this, x, y);
+                    DragLineEnd(*this, w, x, y);
                 else
-                    ResizeByGrip(*this, x, y);
+                    ResizeByGrip(*this, w, x, y);
             } else if (s.MultiSel()) {
                 s.SelectBox.Visible = false;
-                ResizeSelection(*this, x, y);
+                ResizeSelection(*this, w, x, y);
             }
         });
         break;
     case StateMoving:
         // The first move opens the drag's step.
-        applyEdit(s.DragStarted ? EditStep::Joins : EditStep::Opens, doc::UndoMoved, Shows::Moved, [&] {
+        applyEdit(s.DragStarted ? EditStep::Joins : EditStep::Opens, doc::UndoMoved, Shows::Moved, [&](const CardWrite& w) {
             if (s.MultiSel())
-                MoveSelection(*this, x, y);
+                MoveSelection(*this, w, x, y);
             else
-                MoveCurrent(*this, x, y);
+                MoveCurrent(*this, w, x, y);
         });
         break;
     case StateRubberBand:
@@ -576,7 +574,7 @@ void CardEditor::DragSelection(float x, float y)
         s.SelectBox.Top = y - s.DownY + s.DownTop;
         s.SelMarks.clear();
         applyEdit(s.DragStarted || pressOpened ? EditStep::Joins : EditStep::Opens, doc::UndoMoved, Shows::Moved,
-                  [&] { MoveSelection(*this, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY); });
+                  [&](const CardWrite& w) { MoveSelection(*this, w, s.SelectBox.Left + s.DownX, s.SelectBox.Top + s.DownY); });
     }
     moved();
 }

@@ -72,6 +72,27 @@ enum class EditStep {
            // other step came after it, else a step of its own
 };
 
+class CardEditor;
+
+// The card to change, as an edit hands it to its `apply`. Only
+// CardEditor::applyEdit makes one, so the helpers that write the card
+// (placing, moving, resizing, the paste and the purge) take it and run
+// inside an edit by construction. It stands for the card itself wherever a
+// doc::CardDocument& is wanted.
+class CardWrite {
+public:
+    CardWrite(const CardWrite&) = delete;
+    CardWrite& operator=(const CardWrite&) = delete;
+    doc::CardDocument& card() const { return card_; }
+    operator doc::CardDocument&() const { return card_; }
+    doc::CardObject* object(const doc::ObjRef& ref) const { return card_.object(ref); }
+
+private:
+    friend class CardEditor;
+    explicit CardWrite(doc::CardDocument& card) : card_(card) {}
+    doc::CardDocument& card_;
+};
+
 class CardEditor {
 public:
     CardEditor(doc::CardDocument& card, doc::UndoHistory& undo) : card(card), undo(undo), card_(card) {}
@@ -80,8 +101,8 @@ public:
     CardEditor& operator=(const CardEditor&) = delete;
 
     // The card, to read. It changes only inside an edit: applyEdit hands
-    // `apply` the card to change, and code that an edit runs asks for it
-    // with write().
+    // `apply` the card to change (CardWrite), and the helpers an edit runs
+    // take it from there.
     const doc::CardDocument& card;
     doc::UndoHistory& undo;
     EditingState edit;
@@ -93,13 +114,6 @@ public:
 
     // The current object, when it is loaded.
     const doc::CardObject* current() const { return card.object(edit.CurrentCtl); }
-    // The card to change, for the writing helpers that an edit runs
-    // (placing, moving, resizing, restacking, the paste): they are called
-    // from applyEdit's `apply`, and a write anywhere else is no part of any
-    // edit (the history takes it as a step of its own).
-    doc::CardDocument& write();
-    // The current object to change, inside an edit.
-    doc::CardObject* currentToWrite() { return write().object(edit.CurrentCtl); }
     // The history's own changes of the card, which are no edits: a text's
     // AutoSize flag (doc::SetAutoSizeFlag), one step back or forward
     // (doc::UndoRedo).
@@ -110,7 +124,8 @@ public:
     // edit's undo step (`step`, `action`), runs `apply`, marks the card
     // changed when `apply` says it changed it (an `apply` that returns
     // nothing always does), closes the step and tells the window once
-    // (`shows`). `apply` may take the card to change (doc::CardDocument&).
+    // (`shows`). `apply` may take the card to change (a CardWrite, or
+    // doc::CardDocument& for an `apply` that writes it itself).
     // Whether the edit is a step at all is decided here: one
     // that changes nothing leaves no step behind and leaves the step of
     // the gesture before it open to the gesture's next edit. An edit run
@@ -123,11 +138,12 @@ public:
         beginEvent();
         beginEdit(step, action);
         bool changedCard = true;
-        if constexpr (std::is_invocable_v<Apply&, doc::CardDocument&>) {
-            if constexpr (std::is_void_v<std::invoke_result_t<Apply&, doc::CardDocument&>>)
-                apply(card_);
+        if constexpr (std::is_invocable_v<Apply&, const CardWrite&>) {
+            const CardWrite w(card_);
+            if constexpr (std::is_void_v<std::invoke_result_t<Apply&, const CardWrite&>>)
+                apply(w);
             else
-                changedCard = bool(apply(card_));
+                changedCard = bool(apply(w));
         } else if constexpr (std::is_void_v<std::invoke_result_t<Apply&>>) {
             apply();
         } else {

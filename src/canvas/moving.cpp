@@ -35,14 +35,14 @@ void BeginDrag(CardEditor& e, float x, float y)
     }
 }
 
-void MoveCurrent(CardEditor& e, float x, float y)
+void MoveCurrent(CardEditor& e, const CardWrite& w, float x, float y)
 {
     EditingState& s = e.edit;
     if (!s.DragStarted) {
         ClearSelection(e);
         s.DragStarted = -1;
     }
-    doc::CardObject* o = e.currentToWrite();
+    doc::CardObject* o = w.object(s.CurrentCtl);
     if (!o)
         return;
     const float H = e.card.CardHeight;
@@ -63,14 +63,14 @@ void MoveCurrent(CardEditor& e, float x, float y)
     e.moved();
 }
 
-void MoveSelection(CardEditor& e, float x, float y)
+void MoveSelection(CardEditor& e, const CardWrite& w, float x, float y)
 {
     EditingState& s = e.edit;
     s.DragStarted = -1;
     const doc::CardObject* current = e.current();
     const bool currentIsShape = current && current->Type == doc::ControlType::Shape;
     for (const SelEntry* entry : s.SelList.members()) {
-        doc::CardObject* o = e.write().object(entry->Ctl);
+        doc::CardObject* o = w.object(entry->Ctl);
         if (!o)
             continue;
         if (o->Type == doc::ControlType::Line) {

@@ -13,10 +13,10 @@ void BeginDrag(CardEditor& e, float x, float y);
 // (its first move opens the drag's step); the first move clears the marks.
 // Sideways without limit; up and
 // down only while the whole object stays between the card's top and bottom.
-void MoveCurrent(CardEditor& e, float x, float y);
+void MoveCurrent(CardEditor& e, const CardWrite& w, float x, float y);
 // Moves the members of the multi-selection with the pointer, without limits,
 // inside the drag's edit. An object pressed for its own
 // drag (CurrentCtl, visible, not a shape) stays for its release to place.
-void MoveSelection(CardEditor& e, float x, float y);
+void MoveSelection(CardEditor& e, const CardWrite& w, float x, float y);
 
 } // namespace canvas

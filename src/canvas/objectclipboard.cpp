@@ -17,10 +17,10 @@ std::vector<doc::ObjRef> selectedObjects(const CardEditor& e) { return loadedOnc
 
 // A new object of the source's kind with the source's properties, placed by
 // the paste's rules; nullptr when the kind's array is full.
-doc::CardObject* pasteCopy(CardEditor& e, const doc::CardObject& src)
+doc::CardObject* pasteCopy(CardEditor& e, const CardWrite& w, const doc::CardObject& src)
 {
     const EditingState& s = e.edit;
-    doc::CardDocument& card = e.write();
+    doc::CardDocument& card = w;
     doc::CardObject* o = doc::loadNextElement(card, src.Kind, s.CurSection);
     if (!o)
         return nullptr;
@@ -101,24 +101,24 @@ std::vector<doc::ObjRef> PasteObjects(CardEditor& e)
         return {};
     ClearSelection(e);
     std::vector<doc::ObjRef> pasted;
-    e.applyEdit(EditStep::Own, doc::UndoCreated, Shows::Card, [&] {
+    e.applyEdit(EditStep::Own, doc::UndoCreated, Shows::Card, [&](const CardWrite& w) {
         // A copy of a copy's source: the list may not change while it is read.
         const std::vector<doc::ObjRef> sources = e.edit.ClipList;
         for (const doc::ObjRef& ref : sources) {
             const doc::CardObject* src = e.card.object(ref);
             if (!src)
                 continue; // gone since it was copied (an undo of its creation)
-            if (const doc::CardObject* o = pasteCopy(e, *src)) {
+            if (const doc::CardObject* o = pasteCopy(e, w, *src)) {
                 pasted.push_back(doc::ObjRef{o->Kind, o->Index});
                 e.edit.CurrentCtl = pasted.back();
             }
         }
-        PurgeHiddenObjects(e);
+        PurgeHiddenObjects(e, w);
     });
     return pasted;
 }
 
-void PurgeHiddenObjects(CardEditor& e)
+void PurgeHiddenObjects(CardEditor& e, const CardWrite& w)
 {
     // Every loaded object, listed in ZList or not (a deleted one is not).
     for (doc::ObjectKind kind : doc::ObjectKinds) {
@@ -126,15 +126,15 @@ void PurgeHiddenObjects(CardEditor& e)
         for (int index : arr->loadedIndexes()) {
             const doc::CardObject* o = arr->at(index);
             if (!o->Visible && !o->Tag.isEmpty() && !ClipHolds(e.edit, doc::ObjRef{kind, index}))
-                e.write().array(kind)->unload(index);
+                w.card().array(kind)->unload(index);
         }
     }
 }
 
-void EmptyObjectClipboard(CardEditor& e)
+void EmptyObjectClipboard(CardEditor& e, const CardWrite& w)
 {
     e.edit.ClipList.clear();
-    PurgeHiddenObjects(e);
+    PurgeHiddenObjects(e, w);
 }
 
 } // namespace canvas

@@ -37,8 +37,8 @@ void CutObjects(CardEditor& e);
 // changes.
 std::vector<doc::ObjRef> PasteObjects(CardEditor& e);
 // Unloads the hidden card objects that the clipboard does not hold.
-void PurgeHiddenObjects(CardEditor& e);
+void PurgeHiddenObjects(CardEditor& e, const CardWrite& w);
 // Empties the clipboard and unloads what only it kept (the Delete command).
-void EmptyObjectClipboard(CardEditor& e);
+void EmptyObjectClipboard(CardEditor& e, const CardWrite& w);
 
 } // namespace canvas

@@ -49,10 +49,10 @@ bool RoomForObjects(const CardEditor& e, const std::vector<int>& kinds)
     return true;
 }
 
-doc::CardObject* PlaceNewObject(CardEditor& e, int kind, float x, float y)
+doc::CardObject* PlaceNewObject(CardEditor& e, const CardWrite& w, int kind, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = doc::CreateOfKind(e.write(), kind, CardSection, s.DownLeft, s.DownTop, x, y);
+    doc::CardObject* o = doc::CreateOfKind(w, kind, CardSection, s.DownLeft, s.DownTop, x, y);
     if (!o)
         return nullptr;
     s.CurrentCtl = doc::ObjRef{o->Kind, o->Index};

@@ -10,7 +10,7 @@ namespace canvas {
 // The new object, or nullptr when its kind's array is full or `kind` has
 // no creator (the card and the selection are then left as they were).
 // (x, y) is where a line's second end goes.
-doc::CardObject* PlaceNewObject(CardEditor& e, int kind, float x, float y);
+doc::CardObject* PlaceNewObject(CardEditor& e, const CardWrite& w, int kind, float x, float y);
 // Whether the card takes one more object of each kind in `kinds` (a kind
 // may repeat): room on the card and a number left in each kind's count.
 // When it does not, the user is told why and the caller changes nothing.

@@ -39,10 +39,10 @@ int moveEdges(int g, Left left, Right right, Top top, Bottom bottom)
 
 } // namespace
 
-void DragLineEnd(CardEditor& e, float x, float y)
+void DragLineEnd(CardEditor& e, const CardWrite& w, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = e.currentToWrite();
+    doc::CardObject* o = w.object(e.edit.CurrentCtl);
     if (!o)
         return;
     const float cy = doc::ClampY(y, e.card.CardHeight);
@@ -60,10 +60,10 @@ void DragLineEnd(CardEditor& e, float x, float y)
     e.moved();
 }
 
-void ResizeByGrip(CardEditor& e, float x, float y)
+void ResizeByGrip(CardEditor& e, const CardWrite& w, float x, float y)
 {
     EditingState& s = e.edit;
-    doc::CardObject* o = e.currentToWrite();
+    doc::CardObject* o = w.object(e.edit.CurrentCtl);
     if (o && s.CurGrip >= 0 && s.CurGrip < 8) {
         const float cx = doc::ClampX(x, e.card.CardWidth), cy = doc::ClampY(y, e.card.CardHeight);
         const float L = o->Left, T = o->Top, R = L + o->Width, B = T + o->Height;
@@ -101,12 +101,12 @@ void ResizeByGrip(CardEditor& e, float x, float y)
     ShowGrips(e);
 }
 
-void ResizeSelection(CardEditor& e, float x, float y)
+void ResizeSelection(CardEditor& e, const CardWrite& w, float x, float y)
 {
     EditingState& s = e.edit;
     const float dx = x - s.DownX, dy = y - s.DownY;
     for (SelEntry* entry : s.SelList.members()) {
-        doc::CardObject* o = e.write().object(entry->Ctl);
+        doc::CardObject* o = w.object(entry->Ctl);
         if (!o)
             continue;
         const int g = entry->Grip;
@@ -160,7 +160,7 @@ void ResizeSelection(CardEditor& e, float x, float y)
     e.moved();
 }
 
-void StraightenLine(CardEditor& e, int direction)
+void StraightenLine(CardEditor& e, const CardWrite& w, int direction)
 {
     EditingState& s = e.edit;
     std::vector<doc::ObjRef> lines;
@@ -171,7 +171,7 @@ void StraightenLine(CardEditor& e, int direction)
             lines.push_back(ref);
     if (direction == 0 || direction == 1) {
         for (const doc::ObjRef& ref : loadedOnce(e.card, lines)) {
-            doc::CardObject* o = e.write().object(ref);
+            doc::CardObject* o = w.object(ref);
             if (o->isBox())
                 continue;
             const double X1 = o->X1, Y1 = o->Y1, X2 = o->X2, Y2 = o->Y2;
@@ -195,8 +195,8 @@ void StraightenLine(CardEditor& e, int direction)
 
 void StraightenCommand(CardEditor& e, int direction)
 {
-    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
-        StraightenLine(e, direction);
+    e.applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&](const CardWrite& w) {
+        StraightenLine(e, w, direction);
         if (e.edit.MultiSel()) {
             ReHiliteObjects(e);
         } else if (e.edit.SingleSel()) {

@@ -14,22 +14,21 @@ void restack(CardEditor& e, bool toFront)
     const doc::ObjRef ref = e.edit.CurrentCtl;
     if (!CanRestack(e) || !e.card.object(ref) || !e.card.isListed(ref))
         return;
-    e.applyEdit(EditStep::Own, doc::UndoRestacked, Shows::Card, [&] {
+    e.applyEdit(EditStep::Own, doc::UndoRestacked, Shows::Card, [&](doc::CardDocument& card) {
         if (toFront) {
-            e.write().PlaceInZList(ref, doc::ObjRef{});
+            card.PlaceInZList(ref, doc::ObjRef{});
         } else {
             const doc::ZEntry bottom = e.card.ZList.front();
             if (bottom.ref() != ref)
-                e.write().PlaceInZList(ref, bottom.ref());
+                card.PlaceInZList(ref, bottom.ref());
         }
     });
 }
 
 // Takes `ref` off the card: out of ZList, hidden, and unloaded unless the
 // object clipboard holds it (then it stays, hidden, as a source for Paste).
-void removeObject(CardEditor& e, const doc::ObjRef& ref)
+void removeObject(CardEditor& e, doc::CardDocument& card, const doc::ObjRef& ref)
 {
-    doc::CardDocument& card = e.write();
     doc::CardObject* o = card.object(ref);
     if (!o)
         return;
@@ -62,7 +61,7 @@ void CardEditor::DeleteSelectedCtlObject(bool emptyClipboard)
         gone.push_back(s.CurrentCtl);
         s.endSingle();
     }
-    applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&] {
+    applyEdit(EditStep::Own, doc::UndoProperties, Shows::Card, [&](const CardWrite& w) {
         // Nothing deleted: the cut objects stay hidden until the next purge,
         // part of a step that changes the card, never a step of their own
         // that an Undo would spend on nothing the user sees.
@@ -72,7 +71,7 @@ void CardEditor::DeleteSelectedCtlObject(bool emptyClipboard)
             // The handles, the grips and the dotted frame go with the objects.
             ClearSelection(*this);
             for (const doc::ObjRef& ref : gone)
-                removeObject(*this, ref);
+                removeObject(*this, w, ref);
             // The deleted objects leave the selection.
             s.SelList.clear();
             if (std::find(gone.begin(), gone.end(), s.CurrentCtl) != gone.end())
@@ -81,7 +80,7 @@ void CardEditor::DeleteSelectedCtlObject(bool emptyClipboard)
                 hooks->ResetPanels();
             // What only the clipboard kept (cut objects) goes in the same step.
             if (emptyClipboard)
-                EmptyObjectClipboard(*this);
+                EmptyObjectClipboard(*this, w);
         }
         s.ObjMouseDown = 0;
         s.EditState = StateIdle;

@@ -27,7 +27,7 @@ TEST(CardCapture, SizeOfTheCardInPixelsWithoutSelectionMarks)
     m.card.CardBackColor = 0x00FFFFFF;
     m.ed.edit.DownLeft = 1500;
     m.ed.edit.DownTop = 750;
-    PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0)->Width = 600;
+    m.place(doc::KindBoundImg, 0, 0)->Width = 600;
     ShowGrips(m.ed);
     ShowSelectBox(m.ed);
     const QImage img = captureCard(m.card);

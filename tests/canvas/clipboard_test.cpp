@@ -487,7 +487,7 @@ TEST_F(Clip, DeletedObjectsHeldForPastingStayLoadedAndHidden)
     EXPECT_NE(obj(ra), nullptr); // still held
 
     // Emptying the clipboard (the Delete command, New, Open) lets it go.
-    EmptyObjectClipboard(m.ed);
+    m.inEdit([&](const canvas::CardWrite& w) { EmptyObjectClipboard(m.ed, w); });
     EXPECT_EQ(obj(ra), nullptr);
     EXPECT_FALSE(ClipFull(s, m.card));
 }

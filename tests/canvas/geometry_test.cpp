@@ -52,7 +52,7 @@ TEST(ResizeByGrip, EdgesFollowThePointerOnTheCardAndGripsMirror)
         select(m, s);
         m.ed.edit.CurGrip = qint16(c.grip);
         for (const Move& mv : c.moves)
-            ResizeByGrip(m.ed, mv.x, mv.y);
+            m.ed.CanvasMouseAction(StateSizing, mv.x, mv.y);
         EXPECT_FLOAT_EQ(s->Left, c.l) << "grip " << c.grip;
         EXPECT_FLOAT_EQ(s->Top, c.t) << "grip " << c.grip;
         EXPECT_FLOAT_EQ(s->Width, c.w) << "grip " << c.grip;
@@ -75,7 +75,7 @@ TEST(DragLineEnd, EndFollowsThePointerYKeptOnTheCard)
         CardObject* l = m.line(100, 100, 900, 700);
         select(m, l);
         m.ed.edit.CurGrip = qint16(c.grip);
-        DragLineEnd(m.ed, c.x, c.y);
+        m.ed.CanvasMouseAction(StateSizing, c.x, c.y);
         EXPECT_FLOAT_EQ(l->X1, c.x1);
         EXPECT_FLOAT_EQ(l->Y1, c.y1);
         EXPECT_FLOAT_EQ(l->X2, c.x2);
@@ -96,7 +96,7 @@ TEST(ResizeSelection, EveryMemberByItsOwnHandleWithoutLimits)
     BeginDrag(m.ed, 1000, 1000);
     m.ed.edit.DownX = 1000;
     m.ed.edit.DownY = 1000;
-    ResizeSelection(m.ed, 1150, 1090);
+    m.ed.CanvasMouseAction(StateSizing, 1150, 1090);
     EXPECT_FLOAT_EQ(a->Width, 1050);
     EXPECT_FLOAT_EQ(a->Height, 390);
     EXPECT_FLOAT_EQ(b->Width, 250);  // beyond the card's edge
@@ -113,7 +113,7 @@ TEST(ResizeSelection, EveryMemberByItsOwnHandleWithoutLimits)
         e.Grip = 0;
     b->Width = 100;
     const float bLeft = b->Left;
-    ResizeSelection(m.ed, 1270, 1090);
+    m.ed.CanvasMouseAction(StateSizing, 1270, 1090);
     EXPECT_FLOAT_EQ(b->Width, 100);
     EXPECT_FLOAT_EQ(b->Left, bLeft);
     EXPECT_EQ(m.ed.edit.SelList[1].Grip, 1);
@@ -134,7 +134,7 @@ TEST(StraightenLine, KeepsLengthAndMidpointFirstEndRightOrBelow)
         CardSetup m;
         CardObject* l = m.line(c.x1, c.y1, c.x2, c.y2);
         select(m, l);
-        StraightenLine(m.ed, c.dir);
+        m.inEdit([&](const CardWrite& w) { StraightenLine(m.ed, w, c.dir); });
         EXPECT_FLOAT_EQ(l->X1, c.ex1) << c.dir;
         EXPECT_FLOAT_EQ(l->Y1, c.ey1) << c.dir;
         EXPECT_FLOAT_EQ(l->X2, c.ex2) << c.dir;

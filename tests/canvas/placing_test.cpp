@@ -7,27 +7,26 @@
 #include <gtest/gtest.h>
 
 using namespace doc;
-using canvas::PlaceNewObject;
 
 namespace {
 CardObject* createAt(CardSetup& m, int kind, float x, float y, float px = 0, float py = 0)
 {
     m.ed.edit.DownLeft = x;
     m.ed.edit.DownTop = y;
-    return PlaceNewObject(m.ed, kind, px, py);
+    return m.place(kind, px, py);
 }
 } // namespace
 
 TEST(Creators, TextCaptionsNumberFromTheLabelCounter)
 {
     CardSetup m;
-    PlaceNewObject(m.ed, doc::KindLabel, 0, 0);
+    m.place(doc::KindLabel, 0, 0);
     EXPECT_EQ(m.card.Label.at(1)->Caption, QStringLiteral("新标签1"));
     m.card.Label.unload(1);
-    PlaceNewObject(m.ed, doc::KindLabel, 0, 0);
+    m.place(doc::KindLabel, 0, 0);
     EXPECT_EQ(m.card.Label.at(2)->Caption, QStringLiteral("新标签2"));
     m.card.emptyObjects();
-    PlaceNewObject(m.ed, doc::KindLabel, 0, 0);
+    m.place(doc::KindLabel, 0, 0);
     EXPECT_EQ(m.card.Label.at(1)->Caption, QStringLiteral("新标签1"));
 }
 

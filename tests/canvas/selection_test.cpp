@@ -18,7 +18,7 @@ CardObject* boxAt(CardSetup& m, float l, float t, float w, float h)
 {
     m.ed.edit.DownLeft = l;
     m.ed.edit.DownTop = t;
-    CardObject* o = PlaceNewObject(m.ed, doc::KindBoundImg, 0, 0);
+    CardObject* o = m.place(doc::KindBoundImg, 0, 0);
     o->Width = w;
     o->Height = h;
     return o;
@@ -58,7 +58,7 @@ TEST(Grips, LineGetsTwoGripsOnItsEnds)
     CardSetup m;
     m.ed.edit.DownLeft = 900;
     m.ed.edit.DownTop = 400;
-    PlaceNewObject(m.ed, doc::KindLine, 100, 700);
+    m.place(doc::KindLine, 100, 700);
     ClearSelection(m.ed);
     ShowGrips(m.ed);
     EXPECT_TRUE(m.ed.edit.Grip[0].Visible);
@@ -104,7 +104,7 @@ TEST(SelectBoxFrame, FollowsABoxObjectAndKeepsItsBoundsOnALine)
 
     m.ed.edit.DownLeft = 50;
     m.ed.edit.DownTop = 60;
-    PlaceNewObject(m.ed, doc::KindLine, 3000, 2000);
+    m.place(doc::KindLine, 3000, 2000);
     m.ed.edit.SelectBox.Visible = false;
     ShowSelectBox(m.ed);
     EXPECT_TRUE(m.ed.edit.SelectBox.Visible);
@@ -117,7 +117,7 @@ TEST(RefBox, LineAndBoxBounds)
     CardSetup m;
     m.ed.edit.DownLeft = 900;
     m.ed.edit.DownTop = 400;
-    PlaceNewObject(m.ed, doc::KindLine, 100, 700);
+    m.place(doc::KindLine, 100, 700);
     SetRefBox(m.ed);
     EXPECT_FLOAT_EQ(m.ed.edit.RefLeft, 100);
     EXPECT_FLOAT_EQ(m.ed.edit.RefRight, 900);
@@ -143,7 +143,7 @@ TEST(MultiSelection, HandlesAroundEveryMemberOnlyWhileMultiSel)
     CardObject* box = boxAt(m, 200, 300, 1000, 500);
     m.ed.edit.DownLeft = 2000;
     m.ed.edit.DownTop = 1000;
-    CardObject* line = PlaceNewObject(m.ed, doc::KindLine, 2600, 1400);
+    CardObject* line = m.place(doc::KindLine, 2600, 1400);
     m.ed.edit.SelList.append(ObjRef{box->Kind, box->Index});
     m.ed.edit.SelList.append(ObjRef{line->Kind, line->Index});
     m.ed.edit.SelList.append(ObjRef{KindImg, 7}); // gone: skipped

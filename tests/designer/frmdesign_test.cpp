@@ -1,6 +1,6 @@
 // The designer window offscreen: start-up, layout in twips, View toggles,
 // palettes, menus, command enabling, help and the exit question.
-#include "canvas/placing.h"
+#include "canvas/cardsetup.h"
 #include "canvas/selection.h"
 #include "canvas/undocommands.h"
 #include "designer/frmdesign.h"
@@ -79,7 +79,7 @@ QStringList entries(const QMenu* menu, bool visibleOnly = false)
 // A text on the card, selected with its grips shown.
 doc::CardObject* selectedText(frmDesign& w)
 {
-    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
+    doc::CardObject* o = placeObject(w.editor(), doc::KindLabel, 0, 0);
     w.editor().edit.addSingle();
     canvas::ShowGrips(w.editor());
     return o;
@@ -613,7 +613,7 @@ TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
 TEST(DesignerCommands, TextPanelTakesTheSelectedText)
 {
     frmDesign w;
-    doc::CardObject* o = canvas::PlaceNewObject(w.editor(), doc::KindLabel, 0, 0);
+    doc::CardObject* o = placeObject(w.editor(), doc::KindLabel, 0, 0);
     ASSERT_NE(o, nullptr);
     o->Caption = QStringLiteral("张经理");
     o->FontName = QStringLiteral("黑体");
@@ -634,7 +634,7 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
 
     // A shape is no text object.
-    doc::CardObject* s = canvas::PlaceNewObject(w.editor(), doc::KindShape, 0, 0);
+    doc::CardObject* s = placeObject(w.editor(), doc::KindShape, 0, 0);
     ASSERT_NE(s, nullptr);
     w.editor().edit.addSingle();
     w.editor().edit.ObjKind = doc::KindShape;
@@ -876,7 +876,7 @@ TEST(DesignerExit, UnsavedCardAnswers)
 TEST(DesignerExit, YesSavesTheCardThenCloses)
 {
     auto w = shownDesigner();
-    canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
+    placeObject(w->editor(), doc::KindLabel, 0, 0);
     w->undo().markChanged();
     const QString path = testenv::tempDir() + QStringLiteral("/exit.kvx");
     testenv::prompts().answer(platform::vbYes);
@@ -938,7 +938,7 @@ TEST(DesignerExit, YesWhoseSaveFailsKeepsTheWindowAndTheCard)
         SCOPED_TRACE(c.what);
         testenv::reset();
         auto w = shownDesigner();
-        doc::CardObject* text = canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
+        doc::CardObject* text = placeObject(w->editor(), doc::KindLabel, 0, 0);
         text->Caption = QStringLiteral("张经理");
         w->card().CurFileName = path;
         w->undo().markChanged();
@@ -987,7 +987,7 @@ TEST(DesignerExit, SessionEndAsksAboutTheUnsavedCard)
         auto w = shownDesigner();
         QWidget other;
         other.show();
-        canvas::PlaceNewObject(w->editor(), doc::KindLabel, 0, 0);
+        placeObject(w->editor(), doc::KindLabel, 0, 0);
         if (c.unsaved)
             w->undo().markChanged();
         else
