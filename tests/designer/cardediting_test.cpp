@@ -262,36 +262,6 @@ TEST(CardEditing, StraighteningWithNothingSelectedShowsNoGrips)
 
 // ---------------------------------------------------------------- command states
 
-TEST(CardEditing, CommandStatesAreRightAtOnce)
-{
-    Mouse m;
-    m.box(doc::KindLabel, 300, 300, 1500, 450);
-    m.box(doc::KindLabel, 600, 1200, 1500, 450);
-    frmDesign& w = *m.w;
-
-    // Align left on a group: Undo at once.
-    m.drag(QPoint(5, 5), QPoint(150, 130));
-    QTest::mouseClick(w.cool[designer::CmdAlignLeft], Qt::LeftButton);
-    EXPECT_TRUE(w.mnuUndo->isEnabled());
-    EXPECT_TRUE(w.cool[designer::CmdUndo]->isEnabled());
-
-    // A shift-click group: same size at once, before the release.
-    m.click(QPoint(60, 35));
-    m.move(QPoint(60, 95), Qt::ShiftModifier);
-    m.press(QPoint(60, 95), Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_TRUE(w.cool[designer::CmdSameWidth]->isEnabled());
-    EXPECT_TRUE(w.cool[designer::CmdSameHeight]->isEnabled());
-    EXPECT_TRUE(w.tycc->menuAction()->isEnabled());
-    m.release(QPoint(60, 95), Qt::LeftButton, Qt::ShiftModifier);
-
-    // The Delete key: nothing is selected, nothing to cut, copy or delete.
-    keyOnCard(m, Qt::Key_Delete);
-    for (QAction* a : {w.CutObj, w.CopyObj, w.DelObj})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    for (int c : {designer::CmdCut, designer::CmdCopy, designer::CmdDelete})
-        EXPECT_FALSE(w.cool[size_t(c)]->isEnabled()) << c;
-}
-
 TEST(CardEditing, RestackingActsOnTheSelectionOnly)
 {
     Mouse m;

@@ -8,6 +8,7 @@
 
 #include "common/craftedpictures.h"
 #include "common/testenv.h"
+#include "document/textmetrics.h"
 #include "format/panels.h"
 #include "platform/clipboard.h"
 
@@ -49,7 +50,7 @@ struct EditMouse : ActiveMouse {
 
 // What the enabling should show.
 struct Want {
-    bool selection, multi, paste;
+    bool selection, multi, paste, undo, redo;
 };
 
 void expectEnabling(frmDesign& w, const Want& want, bool firstCallDone = true)
@@ -60,6 +61,9 @@ void expectEnabling(frmDesign& w, const Want& want, bool firstCallDone = true)
     EXPECT_EQ(w.kd->menuAction()->isEnabled(), want.selection);
     EXPECT_EQ(w.gd->menuAction()->isEnabled(), want.selection);
     EXPECT_EQ(w.jz->menuAction()->isEnabled(), want.selection);
+    // Restacking acts on the selection only.
+    EXPECT_EQ(w.BringFront->isEnabled(), want.selection);
+    EXPECT_EQ(w.SendBack->isEnabled(), want.selection);
     for (int i : {CmdCut, CmdCopy, CmdBringToFront, CmdSendToBack, CmdDelete, CmdWidthUp, CmdWidthDown, CmdHeightUp,
                   CmdHeightDown, CmdNudgeUp, CmdNudgeDown, CmdNudgeLeft, CmdNudgeRight, CmdCenterHorizontal,
                   CmdCenterVertical, CmdMoveToLeftEdge, CmdMoveToRightEdge, CmdMoveToTopEdge, CmdMoveToBottomEdge})
@@ -73,8 +77,10 @@ void expectEnabling(frmDesign& w, const Want& want, bool firstCallDone = true)
     for (int i : {CmdAlignLeft, CmdAlignRight, CmdAlignTop, CmdAlignBottom})
         EXPECT_EQ(w.cool[size_t(i)]->isEnabled(), firstCallDone) << "cool(" << i << ")";
     EXPECT_EQ(w.mnuUndo->isEnabled(), firstCallDone && w.undo().CanUndo());
+    EXPECT_EQ(w.mnuUndo->isEnabled(), want.undo);
     EXPECT_EQ(w.cool[CmdUndo]->isEnabled(), w.mnuUndo->isEnabled());
     EXPECT_EQ(w.mnuRedo->isEnabled(), firstCallDone && w.undo().CanRedo());
+    EXPECT_EQ(w.mnuRedo->isEnabled(), want.redo);
     EXPECT_EQ(w.cool[CmdRedo]->isEnabled(), w.mnuRedo->isEnabled());
 }
 
@@ -84,38 +90,71 @@ const QPoint OnLogo(170, 50); // the logo at (2400, 600), 900 x 600
 
 } // namespace
 
+// Every state of the Edit and Format commands, each reached by real events
+// and shown at once, as the event ends (a group made by a Shift+press before
+// its release too).
 TEST(EditCommands, EnablingFollowsRealSelectionsClipboardAndUndo)
 {
     EditMouse m;
     const doc::ObjRef text = m.ref(m.box(doc::KindLabel, 600, 600, 900, 300));
-    m.box(doc::KindImg, 2400, 600, 900, 600);
+    const doc::ObjRef logo = m.ref(m.box(doc::KindImg, 2400, 600, 900, 600));
+    // Out of the first rubber band, and fitting its caption already: a press on it is no step.
+    doc::CardObject* textBelow = m.box(doc::KindLabel, 600, 1500, 900, 300);
+    textBelow->AutoSize = true;
+    doc::applyAutoSize(*textBelow);
+    const doc::ObjRef below = m.ref(textBelow);
+    doc::InitUndo(m.w->card(), m.w->undo()); // the card starts with them
+    // The middle of an object where it is now, in card pixels (15 twips each).
+    const auto middle = [&](const doc::ObjRef& r) {
+        const doc::CardObject* o = m.w->card().object(r);
+        return QPoint(int((o->Left + o->Width / 2) / 15), int((o->Top + o->Height / 2) / 15));
+    };
     {
         SCOPED_TRACE("start-up: nothing enabled, Align neither");
-        expectEnabling(*m.w, {false, false, false}, false);
+        expectEnabling(*m.w, {false, false, false, false, false}, false);
     }
     struct Step {
         const char* what;
         std::function<void()> act;
-        Want want;
+        Want want; // selection, multi, paste, undo, redo
     };
     const Step steps[] = {
-        {"a click on the empty card", [&] { m.click(EmptySpot); }, {false, false, false}},
-        {"a click on the text", [&] { m.click(OnText); }, {true, false, false}},
-        {"a rubber band over both", [&] { m.drag(QPoint(30, 30), QPoint(230, 90)); }, {true, true, false}},
-        {"Ctrl+C", [&] { m.shortcut(Qt::Key_C); }, {false, false, true}},
+        {"a click on the empty card", [&] { m.click(EmptySpot); }, {false, false, false, false, false}},
+        // 自动大小 is ticked: the pressed text is fitted to its caption, a step.
+        {"a click on the text", [&] { m.click(OnText); }, {true, false, false, true, false}},
+        {"a rubber band over both", [&] { m.drag(QPoint(30, 30), QPoint(230, 90)); },
+         {true, true, false, true, false}},
+        {"Ctrl+C", [&] { m.shortcut(Qt::Key_C); }, {false, false, true, true, false}},
         {"Ctrl+V, then a click on the empty card", [&] { m.shortcut(Qt::Key_V); m.click(EmptySpot); },
-         {false, false, true}},
-        {"the undo button", [&] { m.button(CmdUndo); }, {false, false, true}},
-        {"a click on the text, then the Delete button", [&] { m.click(OnText); m.button(CmdDelete); },
-         {false, false, false}},
+         {false, false, true, true, false}},
+        {"the undo button", [&] { m.button(CmdUndo); }, {false, false, true, true, true}},
+        {"a click on the text, then the Delete button",
+         [&] {
+             m.click(OnText);
+             m.button(CmdDelete);
+             EXPECT_EQ(m.w->card().object(text), nullptr);
+         },
+         {false, false, false, true, false}},
+        {"the undo button again", [&] { m.button(CmdUndo); }, {false, false, false, true, true}},
+        {"a click on the text below, then a Shift+press on the logo, before its release",
+         [&] {
+             m.click(middle(below));
+             m.move(middle(logo), Qt::ShiftModifier);
+             m.press(middle(logo), Qt::LeftButton, Qt::ShiftModifier);
+         },
+         {true, true, false, true, true}},
+        {"the release", [&] { m.release(middle(logo), Qt::LeftButton, Qt::ShiftModifier); },
+         {true, true, false, true, true}},
+        // A step: Redo goes at once.
+        {"the align-left button", [&] { m.button(CmdAlignLeft); }, {true, true, false, true, false}},
+        {"the Delete key", [&] { m.key(Qt::Key_Delete); }, {false, false, false, true, false}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
         expectEnabling(*m.w, s.want);
     }
-    EXPECT_EQ(m.w->card().object(text), nullptr);
-    EXPECT_EQ(m.visibleObjects(), 1);
+    EXPECT_EQ(m.visibleObjects(), 1); // the text the undo brought back
 }
 
 TEST(EditCommands, CopyPasteAndUndoThroughTheMenuShortcuts)

@@ -544,54 +544,6 @@ void historyAt(frmDesign& w, int steps, int pos)
 }
 } // namespace
 
-TEST(DesignerCommands, EnablingFollowsSelectionClipboardAndUndo)
-{
-    frmDesign w;
-    const doc::CardObject* held = doc::CreateLabel(w.card(), 0, 100, 100);
-    ASSERT_TRUE(held);
-    doc::InitUndo(w.card(), w.undo()); // the card starts with it
-    // The current object, alone or as the group's one member.
-    w.editor().edit.CurrentCtl = doc::ObjRef{held->Kind, held->Index};
-    w.editor().edit.SelList.append(w.editor().edit.CurrentCtl);
-    struct Case { const char* what; qint16 single, multi, clip; bool steps; };
-    const Case cases[] = {{"nothing", 0, 0, 0, false}, {"one object", -1, 0, 0, false},
-                          {"multi-selection", 0, -1, 0, false}, {"clipboard only", 0, 0, -1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        w.editor().edit.clearSelectionState();
-        if (c.single)
-            w.editor().edit.addSingle();
-        if (c.multi)
-            w.editor().edit.addMulti();
-        w.editor().edit.ClipList.clear();
-        if (c.clip)
-            w.editor().edit.ClipList.push_back(doc::ObjRef{held->Kind, held->Index});
-        historyAt(w, c.steps ? 2 : 0, c.steps ? 1 : 0);
-        w.UpdateCommandStates();
-        const bool sel = c.single || c.multi;
-        EXPECT_EQ(w.CutObj->isEnabled(), sel);
-        EXPECT_EQ(w.CopyObj->isEnabled(), sel);
-        EXPECT_EQ(w.DelObj->isEnabled(), sel);
-        EXPECT_EQ(w.PasteObj->isEnabled(), bool(c.clip));
-        EXPECT_EQ(w.cool[designer::CmdPaste]->isEnabled(), bool(c.clip));
-        EXPECT_EQ(w.kd->menuAction()->isEnabled(), sel);
-        EXPECT_EQ(w.jz->menuAction()->isEnabled(), sel);
-        EXPECT_TRUE(w.dq->menuAction()->isEnabled());
-        EXPECT_TRUE(w.cool[designer::CmdAlignLeft]->isEnabled());
-        EXPECT_EQ(w.tycc->menuAction()->isEnabled(), bool(c.multi));
-        EXPECT_EQ(w.cool[designer::CmdSameWidth]->isEnabled(), bool(c.multi));
-        for (int i : {9, 10, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 27, 43, 44, 47, 48, 49, 50})
-            EXPECT_EQ(w.cool[size_t(i)]->isEnabled(), sel) << "cool(" << i << ")";
-        EXPECT_EQ(w.mnuUndo->isEnabled(), c.steps);
-        EXPECT_EQ(w.mnuRedo->isEnabled(), c.steps);
-        EXPECT_EQ(w.cool[designer::CmdUndo]->isEnabled(), c.steps);
-        EXPECT_EQ(w.cool[designer::CmdRedo]->isEnabled(), c.steps);
-        // Restacking acts on the selection only.
-        EXPECT_EQ(w.BringFront->isEnabled(), sel);
-        EXPECT_EQ(w.SendBack->isEnabled(), sel);
-    }
-}
-
 TEST(DesignerCommands, UndoAndRedoFollowThePositionInTheHistory)
 {
     frmDesign w;
