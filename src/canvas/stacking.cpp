@@ -27,8 +27,9 @@ void restack(CardEditor& e, bool toFront)
 
 // Takes `ref` off the card: out of ZList, hidden, and unloaded unless the
 // object clipboard holds it (then it stays, hidden, as a source for Paste).
-void removeObject(CardEditor& e, doc::CardDocument& card, const doc::ObjRef& ref)
+void removeObject(CardEditor& e, const CardWrite& w, const doc::ObjRef& ref)
 {
+    doc::CardDocument& card = w;
     doc::CardObject* o = card.object(ref);
     if (!o)
         return;

@@ -11,10 +11,15 @@
 
 #include <QDir>
 #include <functional>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 using namespace doc;
 using namespace canvas;
+
+// Only an edit hands out the card to change: nothing else can make or keep one.
+static_assert(!std::is_constructible_v<CardWrite, CardDocument&>);
+static_assert(!std::is_copy_constructible_v<CardWrite>);
 
 namespace {
 
