@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace doc {
 namespace {
@@ -96,6 +98,12 @@ CardDocument::KindSlots CardDocument::slotsOf(int kind)
     }
 }
 
+bool sameZList(const std::vector<ZEntry>& a, const std::vector<ZEntry>& b)
+{
+    static_assert(std::has_unique_object_representations_v<ZEntry>, "ZEntry compares as its bytes");
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(ZEntry)) == 0);
+}
+
 ControlArray* CardDocument::array(int kind) { return slotsOf(kind).array; }
 
 const ControlArray* CardDocument::array(int kind) const
@@ -111,7 +119,9 @@ CardObject* CardDocument::object(const ObjRef& ref)
 
 const CardObject* CardDocument::object(const ObjRef& ref) const
 {
-    return const_cast<CardDocument*>(this)->object(ref);
+    // The const array: reading is no write.
+    const ControlArray* a = array(ref.Kind);
+    return a ? a->at(ref.Index) : nullptr;
 }
 
 qint16* CardDocument::counter(int kind) { return slotsOf(kind).counter; }

@@ -48,6 +48,10 @@ struct ZEntry {
     bool operator==(const ZEntry&) const = default;
 };
 
+// Whether two stacking lists are the same, compared as bytes (a card's
+// list is compared after each of its changes).
+bool sameZList(const std::vector<ZEntry>& a, const std::vector<ZEntry>& b);
+
 class CardDocument {
 public:
     CardDocument();

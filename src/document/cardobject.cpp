@@ -40,18 +40,51 @@ ControlArray& ControlArray::operator=(const ControlArray& other)
         kind_ = copy.kind_;
         type_ = copy.type_;
         elems_ = std::move(copy.elems_);
+        markAllWritten();
     }
     return *this;
 }
 
+void ControlArray::noteWrite(int index)
+{
+    // The same element again (a loop over one object's properties) is
+    // written once, while no reader has looked since.
+    if (!written_.empty() && written_.back() == index && writes_ > sealed_)
+        return;
+    if (written_.size() >= MaxWriteRecord) {
+        markAllWritten();
+        return;
+    }
+    written_.push_back(index);
+    ++writes_;
+}
+
+void ControlArray::markAllWritten()
+{
+    written_.clear();
+    ++writes_;
+    recordStart_ = writes_;
+}
+
+bool ControlArray::writtenSince(quint64 place, std::vector<int>& out) const
+{
+    if (place < recordStart_ || place > writes_)
+        return false;
+    out.insert(out.end(), written_.begin() + std::ptrdiff_t(place - recordStart_), written_.end());
+    return true;
+}
+
 CardObject* ControlArray::at(int index)
 {
-    return index >= 1 && size_t(index) < elems_.size() ? elems_[size_t(index)].get() : nullptr;
+    if (index < 1 || size_t(index) >= elems_.size() || !elems_[size_t(index)])
+        return nullptr;
+    noteWrite(index);
+    return elems_[size_t(index)].get();
 }
 
 const CardObject* ControlArray::at(int index) const
 {
-    return const_cast<ControlArray*>(this)->at(index);
+    return index >= 1 && size_t(index) < elems_.size() ? elems_[size_t(index)].get() : nullptr;
 }
 
 CardObject* ControlArray::load(int index)
@@ -63,16 +96,23 @@ CardObject* ControlArray::load(int index)
     auto& slot = elems_[size_t(index)];
     slot = std::make_unique<CardObject>(templ());
     slot->Index = index;
+    noteWrite(index);
     return slot.get();
 }
 
 void ControlArray::unload(int index)
 {
-    if (index >= 1 && size_t(index) < elems_.size())
+    if (index >= 1 && size_t(index) < elems_.size() && elems_[size_t(index)]) {
         elems_[size_t(index)].reset();
+        noteWrite(index);
+    }
 }
 
-void ControlArray::unloadAll() { elems_.resize(1); }
+void ControlArray::unloadAll()
+{
+    elems_.resize(1);
+    markAllWritten();
+}
 
 std::vector<int> ControlArray::loadedIndexes() const
 {

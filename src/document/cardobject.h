@@ -169,11 +169,41 @@ public:
     void unloadAll();
     std::vector<int> loadedIndexes() const;
 
+    // The elements handed out to change: every element at() gives out to
+    // change, loads or unloads is written down, so that who keeps a copy
+    // of the card (the undo history, the canvas's pictures) compares only
+    // those. Each reader keeps its own place, writeCount() as it last
+    // looked; writtenSince(place, out) appends the indexes written since
+    // (possibly some twice) and returns false when the array changed as a
+    // whole since (assigned, emptied, or too much written for the record to
+    // reach back): the reader then compares every element.
+    // An element's pointer to change is asked for in the change that
+    // changes it: one kept from an earlier change writes unseen.
+    quint64 writeCount() const
+    {
+        sealed_ = writes_;
+        return writes_;
+    }
+    bool writtenSince(quint64 place, std::vector<int>& out) const;
+    // Records a change of the array as a whole (every element may differ).
+    void markAllWritten();
+    // Indexes the record keeps at most before it counts as a change of
+    // the whole array.
+    static constexpr size_t MaxWriteRecord = size_t(1) << 16;
+
 private:
     ObjectKind kind_;
     ControlType type_;
     // By index, null where no element is loaded; element 0 is the template.
     std::vector<std::unique_ptr<CardObject>> elems_;
+    // The indexes written, the oldest kept being write number recordStart_
+    // (the count of writes and whole changes so far is writes_).
+    std::vector<int> written_;
+    quint64 writes_ = 0, recordStart_ = 0;
+    // Writes a reader has its place after: the same element written again
+    // after them is written down again.
+    mutable quint64 sealed_ = 0;
+    void noteWrite(int index);
 };
 
 } // namespace doc
