@@ -1,7 +1,6 @@
 #include "document/undo.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace doc {
 namespace {
@@ -45,7 +44,7 @@ void objectChanges(const ControlArray& from, const ControlArray& to, std::vector
 // The smallest splice that turns `from` into `to`; none when they are equal.
 std::optional<ZListSplice> zListChange(const std::vector<ZEntry>& from, const std::vector<ZEntry>& to)
 {
-    if (from == to)
+    if (sameZList(from, to))
         return std::nullopt;
     size_t head = 0;
     while (head < from.size() && head < to.size() && from[head] == to[head])
@@ -75,57 +74,72 @@ UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
     return s;
 }
 
-// Whether `card` is `seen` with `step` applied, that is whether the step
-// taken between them now would be `step` again. Compares without copying.
-bool stepHolds(const CardDocument& seen, const CardDocument& card, const UndoStep& step)
+// What differs between `from` and `to` among the objects `dirty` names (by
+// kind in ObjectKinds' order, each kind's indexes ascending), the stacking
+// order and the card's face: the other objects are the same in both.
+UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
+                     const std::array<std::vector<int>, std::size(ObjectKinds)>& dirty)
 {
-    if (!(faceOf(card) == (step.FaceAfter ? *step.FaceAfter : faceOf(seen))))
-        return false;
-    if (step.ZOrder) {
-        const ZListSplice& z = *step.ZOrder;
-        const size_t at = size_t(z.At);
-        if (at + z.Before.size() > seen.ZList.size() ||
-            card.ZList.size() != seen.ZList.size() - z.Before.size() + z.After.size() ||
-            !std::equal(seen.ZList.begin(), seen.ZList.begin() + qsizetype(at), card.ZList.begin()) ||
-            !std::equal(z.After.begin(), z.After.end(), card.ZList.begin() + qsizetype(at)) ||
-            !std::equal(seen.ZList.begin() + qsizetype(at + z.Before.size()), seen.ZList.end(),
-                        card.ZList.begin() + qsizetype(at + z.After.size())))
-            return false;
-    } else if (seen.ZList != card.ZList) {
-        return false;
-    }
-    // The step's records come by kind, then index.
-    auto rec = step.Objs.begin();
-    for (ObjectKind k : ObjectKinds) {
-        const ControlArray& from = *seen.array(k);
-        const ControlArray& to = *card.array(k);
-        const std::vector<int> a = from.loadedIndexes();
-        const std::vector<int> b = to.loadedIndexes();
-        size_t i = 0, j = 0;
-        for (;;) {
-            const bool recHere = rec != step.Objs.end() && rec->Ref.Kind == k;
-            int index = INT_MAX;
-            if (i < a.size())
-                index = a[i];
-            if (j < b.size())
-                index = std::min(index, b[j]);
-            if (recHere)
-                index = std::min(index, rec->Ref.Index);
-            if (index == INT_MAX)
-                break;
-            const CardObject* before = (i < a.size() && a[i] == index) ? from.at(a[i++]) : nullptr;
-            const CardObject* now = (j < b.size() && b[j] == index) ? to.at(b[j++]) : nullptr;
-            const CardObject* expected = before;
-            if (recHere && rec->Ref.Index == index) {
-                expected = rec->After ? &*rec->After : nullptr;
-                ++rec;
-            }
-            if (bool(expected) != bool(now) || (now && !(*expected == *now)))
-                return false;
+    UndoStep s;
+    for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
+        const ControlArray& a = *from.array(ObjectKinds[k]);
+        const ControlArray& b = *to.array(ObjectKinds[k]);
+        for (int index : dirty[k]) {
+            const CardObject* before = a.at(index);
+            const CardObject* after = b.at(index);
+            if ((!before && !after) || (before && after && *before == *after))
+                continue;
+            UndoObj rec{ObjRef{ObjectKinds[k], index}, std::nullopt, std::nullopt};
+            if (before)
+                rec.Before = *before;
+            if (after)
+                rec.After = *after;
+            s.Objs.push_back(std::move(rec));
         }
     }
-    return rec == step.Objs.end();
+    s.ZOrder = zListChange(from.ZList, to.ZList);
+    if (CardFace a = faceOf(from), b = faceOf(to); !(a == b)) {
+        s.FaceBefore = std::move(a);
+        s.FaceAfter = std::move(b);
+    }
+    return s;
 }
+
+// Whether the card's face and stacking order are `seen`'s with `step`
+// applied (`step` null: as in `seen`).
+bool faceAndOrderHold(const CardDocument& seen, const CardDocument& card, const UndoStep* step)
+{
+    if (!step)
+        return faceOf(card) == faceOf(seen) && sameZList(card.ZList, seen.ZList);
+    if (!(faceOf(card) == (step->FaceAfter ? *step->FaceAfter : faceOf(seen))))
+        return false;
+    if (step->ZOrder) {
+        const ZListSplice& z = *step->ZOrder;
+        const size_t at = size_t(z.At);
+        return at + z.Before.size() <= seen.ZList.size() &&
+               card.ZList.size() == seen.ZList.size() - z.Before.size() + z.After.size() &&
+               std::equal(seen.ZList.begin(), seen.ZList.begin() + qsizetype(at), card.ZList.begin()) &&
+               std::equal(z.After.begin(), z.After.end(), card.ZList.begin() + qsizetype(at)) &&
+               std::equal(seen.ZList.begin() + qsizetype(at + z.Before.size()), seen.ZList.end(),
+                          card.ZList.begin() + qsizetype(at + z.After.size()));
+    }
+    return sameZList(seen.ZList, card.ZList);
+}
+
+#ifndef NDEBUG
+// Whether two steps hold the same objects, stacking and face changes.
+bool sameChange(const UndoStep& a, const UndoStep& b)
+{
+    const auto sameObj = [](const UndoObj& x, const UndoObj& y) {
+        return x.Ref == y.Ref && x.Before == y.Before && x.After == y.After;
+    };
+    const auto sameSplice = [](const std::optional<ZListSplice>& x, const std::optional<ZListSplice>& y) {
+        return bool(x) == bool(y) && (!x || (x->At == y->At && x->Before == y->Before && x->After == y->After));
+    };
+    return std::equal(a.Objs.begin(), a.Objs.end(), b.Objs.begin(), b.Objs.end(), sameObj) &&
+           sameSplice(a.ZOrder, b.ZOrder) && a.FaceBefore == b.FaceBefore && a.FaceAfter == b.FaceAfter;
+}
+#endif
 
 // Gives `card` the state of `step` before it (`after` false) or after it.
 void applyStep(CardDocument& card, const UndoStep& step, bool after)
@@ -175,18 +189,69 @@ void UndoHistory::bind(const CardDocument& card)
     card_ = &card;
     seen_ = std::make_unique<CardDocument>(card);
     open_ = openListed_ = false;
+    inStep();
+}
+
+bool UndoHistory::takeWrites()
+{
+    bool wrote = false;
+    for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
+        const ControlArray& array = *card_->array(ObjectKinds[k]);
+        const quint64 now = array.writeCount();
+        if (now == places_[k])
+            continue;
+        wrote = true;
+        std::vector<int>& dirty = dirty_[k];
+        const auto had = std::ptrdiff_t(dirty.size());
+        if (dirtyAll_ || !array.writtenSince(places_[k], dirty)) {
+            dirtyAll_ = true;
+            dirty.clear();
+        } else {
+            std::sort(dirty.begin() + had, dirty.end());
+            std::inplace_merge(dirty.begin(), dirty.begin() + had, dirty.end());
+            dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+        }
+        places_[k] = now;
+    }
+    return wrote;
+}
+
+void UndoHistory::inStep()
+{
+    for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
+        places_[k] = card_->array(ObjectKinds[k])->writeCount();
+        dirty_[k].clear();
+    }
+    dirtyAll_ = false;
+}
+
+UndoStep UndoHistory::change() const
+{
+    if (dirtyAll_)
+        return changeBetween(*seen_, *card_);
+    UndoStep s = changeAmong(std::as_const(*seen_), *card_, dirty_);
+#ifndef NDEBUG
+    // Checked against every object: an object changed without being handed
+    // out to change (a pointer kept from an earlier change) would be missed.
+    if (!sameChange(s, changeBetween(*seen_, *card_)))
+        qFatal("UndoHistory: an object changed that the card's record of writes does not name");
+#endif
+    return s;
 }
 
 void UndoHistory::TakeChanges()
 {
     if (!card_ || !seen_)
         return;
-    // Asked again with nothing changed since (the command states ask after
-    // every edit): the listed step stands as it is.
-    if (openListed_ && stepHolds(*seen_, *card_, UndoSteps.back()))
+    // Asked again with nothing written since (the command states ask after
+    // every edit): the listed step, or no step, stands as it is, unless the
+    // stacking order or the card's face changed.
+    if (!takeWrites() && faceAndOrderHold(*seen_, *card_, openListed_ ? &UndoSteps.back() : nullptr))
         return;
-    UndoStep change = changeBetween(*seen_, *card_);
+    UndoStep change = this->change();
     if (change.changesNothing()) {
+        // The card is as the history saw it.
+        inStep();
         // Changed back to where the step began: no step after all.
         if (openListed_) {
             records_ -= int(UndoSteps.back().Objs.size());
@@ -284,6 +349,7 @@ void UndoHistory::closeStep()
     TakeChanges();
     if (openListed_)
         applyStep(*seen_, UndoSteps.back(), true);
+    inStep();
     open_ = openListed_ = openIsGesture_ = false;
 }
 
@@ -373,6 +439,7 @@ void SetAutoSizeFlag(CardDocument& card, UndoHistory& h, const ObjRef& ref)
     for (CardDocument* c : {&card, h.seen_.get()})
         if (CardObject* o = c->object(ref))
             o->AutoSize = true;
+    h.inStep();
 }
 
 void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
@@ -385,6 +452,7 @@ void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
             const UndoStep& step = h.UndoSteps[size_t(h.UndoPos)];
             applyStep(card, step, false);
             applyStep(*h.seen_, step, false);
+            h.inStep();
             --h.UndoPos;
             ++h.serial_;
             h.noteChange();
@@ -396,6 +464,7 @@ void UndoRedo(CardDocument& card, UndoHistory& h, bool IsUndo)
         const UndoStep& step = h.UndoSteps[size_t(h.UndoPos)];
         applyStep(card, step, true);
         applyStep(*h.seen_, step, true);
+        h.inStep();
         ++h.serial_;
         h.noteChange();
     }

@@ -31,11 +31,17 @@
 // every Undo and Redo, and markChanged (a command that counts as a change
 // of the card without changing what a step holds) count as a change.
 //
+// The history compares only what may have changed: the objects the card
+// handed out to change since it last looked (ControlArray's record of
+// writes), the stacking order and the card's face; a card changed as a
+// whole (read, assigned, emptied) is compared object by object.
+//
 // The history works on the card document alone. Which edits open a step and
 // what Undo and Redo do to the selection is canvas editing's: see
 // canvas/undocommands.h.
 #include "document/carddocument.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -159,8 +165,22 @@ private:
     // being saved.
     void noteChange();
 
+    // Takes in the card's record of writes since the history last looked:
+    // the objects written join those that may differ from seen_. Returns
+    // whether any was written.
+    bool takeWrites();
+    // seen_ is the card as it is now: nothing may differ.
+    void inStep();
+    // What differs between seen_ and the card.
+    UndoStep change() const;
+
     const CardDocument* card_ = nullptr;
     std::unique_ptr<CardDocument> seen_; // the card as the history last saw it
+    // Each array's place in its record of writes, and the indexes (sorted)
+    // that may differ from seen_; all of them after a change of the whole card.
+    std::array<quint64, std::size(ObjectKinds)> places_{};
+    std::array<std::vector<int>, std::size(ObjectKinds)> dirty_;
+    bool dirtyAll_ = false;
     bool open_ = false;                  // a step takes in changes
     bool openListed_ = false;            // and it is UndoSteps[UndoPos]
     qint16 openKind_ = 0, openAction_ = 0;
