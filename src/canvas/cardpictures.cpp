@@ -43,7 +43,113 @@ void CardPictures::setSize(const QSize& size) { rect_ = QRect(QPoint(0, 0), size
 void CardPictures::cardChanged()
 {
     painted_ = scene();
+    follow();
     invalidate(rect_);
+}
+
+void CardPictures::follow()
+{
+    const doc::CardDocument& card = editor_.card;
+    for (size_t k = 0; k < std::size(doc::ObjectKinds); ++k) {
+        const doc::ControlArray& array = *card.array(doc::ObjectKinds[k]);
+        places_[k] = array.writeCount();
+        placeOf_[k].clear();
+    }
+    zList_ = card.ZList;
+    follows_ = painted_ && card.ZList.size() <= size_t(doc::MaxCardObjects);
+    if (!follows_)
+        return;
+    const auto slot = [this](const doc::ObjRef& ref) -> int* {
+        for (size_t k = 0; k < std::size(doc::ObjectKinds); ++k)
+            if (doc::ObjectKinds[k] == ref.Kind) {
+                std::vector<int>& places = placeOf_[k];
+                if (ref.Index < 0)
+                    return nullptr;
+                if (size_t(ref.Index) >= places.size())
+                    places.resize(size_t(ref.Index) + 1, Unlisted);
+                return &places[size_t(ref.Index)];
+            }
+        return nullptr;
+    };
+    const std::vector<doc::ObjRef>& objects = painted_->objects;
+    for (size_t i = 0; i < objects.size() && follows_; ++i) {
+        int* at = slot(objects[i]);
+        follows_ = at && *at == Unlisted;
+        if (follows_)
+            *at = int(i);
+    }
+    for (const doc::ZEntry& z : card.ZList)
+        if (int* at = slot(z.ref()); at && *at == Unlisted)
+            *at = Unloaded;
+}
+
+bool CardPictures::writtenPlaces(std::vector<size_t>& out)
+{
+    const doc::CardDocument& card = editor_.card;
+    bool known = follows_ && painted_;
+    std::vector<int> written;
+    for (size_t k = 0; k < std::size(doc::ObjectKinds); ++k) {
+        const doc::ControlArray& array = *card.array(doc::ObjectKinds[k]);
+        const quint64 now = array.writeCount();
+        if (known && now != places_[k]) {
+            written.clear();
+            known = array.writtenSince(places_[k], written);
+            const std::vector<int>& places = placeOf_[k];
+            for (size_t i = 0; known && i < written.size(); ++i) {
+                const int index = written[i];
+                const int at = index >= 0 && size_t(index) < places.size() ? places[size_t(index)] : Unlisted;
+                // An object that came or went changes what the scene lists.
+                if (at == Unloaded)
+                    known = !array.isLoaded(index);
+                else if (at >= 0)
+                    known = array.isLoaded(index);
+                if (known && at >= 0)
+                    out.push_back(size_t(at));
+            }
+        }
+        places_[k] = now;
+    }
+    if (!known || !doc::sameZList(card.ZList, zList_))
+        return false;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
+
+CardPictures::Changes CardPictures::objectChanges()
+{
+    Changes c;
+    std::vector<size_t> written;
+    ChangedArea area;
+    const auto compare = [&](size_t i, const QRectF& is) {
+        QRectF& was = painted_->rects[i];
+        if (was == is)
+            return;
+        area.add(was);
+        area.add(is);
+        c.moved.push_back(i);
+        was = is;
+    };
+    if (writtenPlaces(written)) {
+        // Only the objects written may have moved.
+        for (size_t i : written) {
+            const doc::CardObject* o = editor_.card.object(painted_->objects[i]);
+            compare(i, o && o->Visible ? doc::paintBounds(*o) : QRectF());
+        }
+        c.objects = area.region();
+        return c;
+    }
+    const Scene now = scene(false);
+    if (!painted_ || painted_->objects != now.objects) {
+        painted_ = scene();
+        follow();
+        return c;
+    }
+    for (size_t i = 0; i < now.objects.size(); ++i)
+        compare(i, now.rects[i]);
+    follow();
+    c.objects = area.region();
+    return c;
 }
 
 void CardPictures::endLayers()
@@ -80,7 +186,7 @@ bool CardPictures::worthCutting(const Changes& c, const Scene& now) const
     return still >= MinStillObjects;
 }
 
-void CardPictures::take(const Changes& c, const Scene& now)
+void CardPictures::take(const Changes& c)
 {
     if (!c.objects) {
         invalidate(rect_);
@@ -93,7 +199,7 @@ void CardPictures::take(const Changes& c, const Scene& now)
     const bool carried = (layers_ || cut_) &&
                          std::includes(lastMoved_.begin(), lastMoved_.end(), c.moved.begin(), c.moved.end());
     const bool again =
-        !layers_ && !cut_ && passes_.empty() && c.moved == lastMoved_ && worthCutting(c, now);
+        !layers_ && !cut_ && passes_.empty() && c.moved == lastMoved_ && worthCutting(c, *painted_);
     if (carried || again) {
         cut_ = cut_ || again;
         layered_ += *c.objects & rect_;
@@ -267,8 +373,13 @@ CardPictures::Scene CardPictures::scene(bool marks) const
         s.objects.push_back(doc::ObjRef{o->Kind, o->Index});
         s.rects.push_back(o->Visible ? doc::paintBounds(*o) : QRectF());
     }
-    if (!marks)
-        return s;
+    if (marks)
+        appendMarks(s);
+    return s;
+}
+
+void CardPictures::appendMarks(Scene& s) const
+{
     // The marks, each in a place of its own whether shown or not.
     const doc::SelectionFeedback f = editor_.edit.feedback();
     for (const GripBox& g : editor_.edit.Grip)
@@ -287,7 +398,6 @@ CardPictures::Scene CardPictures::scene(bool marks) const
         s.rects.push_back(k < f.guides.size() ? f.guides[k].box : QRectF());
     s.rects.insert(s.rects.end(), f.marks.begin(), f.marks.end());
     s.gripColor = f.gripColor;
-    return s;
 }
 
 CardPictures::Changes CardPictures::changes(const std::optional<Scene>& before, const Scene& now)
@@ -322,23 +432,32 @@ std::optional<QRegion> CardPictures::dirtyRegion() const { return changes(painte
 
 std::optional<QRegion> CardPictures::takeChanges()
 {
-    Scene now = scene();
-    const Changes c = changes(painted_, now);
-    take(c, now);
-    painted_ = std::move(now);
+    Changes c = objectChanges();
+    take(c);
+    if (!c.objects)
+        return std::nullopt;
+    // The marks: after the objects, each in a place of its own.
+    Scene marks;
+    appendMarks(marks);
+    std::vector<QRectF>& rects = painted_->rects;
+    const auto ownFrom = std::ptrdiff_t(painted_->objects.size());
+    if (rects.size() - size_t(ownFrom) == marks.rects.size() && painted_->gripColor == marks.gripColor) {
+        ChangedArea area;
+        for (size_t i = 0; i < marks.rects.size(); ++i) {
+            QRectF& was = rects[size_t(ownFrom) + i];
+            if (was == marks.rects[i])
+                continue;
+            area.add(was);
+            area.add(marks.rects[i]);
+        }
+        c.shown = *c.objects + area.region();
+    }
+    rects.erase(rects.begin() + ownFrom, rects.end());
+    rects.insert(rects.end(), marks.rects.begin(), marks.rects.end());
+    painted_->gripColor = marks.gripColor;
     return c.shown;
 }
 
-void CardPictures::takeObjectChanges()
-{
-    const Scene now = scene(false);
-    const Changes c = changes(painted_, now);
-    take(c, now);
-    if (!c.objects) {
-        painted_ = scene();
-        return;
-    }
-    std::copy(now.rects.begin(), now.rects.end(), painted_->rects.begin());
-}
+void CardPictures::takeObjectChanges() { take(objectChanges()); }
 
 } // namespace canvas

@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,6 +127,8 @@ private:
     };
     // The scene as it is now; without the marks when `marks` is false.
     Scene scene(bool marks = true) const;
+    // The marks' part of the scene as it is now, appended to `s`.
+    void appendMarks(Scene& s) const;
     // What changed from `before` to `now`: the pixels the card image must be
     // painted anew in (`objects`, nullopt for all) and those the canvas must
     // repaint (`shown`, nullopt for all).
@@ -138,12 +141,33 @@ private:
     static Changes changes(const std::optional<Scene>& before, const Scene& now);
     // The scene the card image was last brought up to.
     std::optional<Scene> painted_;
+    // How painted_ follows the card without looking at every object: each
+    // array's place in its record of writes (ControlArray::writeCount),
+    // the stacking list it was made from, and where each object is in it
+    // (by kind, then index: its place in painted_->objects, Unlisted or
+    // Unloaded). `follows_` is false where the card cannot be followed so
+    // (an object listed twice, a list past the most a card holds).
+    static constexpr int Unlisted = -1, Unloaded = -2;
+    bool follows_ = false;
+    std::array<quint64, std::size(doc::ObjectKinds)> places_{};
+    std::vector<doc::ZEntry> zList_;
+    std::array<std::vector<int>, std::size(doc::ObjectKinds)> placeOf_;
+    // painted_ is the card's scene as it is now: follow the card from here.
+    void follow();
+    // The places in painted_->objects of the objects written since painted_
+    // last followed the card, ascending; false when the stacking list or
+    // which objects are loaded may have changed (every object compared then).
+    bool writtenPlaces(std::vector<size_t>& out);
+    // Brings painted_'s objects up to the card: what changed (no `shown`).
+    // When the objects themselves changed (`objects` nullopt), painted_
+    // is the whole scene as it is now, the marks included.
+    Changes objectChanges();
     // The same as takeChanges for the objects alone (a paint shows the
     // marks as they are).
     void takeObjectChanges();
     // Takes the objects' changes into the card image's work: painted from
     // the layers when the same objects moved again, else painted anew.
-    void take(const Changes& c, const Scene& now);
+    void take(const Changes& c);
     // Whether to cut the card for the objects of `c`: when the layered
     // picture is exact, or when each step would paint many objects anew
     // that do not move.
