@@ -8,15 +8,15 @@
 namespace canvas {
 
 namespace {
-// The objects of `objects` at the indices `at`.
-std::vector<const doc::CardObject*> pick(const std::vector<const doc::CardObject*>& objects,
-                                         const std::vector<size_t>& at)
+// The objects `refs` names, those loaded, in that order: looked up each
+// time, so that a step costs what it paints, not the card.
+std::vector<const doc::CardObject*> pick(const doc::CardDocument& card, const std::vector<doc::ObjRef>& refs)
 {
     std::vector<const doc::CardObject*> out;
-    out.reserve(at.size());
-    for (size_t z : at)
-        if (z < objects.size())
-            out.push_back(objects[z]);
+    out.reserve(refs.size());
+    for (const doc::ObjRef& ref : refs)
+        if (const doc::CardObject* o = card.object(ref))
+            out.push_back(o);
     return out;
 }
 } // namespace
@@ -85,9 +85,19 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
         return image;
     };
     d->base_ = blank(QImage::Format_RGB32);
+    const auto refs = [&objects](const std::vector<size_t>& at) {
+        std::vector<doc::ObjRef> out;
+        out.reserve(at.size());
+        for (size_t z : at)
+            out.push_back(doc::ObjRef{objects[z]->Kind, objects[z]->Index});
+        return out;
+    };
+    d->belowRefs_ = refs(d->below_);
     for (Segment& s : d->segments_) {
+        s.movingRefs = refs(s.moving);
         if (!s.layer)
             continue;
+        s.layer->refs = refs(s.layer->objects);
         s.layer->image = blank(QImage::Format_ARGB32_Premultiplied);
         ChangedArea occupied;
         for (size_t z : s.layer->objects)
@@ -97,15 +107,14 @@ std::unique_ptr<DragLayers> DragLayers::cut(const doc::CardDocument& card, const
     return d;
 }
 
-void DragLayers::paintStill(const doc::CardDocument& card, const std::vector<const doc::CardObject*>& objects,
-                            const QRegion& region)
+void DragLayers::paintStill(const doc::CardDocument& card, const QRegion& region)
 {
     const doc::RenderOptions opts = screenOptions(region);
     {
         QPainter p(&base_);
         p.setClipRegion(region);
         doc::paintCardBackground(p, card, opts);
-        doc::paintCardObjectList(p, card, opts, pick(objects, below_));
+        doc::paintCardObjectList(p, card, opts, pick(card, belowRefs_));
     }
     for (Segment& s : segments_) {
         if (!s.layer)
@@ -119,13 +128,12 @@ void DragLayers::paintStill(const doc::CardDocument& card, const std::vector<con
             p.fillRect(r, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setClipRegion(where);
-        doc::paintCardObjectList(p, card, screenOptions(where), pick(objects, s.layer->objects));
+        doc::paintCardObjectList(p, card, screenOptions(where), pick(card, s.layer->refs));
     }
 }
 
 size_t DragLayers::paint(QPainter& p, const doc::CardDocument& card, const QRegion& region)
 {
-    const std::vector<const doc::CardObject*> objects = card.objectsInZOrder();
     if (QRegion needed = region - painted_; !needed.isEmpty()) {
         // Past the first step, some way around what is needed now, so that
         // the next steps find it painted.
@@ -135,7 +143,7 @@ size_t DragLayers::paint(QPainter& p, const doc::CardDocument& card, const QRegi
                 around += r.adjusted(-PaintAhead, -PaintAhead, PaintAhead, PaintAhead);
             needed = (around & QRect(QPoint(0, 0), base_.deviceIndependentSize().toSize())) - painted_;
         }
-        paintStill(card, objects, needed);
+        paintStill(card, needed);
         painted_ += needed;
     }
     const qreal dpr = base_.devicePixelRatio();
@@ -152,7 +160,7 @@ size_t DragLayers::paint(QPainter& p, const doc::CardDocument& card, const QRegi
     lay(base_, region);
     for (const Segment& s : segments_) {
         p.setClipRegion(region);
-        doc::paintCardObjectList(p, card, opts, pick(objects, s.moving), &painted);
+        doc::paintCardObjectList(p, card, opts, pick(card, s.movingRefs), &painted);
         p.setClipping(false);
         if (s.layer)
             lay(s.layer->image, region & s.layer->occupied);

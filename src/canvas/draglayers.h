@@ -54,8 +54,11 @@ public:
 private:
     // The still objects between two moving ones (indices in stacking
     // order), their picture and where they paint.
+    // (Each list of objects twice: as the cut finds them, places in
+    // stacking order, and as a step looks them up, by reference.)
     struct Layer {
         std::vector<size_t> objects;
+        std::vector<doc::ObjRef> refs;
         QImage image;
         QRegion occupied;
     };
@@ -63,16 +66,17 @@ private:
     // still ones between them that no layer holds), and the layer over them.
     struct Segment {
         std::vector<size_t> moving;
+        std::vector<doc::ObjRef> movingRefs;
         std::unique_ptr<Layer> layer;
     };
     std::vector<size_t> below_; // the still objects under the lowest moving one
+    std::vector<doc::ObjRef> belowRefs_;
     QImage base_;
     std::vector<Segment> segments_;
     size_t layers_ = 0;
     // Where the base and the layers are painted.
     QRegion painted_;
-    void paintStill(const doc::CardDocument& card, const std::vector<const doc::CardObject*>& objects,
-                    const QRegion& region);
+    void paintStill(const doc::CardDocument& card, const QRegion& region);
 };
 
 } // namespace canvas
