@@ -1,8 +1,10 @@
 // Moving objects on a full card: the time of one step, the canvas
 // repainted after it as the window would. The cards hold that many objects
 // (texts, symbols, shapes, lines, colour blocks and two 1000 x 1000 logos).
-//   BM_DragOneObject/300, /1000   one shape dragged across the card, the
-//                                 editor called as the canvas calls it
+//   BM_DragOneObject/300, /1000, /32767  one shape dragged across the card,
+//                                 the editor called as the canvas calls it,
+//                                 once the drag has started (start_ms: the
+//                                 slowest of its first three moves)
 //   BM_RepaintCard/N/0, /1        the whole card repainted: the yardstick of
 //                                 the steps below (/1: every object selected);
 //                                 longest_paint_ms the longest single paint
@@ -84,36 +86,53 @@ struct Repaint : canvas::EditorHooks {
 void BM_DragOneObject(benchmark::State& state)
 {
     doc::CardDocument card;
-    fillCard(card, int(state.range(0)));
+    // The card's objects, the dragged shape among them on a full card.
+    fillCard(card, std::min(int(state.range(0)), doc::MaxCardObjects - 1));
     // The dragged shape, opaque, on top.
     doc::CardObject* shape = doc::CreateShape(card, 0, 300, 1200);
     shape->BackStyle = 1;
     shape->Width = 600;
     shape->Height = 400;
     doc::UndoHistory undo;
+    // The history starts with the card, as the window starts it when a card is read.
+    doc::InitUndo(card, undo);
     canvas::CardEditor editor(card, undo);
     Repaint hooks;
-    canvas::CardCanvas widget(&editor);
+    TimedCanvas widget(&editor);
     hooks.widget = &widget;
     editor.hooks = &hooks;
     widget.show();
-    QApplication::processEvents();
+    settleCanvas(widget);
 
     editor.MouseMove(Qt::NoButton, Qt::NoModifier, 600, 1400);
     editor.MouseDown(Qt::LeftButton, Qt::NoModifier, 600, 1400);
     float x = 600;
     float step = 15;
-    for (auto _ : state) {
+    const auto move = [&] {
         x += step;
         if (x > 4500 || x < 600)
             step = -step;
         editor.MouseMove(Qt::LeftButton, Qt::NoModifier, x, 1400);
-        QApplication::processEvents();
+        settleCanvas(widget);
+    };
+    // The drag's start (its step opened, the card cut at the second move),
+    // timed on its own: the slowest of its first moves.
+    QElapsedTimer timer;
+    qint64 start = 0;
+    for (int i = 0; i < 3; ++i) {
+        timer.start();
+        move();
+        start = std::max(start, timer.nsecsElapsed());
     }
+    for (auto _ : state)
+        move();
     editor.MouseUp(Qt::LeftButton, Qt::NoModifier, x, 1400);
     editor.hooks = nullptr;
+    state.counters["start_ms"] = double(start) / 1e6;
 }
-BENCHMARK(BM_DragOneObject)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Long enough for a few sweeps over the card: a step paints what it needs
+// of the card cut for the drag where it first passes.
+BENCHMARK(BM_DragOneObject)->Arg(300)->Arg(1000)->Arg(32767)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 // A full card shown on the canvas, repaint requests going to the canvas.
 struct ShownCard {
