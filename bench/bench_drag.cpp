@@ -13,6 +13,9 @@
 //   BM_DragAll/1000               every object dragged by one of them
 //   BM_DragGroup/N/W[/G]          a group of G (50 unless given, shift-clicked)
 //                                 dragged by one of its members, W pixels each way
+// The drags' first three moves (the step opened, the card cut for the
+// moving objects) are timed apart: start_ms the slowest of them;
+// slowest_step_ms and painted_per_step are those of the steps after them.
 // The drags of BM_DragAll and BM_DragGroup are mouse events sent to the
 // canvas widget, so the canvas's own event handling is in the time.
 #include "benchcards.h"
@@ -266,23 +269,32 @@ void dragBy(benchmark::State& state, ShownCard& shown, QPointF grab, int way = 4
     float x = float(grab.x());
     float step = px;
     int moved = 0;
-    const size_t paintedBefore = shown.widget.objectsPainted();
-    // The slowest step: the first ones paint as usual and cut the card.
     QElapsedTimer timer;
-    qint64 slowest = 0;
-    for (auto _ : state) {
+    const auto move = [&] {
         timer.start();
         if (++moved % way == 0)
             step = -step;
         x += step;
         shown.send(QEvent::MouseMove, x, float(grab.y()), Qt::NoButton, Qt::LeftButton);
         shown.settle();
-        slowest = std::max(slowest, timer.nsecsElapsed());
-    }
+        return timer.nsecsElapsed();
+    };
+    // The drag's start, timed apart: its first moves paint as usual and cut
+    // the card at the second.
+    qint64 start = 0;
+    for (int i = 0; i < 3; ++i)
+        start = std::max(start, move());
+    const size_t paintedBefore = shown.widget.objectsPainted();
+    const int startMoves = moved;
+    qint64 slowest = 0;
+    for (auto _ : state)
+        slowest = std::max(slowest, move());
     shown.send(QEvent::MouseButtonRelease, x, float(grab.y()), Qt::LeftButton, Qt::NoButton);
     state.counters["selected"] = double(shown.editor.edit.SelList.size());
-    state.counters["painted_per_step"] = double(shown.widget.objectsPainted() - paintedBefore) / double(moved);
+    state.counters["painted_per_step"] =
+        double(shown.widget.objectsPainted() - paintedBefore) / double(std::max(1, moved - startMoves));
     state.counters["slowest_step_ms"] = double(slowest) / 1e6;
+    state.counters["start_ms"] = double(start) / 1e6;
 }
 
 void BM_DragAll(benchmark::State& state)

@@ -231,6 +231,10 @@ void CardPictures::paintLayered()
     if (!layers_->exact())
         inexact_ += layered_;
     layered_ = QRegion();
+    // The moves have stopped once none came for a while after the last one
+    // showed: a step that paints long (the first from the layers of a
+    // large card) does not end the layers it has just painted.
+    settled_.start();
 }
 
 void CardPictures::invalidate(const QRegion& region)
