@@ -126,7 +126,6 @@ bool faceAndOrderHold(const CardDocument& seen, const CardDocument& card, const 
     return sameZList(seen.ZList, card.ZList);
 }
 
-#ifndef NDEBUG
 // Whether two steps hold the same objects, stacking and face changes.
 bool sameChange(const UndoStep& a, const UndoStep& b)
 {
@@ -139,7 +138,6 @@ bool sameChange(const UndoStep& a, const UndoStep& b)
     return std::equal(a.Objs.begin(), a.Objs.end(), b.Objs.begin(), b.Objs.end(), sameObj) &&
            sameSplice(a.ZOrder, b.ZOrder) && a.FaceBefore == b.FaceBefore && a.FaceAfter == b.FaceAfter;
 }
-#endif
 
 // Gives `card` the state of `step` before it (`after` false) or after it.
 void applyStep(CardDocument& card, const UndoStep& step, bool after)
@@ -245,10 +243,19 @@ void UndoHistory::TakeChanges()
         return;
     // Asked again with nothing written since (the command states ask after
     // every edit): the listed step, or no step, stands as it is, unless the
-    // stacking order or the card's face changed.
-    if (!takeWrites() && faceAndOrderHold(*seen_, *card_, openListed_ ? &UndoSteps.back() : nullptr))
+    // stacking order or the card's face changed. The objects of an open
+    // step are compared again all the same (a pointer to change kept within
+    // the edit may have written since), which costs what the step holds.
+    const bool wrote = takeWrites();
+    const bool objectsKnown = !wrote && !dirtyAll_ && std::all_of(dirty_.begin(), dirty_.end(), [](const auto& d) {
+        return d.empty();
+    });
+    if (objectsKnown && faceAndOrderHold(*seen_, *card_, openListed_ ? &UndoSteps.back() : nullptr))
         return;
     UndoStep change = this->change();
+    // The same step again: nothing new to take in.
+    if (openListed_ && !wrote && sameChange(change, UndoSteps.back()))
+        return;
     if (change.changesNothing()) {
         // The card is as the history saw it.
         inStep();
