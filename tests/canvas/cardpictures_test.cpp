@@ -27,6 +27,8 @@ TEST(CardPictures, ComeInSlicesAndLetTheLayersGoWhereTheMovesSettled)
     CardObject* top = m.box(KindShape, 600, 600, 900, 700);
     top->BackStyle = 1;
     top->BackColor = 0x0000CC00;
+    // Moved through the card: what changes an object asks the card for it.
+    const auto moveTop = [&m, ref = CardSetup::ref(top)] { m.card.object(ref)->Left += 15 * 4; };
 
     QRegion told;
     CardPictures pictures(m.ed, [&told](const QRegion& r) { told += r; });
@@ -64,7 +66,7 @@ TEST(CardPictures, ComeInSlicesAndLetTheLayersGoWhereTheMovesSettled)
     // The topmost object moves step after step: from the second step on the
     // card is cut around it.
     for (int step = 1; step <= 3; ++step) {
-        top->Left += 15 * 4;
+        moveTop();
         ASSERT_TRUE(pictures.takeChanges().has_value());
         bringUpWhole();
         EXPECT_EQ(pictures.layered(), step >= 2) << "step " << step;
@@ -72,7 +74,7 @@ TEST(CardPictures, ComeInSlicesAndLetTheLayersGoWhereTheMovesSettled)
     }
     // A last step no paint took: the layers end once the moves have settled,
     // and what that step changed is painted anew and shown.
-    top->Left += 15 * 4;
+    moveTop();
     pictures.takeChanges();
     ASSERT_TRUE(told.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&pictures] { return !pictures.layered(); }, 10 * CardPictures::SettleMs));

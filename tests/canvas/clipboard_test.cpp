@@ -298,7 +298,8 @@ TEST_F(Clip, UndoAndRedoKeepTheClipboard)
 {
     CardObject* a = m.box(KindLabel, 300, 200, 1200, 400);
     select(a);
-    m.ed.applyEdit(canvas::EditStep::Own, UndoMoved, canvas::Shows::Moved, [&] { a->Left = 900; });
+    m.ed.applyEdit(canvas::EditStep::Own, UndoMoved, canvas::Shows::Moved,
+                   [&](CardDocument& card) { card.object(CardSetup::ref(a))->Left = 900; });
     CopyObjects(m.ed);
     UndoCommand(m.ed);
     EXPECT_TRUE(ClipFull(s, m.card));

@@ -165,8 +165,9 @@ TEST(Repaint, AnObjectMovedFarOffTheCardAndBack)
     m.paint();
     const float places[][2] = {{1.0e30f, 600}, {600, -3.0e38f}, {-1.0e12f, 1.0e12f}, {600, 600}};
     for (const auto& at : places) {
-        block->Left = at[0];
-        block->Top = at[1];
+        CardObject* moving = m.card.object(CardSetup::ref(block)); // asked for as it changes
+        moving->Left = at[0];
+        moving->Top = at[1];
         m.ed.moved();
         m.paint();
         EXPECT_EQ(m.shown, m.whole()) << at[0] << ", " << at[1];
@@ -419,7 +420,7 @@ TEST(Repaint, ACardWhosePaintFitsTheFrameBudgetComesWholeElseInSlicesWhileEvents
         QTimer::singleShot(0, [&] {
             blockMoved = true;
             movedEarly = !widget.complete();
-            block->Left = 2600;
+            s.card.object(CardSetup::ref(block))->Left = 2600;
             moved = *widget.dirtyRegion();
             widget.areaChanged();
         });

@@ -220,8 +220,9 @@ TEST(TextCommands, FontStylesAndUnderline)
         {   // a chosen text
             Designer d;
             doc::CardObject* o = d.chosen(doc::KindLabel, u"名片"_qs);
-            o->FontBold = !style.bold;
-            o->FontItalic = !style.italic;
+            doc::CardObject* changed = d.w->card().object(doc::ObjRef{o->Kind, o->Index}); // asked for as it changes
+            changed->FontBold = !style.bold;
+            changed->FontItalic = !style.italic;
             const int before = d.pos();
             d.w->cool_Click(command);
             EXPECT_EQ(o->FontBold, style.bold);
