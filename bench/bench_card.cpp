@@ -190,8 +190,12 @@ void BM_ReadFloor(benchmark::State& state)
         }
         const char* bytes = file.constData();
         std::vector<QImage> alive;
+        alive.reserve(busy.logoAt.size());
         for (const auto& [at, length] : busy.logoAt)
             alive.push_back(doc::pictureFromBytes(QByteArray::fromRawData(bytes + at, length)));
+        // The buffer goes once the logos are decoded, before them, as the
+        // reader's goes when it returns the card.
+        file = QByteArray();
         benchmark::DoNotOptimize(alive.back().constBits());
     }
 }
