@@ -9,7 +9,10 @@
 //                                 the steps below (/1: every object selected);
 //                                 longest_paint_ms the longest single paint
 //                                 (the canvas paints a large card in slices)
-//   BM_NudgeAll/1000              an arrow key with every object selected
+//   BM_NudgeAll/1000              an arrow key with every object selected, the
+//                                 commands' states decided after it as the
+//                                 window decides them (BM_WindowNudgeAll in
+//                                 bench_window.cpp: in the window itself)
 //   BM_DragAll/1000               every object dragged by one of them
 //   BM_DragGroup/N/W[/G]          a group of G (50 unless given, shift-clicked)
 //                                 dragged by one of its members, W pixels each way
@@ -23,7 +26,9 @@
 #include "canvas/arrange.h"
 #include "canvas/cardcanvas.h"
 #include "canvas/hittest.h"
+#include "canvas/objectclipboard.h"
 #include "canvas/selection.h"
+#include "canvas/stacking.h"
 #include "document/creators.h"
 #include "platform/units.h"
 #include "ui/commandid.h"
@@ -79,11 +84,20 @@ void fillCard(doc::CardDocument& m, int count)
 }
 
 // Repaint requests go to the canvas as the window sends them; the pending
-// paint runs after each pointer move.
+// paint runs after each pointer move. The commands' states are decided as
+// the window decides them, from the history and the selection.
 struct Repaint : canvas::EditorHooks {
     canvas::CardCanvas* widget = nullptr;
     void CardChanged() override { widget->cardChanged(); }
     void CardAreaChanged() override { widget->areaChanged(); }
+    void UpdateCommandStates() override
+    {
+        canvas::CardEditor& e = *widget->editor();
+        benchmark::DoNotOptimize(e.undo.CommandStates());
+        benchmark::DoNotOptimize(canvas::ClipFull(e.edit, e.card));
+        benchmark::DoNotOptimize(canvas::CanRestack(e));
+        benchmark::DoNotOptimize(e.undo.DocSaved());
+    }
 };
 
 void BM_DragOneObject(benchmark::State& state)
@@ -147,6 +161,8 @@ struct ShownCard {
     explicit ShownCard(int objects)
     {
         fillCard(card, objects);
+        // The history starts with the card, as the window starts it.
+        doc::InitUndo(card, undo);
         hooks.widget = &widget;
         editor.hooks = &hooks;
         // The canvas's events go to the editor as the window passes them.
