@@ -118,26 +118,22 @@ TEST(WriteRecord, EveryChangeOfAnEditIsInItsStepHoweverItWasMade)
         EXPECT_EQ(undo.UndoSteps.size(), size_t(3));
         EXPECT_FALSE(undo.DocSaved());
 
+        // The card as `want`: its objects, stacking order and colour.
+        const auto expectCard = [&card](const CardDocument& want) {
+            for (ObjectKind kind : ObjectKinds)
+                for (int i = 1; i <= 4; ++i) {
+                    const CardObject *a = card.object({kind, i}), *b = want.object({kind, i});
+                    EXPECT_EQ(bool(a), bool(b)) << int(kind) << " " << i;
+                    if (a && b) {
+                        EXPECT_TRUE(*a == *b) << int(kind) << " " << i;
+                    }
+                }
+            EXPECT_EQ(card.ZList, want.ZList);
+            EXPECT_EQ(card.CardBackColor, want.CardBackColor);
+        };
         UndoRedo(card, undo, true);
-        for (ObjectKind kind : ObjectKinds)
-            for (int i = 1; i <= 4; ++i) {
-                const CardObject *a = card.object({kind, i}), *b = before.object({kind, i});
-                EXPECT_EQ(bool(a), bool(b)) << int(kind) << " " << i;
-                if (a && b) {
-                    EXPECT_TRUE(*a == *b) << int(kind) << " " << i;
-                }
-            }
-        EXPECT_EQ(card.ZList, before.ZList);
-        EXPECT_EQ(card.CardBackColor, before.CardBackColor);
+        expectCard(before);
         UndoRedo(card, undo, false);
-        for (ObjectKind kind : ObjectKinds)
-            for (int i = 1; i <= 4; ++i) {
-                const CardObject *a = card.object({kind, i}), *b = after.object({kind, i});
-                EXPECT_EQ(bool(a), bool(b)) << int(kind) << " " << i;
-                if (a && b) {
-                    EXPECT_TRUE(*a == *b) << int(kind) << " " << i;
-                }
-            }
-        EXPECT_EQ(card.ZList, after.ZList);
+        expectCard(after);
     }
 }
