@@ -19,8 +19,11 @@ CardObject* boxAt(CardSetup& m, float l, float t, float w, float h)
     m.ed.edit.DownLeft = l;
     m.ed.edit.DownTop = t;
     CardObject* o = m.place(doc::KindBoundImg, 0, 0);
-    o->Width = w;
-    o->Height = h;
+    m.inEdit([&](const canvas::CardWrite& to) {
+        CardObject* sized = to.object(CardSetup::ref(o));
+        sized->Width = w;
+        sized->Height = h;
+    });
     return o;
 }
 

@@ -567,10 +567,17 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     frmDesign w;
     doc::CardObject* o = placeObject(w.editor(), doc::KindLabel, 0, 0);
     ASSERT_NE(o, nullptr);
-    o->Caption = QStringLiteral("张经理");
-    o->FontName = QStringLiteral("黑体");
-    o->FontSize = 14.25f;
-    o->ForeColor = 0x000000FF;
+    // The text's properties, as an edit sets them.
+    const auto change = [&w, ref = doc::ObjRef{o->Kind, o->Index}](auto set) {
+        w.editor().applyEdit(canvas::EditStep::Own, doc::UndoProperties, canvas::Shows::Card,
+                             [&](const canvas::CardWrite& to) { set(*to.object(ref)); });
+    };
+    change([](doc::CardObject& text) {
+        text.Caption = QStringLiteral("张经理");
+        text.FontName = QStringLiteral("黑体");
+        text.FontSize = 14.25f;
+        text.ForeColor = 0x000000FF;
+    });
     w.editor().edit.ObjKind = doc::KindLabel;
     w.editor().edit.addSingle();
     w.GetTextFormat();
@@ -580,7 +587,7 @@ TEST(DesignerCommands, TextPanelTakesTheSelectedText)
     EXPECT_EQ(w.panels().Picture3(0)->BackColor(), 0x000000FFu);
 
     // Without a single selection nothing changes.
-    o->Caption = QStringLiteral("别的");
+    change([](doc::CardObject& text) { text.Caption = QStringLiteral("别的"); });
     w.editor().edit.endSingle();
     w.GetTextFormat();
     EXPECT_EQ(w.panels().text->Text1->text(), QStringLiteral("张经理"));
