@@ -353,7 +353,7 @@ TEST_F(UpdateTest, APipeInTheProgramsPlaceIsNotReplaced)
     ASSERT_EQ(mkfifo(QFile::encodeName(program).constData(), 0700), 0);
     auto w = window();
     w->cool_Click(Frmmm::DownloadButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_EQ(error, QStringLiteral("新程序没有替换原程序,原程序未改动。\n这不是一个普通文件（是管道）: ") + program);
