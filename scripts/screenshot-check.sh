@@ -5,19 +5,27 @@
 set -euo pipefail
 prog=$1 want=$2 out=$3
 home=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() { kill "${app:-}" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$home"; }
+cleanup() { kill "${app:-}" 2>/dev/null || true; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$home"; }
 trap cleanup EXIT
-for _ in $(seq 1 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+# Xvfb takes a display no other server holds (other runs and other users
+# may have theirs) and names it once it accepts connections.
+mkfifo "$home/display"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
+xvfb=$!
+number=""
+read -r number <"$home/display" || true
+[ -n "$number" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+display=:$number
 # No tips window at start, so the designer's own window is what we see.
 mkdir -p "$home/vlmora"
 printf '[Options]\nYesNOTops=0\n' > "$home/vlmora/vlmora.ini"
 DISPLAY=$display XDG_CONFIG_HOME=$home HOME=$home QT_QPA_PLATFORM=xcb "$prog" >/dev/null 2>"$home/err.log" &
 app=$!
 found=""
-for _ in $(seq 1 100); do
+# Until the window is there or the program has ended; the bound only stops
+# a program that hangs.
+SECONDS=0
+while [ "$SECONDS" -lt 300 ]; do
   if ids=$(DISPLAY=$display xdotool search --name 'VelmoraV' 2>/dev/null); then
     for id in $ids; do
       t=$(DISPLAY=$display xdotool getwindowname "$id" 2>/dev/null || true)
