@@ -13,6 +13,11 @@ class QDialog;
 class QWidget;
 
 namespace testenv {
+// How long a test waits for what another process, a server or a timer is
+// sure to do: long enough that a slow or loaded machine only makes the test
+// slower, never fails it. Only a hang reaches it.
+inline constexpr int WaitMs = 60000;
+
 ScriptedPrompts& prompts();
 ScriptedDialogs& dialogs();
 ScriptedModals& modals(); // unanswered dialogs are rejected

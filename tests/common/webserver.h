@@ -12,10 +12,6 @@
 
 namespace testenv {
 
-// How long a network test waits for what it expects to happen: long enough
-// that a slow or loaded machine only makes the test slower, never fails it.
-inline constexpr int NetworkWaitMs = 60000;
-
 struct WebAnswer {
     int status = 200;
     QByteArray body;

@@ -71,16 +71,17 @@ TEST(DesignerHelp, OwnWindowWhenTheOpenerFailsOrIsMissing)
         const int ended = shell.ended;
         w.bzzt->trigger();
         if (c.status) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(log)) == help + QLatin1Char('\n'); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }, testenv::WaitMs));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(log)) == help + QLatin1Char('\n'); },
+                                        testenv::WaitMs));
         }
         if (c.window) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return w.findChildren<designer::HelpWindow*>().size() == 1; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.findChildren<designer::HelpWindow*>().size() == 1; }, testenv::WaitMs));
             designer::HelpWindow* window = w.findChildren<designer::HelpWindow*>()[0];
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(window->browser()->toPlainText().contains(QStringLiteral("新建、打开和保存")));
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shell.ended > ended; })); // the opener's end has been seen
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shell.ended > ended; }, testenv::WaitMs)); // the opener's end has been seen
             EXPECT_TRUE(w.findChildren<designer::HelpWindow*>().isEmpty());
         }
     }

@@ -88,11 +88,11 @@ TEST(DesignerLinks, PresenceIsCheckedAtLoadAndEveryTwentyMinutes)
     EXPECT_TRUE(testenv::network().fetched.isEmpty());
     w.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::network().fetched == QStringList{tools::PresenceAddress()}; },
-                                testenv::NetworkWaitMs));
+                                testenv::WaitMs));
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言(&Q)"));
     // Without a network the check ends on no status picture.
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.presence().Image3[0]->toolTip() == QStringLiteral("网络错误"); },
-                                testenv::NetworkWaitMs));
+                                testenv::WaitMs));
     EXPECT_EQ(w.QQLY->text(), QStringLiteral("QQ留言"));
     for (int i = 0; i < 20; ++i)
         w.Timer2_Timer();
@@ -205,7 +205,7 @@ void QuitWhileChecksWait()
     platform::setNetworkService(nullptr);
 
     QPointer<frmDesign> w = Main();
-    if (!QTest::qWaitFor([&] { return server.requested.contains(pa); }, testenv::NetworkWaitMs))
+    if (!QTest::qWaitFor([&] { return server.requested.contains(pa); }, testenv::WaitMs))
         std::_Exit(2); // no presence check under way
     server.onRequest = [&](const QString& path) {
         if (path == QStringLiteral("/soft/Velmora.exe"))
@@ -213,7 +213,7 @@ void QuitWhileChecksWait()
     };
     testenv::modals().onNext([](QDialog& d) { dynamic_cast<Frmmm&>(d).cool_Click(Frmmm::DownloadButton); });
     w->zxsj->trigger();
-    if (!QTest::qWaitFor([&] { return !w; }, testenv::NetworkWaitMs))
+    if (!QTest::qWaitFor([&] { return !w; }, testenv::WaitMs))
         std::_Exit(3); // the window never went
     std::_Exit(0); // as main() returns: the window is gone, nothing more runs
 }

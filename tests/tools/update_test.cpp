@@ -126,7 +126,7 @@ TEST_F(UpdateTest, DownloadsChecksAndSwapsTheProgram)
     EXPECT_TRUE(w->isVisible());
 
     // The swap timer's first tick closes the window; the program is still the old one.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::WaitMs));
     EXPECT_EQ(status(*w), Frmmm::swappingText());
     EXPECT_EQ(testenv::readFile(program), "old program");
     EXPECT_EQ(restart.calls, 0);
@@ -285,7 +285,7 @@ TEST_F(UpdateTest, AFastEndlessAnswerStopsAtTheLimit)
         w->cool_Click(Frmmm::DownloadButton);
         EXPECT_EQ(status(*w), Frmmm::tooLargeText());
         EXPECT_EQ(leftovers(), QStringList());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return flood.finished() == 1; }, testenv::NetworkWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flood.finished() == 1; }, testenv::WaitMs));
         // What the system's socket buffers hold comes on top; nothing like
         // the hundreds of megabytes an unbounded reader takes.
         EXPECT_LT(flood.sent(), limit + (qint64(48) << 20));
@@ -338,7 +338,7 @@ TEST_F(UpdateTest, AFailedSwapIsReportedAndTheProgramStays)
     ASSERT_TRUE(testenv::writeFile(program + QStringLiteral("/keep"), "x"));
     auto w = window();
     w->cool_Click(Frmmm::DownloadButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::WaitMs));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("原程序未改动"))) << error.toStdString();
@@ -353,7 +353,7 @@ TEST_F(UpdateTest, APipeInTheProgramsPlaceIsNotReplaced)
     ASSERT_EQ(mkfifo(QFile::encodeName(program).constData(), 0700), 0);
     auto w = window();
     w->cool_Click(Frmmm::DownloadButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::WaitMs));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_EQ(error, QStringLiteral("新程序没有替换原程序,原程序未改动。\n这不是一个普通文件（是管道）: ") + program);
@@ -392,7 +392,7 @@ TEST_F(UpdateTest, ARestartThatCannotStartIsReported)
     restartStarts = false;
     auto w = window();
     w->cool_Click(Frmmm::DownloadButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result == Frmmm::UpdateReady; }, testenv::WaitMs));
     QString error;
     EXPECT_FALSE(w->Install(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("无法安排它的启动"))) << error.toStdString();
@@ -465,9 +465,9 @@ TEST(UpdateRestart, HelperStartsTheProgramWhosePathIsQuoted)
     ASSERT_TRUE(ended.waitForFinished());
     ASSERT_TRUE(tools::RestartAfterExit(pid, program, folder));
     const QString marker = folder + QStringLiteral("/started");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, testenv::WaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QString::fromLocal8Bit(testenv::readFile(marker)).trimmed() == folder; },
-                                testenv::NetworkWaitMs));
+                                testenv::WaitMs));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/pwned")));
 }

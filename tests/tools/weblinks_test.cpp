@@ -119,7 +119,7 @@ TEST_F(PresenceTest, TwentiethTickChecks)
     EXPECT_EQ(testenv::network().fetched, QStringList{tools::PresenceAddress()});
     EXPECT_EQ(presence.PresenceTicks, 0);
     // No network: the check ends on its own address, which is no status picture.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::WaitMs));
 }
 
 // The real network, counting the fetches that have ended, so that a test
@@ -181,7 +181,7 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
         server.serve(pa, row.answer);
         const int ended = network.ended;
         presence.RefreshPresence();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended > ended; }, testenv::NetworkWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended > ended; }, testenv::WaitMs));
         EXPECT_EQ(icon()->toolTip(), QString::fromUtf8(row.tip));
         EXPECT_EQ(item.text(), QString::fromUtf8(row.caption));
     }
@@ -190,7 +190,7 @@ TEST_F(PresenceTest, ChecksFollowRedirectsOfARealServer)
     server.stop();
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     presence.RefreshPresence();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::WaitMs));
     EXPECT_FALSE(icon()->isVisibleTo(&bar));
 }
 
@@ -205,9 +205,9 @@ TEST_F(PresenceTest, AFastEndlessAnswerStopsTheCheckAtItsLimit)
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     for (int i = 0; i < 20; ++i)
         presence.Timer2_Timer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icon()->toolTip() == QStringLiteral("网络错误"); }, testenv::WaitMs));
     EXPECT_FALSE(icon()->isVisibleTo(&bar));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return flood.finished() == 1; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flood.finished() == 1; }, testenv::WaitMs));
     EXPECT_LT(flood.sent(), (qint64(1) << 20) + (qint64(48) << 20));
 }
 
@@ -240,7 +240,7 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
     server.serve(pa, testenv::WebAnswer{200, {}, {}, 1, true, false, -1});
     presence.ShowPresenceStatus(tools::PresenceOnlineAddress());
     presence.RefreshPresence();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended == 1; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended == 1; }, testenv::WaitMs));
     EXPECT_EQ(network.last.fault, platform::WebFault::TimedOut);
     EXPECT_TRUE(icon()->isVisibleTo(&bar));
     EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服在线"));
@@ -251,7 +251,7 @@ TEST_F(PresenceTest, ACheckThatNeverCompletesChangesNothing)
     server.serve(QStringLiteral("/img/5_offline.gif"), testenv::WebAnswer{200, "GIF89a", {}, 1});
     server.serve(pa, testenv::WebAnswer{302, {}, server.base() + QStringLiteral("/img/5_offline.gif"), 1});
     presence.RefreshPresence();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended == 2; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return network.ended == 2; }, testenv::WaitMs));
     EXPECT_EQ(icon()->toolTip(), QStringLiteral("客服不在线"));
 }
 
@@ -270,7 +270,7 @@ TEST(WebLinks, OnlyWebAddressesAreFetched)
                                          EXPECT_FALSE(r.ok);
                                          EXPECT_TRUE(r.body.isEmpty());
                                      });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, testenv::NetworkWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, testenv::WaitMs));
 }
 
 } // namespace
