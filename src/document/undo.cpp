@@ -80,7 +80,14 @@ UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
 UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
                      const std::array<std::vector<int>, std::size(ObjectKinds)>& dirty)
 {
-    UndoStep s;
+    // The objects that differ, found first, so that their records are
+    // copied once each into a list of their number (a step of a thousand
+    // objects moved is taken in at every nudge).
+    struct Differs {
+        ObjRef ref;
+        const CardObject *before, *after;
+    };
+    std::vector<Differs> differ;
     for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
         const ControlArray& a = *from.array(ObjectKinds[k]);
         const ControlArray& b = *to.array(ObjectKinds[k]);
@@ -89,13 +96,17 @@ UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
             const CardObject* after = b.at(index);
             if ((!before && !after) || (before && after && *before == *after))
                 continue;
-            UndoObj rec{ObjRef{ObjectKinds[k], index}, std::nullopt, std::nullopt};
-            if (before)
-                rec.Before = *before;
-            if (after)
-                rec.After = *after;
-            s.Objs.push_back(std::move(rec));
+            differ.push_back(Differs{ObjRef{ObjectKinds[k], index}, before, after});
         }
+    }
+    UndoStep s;
+    s.Objs.reserve(differ.size());
+    for (const Differs& d : differ) {
+        UndoObj& rec = s.Objs.emplace_back(UndoObj{d.ref, std::nullopt, std::nullopt});
+        if (d.before)
+            rec.Before = *d.before;
+        if (d.after)
+            rec.After = *d.after;
     }
     s.ZOrder = zListChange(from.ZList, to.ZList);
     if (CardFace a = faceOf(from), b = faceOf(to); !(a == b)) {
