@@ -300,10 +300,13 @@ void CardPictures::bringUp(qreal ratio)
         invalidate(rect_);
     }
     takeObjectChanges();
-    // The marks first: the time they take is taken from the slice's budget.
-    paintMarks(editor_.edit.SelMarks);
+    // The marks first, beside the card objects when there are many: the
+    // pictures are painted apart and the card is only read meanwhile.
+    std::thread marks = paintMarks(editor_.edit.SelMarks);
     paintLayered();
     paintPasses(start);
+    if (marks.joinable())
+        marks.join();
 }
 
 void CardPictures::draw(QPainter& p) const
@@ -333,17 +336,18 @@ QRegion CardPictures::toShow() const
     return region;
 }
 
-void CardPictures::paintMarks(const std::vector<QRectF>& rects)
+std::thread CardPictures::paintMarks(const std::vector<QRectF>& rects)
 {
-    const QRgb colour = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgba();
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const QRgb colour = highlight.rgba();
     if (rects.empty()) {
         marks_ = Marks{};
-        return;
+        return {};
     }
     const bool sameImage =
         marks_.image.size() == image_.size() && marks_.image.devicePixelRatio() == image_.devicePixelRatio();
     if (sameImage && marks_.colour == colour && marks_.rects == rects)
-        return;
+        return {};
     if (sameImage) {
         QPainter clear(&marks_.image);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
@@ -360,11 +364,16 @@ void CardPictures::paintMarks(const std::vector<QRectF>& rects)
     marks_.bounds = touchedPixels(reach) & rect_;
     marks_.colour = colour;
     marks_.rects = rects;
-    doc::SelectionFeedback f;
-    f.marks = marks_.rects;
-    QPainter p(&marks_.image);
-    doc::paintCardFeedback(p, editor_.card, screenOptions(QRegion()), f);
     marksPainted_ += marks_.rects.size();
+    const auto paint = [this, highlight, opts = screenOptions(QRegion())] {
+        QPainter p(&marks_.image);
+        doc::paintCardMarks(p, editor_.card, opts, marks_.rects, highlight);
+    };
+    if (rects.size() < MarksOnThread) {
+        paint();
+        return {};
+    }
+    return std::thread(paint);
 }
 
 CardPictures::Scene CardPictures::scene(bool marks) const

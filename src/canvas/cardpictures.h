@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace canvas {
@@ -202,8 +203,14 @@ private:
     };
     Marks marks_;
     size_t marksPainted_ = 0;
-    // Brings the marks' picture up to `rects`.
-    void paintMarks(const std::vector<QRectF>& rects);
+    // Marks from which on the picture is painted on a thread of its own,
+    // beside the card objects a paint paints (a nudge of a large selection
+    // paints both anew).
+    static constexpr size_t MarksOnThread = 128;
+    // Brings the marks' picture up to `rects`; what paints them, when it
+    // runs beside the caller, is the thread returned (to join before the
+    // picture is used).
+    [[nodiscard]] std::thread paintMarks(const std::vector<QRectF>& rects);
 
     // The card cut for the objects moving now (see DragLayers), or null.
     std::unique_ptr<DragLayers> layers_;

@@ -351,15 +351,21 @@ void paintLine(QPainter& p, const CardObject& o, const QRectF& visible)
     p.restore();
 }
 
+// Multi-selection handles: outlines in `colour`, aliased, on a painter
+// with no brush.
+void paintMarkRects(QPainter& p, const std::vector<QRectF>& marks, const QColor& colour)
+{
+    p.setPen(QPen(colour, Px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRects(marks.data(), int(marks.size()));
+}
+
 void paintFeedback(QPainter& p, const SelectionFeedback& f)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
-    // Multi-selection handles: outlines in the system highlight colour.
-    const QColor highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    p.setPen(QPen(highlight, Px, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    p.drawRects(f.marks.data(), int(f.marks.size()));
+    // Multi-selection handles in the system highlight colour.
+    paintMarkRects(p, f.marks, QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
     // The dotted frame.
     if (f.frame.width() > 0 && f.frame.height() > 0) {
         p.setPen(stylePen(0, BorderDot, 1, Qt::SquareCap, Qt::MiterJoin));
@@ -525,6 +531,19 @@ void paintCardFeedback(QPainter& p, const CardDocument& m, const RenderOptions& 
 {
     if (const CardPlacement placed(p, m, opts); placed)
         paintFeedback(p, feedback);
+}
+
+void paintCardMarks(QPainter& p, const CardDocument& m, const RenderOptions& opts,
+                    const std::vector<QRectF>& marks, const QColor& colour)
+{
+    const CardPlacement placed(p, m, opts);
+    if (!placed)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setBrush(Qt::NoBrush);
+    paintMarkRects(p, marks, colour);
+    p.restore();
 }
 
 void paintCard(QPainter& p, const CardDocument& m, const RenderOptions& opts, const SelectionFeedback* feedback)

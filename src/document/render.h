@@ -69,6 +69,11 @@ void paintCardObjectList(QPainter& p, const CardDocument& card, const RenderOpti
                          const std::vector<const CardObject*>& objects, size_t* painted = nullptr);
 void paintCardFeedback(QPainter& p, const CardDocument& card, const RenderOptions& opts,
                        const SelectionFeedback& feedback);
+// Paints the multi-selection's marks `marks` in `colour` (the system
+// highlight), as paintCardFeedback paints them: for a painter on a thread
+// other than the window's, which does not look up the palette.
+void paintCardMarks(QPainter& p, const CardDocument& card, const RenderOptions& opts,
+                    const std::vector<QRectF>& marks, const QColor& colour);
 
 // The twips an object may paint on: its box or its ends' box, widened by its pen.
 QRectF paintBounds(const CardObject& o);
