@@ -20,8 +20,21 @@ void setFace(CardDocument& card, const CardFace& f)
     card.CardPicture = f.CardPicture;
 }
 
+// An object that differs between two cards: null where it is not loaded.
+struct Differs {
+    ObjRef ref;
+    const CardObject *before, *after;
+};
+
+void noteIfDiffers(std::vector<Differs>& out, ObjRef ref, const CardObject* before, const CardObject* after)
+{
+    if ((!before && !after) || (before && after && *before == *after))
+        return;
+    out.push_back(Differs{ref, before, after});
+}
+
 // The objects of one kind that differ between `from` and `to`, in index order.
-void objectChanges(const ControlArray& from, const ControlArray& to, std::vector<UndoObj>& out)
+void objectChanges(const ControlArray& from, const ControlArray& to, std::vector<Differs>& out)
 {
     const std::vector<int> a = from.loadedIndexes();
     const std::vector<int> b = to.loadedIndexes();
@@ -30,14 +43,7 @@ void objectChanges(const ControlArray& from, const ControlArray& to, std::vector
         const int index = (j >= b.size() || (i < a.size() && a[i] < b[j])) ? a[i] : b[j];
         const CardObject* before = (i < a.size() && a[i] == index) ? from.at(a[i++]) : nullptr;
         const CardObject* after = (j < b.size() && b[j] == index) ? to.at(b[j++]) : nullptr;
-        if (before && after && *before == *after)
-            continue;
-        UndoObj rec{ObjRef{from.kind(), index}, std::nullopt, std::nullopt};
-        if (before)
-            rec.Before = *before;
-        if (after)
-            rec.After = *after;
-        out.push_back(std::move(rec));
+        noteIfDiffers(out, ObjRef{from.kind(), index}, before, after);
     }
 }
 
@@ -60,45 +66,11 @@ std::optional<ZListSplice> zListChange(const std::vector<ZEntry>& from, const st
     return s;
 }
 
-// What differs between the card `from` and the card `to`.
-UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
+// The step that turns `from` into `to`, whose objects differ as `differ`
+// lists them. The records are copied once each, into a list of their number
+// (a step of a thousand objects moved is taken in at every nudge).
+UndoStep stepOf(const CardDocument& from, const CardDocument& to, const std::vector<Differs>& differ)
 {
-    UndoStep s;
-    for (ObjectKind k : ObjectKinds)
-        objectChanges(*from.array(k), *to.array(k), s.Objs);
-    s.ZOrder = zListChange(from.ZList, to.ZList);
-    if (CardFace a = faceOf(from), b = faceOf(to); !(a == b)) {
-        s.FaceBefore = std::move(a);
-        s.FaceAfter = std::move(b);
-    }
-    return s;
-}
-
-// What differs between `from` and `to` among the objects `dirty` names (by
-// kind in ObjectKinds' order, each kind's indexes ascending), the stacking
-// order and the card's face: the other objects are the same in both.
-UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
-                     const std::array<std::vector<int>, std::size(ObjectKinds)>& dirty)
-{
-    // The objects that differ, found first, so that their records are
-    // copied once each into a list of their number (a step of a thousand
-    // objects moved is taken in at every nudge).
-    struct Differs {
-        ObjRef ref;
-        const CardObject *before, *after;
-    };
-    std::vector<Differs> differ;
-    for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
-        const ControlArray& a = *from.array(ObjectKinds[k]);
-        const ControlArray& b = *to.array(ObjectKinds[k]);
-        for (int index : dirty[k]) {
-            const CardObject* before = a.at(index);
-            const CardObject* after = b.at(index);
-            if ((!before && !after) || (before && after && *before == *after))
-                continue;
-            differ.push_back(Differs{ObjRef{ObjectKinds[k], index}, before, after});
-        }
-    }
     UndoStep s;
     s.Objs.reserve(differ.size());
     for (const Differs& d : differ) {
@@ -114,6 +86,31 @@ UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
         s.FaceAfter = std::move(b);
     }
     return s;
+}
+
+// What differs between the card `from` and the card `to`.
+UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
+{
+    std::vector<Differs> differ;
+    for (ObjectKind k : ObjectKinds)
+        objectChanges(*from.array(k), *to.array(k), differ);
+    return stepOf(from, to, differ);
+}
+
+// What differs between `from` and `to` among the objects `dirty` names (by
+// kind in ObjectKinds' order, each kind's indexes ascending), the stacking
+// order and the card's face: the other objects are the same in both.
+UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
+                     const std::array<std::vector<int>, std::size(ObjectKinds)>& dirty)
+{
+    std::vector<Differs> differ;
+    for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
+        const ControlArray& a = *from.array(ObjectKinds[k]);
+        const ControlArray& b = *to.array(ObjectKinds[k]);
+        for (int index : dirty[k])
+            noteIfDiffers(differ, ObjRef{ObjectKinds[k], index}, a.at(index), b.at(index));
+    }
+    return stepOf(from, to, differ);
 }
 
 // Whether the card's face and stacking order are `seen`'s with `step`
