@@ -123,10 +123,8 @@ CardPictures::Changes CardPictures::objectChanges()
     ChangedArea area;
     const auto compare = [&](size_t i, const QRectF& is) {
         QRectF& was = painted_->rects[i];
-        if (was == is)
+        if (!area.addMove(was, is))
             return;
-        area.add(was);
-        area.add(is);
         c.moved.push_back(i);
         was = is;
     };
@@ -419,16 +417,9 @@ CardPictures::Changes CardPictures::changes(const std::optional<Scene>& before, 
         return {};
     Changes c;
     const auto changed = [&](size_t from, size_t to, ChangedArea& area, std::vector<size_t>* which) {
-        for (size_t i = from; i < to; ++i) {
-            const QRectF& was = before->rects[i];
-            const QRectF& is = now.rects[i];
-            if (was == is)
-                continue;
-            area.add(was);
-            area.add(is);
-            if (which)
+        for (size_t i = from; i < to; ++i)
+            if (area.addMove(before->rects[i], now.rects[i]) && which)
                 which->push_back(i);
-        }
     };
     ChangedArea objects;
     changed(0, now.objects.size(), objects, &c.moved);
@@ -456,13 +447,8 @@ std::optional<QRegion> CardPictures::takeChanges()
     const auto ownFrom = std::ptrdiff_t(painted_->objects.size());
     if (rects.size() - size_t(ownFrom) == marks.rects.size() && painted_->gripColor == marks.gripColor) {
         ChangedArea area;
-        for (size_t i = 0; i < marks.rects.size(); ++i) {
-            QRectF& was = rects[size_t(ownFrom) + i];
-            if (was == marks.rects[i])
-                continue;
-            area.add(was);
-            area.add(marks.rects[i]);
-        }
+        for (size_t i = 0; i < marks.rects.size(); ++i)
+            area.addMove(rects[size_t(ownFrom) + i], marks.rects[i]);
         c.shown = *c.objects + area.region();
     }
     rects.erase(rects.begin() + ownFrom, rects.end());

@@ -34,6 +34,15 @@ doc::RenderOptions screenOptions(const QRegion& region)
     return opts;
 }
 
+bool ChangedArea::addMove(const QRectF& was, const QRectF& is)
+{
+    if (was == is)
+        return false;
+    add(was);
+    add(is);
+    return true;
+}
+
 void ChangedArea::add(const QRectF& twips)
 {
     if (twips.isEmpty())

@@ -26,6 +26,9 @@ public:
     static constexpr size_t ExactRects = 32;
     static constexpr int GridCells = 16;
     void add(const QRectF& twips);
+    // Something that was at `was` and is at `is`: both places when they
+    // differ. Returns whether they differ.
+    bool addMove(const QRectF& was, const QRectF& is);
     QRegion region() const;
 
 private:
