@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -49,7 +50,18 @@ struct Cups {
     decltype(&cupsGetJobs2) getJobs = function<decltype(cupsGetJobs2)>("cupsGetJobs2");
     decltype(&cupsFreeJobs) freeJobs = function<decltype(cupsFreeJobs)>("cupsFreeJobs");
     decltype(&cupsLastError) lastError = function<decltype(cupsLastError)>("cupsLastError");
+    // The queue as a destination: its driver's defaults.
+    decltype(&cupsGetNamedDest) getDest = function<decltype(cupsGetNamedDest)>("cupsGetNamedDest");
+    decltype(&cupsFreeDests) freeDests = function<decltype(cupsFreeDests)>("cupsFreeDests");
+    decltype(&cupsCopyDestInfo) copyDestInfo = function<decltype(cupsCopyDestInfo)>("cupsCopyDestInfo");
+    decltype(&cupsFreeDestInfo) freeDestInfo = function<decltype(cupsFreeDestInfo)>("cupsFreeDestInfo");
+    decltype(&cupsFindDestDefault) findDestDefault = function<decltype(cupsFindDestDefault)>("cupsFindDestDefault");
+    decltype(&ippGetResolution) resolutionOf = function<decltype(ippGetResolution)>("ippGetResolution");
     bool loaded() const { return getPPD && openPPD && closePPD && printFile && getJobs && freeJobs && lastError; }
+    bool destLoaded() const
+    {
+        return getDest && freeDests && copyDestInfo && freeDestInfo && findDestDefault && resolutionOf;
+    }
 };
 #pragma GCC diagnostic pop
 
@@ -104,6 +116,48 @@ std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
     return sheets;
 }
 
+// The queue as CUPS describes it, freed when it goes.
+struct Destination {
+    cups_dest_t* dest = nullptr;
+    explicit Destination(const QString& printer)
+    {
+        if (cups().destLoaded())
+            dest = cups().getDest(CUPS_HTTP_DEFAULT, queueName(printer).constData(), nullptr);
+    }
+    ~Destination()
+    {
+        if (dest)
+            cups().freeDests(1, dest);
+    }
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+};
+
+// The resolution the queue's driver prints at when a job names none (its
+// "Resolution" default, as the print system gives it), the smaller of its
+// two axes in dots per inch; 0 when the print system names none.
+int driverResolution(const QString& printer)
+{
+    const Destination d(printer);
+    if (!d.dest)
+        return 0;
+    const Cups& c = cups();
+    cups_dinfo_t* info = c.copyDestInfo(CUPS_HTTP_DEFAULT, d.dest);
+    if (!info)
+        return 0;
+    int dpi = 0;
+    if (ipp_attribute_t* found = c.findDestDefault(CUPS_HTTP_DEFAULT, d.dest, info, "printer-resolution")) {
+        int y = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        const int x = c.resolutionOf(found, 0, &y, &units);
+        const double perInch = units == IPP_RES_PER_CM ? 2.54 : 1.0;
+        if (x > 0 && y > 0)
+            dpi = int(std::lround(std::min(x, y) * perInch));
+    }
+    c.freeDestInfo(info);
+    return dpi;
+}
+
 // Hands a PDF file to CUPS as one job with the options Qt's own print
 // engine sets: the paper by the driver's name for it, one side, the turn
 // for landscape. The job's number, 0 when CUPS did not take it.
@@ -149,13 +203,15 @@ public:
 
     int resolution(const QString& name) override
     {
-        if (const auto known = dpi_.find(name); known != dpi_.end())
-            return known->second;
+        // Asked anew each time: the queue's driver may be set up again
+        // while the program runs.
+        if (const int dpi = driverResolution(name); dpi > 0)
+            return dpi;
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
         if (info.isNull())
             return 0;
         QPrinter printer(info, QPrinter::HighResolution);
-        return dpi_[name] = printer.resolution();
+        return printer.resolution();
     }
 
     QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
@@ -246,7 +302,7 @@ public:
     // whichever thread calls it.
     WrittenPage writePage(const PageJob& job, const PagePainter& paint)
     {
-        PageSetup page = setUpPage(job);
+        PageSetup page = setUpPage(job, resolution(job.printer));
         write(page, paint);
         return page.written;
     }
@@ -260,9 +316,10 @@ public:
         QPageLayout layout;
     };
 
-    PageSetup setUpPage(const PageJob& job)
+    // `dpi` is the printer's resolution.
+    PageSetup setUpPage(const PageJob& job, int dpi)
     {
-        PageSetup page{WrittenPage{job, QString()}, QString(), resolution(job.printer), QPageLayout()};
+        PageSetup page{WrittenPage{job, QString()}, QString(), dpi, QPageLayout()};
         if (page.dpi <= 0)
             return page;
         const DriverSheet* sheet = driverSheet(job.printer, job.paper);
@@ -333,7 +390,6 @@ private:
     }
 
     std::map<QString, std::map<QString, DriverSheet>> sheets_;
-    std::map<QString, int> dpi_;
     std::mutex writing_; // one page at a time through the writer
     std::unique_ptr<QPrinter> pdf_;
 };
@@ -370,7 +426,11 @@ public:
 
     void printPage(const PageJob& job, const PagePainter& paint) override
     {
-        SystemPrinters::PageSetup page = printers_.setUpPage(job);
+        // Each printer's resolution is asked once a run.
+        auto dpi = dpi_.find(job.printer);
+        if (dpi == dpi_.end())
+            dpi = dpi_.emplace(job.printer, printers_.resolution(job.printer)).first;
+        SystemPrinters::PageSetup page = printers_.setUpPage(job, dpi->second);
         whileAnswering([&] { printers_.write(page, paint); });
         const std::lock_guard lock(mutex_);
         waiting_.push_back(std::move(page.written));
@@ -418,6 +478,7 @@ private:
     }
 
     SystemPrinters& printers_;
+    std::map<QString, int> dpi_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<WrittenPage> waiting_;

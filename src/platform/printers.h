@@ -73,7 +73,8 @@ public:
     virtual std::vector<QPageSize> papers(const QString& name) = 0;
     // The paper the printer uses when a job names none (invalid when unknown).
     virtual QPageSize defaultPaper(const QString& name) = 0;
-    // Dots per inch of this program's print jobs on the printer (0 when unknown).
+    // Dots per inch of this program's print jobs on the printer: the
+    // resolution its driver prints at by default (0 when unknown).
     virtual int resolution(const QString& name) = 0;
     // What the printer cannot print on at each edge of the paper in the
     // orientation, in points.

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -659,12 +660,16 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
 namespace {
 
 // A private queue of a test, taking jobs into /dev/null; removed at the end.
+// A queue of this test's own on the test queue's driver; by default its
+// jobs go nowhere, with the device "cups-pdf:/" they become PDF files.
 struct PrivateQueue {
     QString name;
-    explicit PrivateQueue(const char* kind) : name(QStringLiteral("VelmoraTest%1%2").arg(QLatin1String(kind)).arg(getpid()))
+    explicit PrivateQueue(const char* kind, const QStringList& options = {},
+                          const QString& device = QStringLiteral("file:/dev/null"))
+        : name(QStringLiteral("VelmoraTest%1%2").arg(QLatin1String(kind)).arg(getpid()))
     {
         const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-        EXPECT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
+        EXPECT_EQ(QProcess::execute("lpadmin", QStringList{"-p", name, "-E", "-v", device, "-P", ppd} + options), 0);
     }
     ~PrivateQueue() { QProcess::execute("lpadmin", {"-x", name}); }
     PrivateQueue(const PrivateQueue&) = delete;
@@ -760,6 +765,65 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
               QStringLiteral("3 份中有 3 份没有送到打印机%1！请检查打印机后补打这些份数。").arg(stopped.name));
 }
 
+
+// The cut marks are 4 of the printer's own pixels wide, at the resolution
+// its driver prints at, which the window shows: measured on the PDF of a
+// queue printing at 300 dpi and of one printing at 1200.
+TEST_F(CupsPrinting, TheMarksAreFourOfThePrintersOwnPixelsWide)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    constexpr int Render = 2400; // the marks are measured at this resolution
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    for (int dpi : {300, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QByteArray kind = "Dpi" + QByteArray::number(dpi) + "_";
+        PrivateQueue queue(kind.constData(), {"-o", QStringLiteral("Resolution=%1dpi").arg(dpi)},
+                           QStringLiteral("cups-pdf:/"));
+        cupstest::QueueJobs jobs;
+        PrintSession run;
+        run.Printer.DeviceName = queue.name;
+        Form2 w(card, snaps, run);
+        ASSERT_EQ(w.combo1_0->currentText(), queue.name);
+        EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("分辩率:%1 × %1 DPI").arg(dpi));
+        w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+        w.Check1[0]->setChecked(true);
+        w.Text2->setText(QStringLiteral("1"));
+        w.cool_Click(Form2::PrintButton);
+        ASSERT_EQ(jobs.jobs.size(), 1u);
+        ASSERT_GT(jobs.jobs[0], 0);
+        ASSERT_TRUE(testenv::waitForPrintJobs(queue.name, jobs.jobs, 240000));
+        const QString pdf = cupstest::QueueJobs::pdfOf(jobs.jobs[0]);
+        ASSERT_FALSE(pdf.isEmpty());
+
+        // The top arm of slot 0's top-left mark, across its middle.
+        const QMarginsF m = platform::printerService().minimumMargins(queue.name, run.Printer.Paper,
+                                                                      QPageLayout::Portrait);
+        const CardSlot& slot = w.Picture1_0->Image1[0];
+        const double toPx = Render / 1440.0;
+        const int x = int((slot.Left + m.left() * 20 - CornerMarkOffset + CornerMarkArm / 2) * toPx);
+        const int y = int((slot.Top + m.top() * 20 - CornerMarkOffset) * toPx);
+        constexpr int Half = 60;
+        QTemporaryDir dir;
+        cupstest::run(QStringLiteral("pdftoppm"),
+                      {"-r", QString::number(Render), "-gray", "-png", "-singlefile", "-x", QString::number(x - 8),
+                       "-y", QString::number(y - Half), "-W", "17", "-H", QString::number(2 * Half + 1), pdf,
+                       dir.filePath(QStringLiteral("arm"))});
+        const QImage arm(dir.filePath(QStringLiteral("arm.png")));
+        ASSERT_FALSE(arm.isNull());
+        // The ink across the arm, column by column: its width in render pixels.
+        double width = 0;
+        for (int c = 0; c < arm.width(); ++c)
+            for (int r = 0; r < arm.height(); ++r)
+                width += (255 - qGray(arm.pixel(c, r))) / 255.0;
+        width /= arm.width();
+        std::printf("%d dpi: the corner mark is %.2f render pixels wide, %.3f mm\n", dpi, width,
+                    width * 25.4 / Render);
+        EXPECT_NEAR(width, 4.0 / dpi * Render, 1.0);
+    }
+}
 
 // The whole card, slot by slot, against the screen's painter at the page's
 // resolution: in text and picture mode, grey and colour, on several papers,
