@@ -137,13 +137,19 @@ void Form2::js()
     Form_Resize();
 }
 
+std::vector<QWidget*> Form2::layoutControls() const
+{
+    std::vector<QWidget*> controls{Frame1[1], Frame1[2], Frame1[3], Label1[0], Label1[1], Label1[2],
+                                   Label1[3], Option2[0], Option2[1], combo1_0,  combo2};
+    for (int i = CalibrateButton; i <= VGapDownButton; ++i)
+        controls.push_back(cool[size_t(i)]);
+    return controls;
+}
+
 void Form2::ycframe(bool haha)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame1[1], Frame1[2], Frame1[3], Label1[0], Label1[1], Label1[2],
-                                                       Label1[3], Option2[0], Option2[1], combo1_0, combo2})
+    for (QWidget* w : layoutControls())
         w->setEnabled(haha);
-    for (int i = CalibrateButton; i <= VGapDownButton; ++i)
-        cool[size_t(i)]->setEnabled(haha);
 }
 
 // ---------------------------------------------------------------- printers and papers

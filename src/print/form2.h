@@ -10,6 +10,7 @@
 // remembers between openings within one run lives in the PrintSession its
 // opener passes.
 #include "document/carddocument.h"
+#include "platform/printers.h"
 #include "print/preview.h"
 #include "print/printcommand.h"
 #include "print/sheetprint.h"
@@ -18,6 +19,7 @@
 #include <QPageSize>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -29,10 +31,6 @@ class QLineEdit;
 class QRadioButton;
 class QScrollBar;
 
-namespace platform {
-class PrintRun;
-enum class JobState;
-}
 
 namespace ui {
 class CoolButton;
@@ -123,10 +121,23 @@ public:
     int JobWaitMs = 60000;
     int JobPollMs = 500;
 
+    // What a run prints, taken once at its start: every copy of the run is
+    // printed from it, whatever the window shows meanwhile.
+    struct RunSetup {
+        platform::PageJob job;       // printer, paper, orientation, colour, title
+        SheetOptions options;
+        std::vector<CardSlot> Image1; // the card slots as the sheet showed them
+        int Rows = 0;
+        int Cols = 0;
+        QImage card;                 // picture mode's card, mirrored when mirror printing is on
+    };
+
     // ---- Procedures and handlers ----
     void js();                       // layout, summary, preview and viewport
     void PrintCopies();              // one job per copy, with the progress bar; follows the jobs and reports copies lost
-    bool PrintSheet(platform::PrintRun& run, int copy, int copies); // one sheet, one job of the run; false: no card to print
+    RunSetup TakeRunSetup();         // the set-up the window shows now
+    // One sheet, one job of the run; false: no card to print.
+    bool PrintSheet(platform::PrintRun& run, const RunSetup& setup, int copy, int copies);
     bool printing() const { return printing_; }
     bool waitingForPrinter() const { return waiting_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
@@ -177,14 +188,21 @@ private:
     void calibrate();
     const QImage& printPicture(); // picture mode's card, mirrored when mirror printing is on
     bool askToStop(bool closing);  // during a run: the question to stop it; true when the user agrees
+    // Locks every control that changes what a run prints (the printer,
+    // paper and gap controls as ycframe locks them, and the output
+    // options); gives each control's own enabled state before, for
+    // unlockAfterRun.
+    std::vector<std::pair<QWidget*, bool>> lockForRun();
+    std::vector<QWidget*> layoutControls() const; // what ycframe locks
+    static void unlockAfterRun(const std::vector<std::pair<QWidget*, bool>>& held);
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and
     // records the answers: a copy seen at its end keeps it, even once the
     // print system has forgotten the job. True while some copy is pending.
-    bool askJobStates(const std::vector<int>& jobs, std::vector<platform::JobState>& states);
+    bool askJobStates(const QString& printer, const std::vector<int>& jobs, std::vector<platform::JobState>& states);
     // Waits, answering, until every copy has come to its end, the wait is
     // stopped or JobWaitMs have passed.
-    void followJobs(const std::vector<int>& jobs, std::vector<platform::JobState>& states);
+    void followJobs(const QString& printer, const std::vector<int>& jobs, std::vector<platform::JobState>& states);
     void showProgress(int percent);
     void showWaiting();
     qint64 now() const;

@@ -114,6 +114,40 @@ void Form2::showWaiting()
     Picture2_1->repaint();
 }
 
+Form2::RunSetup Form2::TakeRunSetup()
+{
+    const PrintSession& S = session_;
+    RunSetup setup;
+    setup.options = sheetOptions();
+    setup.job = platform::PageJob{S.Printer.DeviceName, S.Printer.Paper, orientation(), setup.options.colour, JobTitle};
+    setup.Image1 = Picture1_0->Image1;
+    setup.Rows = S.layout.Rows;
+    setup.Cols = S.layout.Cols;
+    if (!setup.options.textMode)
+        setup.card = printPicture();
+    return setup;
+}
+
+std::vector<std::pair<QWidget*, bool>> Form2::lockForRun()
+{
+    std::vector<QWidget*> controls = layoutControls();
+    controls.insert(controls.end(), Check1.begin(), Check1.end());
+    controls.insert(controls.end(), Option1.begin(), Option1.end());
+    std::vector<std::pair<QWidget*, bool>> held;
+    for (QWidget* w : controls)
+        held.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+    ycframe(false);
+    for (QWidget* w : controls)
+        w->setEnabled(false);
+    return held;
+}
+
+void Form2::unlockAfterRun(const std::vector<std::pair<QWidget*, bool>>& held)
+{
+    for (const auto& [w, enabled] : held)
+        w->setEnabled(enabled);
+}
+
 void Form2::PrintCopies()
 {
     // One run at a time: Enter in the copies box during a run does nothing.
@@ -129,9 +163,13 @@ void Form2::PrintCopies()
     stopWaiting_ = false;
     closeAfterRun_ = false;
     PrintPercent = 0;
-    ycframe(false);
+    // Every copy prints what the window showed when the run started: the
+    // controls that would change it rest until the run ends, and then come
+    // back as they were (single-card printing keeps the layout locked).
+    const RunSetup setup = TakeRunSetup();
+    const std::vector<std::pair<QWidget*, bool>> held = lockForRun();
     const int copies = platform::ValInt(Text2->text());
-    const QString printer = session_.Printer.DeviceName;
+    const QString& printer = setup.job.printer;
     bool stopped = false, gone = false;
     // Each sheet is painted here and travels to the printer while the next
     // one is painted. The window answers between sheets and while a large
@@ -146,11 +184,11 @@ void Form2::PrintCopies()
             stopped = gone = true;
             break;
         }
-        if (!PrintSheet(*run, done, copies)) {
+        if (!PrintSheet(*run, setup, done, copies)) {
             stopped = true;
             break;
         }
-        askJobStates(run->sent(), states);
+        askJobStates(printer, run->sent(), states);
         Picture2_1->show();
         QApplication::processEvents();
         showProgress(PrintPercentOf(done, copies));
@@ -161,15 +199,10 @@ void Form2::PrintCopies()
     }
     const std::vector<int> jobs = run->finish();
     // Every copy the print system took is followed to its end.
-    followJobs(jobs, states);
+    followJobs(printer, jobs, states);
     Picture2_1->hide();
     Picture2_0->update();
-    // Single-card printing keeps the layout locked after a run.
-    ycframe(!ticked(5));
-    if (ticked(5)) {
-        cool[PrintButton]->setEnabled(true);
-        cool[CloseButton]->setEnabled(true);
-    }
+    unlockAfterRun(held);
     printing_ = false;
     const QString report = RunReport(copies, jobs, states, stopped, gone, printer);
     if (!report.isEmpty()) {
@@ -180,7 +213,8 @@ void Form2::PrintCopies()
         close();
 }
 
-bool Form2::askJobStates(const std::vector<int>& jobs, std::vector<platform::JobState>& states)
+bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs,
+                         std::vector<platform::JobState>& states)
 {
     using platform::JobState;
     states.resize(jobs.size(), JobState::Pending);
@@ -198,7 +232,7 @@ bool Form2::askJobStates(const std::vector<int>& jobs, std::vector<platform::Job
     }
     if (open.empty())
         return false;
-    const std::vector<JobState> found = platform::printerService().jobStates(session_.Printer.DeviceName, ids);
+    const std::vector<JobState> found = platform::printerService().jobStates(printer, ids);
     bool pending = false;
     for (size_t k = 0; k < open.size(); ++k) {
         states[open[k]] = k < found.size() ? found[k] : JobState::Pending;
@@ -207,12 +241,13 @@ bool Form2::askJobStates(const std::vector<int>& jobs, std::vector<platform::Job
     return pending;
 }
 
-void Form2::followJobs(const std::vector<int>& jobs, std::vector<platform::JobState>& states)
+void Form2::followJobs(const QString& printer, const std::vector<int>& jobs,
+                       std::vector<platform::JobState>& states)
 {
     const qint64 handedOver = now();
     waiting_ = true;
     bool shown = false;
-    while (askJobStates(jobs, states) && !stopWaiting_ && now() - handedOver < JobWaitMs) {
+    while (askJobStates(printer, jobs, states) && !stopWaiting_ && now() - handedOver < JobWaitMs) {
         if (!shown) {
             showWaiting();
             shown = true;
@@ -245,21 +280,17 @@ bool Form2::askToStop(bool closing)
     return stop;
 }
 
-bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
+bool Form2::PrintSheet(platform::PrintRun& run, const RunSetup& setup, int copy, int copies)
 {
-    const PrintSession& S = session_;
-    // The sheet prints the slots as they stand when it starts.
-    const std::vector<CardSlot> shownCards = Picture1_0->Image1;
     SheetContent sheet;
-    sheet.Image1 = &shownCards;
-    sheet.Rows = S.layout.Rows;
-    sheet.Cols = S.layout.Cols;
-    const SheetOptions options = sheetOptions();
+    sheet.Image1 = &setup.Image1;
+    sheet.Rows = setup.Rows;
+    sheet.Cols = setup.Cols;
+    const SheetOptions& options = setup.options;
     // A sheet without a card is never sent.
     if (PrintedSlots(sheet, options).empty())
         return false;
-    if (!options.textMode)
-        sheet.card = printPicture();
+    sheet.card = setup.card;
     sheet.cardWidth = snapshots_.Width;
     sheet.cardHeight = snapshots_.Height;
     sheet.document = &card_;
@@ -277,8 +308,7 @@ bool Form2::PrintSheet(platform::PrintRun& run, int copy, int copies)
         showProgress(percent);
         QApplication::processEvents();
     };
-    platform::PageJob job{S.Printer.DeviceName, S.Printer.Paper, orientation(), options.colour, JobTitle};
-    run.printPage(job, [&](QPainter& p, int dpi) { CardRenders += PaintSheet(p, dpi, sheet, options, progress); });
+    run.printPage(setup.job, [&](QPainter& p, int dpi) { CardRenders += PaintSheet(p, dpi, sheet, options, progress); });
     return true;
 }
 

@@ -330,6 +330,58 @@ struct WatchedPrinters : ScriptedPrinters {
     }
 };
 
+TEST_F(PrintingTest, EveryCopyOfARunPrintsTheSetUpItStartedWith)
+{
+    // Two printers; the one the run starts on is followed to the end.
+    struct TwoPrinters : WatchedPrinters {
+        QStringList askedOf;
+        std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+        {
+            askedOf << printer;
+            return WatchedPrinters::jobStates(printer, ids);
+        }
+    } two;
+    use(two);
+    two.printers.push_back(printer(QStringLiteral("Inkjet"), {QPageSize::A4, QPageSize::A6}, QPageSize::A6));
+    auto w = open();
+    w->show();
+    ASSERT_EQ(w->combo1_0->currentText(), QStringLiteral("Laser"));
+    w->Text2->setText(QStringLiteral("3"));
+    // After the first copy the user ticks and clears 单张打印, ticks 四角线,
+    // turns the paper and picks the other printer, all from the keyboard.
+    bool lockedMidRun = false;
+    two.afterPage = [&](int pages) {
+        if (pages != 1)
+            return;
+        lockedMidRun = !w->Check1[0]->isEnabled() && !w->Check1[5]->isEnabled() && !w->Option1[1]->isEnabled()
+                       && !w->combo1_0->isEnabled() && w->Text2->isEnabled();
+        QTest::keyClick(w->Check1[5], Qt::Key_Space);
+        QTest::keyClick(w->Check1[5], Qt::Key_Space);
+        QTest::keyClick(w->Check1[0], Qt::Key_Space);
+        QTest::keyClick(w->Option2[1], Qt::Key_Space);
+        QTest::keyClick(w->combo1_0, Qt::Key_Up); // "Inkjet" sorts first
+    };
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_TRUE(lockedMidRun);
+    ASSERT_EQ(two.jobs.size(), 3u);
+    for (const ScriptedPrinters::Job& job : two.jobs) {
+        EXPECT_EQ(job.setup.printer, QStringLiteral("Laser"));
+        EXPECT_EQ(job.setup.paper.id(), QPageSize::A4);
+        EXPECT_EQ(job.setup.orientation, QPageLayout::Portrait);
+        EXPECT_TRUE(job.page == two.jobs[0].page); // no corner marks, the same slots
+    }
+    ASSERT_FALSE(two.askedOf.isEmpty());
+    EXPECT_EQ(two.askedOf.count(QStringLiteral("Laser")), two.askedOf.size());
+    // The run ends with the window as it started, every control usable again.
+    EXPECT_EQ(w->combo1_0->currentText(), QStringLiteral("Laser"));
+    EXPECT_TRUE(w->Option2[0]->isChecked());
+    EXPECT_FALSE(w->Check1[0]->isChecked());
+    EXPECT_FALSE(w->Check1[5]->isChecked());
+    for (QWidget* c : std::initializer_list<QWidget*>{w->combo1_0, w->combo2, w->Option2[1], w->Check1[0], w->Check1[5],
+                                                      w->Option1[1], w->cool[Form2::PrintButton]})
+        EXPECT_TRUE(c->isEnabled());
+}
+
 TEST_F(PrintingTest, TheCloseBoxOrEscapeDuringARunAsksAndStopsAfterTheSheet)
 {
     enum Act { CloseBox, EscapeInCopies, EscapeOnSheet };
