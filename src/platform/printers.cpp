@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <map>
@@ -50,9 +51,10 @@ struct Cups {
     decltype(&cupsGetJobs2) getJobs = function<decltype(cupsGetJobs2)>("cupsGetJobs2");
     decltype(&cupsFreeJobs) freeJobs = function<decltype(cupsFreeJobs)>("cupsFreeJobs");
     decltype(&cupsLastError) lastError = function<decltype(cupsLastError)>("cupsLastError");
-    // The queue as a destination: its driver's defaults.
+    // The queue as a destination: its state and its driver's defaults.
     decltype(&cupsGetNamedDest) getDest = function<decltype(cupsGetNamedDest)>("cupsGetNamedDest");
     decltype(&cupsFreeDests) freeDests = function<decltype(cupsFreeDests)>("cupsFreeDests");
+    decltype(&cupsGetOption) getOption = function<decltype(cupsGetOption)>("cupsGetOption");
     decltype(&cupsCopyDestInfo) copyDestInfo = function<decltype(cupsCopyDestInfo)>("cupsCopyDestInfo");
     decltype(&cupsFreeDestInfo) freeDestInfo = function<decltype(cupsFreeDestInfo)>("cupsFreeDestInfo");
     decltype(&cupsFindDestDefault) findDestDefault = function<decltype(cupsFindDestDefault)>("cupsFindDestDefault");
@@ -60,7 +62,7 @@ struct Cups {
     bool loaded() const { return getPPD && openPPD && closePPD && printFile && getJobs && freeJobs && lastError; }
     bool destLoaded() const
     {
-        return getDest && freeDests && copyDestInfo && freeDestInfo && findDestDefault && resolutionOf;
+        return getDest && freeDests && getOption && copyDestInfo && freeDestInfo && findDestDefault && resolutionOf;
     }
 };
 #pragma GCC diagnostic pop
@@ -214,6 +216,13 @@ public:
         return printer.resolution();
     }
 
+    bool isPaused(const QString& name) override
+    {
+        const Destination d(name);
+        const char* state = d.dest ? cups().getOption("printer-state", d.dest->num_options, d.dest->options) : nullptr;
+        return state && std::atoi(state) == IPP_PSTATE_STOPPED;
+    }
+
     QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
                              QPageLayout::Orientation orientation) override
     {
@@ -289,6 +298,7 @@ public:
             case IPP_JSTATE_COMPLETED: s = JobState::Completed; break;
             case IPP_JSTATE_CANCELED:
             case IPP_JSTATE_ABORTED: s = JobState::Failed; break;
+            case IPP_JSTATE_PROCESSING: s = JobState::Printing; break;
             default: s = JobState::Pending; break;
             }
         }

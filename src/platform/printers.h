@@ -35,7 +35,8 @@ using PagePainter = std::function<void(QPainter& p, int dpi)>;
 
 // What has become of a print job in the print system.
 enum class JobState {
-    Pending,   // waiting, held or printing
+    Pending,   // waiting or held
+    Printing,  // being printed
     Completed, // printed
     Failed,    // aborted by the print system or cancelled
     Gone,      // the print system knows it no more (its queue was removed)
@@ -69,6 +70,9 @@ public:
     // True when the printer exists and is not in an error state, so a job
     // can be sent to it.
     virtual bool isAvailable(const QString& name) = 0;
+    // True when the printer's queue is paused (stopped in the print
+    // system): it keeps the jobs it is given until someone resumes it.
+    virtual bool isPaused(const QString& name) = 0;
     // The papers the printer offers, in its own order.
     virtual std::vector<QPageSize> papers(const QString& name) = 0;
     // The paper the printer uses when a job names none (invalid when unknown).

@@ -210,10 +210,12 @@ void Form2::combo1_Click(int)
 
 bool Form2::CheckPrinter(const QString& Name)
 {
-    if (platform::printerService().isAvailable(Name))
+    platform::PrinterService& printers = platform::printerService();
+    if (printers.isAvailable(Name))
         return true;
-    platform::MsgBox(QStringLiteral("打印机") + Name + QStringLiteral("不可用！请检查是否正确安装了该打印机。"),
-                     platform::vbInformation, PaperTitle, this);
+    const QString why = printers.isPaused(Name) ? QStringLiteral("已暂停！请在打印机设置中恢复该打印机后再试。")
+                                                : QStringLiteral("不可用！请检查是否正确安装了该打印机。");
+    platform::MsgBox(QStringLiteral("打印机") + Name + why, platform::vbInformation, PaperTitle, this);
     return false;
 }
 

@@ -195,14 +195,19 @@ private:
     std::vector<std::pair<QWidget*, bool>> lockForRun();
     std::vector<QWidget*> layoutControls() const; // what ycframe locks
     static void unlockAfterRun(const std::vector<std::pair<QWidget*, bool>>& held);
+    // What the window knows of each copy of a run the print system took.
+    struct FollowedJobs {
+        std::vector<platform::JobState> states; // each copy's job as last told
+        std::vector<bool> cutOff;               // printing when its queue went away: it may have printed
+    };
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and
     // records the answers: a copy seen at its end keeps it, even once the
     // print system has forgotten the job. True while some copy is pending.
-    bool askJobStates(const QString& printer, const std::vector<int>& jobs, std::vector<platform::JobState>& states);
+    bool askJobStates(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed);
     // Waits, answering, until every copy has come to its end, the wait is
     // stopped or JobWaitMs have passed.
-    void followJobs(const QString& printer, const std::vector<int>& jobs, std::vector<platform::JobState>& states);
+    void followJobs(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed);
     void showProgress(int percent);
     void showWaiting();
     qint64 now() const;

@@ -45,28 +45,39 @@ QString listed(const std::vector<int>& numbers)
 // What the end of a run tells: how far a stopped run got, the copies that
 // did not print (refused when handed over, or aborted, cancelled or lost
 // in the print system afterwards) and the jobs the printer had not yet
-// finished when the window stopped waiting; for a run whose printer went
-// away, how many copies printed and how many did not. Empty when every
-// copy asked for printed.
-QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<platform::JobState>& states, bool stopped,
-                  bool gone, const QString& printer)
+// finished when the window stopped waiting, on a paused printer what
+// resumes them; for a run whose printer went away, how many copies printed,
+// how many did not and which were printing as it went and may have
+// printed. Empty when every copy asked for printed.
+QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<platform::JobState>& states,
+                  const std::vector<bool>& cutOff, bool stopped, bool gone, bool paused, const QString& printer)
 {
+    using platform::JobState;
     if (gone) {
-        const auto printed = int(std::count(states.begin(), states.end(), platform::JobState::Completed));
-        return QStringLiteral("打印机%1已不存在，打印已停止：%2 份中打印了 %3 份，%4 份没有送到打印机！"
-                              "请选择其他打印机补打这些份数。")
-            .arg(printer)
-            .arg(copies)
-            .arg(printed)
-            .arg(copies - printed);
+        const auto printed = int(std::count(states.begin(), states.end(), JobState::Completed));
+        std::vector<int> mayHavePrinted;
+        for (size_t i = 0; i < cutOff.size(); ++i)
+            if (cutOff[i] && states[i] != JobState::Completed)
+                mayHavePrinted.push_back(int(i) + 1);
+        const int lost = copies - printed - int(mayHavePrinted.size());
+        QString text = QStringLiteral("打印机%1已不存在，打印已停止：%2 份中打印了 %3 份")
+                           .arg(printer)
+                           .arg(copies)
+                           .arg(printed);
+        text += lost > 0 ? QStringLiteral("，%1 份没有送到打印机！请选择其他打印机补打这些份数。").arg(lost)
+                         : QStringLiteral("。");
+        if (!mayHavePrinted.empty())
+            text += QStringLiteral("\n第 %1 份在打印机被删除时正在打印，可能已经打印出来，请查看后再决定是否补打。")
+                        .arg(listed(mayHavePrinted));
+        return text;
     }
     std::vector<int> pendingCopies, pendingJobs;
     int lost = 0, sent = 0;
     for (size_t i = 0; i < jobs.size(); ++i) {
         sent += jobs[i] > 0;
-        if (jobs[i] <= 0 || states[i] == platform::JobState::Failed || states[i] == platform::JobState::Gone)
+        if (jobs[i] <= 0 || states[i] == JobState::Failed || states[i] == JobState::Gone)
             ++lost;
-        else if (states[i] == platform::JobState::Pending) {
+        else if (states[i] == JobState::Pending || states[i] == JobState::Printing) {
             pendingCopies.push_back(int(i) + 1);
             pendingJobs.push_back(jobs[i]);
         }
@@ -79,7 +90,10 @@ QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<pl
                      .arg(jobs.size())
                      .arg(lost)
                      .arg(printer);
-    if (!pendingCopies.empty())
+    if (!pendingCopies.empty() && paused)
+        lines << QStringLiteral("打印机%3已暂停！第 %1 份（打印作业 %2）还在它的打印队列中，请在打印机设置中恢复该打印机。")
+                     .arg(listed(pendingCopies), listed(pendingJobs), printer);
+    else if (!pendingCopies.empty())
         lines << QStringLiteral("第 %1 份（打印作业 %2）打印机还没有打印完，请稍后到打印机%3的打印队列中查看。")
                      .arg(listed(pendingCopies), listed(pendingJobs), printer);
     return lines.join(QLatin1Char('\n'));
@@ -177,7 +191,7 @@ void Form2::PrintCopies()
     // sheet under way. Each copy is followed from its hand-over on: a
     // printer removed meanwhile takes the jobs it finished with it.
     const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
-    std::vector<platform::JobState> states;
+    FollowedJobs followed;
     for (int done = 1; done <= copies; ++done) {
         // A printer that is gone gets no more sheets.
         if (!platform::printerService().printerNames().contains(printer)) {
@@ -188,7 +202,7 @@ void Form2::PrintCopies()
             stopped = true;
             break;
         }
-        askJobStates(printer, run->sent(), states);
+        askJobStates(printer, run->sent(), followed);
         Picture2_1->show();
         QApplication::processEvents();
         showProgress(PrintPercentOf(done, copies));
@@ -199,12 +213,16 @@ void Form2::PrintCopies()
     }
     const std::vector<int> jobs = run->finish();
     // Every copy the print system took is followed to its end.
-    followJobs(printer, jobs, states);
+    followJobs(printer, jobs, followed);
     Picture2_1->hide();
     Picture2_0->update();
     unlockAfterRun(held);
     printing_ = false;
-    const QString report = RunReport(copies, jobs, states, stopped, gone, printer);
+    // A queue removed once every copy was handed over took them with it.
+    platform::PrinterService& printers = platform::printerService();
+    gone = gone || !printers.printerNames().contains(printer);
+    const QString report = RunReport(copies, jobs, followed.states, followed.cutOff, stopped, gone,
+                                     !gone && printers.isPaused(printer), printer);
     if (!report.isEmpty()) {
         const bool trouble = gone || report.contains(QLatin1Char('\n')) || !stopped;
         platform::MsgBox(report, trouble ? platform::vbExclamation : platform::vbInformation, PaperTitle, this);
@@ -213,41 +231,47 @@ void Form2::PrintCopies()
         close();
 }
 
-bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs,
-                         std::vector<platform::JobState>& states)
+bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed)
 {
     using platform::JobState;
+    std::vector<JobState>& states = followed.states;
     states.resize(jobs.size(), JobState::Pending);
-    std::vector<size_t> open; // copies whose job has not come to its end yet
+    followed.cutOff.resize(jobs.size(), false);
+    const auto open = [](JobState s) { return s == JobState::Pending || s == JobState::Printing; };
+    std::vector<size_t> asked; // copies whose job has not come to its end yet
     std::vector<int> ids;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        if (states[i] != JobState::Pending)
+        if (!open(states[i]))
             continue;
         if (jobs[i] > 0) {
-            open.push_back(i);
+            asked.push_back(i);
             ids.push_back(jobs[i]);
         } else {
             states[i] = JobState::Failed; // refused when handed over
         }
     }
-    if (open.empty())
+    if (asked.empty())
         return false;
     const std::vector<JobState> found = platform::printerService().jobStates(printer, ids);
     bool pending = false;
-    for (size_t k = 0; k < open.size(); ++k) {
-        states[open[k]] = k < found.size() ? found[k] : JobState::Pending;
-        pending = pending || states[open[k]] == JobState::Pending;
+    for (size_t k = 0; k < asked.size(); ++k) {
+        JobState& s = states[asked[k]];
+        const JobState now = k < found.size() ? found[k] : JobState::Pending;
+        // A job printing when its queue went away may have come out whole.
+        if (now == JobState::Gone && s == JobState::Printing)
+            followed.cutOff[asked[k]] = true;
+        s = now;
+        pending = pending || open(s);
     }
     return pending;
 }
 
-void Form2::followJobs(const QString& printer, const std::vector<int>& jobs,
-                       std::vector<platform::JobState>& states)
+void Form2::followJobs(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed)
 {
     const qint64 handedOver = now();
     waiting_ = true;
     bool shown = false;
-    while (askJobStates(printer, jobs, states) && !stopWaiting_ && now() - handedOver < JobWaitMs) {
+    while (askJobStates(printer, jobs, followed) && !stopWaiting_ && now() - handedOver < JobWaitMs) {
         if (!shown) {
             showWaiting();
             shown = true;

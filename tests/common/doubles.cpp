@@ -170,7 +170,13 @@ QStringList ScriptedPrinters::printerNames()
 bool ScriptedPrinters::isAvailable(const QString& name)
 {
     const Printer* p = find(name);
-    return p && p->available;
+    return p && p->available && !p->paused;
+}
+
+bool ScriptedPrinters::isPaused(const QString& name)
+{
+    const Printer* p = find(name);
+    return p && p->paused;
 }
 
 std::vector<QPageSize> ScriptedPrinters::papers(const QString& name)
@@ -209,7 +215,8 @@ QString ScriptedPrinters::port(const QString& name)
 
 int ScriptedPrinters::printPage(const platform::PageJob& job, const platform::PagePainter& paint)
 {
-    if (!isAvailable(job.printer))
+    const Printer* printer = find(job.printer);
+    if (!printer || !printer->available)
         return 0;
     QSizeF size = job.paper.size(QPageSize::Point);
     if (job.orientation == QPageLayout::Landscape)

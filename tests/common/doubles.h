@@ -135,6 +135,7 @@ public:
     struct Printer {
         QString name;
         bool available = true;
+        bool paused = false; // takes jobs and keeps them; not available to choose
         std::vector<QPageSize> papers;
         QPageSize defaultPaper;
         int dpi = 600;
@@ -144,6 +145,7 @@ public:
     QStringList printerNames() override;
     QString defaultPrinterName() override { return defaultName; }
     bool isAvailable(const QString& name) override;
+    bool isPaused(const QString& name) override;
     std::vector<QPageSize> papers(const QString& name) override;
     QPageSize defaultPaper(const QString& name) override;
     int resolution(const QString& name) override;
@@ -152,7 +154,8 @@ public:
     bool openPrinterSetup() override { ++setupsOpened; return true; }
     QString port(const QString& name) override;
     // Records the job and paints its page into a picture of the printable
-    // area at renderDpi; fails (0) for a printer that is not available.
+    // area at renderDpi; fails (0) for a printer that is not there or not
+    // available (a paused one takes the job).
     int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override;
     // A job's state from `states` by its number, else `finalState`; every
     // question is counted in `stateQueries`.

@@ -18,7 +18,9 @@ inline bool waitForPrintJobs(const QString& printer, const std::vector<int>& job
     const QDeadlineTimer deadline(msecs);
     for (;;) {
         const std::vector<platform::JobState> states = platform::printerService().jobStates(printer, jobs);
-        if (std::find(states.begin(), states.end(), platform::JobState::Pending) == states.end())
+        if (std::none_of(states.begin(), states.end(), [](platform::JobState s) {
+                return s == platform::JobState::Pending || s == platform::JobState::Printing;
+            }))
             return true;
         if (deadline.hasExpired())
             return false;

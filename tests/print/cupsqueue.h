@@ -65,6 +65,7 @@ struct RecordingPrinters : platform::PrinterService {
     QStringList printerNames() override { return real.printerNames(); }
     QString defaultPrinterName() override { return real.defaultPrinterName(); }
     bool isAvailable(const QString& name) override { return real.isAvailable(name); }
+    bool isPaused(const QString& name) override { return real.isPaused(name); }
     std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
     QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
     int resolution(const QString& name) override { return real.resolution(name); }

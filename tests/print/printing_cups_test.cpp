@@ -714,7 +714,7 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
         Form2 w(card, snaps, session);
         ASSERT_EQ(testenv::prompts().asked.size(), 1u);
         EXPECT_EQ(testenv::prompts().asked[0].prompt,
-                  QStringLiteral("打印机%1不可用！请检查是否正确安装了该打印机。").arg(stopped.name));
+                  QStringLiteral("打印机%1已暂停！请在打印机设置中恢复该打印机后再试。").arg(stopped.name));
         EXPECT_EQ(shownSlots(w.Picture1_0->Image1), 0);
         w.cool_Click(Form2::PrintButton);
         EXPECT_TRUE(queue.jobs.empty());
@@ -740,7 +740,7 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     ASSERT_GT(queue.jobs[1], 0);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("第 1、2 份（打印作业 %1、%2）打印机还没有打印完，请稍后到打印机%3的打印队列中查看。")
+              QStringLiteral("打印机%3已暂停！第 1、2 份（打印作业 %1、%2）还在它的打印队列中，请在打印机设置中恢复该打印机。")
                   .arg(queue.jobs[0])
                   .arg(queue.jobs[1])
                   .arg(stopped.name));
@@ -762,9 +762,10 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     EXPECT_TRUE(std::all_of(queue.jobs.begin(), queue.jobs.end(), [](int id) { return id > 0; }));
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("3 份中有 3 份没有送到打印机%1！请检查打印机后补打这些份数。").arg(stopped.name));
+              QStringLiteral("打印机%1已不存在，打印已停止：3 份中打印了 0 份，3 份没有送到打印机！"
+                             "请选择其他打印机补打这些份数。")
+                  .arg(stopped.name));
 }
-
 
 // The cut marks are 4 of the printer's own pixels wide, at the resolution
 // its driver prints at, which the window shows: measured on the PDF of a
@@ -824,6 +825,7 @@ TEST_F(CupsPrinting, TheMarksAreFourOfThePrintersOwnPixelsWide)
         EXPECT_NEAR(width, 4.0 / dpi * Render, 1.0);
     }
 }
+
 
 // The whole card, slot by slot, against the screen's painter at the page's
 // resolution: in text and picture mode, grey and colour, on several papers,

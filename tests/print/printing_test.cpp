@@ -611,6 +611,85 @@ TEST_F(PrintingTest, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesC
     EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
 }
 
+TEST_F(PrintingTest, AQueueRemovedWhileACopyPrintsSaysWhatBecameOfEachCopy)
+{
+    using platform::JobState;
+    // Ten copies: the first printed, the second printing and the rest
+    // waiting in the queue when it is removed, once every copy is handed
+    // over or after the fourth. The waiting ones went with the queue; the
+    // one printing may have come out.
+    for (const int removeAfter : {0, 4}) {
+        SCOPED_TRACE(removeAfter);
+        testenv::prompts().asked.clear();
+        struct Removed : WatchedPrinters {
+            bool removed = false;
+            void remove()
+            {
+                printers.clear();
+                removed = true;
+            }
+            std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+            {
+                std::vector<JobState> found = WatchedPrinters::jobStates(printer, ids);
+                if (removed)
+                    std::fill(found.begin(), found.end(), JobState::Gone);
+                return found;
+            }
+        } queue;
+        use(queue);
+        queue.states = {{1, JobState::Completed}, {2, JobState::Printing}};
+        queue.finalState = JobState::Pending;
+        auto w = open();
+        w->JobPollMs = 0;
+        queue.afterPage = [&](int pages) {
+            if (pages == removeAfter)
+                queue.remove();
+        };
+        queue.onQuery = [&](int) {
+            if (w->waitingForPrinter() && !queue.removed)
+                queue.remove();
+        };
+        w->Text2->setText(QStringLiteral("10"));
+        w->cool[Form2::PrintButton]->click();
+        EXPECT_EQ(queue.jobs.size(), removeAfter ? size_t(removeAfter) : 10u);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("打印机Laser已不存在，打印已停止：10 份中打印了 1 份，8 份没有送到打印机！"
+                                 "请选择其他打印机补打这些份数。\n"
+                                 "第 2 份在打印机被删除时正在打印，可能已经打印出来，请查看后再决定是否补打。"));
+        EXPECT_FALSE(w->printing());
+    }
+}
+
+TEST_F(PrintingTest, APausedPrinterIsNamedWhenChosenAndWhenItHoldsTheCopies)
+{
+    // Chosen while paused: the window says so and lays nothing out.
+    printers.printers[0].paused = true;
+    {
+        auto w = open();
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("打印机Laser已暂停！请在打印机设置中恢复该打印机后再试。"));
+        EXPECT_EQ(shownSlots(w->Picture1_0->Image1), 0);
+    }
+    // Paused once chosen: it takes the copies and keeps them; when the
+    // window stops waiting it says what holds them.
+    printers.printers[0].paused = false;
+    testenv::prompts().asked.clear();
+    auto w = open();
+    qint64 clock = 0;
+    w->Clock = [&clock] { return clock += 31000; };
+    w->JobPollMs = 0;
+    printers.finalState = platform::JobState::Pending;
+    printers.printers[0].paused = true;
+    w->Text2->setText(QStringLiteral("2"));
+    w->cool[Form2::PrintButton]->click();
+    ASSERT_EQ(printers.jobs.size(), 2u);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机Laser已暂停！第 1、2 份（打印作业 1、2）还在它的打印队列中，请在打印机设置中恢复该打印机。"));
+}
+
 TEST_F(PrintingTest, ASheetOfTinyCardsRendersTheCardOnceAndTheWindowAnswersWhileItPaints)
 {
     WatchedPrinters watched;
