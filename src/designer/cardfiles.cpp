@@ -57,7 +57,8 @@ void CardFiles::ResetCanvas()
     editor_.edit.CurrentCtl = {};
     editor_.forgetSelection();
     host_.cardGeometryChanged();
-    host_.UpdateCommandStates();
+    // Decided once, as the command's event ends.
+    editor_.commandStates();
 }
 
 void CardFiles::NewCard()
@@ -90,7 +91,7 @@ bool CardFiles::readCardInto(const QString& path)
     host_.cardGeometryChanged();
     host_.ResetPanels();
     host_.ShowCardBackground();
-    host_.UpdateCommandStates();
+    editor_.commandStates();
     host_.ResetStatus();
     // What the reader had to change to open the file, and the pictures the
     // card keeps as bytes (they show a placeholder or nothing), told once.
@@ -231,7 +232,7 @@ bool CardFiles::SaveCard(bool saveAs)
     card_.CurFileName = name;
     host_.UpdateCaption();
     editor_.undo.markSaved();
-    host_.UpdateCommandStates();
+    editor_.commandStates();
     return true;
 }
 

@@ -24,7 +24,6 @@ public:
     virtual void ResetPanels() = 0;
     // The canvas and its companions follow the card's size.
     virtual void cardGeometryChanged() = 0;
-    virtual void UpdateCommandStates() = 0;
     // The recent-file menu shows the list again.
     virtual void LoadRecentFiles() = 0;
     // Another card is shown: the status line as at the start.
