@@ -48,12 +48,13 @@ std::optional<QString> CardFiles::cardFileDialog(bool save, const QString& title
 
 void CardFiles::ResetCanvas()
 {
+    const quint32 colour = card_.CardBackColor;
     card_.resetToNewCard();
     doc::InitUndo(card_, editor_.undo);
     editor_.undo.markSaved();
     host_.UpdateCaption();
     host_.ResetPanels();
-    host_.ShowCardBackground();
+    host_.ShowCardBackground(colour);
     editor_.edit.CurrentCtl = {};
     editor_.forgetSelection();
     host_.cardGeometryChanged();
@@ -78,6 +79,7 @@ bool CardFiles::readCardInto(const QString& path)
     QString error;
     doc::ObjRef last;
     QStringList notices;
+    const quint32 colour = card_.CardBackColor;
     if (!doc::ReadCardFile(path, card_, &error, &last, &notices)) {
         MsgBox(QStringLiteral("打开文件错误 : ") + error, platform::vbOKOnly, QString(), owner_);
         return false;
@@ -90,7 +92,7 @@ bool CardFiles::readCardInto(const QString& path)
     editor_.undo.markSaved();
     host_.cardGeometryChanged();
     host_.ResetPanels();
-    host_.ShowCardBackground();
+    host_.ShowCardBackground(colour);
     editor_.commandStates();
     host_.ResetStatus();
     // What the reader had to change to open the file, and the pictures the

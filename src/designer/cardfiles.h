@@ -28,8 +28,9 @@ public:
     virtual void LoadRecentFiles() = 0;
     // Another card is shown: the status line as at the start.
     virtual void ResetStatus() = 0;
-    // Another card is shown: the background panel shows its background.
-    virtual void ShowCardBackground() = 0;
+    // Another card is shown, in place of one of `previousColour`: the
+    // background panel shows its background, the guides its colour.
+    virtual void ShowCardBackground(quint32 previousColour) = 0;
 };
 
 class CardFiles {

@@ -279,12 +279,12 @@ void frmDesign::lzdxt_Click()
 void frmDesign::undoRedo(bool undo)
 {
     const float width = card_.CardWidth, height = card_.CardHeight;
+    const quint32 colour = card_.CardBackColor;
     if (undo)
         canvas::UndoCommand(editor_);
     else
         canvas::RedoCommand(editor_);
-    if (builtPanels_)
-        builtPanels_->background->ShowCardBackground(false);
+    followCard(colour, false);
     // A step that gives the card another size fits the canvas and its shadow
     // as the size dialog does.
     if (card_.CardWidth != width || card_.CardHeight != height)

@@ -257,7 +257,7 @@ public:
     void UpdateCaption() override;
     void LoadRecentFiles() override;
     void ResetStatus() override;
-    void ShowCardBackground() override;
+    void ShowCardBackground(quint32 previousColour) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -307,6 +307,11 @@ private:
     void commandDone(bool focusCard);
     // Undo (true) or Redo, the card's canvas following its size.
     void undoRedo(bool undo);
+    // The card changed without the panels (Undo, Redo, 打开, 新建), from a
+    // card of `previousColour`: the guides take the inverse of a colour
+    // that changed, the background panel shows the card's background, and
+    // a panel shown on the same card becomes the selection's, showing it.
+    void followCard(quint32 previousColour, bool anotherCard);
     // The save question for an unsaved card; false when the card stays
     // (Cancel, or Yes and the card was not saved).
     bool unsavedCardMayGo();

@@ -231,10 +231,11 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     CardSwatch = swatch(SwatchCardBack, 1560, 2850, White, "设置背景颜色", true);
     pickerButton(0, 1050, 3210);
     Option2_3 = option("Option2_3", 210, 3225, 675, 285, "开始", "设置渐变开始颜色", false, false);
-    swatch(SwatchGradStart, 1560, 3225, White, "设置渐变开始颜色", false);
+    // The gradient's swatches show the colours it is drawn from, from the start.
+    swatch(SwatchGradStart, 1560, 3225, owner.gradient.GradColor1, "设置渐变开始颜色", false);
     marker(0, 990, 3420, White);
     Option2_4 = option("Option2_4", 210, 3600, 675, 285, "结束", "设置渐变终止颜色", false, false);
-    swatch(SwatchGradEnd, 1560, 3600, White, "设置渐变终止颜色", false);
+    swatch(SwatchGradEnd, 1560, 3600, owner.gradient.GradColor2, "设置渐变终止颜色", false);
     palette(2, 660, 4020, "选色板");
     moreButton(0, 2580, 4590);
     strip(2, 660, 5580, 1875, "颜色指示器");
