@@ -274,6 +274,27 @@ void frmDesign::followCard(quint32 previousColour, bool anotherCard)
         builtPanels_->ShowSelection();
 }
 
+void frmDesign::CoverCard(const QImage& picture)
+{
+    auto* card = picSection(0);
+    if (!card)
+        return;
+    if (picture.isNull()) {
+        if (Picture1_34)
+            Picture1_34->hide();
+        return;
+    }
+    if (!Picture1_34) {
+        Picture1_34 = new QLabel(card);
+        Picture1_34->setObjectName(QStringLiteral("Picture1_34"));
+        Picture1_34->setScaledContents(true);
+    }
+    Picture1_34->setGeometry(card->rect());
+    Picture1_34->setPixmap(QPixmap::fromImage(picture));
+    Picture1_34->show();
+    Picture1_34->raise();
+}
+
 void frmDesign::RulerArrowsChanged()
 {
     // The arrows stand in the rulers' millimetres.

@@ -186,13 +186,20 @@ bool BackgroundPanel::CmdBackgroundPicture()
         return true;
     }
     const QSize size = CardPixelSize(editor().card);
+    // While the question is open the card shows the picture stretched over it.
+    const QImage stretched = StretchToCard(picture, size);
+    canvas::EditorHooks* hooks = editor().hooks;
+    if (hooks)
+        hooks->CoverCard(stretched);
     const int answer = platform::MsgBox(QStringLiteral("你决定平铺此图片做背景吗?(是--平铺,否--拉伸,)"),
                                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("询问"), window());
+    if (hooks)
+        hooks->CoverCard(QImage());
     // Escape or the close box chose neither: the card keeps its background.
     if (answer != platform::vbYes && answer != platform::vbNo)
         return true;
     edit(editor(), [&](doc::CardDocument& card) {
-        card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
+        card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : stretched;
     });
     return true;
 }

@@ -1,11 +1,14 @@
-// What the property panels and the guide lines show when the card changes
-// without the panels: after Undo and Redo, 打开 and 新建.
+// What the property panels, the guide lines and the card show when the card
+// changes without the panels: after Undo and Redo, 打开 and 新建, and while
+// a background picture waits for 平铺 or 拉伸.
 #include "designer/cardmouse.h"
 
 #include "common/testenv.h"
 #include "document/cardfile.h"
 #include "format/panels.h"
 #include "platform/colors.h"
+#include "platform/prompts.h"
+#include "ui/commandid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -184,4 +187,46 @@ TEST(PanelsFollowTheCard, TheGuidesTakeTheInverseOfACardOpenedOrNew)
     ASSERT_EQ(m.w->card().CardBackColor, White);
     EXPECT_EQ(m.w->editor().edit.GuideColorH, Black);
     EXPECT_EQ(m.w->editor().edit.GuideColorV, Black);
+}
+
+// While 平铺 or 拉伸 is asked, the card is covered by the picture stretched
+// over it; the answer shows the card with what was chosen, and Escape the
+// card as it was.
+TEST(PanelsFollowTheCard, TheCardShowsTheStretchedPictureWhileTileOrStretchIsAsked)
+{
+    testenv::reset();
+    Mouse m;
+    m.box(doc::KindBoundImg, 600, 600, 900, 450); // 40,40 .. 100,70 px
+    QImage halves(40, 30, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 0; y < 30; ++y)
+            halves.setPixel(x, y, qRgb(0, 0, 255));
+    const QString file = testenv::tempDir() + "/halves.bmp";
+    ASSERT_TRUE(halves.save(file, "BMP"));
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const auto shown = [&] { return m.card()->grab().toImage(); };
+
+    QImage asked;
+    testenv::prompts().whileAsking = [&](const testenv::ScriptedPrompts::Asked&) { asked = shown(); };
+    for (int answer : {platform::vbYes, platform::vbCancel}) {
+        SCOPED_TRACE(answer);
+        const QImage before = shown();
+        testenv::dialogs().files.push_back(file);
+        testenv::prompts().answer(answer);
+        m.w->cool_Click(ui::CmdBackgroundPicture);
+        ASSERT_EQ(asked.size(), before.size());
+        // The left half red and the right half blue, the colour block covered too.
+        for (QPoint p : {QPoint(5, 5), QPoint(50, 50), QPoint(160, 200), QPoint(330, 5)})
+            EXPECT_EQ(asked.pixel(p), p.x() < 170 ? red : blue) << p.x() << "," << p.y();
+        const QImage after = shown();
+        if (answer == platform::vbYes) {
+            // Tiled: the picture repeats every 40 pixels, the colour block over it.
+            EXPECT_EQ(after.pixel(25, 5), blue);
+            EXPECT_EQ(after.pixel(45, 100), red);
+            EXPECT_EQ(after.pixel(70, 55), before.pixel(70, 55));
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
 }
