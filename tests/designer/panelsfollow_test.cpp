@@ -3,6 +3,7 @@
 // a background picture waits for 平铺 or 拉伸.
 #include "designer/cardmouse.h"
 
+#include "common/craftedpictures.h"
 #include "common/testenv.h"
 #include "document/cardfile.h"
 #include "format/panels.h"
@@ -197,13 +198,8 @@ TEST(PanelsFollowTheCard, TheCardShowsTheStretchedPictureWhileTileOrStretchIsAsk
     testenv::reset();
     Mouse m;
     m.box(doc::KindBoundImg, 600, 600, 900, 450); // 40,40 .. 100,70 px
-    QImage halves(40, 30, QImage::Format_RGB32);
-    halves.fill(Qt::red);
-    for (int x = 20; x < 40; ++x)
-        for (int y = 0; y < 30; ++y)
-            halves.setPixel(x, y, qRgb(0, 0, 255));
     const QString file = testenv::tempDir() + "/halves.bmp";
-    ASSERT_TRUE(halves.save(file, "BMP"));
+    ASSERT_TRUE(testenv::saveHalvesBmp(file));
     const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
     const auto shown = [&] { return m.card()->grab().toImage(); };
 
