@@ -11,6 +11,7 @@
 #include "document/carddocument.h"
 #include "document/undo.h"
 
+#include <QImage>
 #include <QString>
 #include <Qt>
 #include <type_traits>
@@ -56,6 +57,9 @@ public:
     virtual void ResetPanels() {}
     // The keyboard focus goes to the card.
     virtual void FocusCard() {}
+    // `picture` covers the whole card, stretched over it, until a null
+    // picture uncovers it (what a choice would give, while it is asked).
+    virtual void CoverCard(const QImage& /*picture*/) {}
 };
 
 // What the window shows again after an edit: the whole card, or only what

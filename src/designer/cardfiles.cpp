@@ -48,16 +48,18 @@ std::optional<QString> CardFiles::cardFileDialog(bool save, const QString& title
 
 void CardFiles::ResetCanvas()
 {
+    const quint32 colour = card_.CardBackColor;
     card_.resetToNewCard();
     doc::InitUndo(card_, editor_.undo);
     editor_.undo.markSaved();
     host_.UpdateCaption();
     host_.ResetPanels();
-    host_.ShowCardBackground();
+    host_.ShowCardBackground(colour);
     editor_.edit.CurrentCtl = {};
     editor_.forgetSelection();
     host_.cardGeometryChanged();
-    host_.UpdateCommandStates();
+    // Decided once, as the command's event ends.
+    editor_.commandStates();
 }
 
 void CardFiles::NewCard()
@@ -77,6 +79,7 @@ bool CardFiles::readCardInto(const QString& path)
     QString error;
     doc::ObjRef last;
     QStringList notices;
+    const quint32 colour = card_.CardBackColor;
     if (!doc::ReadCardFile(path, card_, &error, &last, &notices)) {
         MsgBox(QStringLiteral("打开文件错误 : ") + error, platform::vbOKOnly, QString(), owner_);
         return false;
@@ -89,8 +92,8 @@ bool CardFiles::readCardInto(const QString& path)
     editor_.undo.markSaved();
     host_.cardGeometryChanged();
     host_.ResetPanels();
-    host_.ShowCardBackground();
-    host_.UpdateCommandStates();
+    host_.ShowCardBackground(colour);
+    editor_.commandStates();
     host_.ResetStatus();
     // What the reader had to change to open the file, and the pictures the
     // card keeps as bytes (they show a placeholder or nothing), told once.
@@ -231,7 +234,7 @@ bool CardFiles::SaveCard(bool saveAs)
     card_.CurFileName = name;
     host_.UpdateCaption();
     editor_.undo.markSaved();
-    host_.UpdateCommandStates();
+    editor_.commandStates();
     return true;
 }
 

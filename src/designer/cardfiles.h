@@ -24,13 +24,13 @@ public:
     virtual void ResetPanels() = 0;
     // The canvas and its companions follow the card's size.
     virtual void cardGeometryChanged() = 0;
-    virtual void UpdateCommandStates() = 0;
     // The recent-file menu shows the list again.
     virtual void LoadRecentFiles() = 0;
     // Another card is shown: the status line as at the start.
     virtual void ResetStatus() = 0;
-    // Another card is shown: the background panel shows its background.
-    virtual void ShowCardBackground() = 0;
+    // Another card is shown, in place of one of `previousColour`: the
+    // background panel shows its background, the guides its colour.
+    virtual void ShowCardBackground(quint32 previousColour) = 0;
 };
 
 class CardFiles {

@@ -202,15 +202,37 @@ void frmDesign::cool_MouseMove(int Index)
     showStatusText(cool[size_t(Index)]->toolTip());
 }
 
-void frmDesign::NewFile_Click() { files_.NewCard(); }
-void frmDesign::OpenFile_Click() { files_.OpenCard(); }
-void frmDesign::SaveFile_Click() { files_.SaveCard(false); }
-void frmDesign::SaveFileAs_Click() { files_.SaveCard(true); }
+// The file commands are events of the card: whatever they show, the
+// commands' states are decided once, as they end.
+void frmDesign::NewFile_Click()
+{
+    const CardEvent event(this);
+    files_.NewCard();
+}
+
+void frmDesign::OpenFile_Click()
+{
+    const CardEvent event(this);
+    files_.OpenCard();
+}
+
+void frmDesign::SaveFile_Click()
+{
+    const CardEvent event(this);
+    files_.SaveCard(false);
+}
+
+void frmDesign::SaveFileAs_Click()
+{
+    const CardEvent event(this);
+    files_.SaveCard(true);
+}
 
 void frmDesign::mLastFile_Click(int Index)
 {
     if (Index < 0 || Index >= int(mLastFile.size()) || !mLastFile[size_t(Index)])
         return;
+    const CardEvent event(this);
     files_.OpenRecentFile(mLastFile[size_t(Index)]->data().toString());
 }
 void frmDesign::prnt_Click() { cool_Click(designer::CmdPrint); }
@@ -257,12 +279,12 @@ void frmDesign::lzdxt_Click()
 void frmDesign::undoRedo(bool undo)
 {
     const float width = card_.CardWidth, height = card_.CardHeight;
+    const quint32 colour = card_.CardBackColor;
     if (undo)
         canvas::UndoCommand(editor_);
     else
         canvas::RedoCommand(editor_);
-    if (builtPanels_)
-        builtPanels_->background->ShowCardBackground(false);
+    followCard(colour, false);
     // A step that gives the card another size fits the canvas and its shadow
     // as the size dialog does.
     if (card_.CardWidth != width || card_.CardHeight != height)
@@ -298,6 +320,7 @@ void frmDesign::ShowSymbolPicker()
 
 void frmDesign::CYMM_Click()
 {
+    const CardEvent event(this);
     panels().background->GalleryBackgroundMode = false;
     format::Form3 gallery(editor_, panels().background->GalleryBackgroundMode, this);
     gallery.combo1->setCurrentIndex(card_.CardWidth > card_.CardHeight ? 0 : 1);

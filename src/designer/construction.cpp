@@ -283,9 +283,9 @@ void frmDesign::buildToolbox()
         format::ShowTipsOf(b, editor_);
         optActionGroup->addButton(b, t.kind);
     }
-    // A tool is chosen on the press and chosen again on the click.
+    // A tool is chosen on the press, before the button is let go; its click
+    // would only choose it again.
     connect(optActionGroup, &QButtonGroup::idPressed, this, &frmDesign::optAction_Click);
-    connect(optActionGroup, &QButtonGroup::idClicked, this, &frmDesign::optAction_Click);
 
     for (auto [i, left] : {std::pair<int, float>{7, 0}, std::pair<int, float>{6, 720}}) {
         auto* s = new ui::ToolBarLine2(Picture2);

@@ -16,6 +16,7 @@
 #include "platform/memtrim.h"
 #include "platform/numbers.h"
 #include "platform/prompts.h"
+#include "platform/colors.h"
 #include "platform/units.h"
 #include "tools/presence.h"
 
@@ -28,6 +29,7 @@
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 using ui::PicBox;
@@ -256,11 +258,41 @@ void frmDesign::SetStatus(const QString& text)
 
 void frmDesign::ResetStatus() { SetStatus(StartStatus); }
 
-void frmDesign::ShowCardBackground()
+void frmDesign::ShowCardBackground(quint32 previousColour) { followCard(previousColour, true); }
+
+void frmDesign::followCard(quint32 previousColour, bool anotherCard)
 {
-    // Panels not built yet show the card's background once they are.
-    if (builtPanels_)
-        builtPanels_->background->ShowCardBackground(true);
+    if (card_.CardBackColor != previousColour)
+        editor_.edit.GuideColorH = editor_.edit.GuideColorV = platform::ysqf(card_.CardBackColor);
+    // Panels not built yet show the card once they are.
+    if (!builtPanels_)
+        return;
+    builtPanels_->background->ShowCardBackground(anotherCard);
+    // Another card shows no panel until something is chosen on it.
+    const auto shown = builtPanels_->Picture10.controls();
+    if (!anotherCard && std::any_of(shown.begin(), shown.end(), [](QWidget* p) { return !p->isHidden(); }))
+        builtPanels_->ShowSelection();
+}
+
+void frmDesign::CoverCard(const QImage& picture)
+{
+    auto* card = picSection(0);
+    if (!card)
+        return;
+    if (picture.isNull()) {
+        if (Picture1_34)
+            Picture1_34->hide();
+        return;
+    }
+    if (!Picture1_34) {
+        Picture1_34 = new QLabel(card);
+        Picture1_34->setObjectName(QStringLiteral("Picture1_34"));
+        Picture1_34->setScaledContents(true);
+    }
+    Picture1_34->setGeometry(card->rect());
+    Picture1_34->setPixmap(QPixmap::fromImage(picture));
+    Picture1_34->show();
+    Picture1_34->raise();
 }
 
 void frmDesign::RulerArrowsChanged()

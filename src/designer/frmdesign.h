@@ -75,11 +75,11 @@ public:
     ui::PicBox* Picture2 = nullptr;    // toolbox, aligned to the left
     ui::PicBox* Pice = nullptr;        // status bar
     QLabel* Label2 = nullptr;          // status text
-    // 13, 14 rulers; 11 shadow. The work pictures, the overlay and the cover
-    // (0, 1, 2, 8, 9, 33, 34) and the holder Picture6(7) have no
-    // counterpart: the print command and the background commands render
-    // from the card, the open command replaces the card in one step, and
-    // the objects' index-0 templates live in the card document.
+    // 13, 14 rulers; 11 shadow. The work pictures and the cover (0, 1, 2,
+    // 8, 9, 33) and the holder Picture6(7) have no counterpart: the print
+    // command and the background commands render from the card, the open
+    // command replaces the card in one step, and the objects' index-0
+    // templates live in the card document. The overlay 34 is Picture1_34.
     ui::CtlArray<ui::PicBox> Picture1;
     ui::CtlArray<canvas::CardCanvas> picSection;  // 0: the card
     std::vector<ui::CoolButton*> cool;            // indexed by command number 0..60
@@ -257,7 +257,9 @@ public:
     void UpdateCaption() override;
     void LoadRecentFiles() override;
     void ResetStatus() override;
-    void ShowCardBackground() override;
+    void ShowCardBackground(quint32 previousColour) override;
+    // `picture` covers the card, stretched over it; a null picture uncovers it.
+    void CoverCard(const QImage& picture) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -284,6 +286,7 @@ private:
     ui::CtlArray<QLabel> Label5, Label6;       // rulers' pointer arrows (0 horizontal, 1 vertical)
     QButtonGroup* optActionGroup = nullptr;    // the toolbox tools, one checked
     ui::RoundShape* Shape3 = nullptr;          // the toolbox's rounded background
+    QLabel* Picture1_34 = nullptr;             // the overlay: covers the card with a picture (CoverCard)
 
     doc::CardDocument card_;
     doc::UndoHistory undo_;
@@ -307,6 +310,11 @@ private:
     void commandDone(bool focusCard);
     // Undo (true) or Redo, the card's canvas following its size.
     void undoRedo(bool undo);
+    // The card changed without the panels (Undo, Redo, 打开, 新建), from a
+    // card of `previousColour`: the guides take the inverse of a colour
+    // that changed, the background panel shows the card's background, and
+    // a panel shown on the same card becomes the selection's, showing it.
+    void followCard(quint32 previousColour, bool anotherCard);
     // The save question for an unsaved card; false when the card stays
     // (Cancel, or Yes and the card was not saved).
     bool unsavedCardMayGo();

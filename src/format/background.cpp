@@ -186,13 +186,20 @@ bool BackgroundPanel::CmdBackgroundPicture()
         return true;
     }
     const QSize size = CardPixelSize(editor().card);
+    // While the question is open the card shows the picture stretched over it.
+    const QImage stretched = StretchToCard(picture, size);
+    canvas::EditorHooks* hooks = editor().hooks;
+    if (hooks)
+        hooks->CoverCard(stretched);
     const int answer = platform::MsgBox(QStringLiteral("你决定平铺此图片做背景吗?(是--平铺,否--拉伸,)"),
                                         platform::vbYesNo | platform::vbQuestion, QStringLiteral("询问"), window());
+    if (hooks)
+        hooks->CoverCard(QImage());
     // Escape or the close box chose neither: the card keeps its background.
     if (answer != platform::vbYes && answer != platform::vbNo)
         return true;
     edit(editor(), [&](doc::CardDocument& card) {
-        card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : StretchToCard(picture, size);
+        card.CardPicture = answer == platform::vbYes ? TileToCard(picture, size) : stretched;
     });
     return true;
 }
@@ -231,10 +238,11 @@ BackgroundPanel::BackgroundPanel(QWidget* parent, PropertyPanels& owner) : Prope
     CardSwatch = swatch(SwatchCardBack, 1560, 2850, White, "设置背景颜色", true);
     pickerButton(0, 1050, 3210);
     Option2_3 = option("Option2_3", 210, 3225, 675, 285, "开始", "设置渐变开始颜色", false, false);
-    swatch(SwatchGradStart, 1560, 3225, White, "设置渐变开始颜色", false);
+    // The gradient's swatches show the colours it is drawn from, from the start.
+    swatch(SwatchGradStart, 1560, 3225, owner.gradient.GradColor1, "设置渐变开始颜色", false);
     marker(0, 990, 3420, White);
     Option2_4 = option("Option2_4", 210, 3600, 675, 285, "结束", "设置渐变终止颜色", false, false);
-    swatch(SwatchGradEnd, 1560, 3600, White, "设置渐变终止颜色", false);
+    swatch(SwatchGradEnd, 1560, 3600, owner.gradient.GradColor2, "设置渐变终止颜色", false);
     palette(2, 660, 4020, "选色板");
     moreButton(0, 2580, 4590);
     strip(2, 660, 5580, 1875, "颜色指示器");

@@ -145,6 +145,8 @@ void Form3::File1_DblClick()
 
 void Form3::cool_Click(int Index)
 {
+    // An event of the card, whichever window opened the gallery.
+    const canvas::EventScope event(editor_);
     if (Index == ApplyButton) {
         const QImage picture = StretchToCard(preview_, CardPixelSize(editor_.card));
         if (picture.isNull())

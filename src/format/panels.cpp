@@ -264,6 +264,14 @@ void PropertyPanels::ShowPropPanel()
     ShowPanel(index);
 }
 
+void PropertyPanels::ShowSelection()
+{
+    ShowPropPanel();
+    text->GetTextFormat();
+    if (const doc::CardObject* o = editor.edit.SingleSel() ? editor.current() : nullptr; o && o->Kind == doc::KindBoundImg)
+        Picture3(SwatchBlockColor)->setBackColor(o->BackColor);
+}
+
 std::vector<ui::CoolButton*> PropertyPanels::buttons() const
 {
     std::vector<ui::CoolButton*> out;

@@ -339,6 +339,9 @@ public:
     // Every panel hidden, then the one of the selection: the background
     // panel without a single selection, else the panel of CurrentCtl's kind.
     void ShowPropPanel();
+    // After Undo and Redo: the panel of the selection shown and loaded from
+    // it (a text's or symbol's format, a colour block's colour).
+    void ShowSelection();
     // Every panel's command buttons.
     std::vector<ui::CoolButton*> buttons() const;
     // Copies a control's tip into the status line at every pointer move over

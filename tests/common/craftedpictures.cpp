@@ -62,6 +62,16 @@ QByteArray emfFile()
     return b;
 }
 
+bool saveHalvesBmp(const QString& path)
+{
+    QImage halves(40, 30, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 0; y < 30; ++y)
+            halves.setPixel(x, y, qRgb(0, 0, 255));
+    return halves.save(path, "BMP");
+}
+
 QByteArray blankPng(int width, int height)
 {
     QImage picture(width, height, QImage::Format_Mono);

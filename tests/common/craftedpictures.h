@@ -4,6 +4,7 @@
 // than they hold.
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace testenv {
 
@@ -24,6 +25,11 @@ QByteArray bmpFile(int infoSize, int width, int height, int bpp, int compression
 // without its file header), whose directory lists it as `listedSide` pixels
 // square (256 at most).
 QByteArray icoFile(const QByteArray& picture, int listedSide = 256);
+
+// A 40 x 30 picture, its left half red and its right half blue, written
+// to `path` as a BMP: tiled it repeats every 40 pixels, stretched it splits
+// the card in two. False when it could not be written.
+bool saveHalvesBmp(const QString& path);
 
 // A one-bit PNG of `width` x `height` pixels, all of one colour: 8000 x
 // 8000 pixels in a few kilobytes.

@@ -51,6 +51,8 @@ std::optional<T> nextAnswer(std::deque<std::optional<T>>& queue)
 int ScriptedPrompts::ask(QWidget*, const QString& prompt, int buttons, const QString& title)
 {
     asked.push_back({prompt, buttons, title});
+    if (whileAsking)
+        whileAsking(asked.back());
     if (answers.empty()) {
         const int kind = buttons & 0x0F;
         if (kind == platform::vbOKOnly)

@@ -31,6 +31,8 @@ public:
     struct Asked { QString prompt; int buttons; QString title; };
     int ask(QWidget* owner, const QString& prompt, int buttons, const QString& title) override;
     void answer(int a) { answers.push_back(a); }
+    // Runs while each question is open, before it is answered.
+    std::function<void(const Asked&)> whileAsking;
     std::deque<int> answers;
     int fallback = platform::vbCancel;
     std::vector<Asked> asked;

@@ -302,15 +302,9 @@ TEST(Background, PictureFileTiledStretchedOrRefused)
     EXPECT_TRUE(t.undo().DocSaved());
     EXPECT_EQ(testenv::dialogs().fileRequests.back().title, QStringLiteral("打开背景图片文件..."));
 
-    // A 40 x 30 picture, red on the left half and blue on the right: tiled it
-    // repeats every 40 pixels, stretched it splits the card in two halves.
-    QImage halves(40, 30, QImage::Format_RGB32);
-    halves.fill(Qt::red);
-    for (int x = 20; x < 40; ++x)
-        for (int y = 0; y < 30; ++y)
-            halves.setPixel(x, y, qRgb(0, 0, 255));
+    // Red on the left half and blue on the right.
     const QString split = testenv::tempDir() + "/halves.bmp";
-    ASSERT_TRUE(halves.save(split, "BMP"));
+    ASSERT_TRUE(testenv::saveHalvesBmp(split));
     const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
 
     testenv::dialogs().files.push_back(split);

@@ -3,12 +3,17 @@
 // repainted once, not once for every step of the work inside it.
 #include "cardmouse.h"
 
+#include "document/cardfile.h"
+#include "format/form3.h"
 #include "format/panels.h"
+#include "platform/prompts.h"
 #include "ui/commandid.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <functional>
 
@@ -16,16 +21,23 @@ namespace {
 
 using namespace ui;
 
-// The window's own hooks, counted on the way through.
-struct CountingHooks : canvas::EditorHooks {
-    canvas::EditorHooks* inner = nullptr;
-    int states = 0, repaints = 0, areas = 0;
-    void GetTextFormat() override { inner->GetTextFormat(); }
+// The window's decisions of the commands' states, by whatever way they
+// are asked for (the editor's hooks, the file commands).
+struct CountingDesigner : designer::frmDesign {
+    int states = 0;
     void UpdateCommandStates() override
     {
         ++states;
-        inner->UpdateCommandStates();
+        frmDesign::UpdateCommandStates();
     }
+};
+
+// The window's own hooks, counted on the way through.
+struct CountingHooks : canvas::EditorHooks {
+    canvas::EditorHooks* inner = nullptr;
+    int repaints = 0, areas = 0, tools = 0;
+    void GetTextFormat() override { inner->GetTextFormat(); }
+    void UpdateCommandStates() override { inner->UpdateCommandStates(); }
     void CardChanged() override
     {
         ++repaints;
@@ -42,17 +54,28 @@ struct CountingHooks : canvas::EditorHooks {
     void SetStatus(const QString& text) override { inner->SetStatus(text); }
     void RulerArrowsChanged() override { inner->RulerArrowsChanged(); }
     void PointerChanged() override { inner->PointerChanged(); }
-    void ToolChanged(int index) override { inner->ToolChanged(index); }
+    void ToolChanged(int index) override
+    {
+        ++tools;
+        inner->ToolChanged(index);
+    }
     void PopupObjectMenu(bool restack) override { inner->PopupObjectMenu(restack); }
     void ShowSymbolPicker() override { inner->ShowSymbolPicker(); }
     void ResetPanels() override { inner->ResetPanels(); }
     void FocusCard() override { inner->FocusCard(); }
 };
 
-struct CountedMouse : ActiveMouse {
+struct CountedMouse : Mouse {
     CountingHooks hooks;
+    CountingDesigner* designer = nullptr;
     CountedMouse()
     {
+        auto counted = std::make_unique<CountingDesigner>();
+        designer = counted.get();
+        w = std::move(counted);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         hooks.inner = w->editor().hooks;
         w->editor().hooks = &hooks;
     }
@@ -69,6 +92,27 @@ TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
         std::function<void(CountedMouse&)> event;
         // A panel's event: the controls it reads set first; it is one step.
         std::function<void(format::PropertyPanels&)> panelSetUp = nullptr;
+        // An event that shows another card or only chooses a tool: what it
+        // did instead of changing the two objects, and how often it
+        // decides and repaints (a tool chosen repaints nothing, and it is
+        // chosen once).
+        std::function<bool(CountedMouse&)> did = nullptr;
+        int states = 1, repaints = 1;
+    };
+    // A card file of another colour, and a background for the gallery.
+    const QString file = testenv::tempDir() + "/other.kvx";
+    {
+        doc::CardDocument other;
+        other.CardBackColor = 0x00336699;
+        QString error;
+        ASSERT_TRUE(doc::WriteCardFile(other, file, &error)) << error.toStdString();
+    }
+    const auto anotherCard = [](CountedMouse& m) { return m.w->card().ZCount() == 0; };
+    const auto galleryApplies = [](QDialog& d) {
+        auto& gallery = dynamic_cast<format::Form3&>(d);
+        gallery.File1->setCurrentRow(0);
+        gallery.File1_Click();
+        gallery.cool_Click(format::Form3::ApplyButton);
     };
     using format::LinePanel;
     const Case cases[] = {
@@ -98,9 +142,43 @@ TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
          [](format::PropertyPanels&) {}},
         {"a line width picked", [](CountedMouse& m) { m.w->panels().line->Combo3_Click(LinePanel::LineWidthList); },
          [](format::PropertyPanels& p) { p.line->Combo3[LinePanel::LineWidthList]->setCurrentIndex(3); }},
+        {"新建 from the menu",
+         [](CountedMouse& m) {
+             testenv::prompts().answer(platform::vbNo);
+             m.w->NewFile->trigger();
+         },
+         nullptr, anotherCard},
+        {"新建 from the toolbar",
+         [](CountedMouse& m) {
+             testenv::prompts().answer(platform::vbNo);
+             m.w->cool_Click(CmdNew);
+         },
+         nullptr, anotherCard},
+        {"打开 from the menu",
+         [&](CountedMouse& m) {
+             testenv::prompts().answer(platform::vbNo);
+             testenv::dialogs().files.push_back(file);
+             m.w->OpenFile->trigger();
+         },
+         nullptr, anotherCard},
+        {"a click on a tool", [](CountedMouse& m) { QTest::mouseClick(m.w->optAction(2), Qt::LeftButton); }, nullptr,
+         [](CountedMouse& m) { return m.w->editor().edit.ObjKind == doc::KindLabel && m.hooks.tools == 1; }, 0, 0},
+        {"a background from the gallery",
+         [&](CountedMouse& m) {
+             testenv::modals().onNext(galleryApplies);
+             m.w->cool_Click(CmdBackgroundGallery);
+         },
+         nullptr, [](CountedMouse& m) { return !m.w->card().CardPicture.isNull(); }},
+        {"a sample from 创意名片",
+         [&](CountedMouse& m) {
+             testenv::modals().onNext(galleryApplies);
+             m.w->CYMM->trigger();
+         },
+         nullptr, [](CountedMouse& m) { return !m.w->card().CardPicture.isNull(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        testenv::reset();
         CountedMouse m;
         const doc::ObjRef shape = m.ref(m.box(doc::KindShape, 600, 600, 900, 300)); // 40,40 .. 100,60 px
         m.box(doc::KindBoundImg, 2400, 1500, 600, 300);                             // 160,100 .. 200,120 px
@@ -112,13 +190,17 @@ TEST(EditEvents, EachEventDecidesTheCommandsOnceAndRepaintsOnce)
         if (c.panelSetUp)
             c.panelSetUp(m.w->panels());
         const size_t steps = m.steps();
-        m.hooks.states = m.hooks.repaints = m.hooks.areas = 0;
+        m.designer->states = m.hooks.repaints = m.hooks.areas = m.hooks.tools = 0;
 
         c.event(m);
 
-        EXPECT_EQ(m.hooks.states, 1);
-        EXPECT_EQ(m.hooks.repaints + m.hooks.areas, 1) << m.hooks.repaints << " + " << m.hooks.areas;
+        EXPECT_EQ(m.designer->states, c.states);
+        EXPECT_EQ(m.hooks.repaints + m.hooks.areas, c.repaints) << m.hooks.repaints << " + " << m.hooks.areas;
         // The event did its work all the same.
+        if (c.did) {
+            EXPECT_TRUE(c.did(m)) << "tools chosen: " << m.hooks.tools;
+            continue;
+        }
         if (c.panelSetUp) {
             EXPECT_EQ(m.steps(), steps + 1);
             continue;
