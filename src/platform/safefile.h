@@ -63,7 +63,8 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
                              QString* error);
 
 // The steps of a save in place, in order, for tests that stop a save at one
-// of them as a kill would.
+// of them as a kill would. A save that keeps the copy an earlier save of
+// the torn file left makes no note and no copy: it starts at CopyMade.
 enum class InPlaceStep {
     NoteMade,     // the note naming the file is on the disk, no copy yet
     CopyHalfMade, // half of the old file is in the copy being made
