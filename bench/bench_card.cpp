@@ -10,6 +10,8 @@
 //                        shrinks under it would end the program), into a buffer
 //                        of their own that goes once the logos are decoded
 //   BM_SaveObjects/N     save a card of N objects and no pictures (the busy card's mix)
+//   BM_SaveOpenedObjects/N  save that card as read from its file, as the designer saves
+//                        an opened card (its colour blocks keep what their file said)
 //   BM_SaveObjectsFloor/N  write the same bytes, sync, rename and sync the folder
 //   BM_ReadObjects/N     read that card's file into a card
 // The busy-card file benchmarks run twice: /0 as they come, /1 with the heap trimmed
@@ -222,7 +224,7 @@ struct ObjectFile {
 
 void objectCounts(benchmark::internal::Benchmark* b)
 {
-    for (int n : {1000, 10000, 32000})
+    for (int n : {1000, 10000, 32767})
         b->Arg(n);
     b->Unit(benchmark::kMillisecond);
 }
@@ -240,6 +242,25 @@ void BM_SaveObjects(benchmark::State& state)
     state.counters["bytes"] = double(file.bytes.size());
 }
 BENCHMARK(BM_SaveObjects)->Apply(objectCounts);
+
+void BM_SaveOpenedObjects(benchmark::State& state)
+{
+    const ObjectFile file(int(state.range(0)));
+    doc::CardDocument opened;
+    QString error;
+    if (!doc::ReadCardFile(file.path, opened, &error)) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    for (auto _ : state) {
+        if (!doc::WriteCardFile(opened, file.path, &error)) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(file.path).size());
+}
+BENCHMARK(BM_SaveOpenedObjects)->Apply(objectCounts);
 
 void BM_SaveObjectsFloor(benchmark::State& state)
 {

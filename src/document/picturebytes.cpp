@@ -124,7 +124,8 @@ Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixe
 {
     if (bytes.isEmpty())
         return {};
-    QImage img = decode(bytes, Bounds{pixelsLeft});
+    // No card shows more of a picture than a picture brought to it may have.
+    QImage img = decode(bytes, Bounds{pixelsLeft, platform::MaxCardPictureSide});
     if (img.isNull())
         return Picture::undecoded(shown, bytes);
     return Picture::decoded(std::move(img), bytes);

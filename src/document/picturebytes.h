@@ -5,9 +5,10 @@
 //
 // A picture read from a card file keeps the file's bytes, which the card
 // file writes back unchanged: a card opened and saved keeps its pictures
-// byte for byte, whatever encoder wrote them. One that cannot be decoded (a
-// WMF or EMF, a damaged or truncated file, one past the card's pixel budget)
-// shows a stand-in on screen. Giving a Picture an image drops the kept
+// byte for byte, whatever encoder wrote them. One that is not decoded (a
+// WMF or EMF, a damaged or truncated file, one with a side past
+// MaxCardPictureSide or past the card's pixel budget) shows a stand-in on
+// screen. Giving a Picture an image drops the kept
 // bytes, so they never stand for a picture the user has since replaced.
 #include <QByteArray>
 #include <QImage>
@@ -67,9 +68,10 @@ inline constexpr qint64 CardPixelBudget = qint64(64) * 1024 * 1024;
 QByteArray pictureToBytes(const QImage& picture);
 
 // Decodes a picture file image, detecting the format from the content.
-// Pictures larger than `*pixelsLeft` pixels are not decoded; a decoded
-// picture's pixels are taken off `*pixelsLeft` (a null `pixelsLeft`: one
-// picture's own limits only). A decoded picture keeps the bytes
+// Pictures with a side past MaxCardPictureSide or larger than
+// `*pixelsLeft` pixels are not decoded (by their headers, before anything is
+// allocated); a decoded picture's pixels are taken off `*pixelsLeft` (a null
+// `pixelsLeft`: no card budget). A decoded picture keeps the bytes
 // (Picture::decoded); one that does not decode comes back as
 // Picture::undecoded(shown, bytes); empty bytes give a null picture.
 //

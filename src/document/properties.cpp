@@ -1,5 +1,8 @@
 #include "document/properties.h"
 
+#include <type_traits>
+#include <utility>
+
 namespace doc {
 namespace {
 
@@ -8,34 +11,42 @@ template <typename T> void assign(T& to, const T& from) { to = from; }
 void assign(qint16& to, bool from) { to = from ? qint16(-1) : qint16(0); }
 void assign(bool& to, qint16 from) { to = from != 0; }
 
+// Calls f(&CardObject::field, &CardItem::field) for property p: the one
+// place that pairs an object field with its record field.
+template <typename F> decltype(auto) withMembers(Prop p, F&& f)
+{
+    switch (p) {
+    case Prop::Left: return f(&CardObject::Left, &CardItem::Left);
+    case Prop::Top: return f(&CardObject::Top, &CardItem::Top);
+    case Prop::Width: return f(&CardObject::Width, &CardItem::Width);
+    case Prop::Height: return f(&CardObject::Height, &CardItem::Height);
+    case Prop::X1: return f(&CardObject::X1, &CardItem::X1);
+    case Prop::Y1: return f(&CardObject::Y1, &CardItem::Y1);
+    case Prop::X2: return f(&CardObject::X2, &CardItem::X2);
+    case Prop::Y2: return f(&CardObject::Y2, &CardItem::Y2);
+    case Prop::Caption: return f(&CardObject::Caption, &CardItem::Caption);
+    case Prop::FontName: return f(&CardObject::FontName, &CardItem::FontName);
+    case Prop::FontSize: return f(&CardObject::FontSize, &CardItem::FontSize);
+    case Prop::FontBold: return f(&CardObject::FontBold, &CardItem::FontBold);
+    case Prop::FontItalic: return f(&CardObject::FontItalic, &CardItem::FontItalic);
+    case Prop::FontUnderline: return f(&CardObject::FontUnderline, &CardItem::FontUnderline);
+    case Prop::ForeColor: return f(&CardObject::ForeColor, &CardItem::ForeColor);
+    case Prop::Alignment: return f(&CardObject::Alignment, &CardItem::Alignment);
+    case Prop::BackColor: return f(&CardObject::BackColor, &CardItem::BackColor);
+    case Prop::BackStyle: return f(&CardObject::BackStyle, &CardItem::BackStyle);
+    case Prop::BorderStyle: return f(&CardObject::BorderStyle, &CardItem::BorderStyle);
+    case Prop::BorderWidth: return f(&CardObject::BorderWidth, &CardItem::BorderWidth);
+    case Prop::BorderColor: return f(&CardObject::BorderColor, &CardItem::BorderColor);
+    case Prop::FillStyle: return f(&CardObject::FillStyle, &CardItem::FillStyle);
+    case Prop::Shape: return f(&CardObject::Shape, &CardItem::ShapeKind);
+    }
+    Q_UNREACHABLE();
+}
+
 // Calls f(object field, record field) for property p.
 template <typename Object, typename Item, typename F> void withFields(Prop p, Object& o, Item& it, F&& f)
 {
-    switch (p) {
-    case Prop::Left: return f(o.Left, it.Left);
-    case Prop::Top: return f(o.Top, it.Top);
-    case Prop::Width: return f(o.Width, it.Width);
-    case Prop::Height: return f(o.Height, it.Height);
-    case Prop::X1: return f(o.X1, it.X1);
-    case Prop::Y1: return f(o.Y1, it.Y1);
-    case Prop::X2: return f(o.X2, it.X2);
-    case Prop::Y2: return f(o.Y2, it.Y2);
-    case Prop::Caption: return f(o.Caption, it.Caption);
-    case Prop::FontName: return f(o.FontName, it.FontName);
-    case Prop::FontSize: return f(o.FontSize, it.FontSize);
-    case Prop::FontBold: return f(o.FontBold, it.FontBold);
-    case Prop::FontItalic: return f(o.FontItalic, it.FontItalic);
-    case Prop::FontUnderline: return f(o.FontUnderline, it.FontUnderline);
-    case Prop::ForeColor: return f(o.ForeColor, it.ForeColor);
-    case Prop::Alignment: return f(o.Alignment, it.Alignment);
-    case Prop::BackColor: return f(o.BackColor, it.BackColor);
-    case Prop::BackStyle: return f(o.BackStyle, it.BackStyle);
-    case Prop::BorderStyle: return f(o.BorderStyle, it.BorderStyle);
-    case Prop::BorderWidth: return f(o.BorderWidth, it.BorderWidth);
-    case Prop::BorderColor: return f(o.BorderColor, it.BorderColor);
-    case Prop::FillStyle: return f(o.FillStyle, it.FillStyle);
-    case Prop::Shape: return f(o.Shape, it.ShapeKind);
-    }
+    withMembers(p, [&](auto objectField, auto itemField) { f(o.*objectField, it.*itemField); });
 }
 
 // ---------------------------------------------------------------- the table
@@ -104,10 +115,14 @@ void copyFromItem(PropList props, const CardItem& it, CardObject& o)
 
 bool sameValue(Prop p, const CardObject& a, const CardObject& b)
 {
-    CardItem x, y;
-    copyToItem(p, a, x);
-    copyToItem(p, b, y);
-    return x == y;
+    // Compared as the record holds them: two values the record cannot tell
+    // apart are the same.
+    return withMembers(p, [&](auto objectField, auto itemField) {
+        std::remove_cvref_t<decltype(std::declval<CardItem&>().*itemField)> x{}, y{};
+        assign(x, a.*objectField);
+        assign(y, b.*objectField);
+        return x == y;
+    });
 }
 
 const PropUses& propUses(int kind)

@@ -2,6 +2,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -28,6 +30,28 @@ QString qtFilter(const QString& pairs)
     return out.join(QLatin1String(";;"));
 }
 
+// Qt names a file by its content where its extension is not one it knows: a
+// card file whose first byte happens to be a PCX's would be a "PCX image".
+// The program's own files are named by their extension.
+class ProgramFileIcons : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return isCardFile(info) ? QFileIconProvider::icon(File) : QFileIconProvider::icon(info);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        return isCardFile(info) ? QStringLiteral("名片文件") : QFileIconProvider::type(info);
+    }
+
+private:
+    static bool isCardFile(const QFileInfo& info)
+    {
+        return info.suffix().compare(QLatin1String("kvx"), Qt::CaseInsensitive) == 0 && !info.isDir();
+    }
+};
+
 // Qt's standard dialogs run in their own exec() rather than through
 // execModal: some finish their work there (the page setup dialog hands its
 // choices to the printer only on the way out of exec()).
@@ -35,7 +59,9 @@ class QtDialogs : public DialogService {
 public:
     std::optional<QString> fileDialog(QWidget* owner, const FileDialogRequest& r) override
     {
+        ProgramFileIcons icons; // outlives the dialog, which uses it to the end
         QFileDialog dlg(owner, r.title, r.initDir, qtFilter(r.filter));
+        dlg.setIconProvider(&icons);
         dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // The callers ask their own overwrite question and add their own extension.

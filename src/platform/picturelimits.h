@@ -13,11 +13,12 @@ namespace platform {
 inline constexpr int MaxPictureSide = 20000;          // pixels a side
 inline constexpr int PictureAllocationLimitMiB = 256; // QImageReader's allocation limit
 
-// The longest side, in pixels, of a picture the user brings to the card (a
-// file or the clipboard): a little more than the largest card shows (999.9
-// mm, 3779 pixels). A larger picture adds nothing to any card but its
-// decoding time and its size in the card file (an 8000 x 8000 logo is 192 MB
-// of bitmap), so it is refused from its header, before it is decoded.
+// The longest side, in pixels, of a picture the card shows, whether the user
+// brings it (a file, the clipboard) or a card file holds it: a little more
+// than the largest card shows (999.9 mm, 3779 pixels). A larger picture adds
+// nothing to any card but its decoding time and its size in memory and in
+// the card file (an 8000 x 8000 logo is 192 MB of bitmap), so it is refused
+// from its header, before it is decoded; a card file keeps its bytes.
 inline constexpr int MaxCardPictureSide = 4000;
 
 inline bool sidesFitCard(QSize size) { return size.width() <= MaxCardPictureSide && size.height() <= MaxCardPictureSide; }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <fcntl.h>
@@ -250,6 +251,32 @@ std::optional<Note> noteOf(const KeptCopy& kept)
         return std::nullopt;
     return Note::parse(note.read(64 * 1024));
 }
+
+// The copy an interrupted save of `original` left while the file is still
+// torn (the oldest, should there be more than one), with its note open and
+// locked: a new save of the torn file keeps that copy as its own instead of
+// copying the torn bytes. Null when there is none.
+std::unique_ptr<QFile> keptCopyOfTornFile(const QString& original)
+{
+    std::unique_ptr<QFile> found;
+    QDateTime foundTaken;
+    const QDir dir(keptCopiesFolder());
+    for (const QFileInfo& n : dir.entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden)) {
+        auto note = std::make_unique<QFile>(n.filePath());
+        if (!note->open(QIODevice::ReadWrite) || ::flock(note->handle(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(*note))
+            continue;
+        const Note said = Note::parse(note->read(64 * 1024));
+        const QString copy = n.filePath().chopped(OriginSuffix.size());
+        const QFileInfo copyInfo(copy);
+        if (said.original != original || !copyInfo.isFile() || fileIsWhole(said, copy))
+            continue;
+        if (!found || copyInfo.lastModified() < foundTaken) {
+            found = std::move(note);
+            foundTaken = copyInfo.lastModified();
+        }
+    }
+    return found;
+}
 } // namespace
 
 QString keptCopiesFolder()
@@ -301,28 +328,43 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     const QString original = QFileInfo(path).absoluteFilePath();
     QDir().mkpath(keptFolder);
 
-    // The note first: no copy is ever without one. Its lock, held until it
-    // is closed, tells a look for leftovers that this save is running; the
-    // kernel drops it with the process.
-    QTemporaryFile note;
-    const bool noted = makeNote(note, original);
+    // A file torn by a save that never ended is not copied again: the copy
+    // that save made, of the file whole, stays this save's copy. Its note,
+    // locked until this save ends, says the new size once it is on the disk.
+    std::unique_ptr<QFile> adopted = keptCopyOfTornFile(original);
+    const qint64 adoptedNoteSize = adopted ? adopted->size() : -1;
+    // Otherwise the note first: no copy is ever without one. Its lock, held
+    // until it is closed, tells a look for leftovers that this save is
+    // running; the kernel drops it with the process.
+    QTemporaryFile fresh;
+    QFile& note = adopted ? *adopted : fresh;
+    bool aside = adopted || makeNote(fresh, original);
     const QString copy = note.fileName().chopped(OriginSuffix.size());
-    bool aside = noted;
-    if (aside) {
+    if (aside && !adopted) {
         syncFolder(keptFolder);
         reached(InPlaceStep::NoteMade);
         aside = makeCopy(path, copy);
+        if (aside)
+            syncFolder(keptFolder);
     }
     // The size the file will have once the new content is whole, noted
-    // before the file is touched.
-    const qint64 firstLine = note.size();
-    if (aside) {
-        syncFolder(keptFolder);
-        aside = addToNote(note, "size=" + QByteArray::number(newSize) + '\n');
-    }
+    // before the file is touched; the answers given for an adopted copy
+    // were for the save before this one.
+    if (aside)
+        aside = adopted ? note.seek(note.size()) &&
+                              addToNote(note, "size=" + QByteArray::number(newSize) + "\ndeclined=0\nopened=0\n")
+                        : addToNote(note, "size=" + QByteArray::number(newSize) + '\n');
+    // What a failure before the file is touched leaves: the adopted copy as
+    // its note had it, or nothing this save made.
+    auto untouched = [&] {
+        if (!adopted)
+            removeCopyAndNote(copy);
+        else if (note.resize(adoptedNoteSize))
+            ::fdatasync(note.handle());
+    };
     if (!aside) {
         if (note.isOpen())
-            removeCopyAndNote(copy);
+            untouched();
         return fail(folderText + QStringLiteral("，原文件也无法先备份，没有保存"));
     }
     reached(InPlaceStep::CopyMade);
@@ -332,7 +374,7 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     errno = 0;
     if (!f.open(QIODevice::WriteOnly)) {
         const int err = errno;
-        removeCopyAndNote(copy);
+        untouched();
         return fail(folderText + QStringLiteral("，") + writeFailureText(QStringLiteral("文件也无法写入"), f, err));
     }
     QString why;
@@ -354,15 +396,17 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
         return true;
     }
 
-    // The old file back from its copy. Put back part way it may be as long
-    // as the new content: the note says that size no longer.
+    // The old file back from its copy (an adopted copy: the file before the
+    // save that tore it). Put back part way it may be as long as the new
+    // content: the note says that size no longer.
     QFile from(copy);
     QFile back(path);
-    if (note.resize(firstLine) && ::fdatasync(note.handle()) == 0 && from.open(QIODevice::ReadOnly) &&
+    if (note.resize(Note{original}.text().size()) && ::fdatasync(note.handle()) == 0 && from.open(QIODevice::ReadOnly) &&
         back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyFile(from, back) &&
         ::fdatasync(back.handle()) == 0) {
         removeCopyAndNote(copy);
-        return fail(why + QStringLiteral("，原文件已恢复"));
+        return fail(why + (adopted ? QStringLiteral("，文件已恢复为上次中断的保存之前的内容")
+                                   : QStringLiteral("，原文件已恢复")));
     }
     return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(copy)));
 }
@@ -385,6 +429,9 @@ std::vector<KeptCopy> copiesLeftByInterruptedSaves()
         }
         found.push_back({copy, note.original, copyInfo.lastModified(), note.declined});
     });
+    // By when each copy was taken: a note is rewritten by every answer.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const KeptCopy& a, const KeptCopy& b) { return a.taken < b.taken; });
     return found;
 }
 

@@ -47,7 +47,9 @@ bool removeRegularFile(const QString& path);
 // written in place by `write`, after a copy of the old one has been put
 // aside in keptCopiesFolder() and synced, and that copy goes back if the
 // writing fails. `write` writes the new content from its first byte to its
-// last, `newSize` bytes.
+// last, `newSize` bytes. A file still torn by such a save that never ended
+// (below) is not copied: the copy that save left, of the file before it,
+// serves this save too.
 //
 // In the folder of copies a note naming the file is made first (locked
 // while the save runs), then the copy beside it under a name of its own
@@ -61,7 +63,8 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
                              QString* error);
 
 // The steps of a save in place, in order, for tests that stop a save at one
-// of them as a kill would.
+// of them as a kill would. A save that keeps the copy an earlier save of
+// the torn file left makes no note and no copy: it starts at CopyMade.
 enum class InPlaceStep {
     NoteMade,     // the note naming the file is on the disk, no copy yet
     CopyHalfMade, // half of the old file is in the copy being made
@@ -86,12 +89,12 @@ struct KeptCopy {
     int declined = 0; // how often the user has declined to open it
 };
 // The copies left by saves that did not end while the file may be torn,
-// oldest first; a save still running (in this or another instance of the
-// program) is not among them. What such saves left that needs nobody's
-// answer is removed on the way: a copy never finished and the note whose
-// copy is gone (the file was not touched, or the save had ended), and a
-// copy whose file is whole (it holds the new content the save announced, or
-// the copy's own bytes).
+// by when each was taken, oldest first; a save still running (in this or
+// another instance of the program) is not among them. What such saves left
+// that needs nobody's answer is removed on the way: a copy never finished
+// and the note whose copy is gone (the file was not touched, or the save
+// had ended), and a copy whose file is whole (it holds the new content the
+// save announced, or the copy's own bytes).
 std::vector<KeptCopy> copiesLeftByInterruptedSaves();
 // The user opened the copy: it stays until its file is saved again.
 void keptCopyOpened(const KeptCopy& kept);

@@ -52,15 +52,20 @@ std::optional<QString> unreadable(const QString& file)
 
 // Why the settings file `file` cannot be written, or nothing when it can:
 // the file itself, or the lock file beside it that every write takes (a
-// pipe there would hold the write for ever).
+// pipe there would hold the write for ever). Either marked read-only stays
+// as it is, for the administrator too, as card files and bitmaps do.
 std::optional<QString> unwritable(const QString& file)
 {
     if (std::optional<QString> why = unreadable(file))
         return why;
+    if (fileIsReadOnly(file))
+        return QStringLiteral("文件是只读的");
     const QString lock = file + QStringLiteral(".lock");
     QString what;
     if (!isWritableTarget(lock, &what))
         return QStringLiteral("锁文件“%1”：%2").arg(QDir::toNativeSeparators(lock), what);
+    if (fileIsReadOnly(lock))
+        return QStringLiteral("锁文件“%1”是只读的").arg(QDir::toNativeSeparators(lock));
     return std::nullopt;
 }
 

@@ -7,8 +7,9 @@
 // goes to the file at once. Settings that other running copies of the
 // program change too are read again with rereadSettings() before use. A
 // write that does not reach the file (a full disk, a file or folder that
-// cannot be written, something other than a regular file where the lock
-// file beside it goes) is told to the user, once until a write succeeds
+// cannot be written, the file or its lock file marked read-only, which stays
+// so for the administrator too, something other than a regular file where
+// the lock file beside it goes) is told to the user, once until a write succeeds
 // again, and the call returns false; the value holds for this run. Only a
 // regular file (links followed) of a size the program writes is read or
 // replaced: where the name holds a pipe, a device, a folder or a file of

@@ -18,7 +18,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/mount.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace testenv {
@@ -182,6 +185,27 @@ ScratchDisk::~ScratchDisk()
 {
     if (!path_.isEmpty())
         ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+}
+
+NoOverride::NoOverride()
+{
+    if (geteuid() != 0) {
+        ok_ = true;
+        return;
+    }
+    if (syscall(SYS_capget, &head_, before_) != 0)
+        return;
+    __user_cap_data_struct now[2];
+    std::memcpy(now, before_, sizeof now);
+    now[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    ok_ = syscall(SYS_capset, &head_, now) == 0;
+    dropped_ = ok_;
+}
+
+NoOverride::~NoOverride()
+{
+    if (dropped_)
+        syscall(SYS_capset, &head_, before_);
 }
 
 void reset()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include <linux/capability.h>
+
 class QDialog;
 class QWidget;
 
@@ -79,5 +81,23 @@ public:
 
 private:
     QString path_;
+};
+
+// While it lives, this thread writes only where the files' modes let it, as
+// a user does: root's override of them is dropped from its effective
+// capabilities. ok() is false where that cannot be done.
+class NoOverride {
+public:
+    NoOverride();
+    ~NoOverride();
+    NoOverride(const NoOverride&) = delete;
+    NoOverride& operator=(const NoOverride&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct before_[2]{};
+    bool ok_ = false;
+    bool dropped_ = false;
 };
 } // namespace testenv

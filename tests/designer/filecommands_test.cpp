@@ -16,6 +16,7 @@
 #include "document/undo.h"
 #include "format/panels.h"
 #include "ui/commandid.h"
+#include "platform/picturelimits.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
 
@@ -316,6 +317,51 @@ TEST(FileCommands, OpenSaysOnceHowManyPicturesCannotBeShown)
     w->files().OpenCard();
     EXPECT_EQ(w->card().CurFileName, plain);
     EXPECT_EQ(testenv::prompts().asked.size(), 2u);
+}
+
+// Tiny pictures whose headers announce a side past what any card shows: a
+// GIF's screen, a run-length BMP, an icon holding a PNG. Opening the card
+// decodes none of them (each would cost its full size in memory); they show
+// their stand-ins, the card says so once, and a save writes their bytes back
+// byte for byte.
+TEST(FileCommands, PicturesPastTheCardsSideAreKeptUndecodedFromTheirHeaders)
+{
+    const QByteArray logos[] = {
+        testenv::gifFile(5000, 5000),                                    // 35 bytes
+        testenv::bmpFile(40, 20000, 3, 8, 1, -1, QByteArray(64, '\0')), // runs of nothing
+        testenv::icoFile(testenv::blankPng(4001, 4001)),
+    };
+    const QString path = testenv::tempDir() + "/大图.kvx";
+    {
+        doc::CardDocument m;
+        for (const QByteArray& bytes : logos)
+            doc::CreateImage(m, 0, 100, 100)->Picture = doc::Picture::undecoded(QImage(), bytes);
+        m.CardPicture = doc::Picture::undecoded(QImage(), testenv::gifFile(4001, 1));
+        QString err;
+        ASSERT_TRUE(doc::WriteCardFile(m, path, &err)) << err.toStdString();
+    }
+    const QByteArray saved = testenv::readFile(path);
+
+    auto w = showDesigner();
+    const qint64 decodes = platform::picturesDecoded();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    EXPECT_EQ(platform::picturesDecoded(), decodes);
+    ASSERT_EQ(w->card().ZCount(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const doc::Picture& shown = w->card().Img.at(i)->Picture;
+        EXPECT_TRUE(shown.isUndecoded());
+        EXPECT_EQ(shown.image(), w->card().Img.templ().Picture.image()); // the stand-in
+        EXPECT_EQ(shown.fileBytes(), logos[i - 1]);
+    }
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 4 张图片无法显示，已保留原数据。"));
+
+    const QString copy = testenv::tempDir() + "/copy.kvx";
+    testenv::dialogs().files.push_back(copy);
+    ASSERT_TRUE(w->files().SaveCard(true));
+    EXPECT_EQ(testenv::readFile(copy), saved);
 }
 
 TEST(FileCommands, OpenCancelledOrMissingChangesNothing)

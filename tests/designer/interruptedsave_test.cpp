@@ -67,6 +67,9 @@ struct ReadOnlyFolder {
 void killSaveHalfWay(const QString& path, const QString& freshFile)
 {
     ReadOnlyFolder folder(QFileInfo(path).absolutePath());
+    QStringList offered;
+    for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
+        offered << kept.copy;
     QProcess saver;
     saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
     ASSERT_TRUE(saver.waitForStarted());
@@ -75,7 +78,8 @@ void killSaveHalfWay(const QString& path, const QString& freshFile)
         said += saver.readAllStandardOutput();
     ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
     // While the save runs, its copy is not one to offer.
-    EXPECT_TRUE(platform::copiesLeftByInterruptedSaves().empty());
+    for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
+        EXPECT_TRUE(offered.contains(kept.copy)) << kept.copy.toStdString();
     saver.kill(); // SIGKILL: nothing of the program runs after it
     ASSERT_TRUE(saver.waitForFinished());
 }
@@ -239,4 +243,109 @@ TEST(InterruptedSave, AKillWhereTheCardIsWholeLeavesNothingBehind)
         EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
         EXPECT_EQ(testenv::readFile(path), c.cardIsNew ? fresh : old);
     }
+}
+
+namespace {
+// What lay in the folder of copies when the designer's save had its copy
+// and was about to write the card: each copy's bytes.
+std::vector<QByteArray> g_copiesAtWrite;
+void recordCopies(platform::InPlaceStep step)
+{
+    if (step != platform::InPlaceStep::CopyMade)
+        return;
+    for (const QString& f : keptFiles())
+        if (!f.endsWith(QStringLiteral(".origin")))
+            g_copiesAtWrite.push_back(testenv::readFile(platform::keptCopiesFolder() + QLatin1Char('/') + f));
+}
+} // namespace
+
+// The advice after a torn save is to open the copy and save; a save over the
+// torn card never copies the torn bytes: when that save is cut short too,
+// the one copy is still the card before the first tear, the next start asks
+// once, and saving from it puts that card back with nothing left over.
+TEST(InterruptedSave, ATornCardSavedAgainKeepsTheCopyOfTheCardBeforeTheTear)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + QStringLiteral("/客户名片.kvx");
+    QString err;
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 60), path, &err)) << err.toStdString();
+    const QByteArray old = testenv::readFile(path);
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
+    const QString fresherFile = testenv::tempDir() + QStringLiteral("/newer.kvx");
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("更新的"), 150), fresherFile, &err)) << err.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
+    const QByteArray tornOnce = testenv::readFile(path);
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, fresherFile));
+    ASSERT_NE(testenv::readFile(path), tornOnce);
+
+    const auto left = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(testenv::readFile(left[0].copy), old);
+    EXPECT_EQ(keptFiles().size(), 2); // the copy and its note
+
+    // The next start asks once, for that copy, and opens it.
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Options"), QStringLiteral("YesNOTops"),
+                          QStringLiteral("0"));
+    testenv::prompts().answer(platform::vbYes);
+    QPointer<frmDesign> w = Main();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !testenv::prompts().asked.empty(); }));
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(left[0].copy));
+    EXPECT_EQ(onlyText(*w), QStringLiteral("旧的"));
+
+    // Saved where the folder takes no new file, as the user the card
+    // belongs to: in place, over the torn card, keeping that copy.
+    {
+        ReadOnlyFolder folder(dir);
+        testenv::NoOverride asUser;
+        if (!asUser.ok())
+            GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+        g_copiesAtWrite.clear();
+        platform::setInPlaceStepHook(recordCopies);
+        w->cool_Click(ui::CmdSave);
+        platform::setInPlaceStepHook(nullptr);
+    }
+    EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+    EXPECT_TRUE(w->undo().DocSaved());
+    EXPECT_EQ(testenv::readFile(path), old);
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+    EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Copies of two files, the second taken after the first: however the notes
+// were rewritten by answers since, the next start asks for the first first.
+TEST(InterruptedSave, CopiesAreOfferedInTheOrderTheyWereTaken)
+{
+    QString err;
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
+    QStringList paths;
+    for (const char* name : {"/甲.kvx", "/乙.kvx"}) {
+        paths << testenv::tempDir() + QString::fromUtf8(name);
+        ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 0), paths.back(), &err)) << err.toStdString();
+        ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(paths.back(), freshFile));
+    }
+    const auto taken = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(taken.size(), 2u);
+    ASSERT_LT(taken[0].taken, taken[1].taken);
+
+    // Declining the first one's copy once, on opening its file, rewrites its note.
+    {
+        frmDesign w;
+        testenv::dialogs().files.push_back(paths[0]);
+        testenv::prompts().answer(platform::vbNo);
+        w.files().OpenCard();
+        ASSERT_FALSE(testenv::prompts().asked.empty());
+        EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(paths[0]));
+    }
+    testenv::prompts().asked.clear();
+    frmDesign w;
+    testenv::prompts().answer(platform::vbNo);
+    EXPECT_FALSE(w.files().OfferKeptCopies());
+    ASSERT_EQ(testenv::prompts().asked.size(), 2u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(paths[0]));
+    EXPECT_TRUE(testenv::prompts().asked[1].prompt.contains(paths[1]));
 }

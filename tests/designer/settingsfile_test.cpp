@@ -201,3 +201,44 @@ TEST(SettingsFile, AFileWhereTheFolderBelongsIsNamed)
                                 .arg(blocked));
     EXPECT_EQ(testenv::readFile(blocked), "not a folder");
 }
+
+// A settings file or lock file marked read-only keeps its mark and its
+// bytes, for the administrator too (who could write it): the write is
+// refused with the message naming it, once, and the value holds for this run.
+TEST(SettingsFile, AReadOnlyFileOrLockKeepsItsMark)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    const QString lock = file + QStringLiteral(".lock");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const struct {
+        const char* what;
+        QString marked;
+        QString why;
+    } cases[] = {
+        {"the settings file", file, QStringLiteral("文件是只读的")},
+        {"its lock file", lock, QStringLiteral("锁文件“%1”是只读的").arg(lock)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::reset();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(testenv::writeFile(file, "[Options]\nYesNOTops=0\n"));
+        ASSERT_TRUE(c.marked == file || testenv::writeFile(lock, ""));
+        ASSERT_TRUE(QFile::setPermissions(c.marked, readOnly));
+        const auto unmark = qScopeGuard([&] {
+            QFile::setPermissions(c.marked, readOnly | QFile::WriteOwner);
+            QFile::remove(lock);
+        });
+        platform::reloadSettings();
+        auto w = showDesigner();
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+        EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("4")));
+        EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("4"));
+        EXPECT_EQ(prompts(), QStringList{QStringLiteral("设置无法保存到“%1”（%2）。\n"
+                                                        "本次所做的设置在下次启动程序时将会丢失。")
+                                             .arg(file, c.why)});
+        EXPECT_EQ(testenv::readFile(file), "[Options]\nYesNOTops=0\n");
+        EXPECT_FALSE(QFile::permissions(c.marked) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    }
+}

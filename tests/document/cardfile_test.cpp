@@ -19,10 +19,8 @@
 #include <cstring>
 #include <limits>
 
-#include <linux/capability.h>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1166,40 +1164,6 @@ TEST(CardFileIO, AFolderThatCannotBeWrittenIsNamed)
     }
 }
 
-// While it lives, this thread writes only where the files' modes let it:
-// root's override of them is dropped from its effective capabilities.
-class NoOverride {
-public:
-    NoOverride()
-    {
-        if (geteuid() != 0) {
-            ok_ = true;
-            return;
-        }
-        if (syscall(SYS_capget, &head_, before_) != 0)
-            return;
-        __user_cap_data_struct now[2];
-        std::memcpy(now, before_, sizeof now);
-        now[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        ok_ = syscall(SYS_capset, &head_, now) == 0;
-        dropped_ = ok_;
-    }
-    ~NoOverride()
-    {
-        if (dropped_)
-            syscall(SYS_capset, &head_, before_);
-    }
-    NoOverride(const NoOverride&) = delete;
-    NoOverride& operator=(const NoOverride&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    __user_cap_header_struct head_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct before_[2]{};
-    bool ok_ = false;
-    bool dropped_ = false;
-};
-
 // The copies (and their notes) in the user's folder for them.
 QStringList asideCopies() { return QDir(platform::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden); }
 
@@ -1222,7 +1186,7 @@ TEST(CardFileIO, AWritableCardInAFolderThatTakesNoNewFileIsSavedInPlace)
         QString dir;
         ~Writable() { QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
     } writableAgain{dir};
-    NoOverride asUser;
+    testenv::NoOverride asUser;
     if (!asUser.ok())
         GTEST_SKIP() << "root's override of file modes cannot be dropped here";
     // A new file cannot be made there.

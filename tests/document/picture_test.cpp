@@ -182,22 +182,24 @@ TEST(CardPictures, ANewPictureReplacesTheKeptBytesACopyKeepsThem)
 
 TEST(CardPictures, TheCardsPixelBudgetEndsDecodingInFileOrder)
 {
-    // Five complete 1-bit pictures of 4096 x 4096 (16.8 million pixels each):
-    // four fill the budget exactly, the fifth and the one-pixel background are past it.
-    static_assert(4 * qint64(4096) * 4096 == CardPixelBudget);
-    const QByteArray big = bmpFile(40, 4096, 4096, 1);
+    // Seventeen complete 1-bit pictures of 2048 x 2048 (4.2 million pixels
+    // each): sixteen fill the budget exactly, the seventeenth and the
+    // one-pixel background are past it.
+    constexpr int Filling = 16;
+    static_assert(Filling * qint64(2048) * 2048 == CardPixelBudget);
+    const QByteArray big = bmpFile(40, 2048, 2048, 1);
     const QByteArray dot = pictureToBytes(gradient(1, 1));
     const QString path = testenv::tempDir() + QStringLiteral("/budget.kvx");
-    writeCard(path, {big, big, big, big, big}, dot);
+    writeCard(path, std::vector<QByteArray>(Filling + 1, big), dot);
 
     CardDocument m;
     ASSERT_TRUE(ReadCardFile(path, m, nullptr));
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= Filling; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(m.Img.at(i)->Picture.isUndecoded());
-        EXPECT_EQ(m.Img.at(i)->Picture.size(), QSize(4096, 4096));
+        EXPECT_EQ(m.Img.at(i)->Picture.size(), QSize(2048, 2048));
     }
-    EXPECT_EQ(m.Img.at(5)->Picture.fileBytes(), big);
+    EXPECT_EQ(m.Img.at(Filling + 1)->Picture.fileBytes(), big);
     EXPECT_EQ(m.CardPicture.fileBytes(), dot);
     EXPECT_EQ(m.undecodedPictures(), 2);
 
@@ -212,8 +214,8 @@ TEST(CardPictures, TheCardsPixelBudgetEndsDecodingInFileOrder)
 // headers before anything is decoded: a 35-byte GIF's 1 x 1 frame on a
 // 65535 x 1000 screen is decoded into the whole screen, and an icon file
 // whose directory says 256 x 256 may hold a PNG of any size. Past the
-// limits of the way the picture comes (a card file's, or those of a picture
-// the user brings to the card), no decode starts; within them it decodes.
+// card's side, however the picture comes (a card file, a file or the
+// clipboard), no decode starts; within it it decodes.
 TEST(CardPictures, PicturesAreCheckedByWhatTheirReaderAllocatesBeforeDecoding)
 {
     const struct {
@@ -249,13 +251,12 @@ TEST(CardPictures, PicturesAreCheckedByWhatTheirReaderAllocatesBeforeDecoding)
         EXPECT_EQ(refused, fitsCard ? QSize() : c.allocated);
         EXPECT_EQ(platform::picturesDecoded() - decodes, fitsCard ? 1 : 0);
 
-        // In a card file: the largest side a file's picture may have, within the card's budget.
-        const bool fitsFile = platform::sidesWithinLimit(c.allocated);
+        // In a card file: the same side, within the card's budget.
         writeCard(path, {c.bytes}, {});
         CardDocument m;
         decodes = platform::picturesDecoded();
         ASSERT_TRUE(ReadCardFile(path, m, nullptr));
-        EXPECT_EQ(platform::picturesDecoded() - decodes, fitsFile ? 1 : 0);
-        EXPECT_EQ(m.Img.at(1)->Picture.isUndecoded(), !fitsFile);
+        EXPECT_EQ(platform::picturesDecoded() - decodes, fitsCard ? 1 : 0);
+        EXPECT_EQ(m.Img.at(1)->Picture.isUndecoded(), !fitsCard);
     }
 }

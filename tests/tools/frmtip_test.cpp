@@ -2,6 +2,7 @@
 #include "platform/appdirs.h"
 #include "platform/codec.h"
 #include "platform/settings.h"
+#include "tools/frmabout1.h"
 #include "tools/frmtip.h"
 #include "ui/coolbutton.h"
 
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using tools::frmTip;
 
@@ -260,6 +263,24 @@ TEST(TipsFile, ShippedFileDecodesFromGbk)
     EXPECT_TRUE(w.TipList.first().startsWith(QStringLiteral("在工具箱中选择文字工具")));
     EXPECT_TRUE(w.TipList.join(QString()).contains(QStringLiteral("职务词典")));
     EXPECT_EQ(w.lblTipText->text(), QStringLiteral("    ") + w.TipList.at(1));
+}
+
+// The tip on the symbol tool shows symbols the symbol window offers.
+TEST(TipsFile, TheSymbolToolsTipShowsSymbolsTheWindowHas)
+{
+    frmTip w;
+    QString offered;
+    for (const auto& tab : tools::symbolTabs())
+        offered += QString::fromUtf16(tab.symbols);
+    const auto tip = std::find_if(w.TipList.begin(), w.TipList.end(),
+                                  [](const QString& t) { return t.contains(QStringLiteral("特殊符号工具")); });
+    ASSERT_NE(tip, w.TipList.end());
+    const qsizetype from = tip->indexOf(QStringLiteral("如 "));
+    ASSERT_GE(from, 0) << tip->toStdString();
+    const QStringList shown = tip->mid(from + 2).chopped(1).split(QStringLiteral("、"));
+    ASSERT_GE(shown.size(), 5) << tip->toStdString();
+    for (const QString& symbol : shown)
+        EXPECT_TRUE(offered.contains(symbol)) << symbol.toStdString();
 }
 
 // A file with a lone LF or CR between lines still splits into lines, and a

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -170,6 +173,39 @@ TEST(Dlgss, RealColourDialogOpensOnBlackEveryTime)
     EXPECT_TRUE(CDlg.ShowColor(0x00102030u));
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(CDlg.Color, 0x00102030u);
+}
+
+// The real open and save dialogs name a card file by its extension: a
+// card of ten objects begins with the byte a PCX image begins with, and Qt
+// names files it has no extension for by their content.
+TEST(Dlgss, RealFileDialogsNameACardFileByItsExtension)
+{
+    RealDialogs real;
+    const QString dir = testenv::tempDir();
+    const QString card = dir + QStringLiteral("/客户.kvx");
+    // The count of ten objects, then the standard card's width (5103 twips as a float).
+    ASSERT_TRUE(testenv::writeFile(card, QByteArray::fromHex("0a0000789f45") + QByteArray(200, '\0')));
+    QWidget owner;
+    dlgss CDlg;
+    CDlg.hwnd = &owner;
+    CDlg.setFilter(QStringLiteral("名片文件 (*.kvx)|*.kvx"));
+    CDlg.InitDir = dir;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        QString named;
+        whenModal([&](QDialog* d) {
+            auto* model = d->findChild<QFileSystemModel*>();
+            if (model) {
+                // The type comes from a thread of the model's once the file is listed.
+                const auto typed = [&] { return !model->type(model->index(card)).isEmpty(); };
+                EXPECT_TRUE(QTest::qWaitFor(typed, testenv::WaitMs));
+                named = model->type(model->index(card));
+            }
+            d->reject();
+        });
+        EXPECT_FALSE(save ? CDlg.ShowSave() : CDlg.ShowOpen());
+        EXPECT_EQ(named, QStringLiteral("名片文件"));
+    }
 }
 
 TEST(Dlgss, FontSizeHalvesToEvenAndStyleFlags)
