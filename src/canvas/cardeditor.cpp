@@ -239,6 +239,9 @@ void CardEditor::optAction_Click(int Index)
 void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
 {
     EditingState& s = edit;
+    // A press starts a gesture of its own: no edit of it joins the gesture
+    // before (the keystrokes into a caption).
+    endGesture();
     s.CurSection = CardSection;
     s.DownLeft = x;
     s.DownTop = y;
@@ -488,6 +491,7 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     const doc::CardObject* o = card.object(obj);
     if (!o)
         return;
+    endGesture(); // as a press of the canvas
     showPanel(panelOf(o->Kind));
     if (o->Kind == doc::KindBoundImg && hooks)
         hooks->SetBlockSwatch(o->BackColor);

@@ -2,6 +2,7 @@
 // the keys come back exactly, whatever came between them.
 #include "canvas/selection.h"
 #include "designer/cardmouse.h"
+#include "document/cardfile.h"
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
 #include "designer/frmdesign.h"
@@ -412,4 +413,117 @@ TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
     const QString shown = panel.Text1->text();
     key(Qt::Key_Z);
     EXPECT_EQ(panel.Text1->text(), shown);
+}
+
+namespace {
+
+// The card's file bytes, and after them, for a readable difference, what
+// each object on the card shows.
+std::string cardBytes(const doc::CardDocument& card)
+{
+    QByteArray out;
+    QString error;
+    EXPECT_TRUE(doc::WriteCardBytes(card, &out, &error)) << error.toStdString();
+    QString shown = QStringLiteral("%1x%2 %3").arg(card.CardWidth).arg(card.CardHeight).arg(card.CardBackColor);
+    for (const doc::CardObject* o : card.objectsInZOrder())
+        shown += QStringLiteral("\n%1.%2 %3 at %4,%5 %6x%7 %8 %9pt bold %10 fore %11 fill %12 back %13")
+                     .arg(o->Kind)
+                     .arg(o->Index)
+                     .arg(o->Caption, QString::number(o->Left), QString::number(o->Top), QString::number(o->Width),
+                          QString::number(o->Height), o->FontName, QString::number(o->FontSize))
+                     .arg(o->FontBold)
+                     .arg(o->ForeColor)
+                     .arg(o->FillStyle)
+                     .arg(o->BackColor);
+    return shown.toStdString() + "\n" + out.toHex().toStdString();
+}
+
+} // namespace
+
+// A caption typed into 内容 is a step of its own, whatever press ends the
+// typing: one Undo takes back the caption alone, Redo gives it back.
+TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
+{
+    struct Earlier {
+        const char* name;
+        std::function<void(UndoMouse&)> run;
+    };
+    const Earlier earlier[] = {
+        {"card size",
+         [](UndoMouse& m) {
+             testenv::modals().onNext([](QDialog& d) {
+                 auto& size = dynamic_cast<Dialog2&>(d);
+                 size.Option1_Click(2);
+                 size.cool_Click(Dialog2::OkButton);
+             });
+             m.w->MPDX->trigger();
+         }},
+        {"nudge",
+         [](UndoMouse& m) {
+             m.click(QPoint(50, 50)); // the text
+             QTest::keyClick(m.card(), Qt::Key_Down);
+         }},
+        {"placed line",
+         [](UndoMouse& m) {
+             QTest::mouseClick(m.w->optAction(doc::KindLine), Qt::LeftButton);
+             m.drag(QPoint(60, 150), QPoint(140, 170));
+         }},
+    };
+    struct Press {
+        const char* name;
+        std::function<void(UndoMouse&)> run;
+    };
+    const Press presses[] = {
+        {"another object",
+         [](UndoMouse& m) {
+             // Pressed and released where the pointer came to rest: no move between.
+             m.move(QPoint(180, 110));
+             m.press(QPoint(180, 110));
+             m.release(QPoint(180, 110));
+             const doc::CardObject* logo = m.w->editor().current();
+             ASSERT_TRUE(logo && logo->Kind == doc::KindImg) << "the logo is selected";
+         }},
+        {"the empty card",
+         [](UndoMouse& m) {
+             m.move(QPoint(300, 30));
+             m.press(QPoint(300, 30));
+             m.release(QPoint(300, 30));
+         }},
+        {"nothing",
+         [](UndoMouse& m) {
+             const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
+             ASSERT_EQ(m.w->Surface->childAt(grey), nullptr);
+             QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
+         }},
+    };
+    for (const Earlier& before : earlier)
+        for (const Press& press : presses) {
+            SCOPED_TRACE(std::string(before.name) + ", then a press on " + press.name);
+            testenv::reset();
+            UndoMouse m;
+            format::TextPanel& panel = *m.w->panels().text;
+            panel.Check2->setChecked(false); // presses fit no text: no steps of their own
+            m.box(doc::KindLabel, 600, 600, 900, 300)->Caption = QStringLiteral("新标签1"); // 40,40 .. 100,60 px
+            m.box(doc::KindImg, 2400, 1500, 600, 300);                                     // 160,100 .. 200,120 px
+            m.steps();
+            before.run(m);
+            const std::string afterEarlier = cardBytes(m.w->card());
+            const size_t steps = m.steps();
+
+            m.click(QPoint(50, 50)); // the text shows in 内容
+            panel.Text1->setFocus();
+            panel.Text1->selectAll();
+            QTest::keyClicks(panel.Text1, QStringLiteral("9z"));
+            ASSERT_EQ(panel.Text1->text(), QStringLiteral("9z"));
+            const std::string afterCaption = cardBytes(m.w->card());
+            ASSERT_NE(afterCaption, afterEarlier);
+            press.run(m);
+            EXPECT_EQ(cardBytes(m.w->card()), afterCaption) << "the press changed the card";
+            EXPECT_EQ(m.steps(), steps + 1);
+
+            m.button(CmdUndo);
+            EXPECT_EQ(cardBytes(m.w->card()), afterEarlier) << "one Undo takes back the caption alone";
+            m.button(CmdRedo);
+            EXPECT_EQ(cardBytes(m.w->card()), afterCaption);
+        }
 }
