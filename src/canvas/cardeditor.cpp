@@ -181,7 +181,29 @@ void CardEditor::beginEvent()
     // Outside an event nothing is pending and the watch does nothing.
     if (modalWatch_ < 0)
         modalWatch_ = platform::watchModalWindows(platform::ModalWatch::TellsWindow, [this] { flush(); });
-    ++eventDepth_;
+    // A value typed for the selection as it was: applied before the event acts.
+    if (++eventDepth_ == 1)
+        applyTyped();
+}
+
+void CardEditor::applyTyped()
+{
+    if (typed_.apply)
+        std::exchange(typed_, Typed{}).apply();
+}
+
+void CardEditor::holdTyped(const void* box, std::function<void()> apply)
+{
+    // Another box's value was typed first: it is applied now, before this one.
+    if (typed_.box != box)
+        applyTyped();
+    typed_ = Typed{box, std::move(apply)};
+}
+
+void CardEditor::dropTyped(const void* box)
+{
+    if (typed_.box == box)
+        typed_ = Typed{};
 }
 
 void CardEditor::endEvent()

@@ -193,7 +193,14 @@ void frmDesign::CardObject_MouseUp(doc::ObjRef Obj, Qt::MouseButton Button, Qt::
     editor_.ObjectMouseUp(Obj, Button, Shift, X, Y);
 }
 
-void frmDesign::optAction_Click(int Index) { editor_.optAction_Click(Index); }
+void frmDesign::optAction_Click(int Index)
+{
+    const CardEvent event(this);
+    editor_.optAction_Click(Index);
+    // The card takes the keyboard back, as after a command.
+    if (auto* card = picSection(0); card && card->isVisible())
+        card->setFocus();
+}
 
 void frmDesign::cool_MouseMove(int Index)
 {
@@ -202,21 +209,41 @@ void frmDesign::cool_MouseMove(int Index)
     showStatusText(cool[size_t(Index)]->toolTip());
 }
 
-void frmDesign::NewFile_Click() { files_.NewCard(); }
-void frmDesign::OpenFile_Click() { files_.OpenCard(); }
-void frmDesign::SaveFile_Click() { files_.SaveCard(false); }
-void frmDesign::SaveFileAs_Click() { files_.SaveCard(true); }
+// The file commands run from the menus and their shortcuts as events of
+// the card too: a value typed into a panel box is on the card before them.
+void frmDesign::NewFile_Click()
+{
+    const CardEvent event(this);
+    files_.NewCard();
+}
+void frmDesign::OpenFile_Click()
+{
+    const CardEvent event(this);
+    files_.OpenCard();
+}
+void frmDesign::SaveFile_Click()
+{
+    const CardEvent event(this);
+    files_.SaveCard(false);
+}
+void frmDesign::SaveFileAs_Click()
+{
+    const CardEvent event(this);
+    files_.SaveCard(true);
+}
 
 void frmDesign::mLastFile_Click(int Index)
 {
     if (Index < 0 || Index >= int(mLastFile.size()) || !mLastFile[size_t(Index)])
         return;
+    const CardEvent event(this);
     files_.OpenRecentFile(mLastFile[size_t(Index)]->data().toString());
 }
 void frmDesign::prnt_Click() { cool_Click(designer::CmdPrint); }
 
 void frmDesign::bcwtp_Click()
 {
+    const CardEvent event(this);
     canvas::ClearSelection(editor_);
     const designer::BitmapExportResult r = designer::SaveCardBitmap(card_, this, CDlg);
     if (!r.status.isEmpty())
@@ -225,6 +252,7 @@ void frmDesign::bcwtp_Click()
 
 void frmDesign::MPDX_Click()
 {
+    const CardEvent event(this);
     Dialog2 dialog(editor_, this);
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();
