@@ -262,8 +262,10 @@ void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
 {
     EditingState& s = edit;
     // A press starts a gesture of its own: no edit of it joins the gesture
-    // before (the keystrokes into a caption).
-    endGesture();
+    // before (the keystrokes into a caption). A press while another is held
+    // (the right button during a drag) is part of that one's.
+    if (!s.ObjMouseDown)
+        endGesture();
     s.CurSection = CardSection;
     s.DownLeft = x;
     s.DownTop = y;
@@ -513,7 +515,8 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     const doc::CardObject* o = card.object(obj);
     if (!o)
         return;
-    endGesture(); // as a press of the canvas
+    if (!s.ObjMouseDown)
+        endGesture(); // as a press of the canvas
     showPanel(panelOf(o->Kind));
     if (o->Kind == doc::KindBoundImg && hooks)
         hooks->SetBlockSwatch(o->BackColor);
