@@ -562,6 +562,14 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
              QTest::mouseClick(m.w->panels().ColorPicker(0), Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
          }},
         {"Ctrl+S", [](UndoMouse& m) { m.ctrl(Qt::Key_S); }},
+        {"a click on the rectangle, then 填充样式 上斜对角线",
+         [](UndoMouse& m) {
+             m.click(QPoint(230, 55));
+             format::LinePanel& line = *m.w->panels().line;
+             ASSERT_TRUE(line.isVisible());
+             line.Combo3[format::LinePanel::FillStyleList]->setCurrentIndex(doc::FillUpwardDiagonal);
+             line.Combo3_Click(format::LinePanel::FillStyleList);
+         }},
         {"the pointer tool, then Down twice",
          [](UndoMouse& m) {
              QTest::mouseClick(m.w->optAction(0), Qt::LeftButton);
