@@ -40,6 +40,13 @@ struct UndoMouse : ActiveMouse {
         QTest::mouseClick(w->cool[size_t(command)], Qt::LeftButton);
     }
     void ctrl(Qt::Key key) { QTest::keyClick(w.get(), key, Qt::ControlModifier); }
+    // A click where the pointer came to rest: no move between press and release.
+    void tap(QPoint px)
+    {
+        move(px);
+        press(px);
+        release(px);
+    }
     bool anyGripShown() const
     {
         const auto& grips = w->editor().edit.Grip;
@@ -47,11 +54,14 @@ struct UndoMouse : ActiveMouse {
     }
 };
 
-// The three ways to Redo: Ctrl+Y, "编辑 > 重做" and the toolbar button.
-struct RedoPath {
+// A named step of a user, for tables of cases.
+struct UserStep {
     const char* name;
     std::function<void(UndoMouse&)> run;
 };
+
+// The three ways to Redo: Ctrl+Y, "编辑 > 重做" and the toolbar button.
+using RedoPath = UserStep;
 const RedoPath redoPaths[] = {
     {"Ctrl+Y", [](UndoMouse& m) { m.ctrl(Qt::Key_Y); }},
     {"编辑 > 重做", [](UndoMouse& m) { m.w->mnuRedo->trigger(); }},
@@ -447,11 +457,7 @@ std::string cardBytes(const doc::CardDocument& card)
 // typing: one Undo takes back the caption alone, Redo gives it back.
 TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
 {
-    struct Earlier {
-        const char* name;
-        std::function<void(UndoMouse&)> run;
-    };
-    const Earlier earlier[] = {
+    const UserStep earlier[] = {
         {"card size",
          [](UndoMouse& m) {
              testenv::modals().onNext([](QDialog& d) {
@@ -472,26 +478,14 @@ TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
              m.drag(QPoint(60, 150), QPoint(140, 170));
          }},
     };
-    struct Press {
-        const char* name;
-        std::function<void(UndoMouse&)> run;
-    };
-    const Press presses[] = {
+    const UserStep presses[] = {
         {"another object",
          [](UndoMouse& m) {
-             // Pressed and released where the pointer came to rest: no move between.
-             m.move(QPoint(180, 110));
-             m.press(QPoint(180, 110));
-             m.release(QPoint(180, 110));
+             m.tap(QPoint(180, 110));
              const doc::CardObject* logo = m.w->editor().current();
              ASSERT_TRUE(logo && logo->Kind == doc::KindImg) << "the logo is selected";
          }},
-        {"the empty card",
-         [](UndoMouse& m) {
-             m.move(QPoint(300, 30));
-             m.press(QPoint(300, 30));
-             m.release(QPoint(300, 30));
-         }},
+        {"the empty card", [](UndoMouse& m) { m.tap(QPoint(300, 30)); }},
         {"nothing",
          [](UndoMouse& m) {
              const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
@@ -499,8 +493,8 @@ TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
              QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
          }},
     };
-    for (const Earlier& before : earlier)
-        for (const Press& press : presses) {
+    for (const UserStep& before : earlier)
+        for (const UserStep& press : presses) {
             SCOPED_TRACE(std::string(before.name) + ", then a press on " + press.name);
             testenv::reset();
             UndoMouse m;
@@ -536,12 +530,8 @@ TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
 // finds it applied, as a step of its own, exactly as if Enter had applied it.
 TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 {
-    struct Follow {
-        const char* name;
-        std::function<void(UndoMouse&)> run;
-    };
     const QPoint textA(50, 50), textB(50, 110), emptyCard(300, 150);
-    const Follow follows[] = {
+    const UserStep follows[] = {
         {"a click beside the card",
          [](UndoMouse& m) {
              const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
@@ -582,7 +572,7 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
     };
     // Texts A and B (9 pt) and a rectangle; B copied, A selected; `type`
     // writes the value into its box, then `follow` runs, then one Undo.
-    const auto run = [&](const Follow& follow, const std::function<QLineEdit*(format::TextPanel&)>& box,
+    const auto run = [&](const UserStep& follow, const std::function<QLineEdit*(format::TextPanel&)>& box,
                          const QString& value, bool enter) {
         testenv::reset();
         UndoMouse m;
@@ -648,7 +638,7 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
     const std::pair<std::function<QLineEdit*(format::TextPanel&)>, QString> typed[] = {{sizeBox, QStringLiteral("20")},
                                                                                         {faceBox, face}};
     for (const auto& [box, value] : typed)
-        for (const Follow& follow : follows) {
+        for (const UserStep& follow : follows) {
             SCOPED_TRACE(value.toStdString() + ", then " + follow.name);
             const Result want = run(follow, box, value, true);
             const Result got = run(follow, box, value, false);
@@ -684,15 +674,7 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
         };
         const auto somewhere = [&] { return QPoint(10 + pick(320), 10 + pick(185)); };
         // A click with or without the pointer moving between press and release.
-        const auto click = [&](QPoint at) {
-            if (pick(2)) {
-                m.click(at);
-                return;
-            }
-            m.move(at);
-            m.press(at);
-            m.release(at);
-        };
+        const auto click = [&](QPoint at) { pick(2) ? m.click(at) : m.tap(at); };
         const auto anObject = [&](QPoint& at) {
             const std::vector<QRect> objects = onCard();
             if (objects.empty())
