@@ -181,7 +181,29 @@ void CardEditor::beginEvent()
     // Outside an event nothing is pending and the watch does nothing.
     if (modalWatch_ < 0)
         modalWatch_ = platform::watchModalWindows(platform::ModalWatch::TellsWindow, [this] { flush(); });
-    ++eventDepth_;
+    // A value typed for the selection as it was: applied before the event acts.
+    if (++eventDepth_ == 1)
+        applyTyped();
+}
+
+void CardEditor::applyTyped()
+{
+    if (typed_.apply)
+        std::exchange(typed_, Typed{}).apply();
+}
+
+void CardEditor::holdTyped(const void* box, std::function<void()> apply)
+{
+    // Another box's value was typed first: it is applied now, before this one.
+    if (typed_.box != box)
+        applyTyped();
+    typed_ = Typed{box, std::move(apply)};
+}
+
+void CardEditor::dropTyped(const void* box)
+{
+    if (typed_.box == box)
+        typed_ = Typed{};
 }
 
 void CardEditor::endEvent()
@@ -239,6 +261,11 @@ void CardEditor::optAction_Click(int Index)
 void CardEditor::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y)
 {
     EditingState& s = edit;
+    // A press starts a gesture of its own: no edit of it joins the gesture
+    // before (the keystrokes into a caption). A press while another is held
+    // (the right button during a drag) is part of that one's.
+    if (!s.ObjMouseDown)
+        endGesture();
     s.CurSection = CardSection;
     s.DownLeft = x;
     s.DownTop = y;
@@ -488,6 +515,8 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
     const doc::CardObject* o = card.object(obj);
     if (!o)
         return;
+    if (!s.ObjMouseDown)
+        endGesture(); // as a press of the canvas
     showPanel(panelOf(o->Kind));
     if (o->Kind == doc::KindBoundImg && hooks)
         hooks->SetBlockSwatch(o->BackColor);

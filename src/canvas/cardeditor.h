@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <type_traits>
 
 namespace canvas {
@@ -182,6 +183,15 @@ public:
     void endEvent();
     // Tells the window now what the changes so far need.
     void flush();
+
+    // A value typed into a panel box (a font size or face) that its box has
+    // not applied yet: it belongs to the objects selected as it was typed.
+    // The next event of the card (a command, key, press, panel change, save)
+    // runs `apply` first, as an edit of its own, before it acts. A later
+    // value of the same box (`box`) takes the place of the earlier one.
+    void holdTyped(const void* box, std::function<void()> apply);
+    // The box applies its value itself, or shows another: nothing held for it.
+    void dropTyped(const void* box);
     void pointerChanged();
     void showPanel(int index);
 
@@ -234,12 +244,18 @@ private:
     void pointerArrowsTo(double x, double y);
     void beginEdit(EditStep step, doc::UndoAction action);
     void endEdit(EditStep step, bool changedCard, Shows shows);
+    void applyTyped();
 
     // What the window has yet to hear of in the current event.
     struct Pending {
         bool card = false, area = false, states = false;
     };
     Pending pending_;
+    struct Typed {
+        const void* box = nullptr;
+        std::function<void()> apply;
+    };
+    Typed typed_;
     int eventDepth_ = 0;
     int editDepth_ = 0;
     doc::CardDocument& card_; // the card to change, inside an edit

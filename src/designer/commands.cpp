@@ -193,7 +193,14 @@ void frmDesign::CardObject_MouseUp(doc::ObjRef Obj, Qt::MouseButton Button, Qt::
     editor_.ObjectMouseUp(Obj, Button, Shift, X, Y);
 }
 
-void frmDesign::optAction_Click(int Index) { editor_.optAction_Click(Index); }
+void frmDesign::optAction_Click(int Index)
+{
+    const CardEvent event(this);
+    editor_.optAction_Click(Index);
+    // The card takes the keyboard back, as after a command.
+    if (auto* card = picSection(0); card && card->isVisible())
+        card->setFocus();
+}
 
 void frmDesign::cool_MouseMove(int Index)
 {
@@ -202,8 +209,9 @@ void frmDesign::cool_MouseMove(int Index)
     showStatusText(cool[size_t(Index)]->toolTip());
 }
 
-// The file commands are events of the card: whatever they show, the
-// commands' states are decided once, as they end.
+// The file commands are events of the card: a value typed into a panel box
+// is on the card before them, and whatever they show, the commands' states
+// are decided once, as they end.
 void frmDesign::NewFile_Click()
 {
     const CardEvent event(this);
@@ -239,6 +247,7 @@ void frmDesign::prnt_Click() { cool_Click(designer::CmdPrint); }
 
 void frmDesign::bcwtp_Click()
 {
+    const CardEvent event(this);
     canvas::ClearSelection(editor_);
     const designer::BitmapExportResult r = designer::SaveCardBitmap(card_, this, CDlg);
     if (!r.status.isEmpty())
@@ -247,6 +256,7 @@ void frmDesign::bcwtp_Click()
 
 void frmDesign::MPDX_Click()
 {
+    const CardEvent event(this);
     Dialog2 dialog(editor_, this);
     connect(&dialog, &Dialog2::cardSizeApplied, this, [this] {
         cardGeometryChanged();

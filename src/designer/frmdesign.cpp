@@ -374,10 +374,15 @@ void frmDesign::FocusCard()
 void frmDesign::Form_MouseDown(Qt::MouseButton Button)
 {
     Q_UNUSED(Button);
+    const CardEvent event(this);
     canvas::DeselectAll(editor_);
 }
 
-void frmDesign::Form_Click() { canvas::DeselectAll(editor_); }
+void frmDesign::Form_Click()
+{
+    const CardEvent event(this);
+    canvas::DeselectAll(editor_);
+}
 
 // ---------------------------------------------------------------- shut-down
 
@@ -410,6 +415,8 @@ bool frmDesign::unsavedCardMayGo()
 
 void frmDesign::Form_QueryUnload(bool& Cancel)
 {
+    // A value typed into a panel box is part of the card the question is about.
+    const CardEvent event(this);
     if (!unsavedCardMayGo()) {
         Cancel = true;
         return;

@@ -222,6 +222,22 @@ bool UndoHistory::takeWrites()
     return wrote;
 }
 
+void UndoHistory::mayDiffer(const UndoStep& step)
+{
+    if (dirtyAll_)
+        return;
+    for (const UndoObj& rec : step.Objs) {
+        const auto k = size_t(std::find(std::begin(ObjectKinds), std::end(ObjectKinds), rec.Ref.Kind) -
+                              std::begin(ObjectKinds));
+        if (k < std::size(ObjectKinds))
+            dirty_[k].push_back(rec.Ref.Index);
+    }
+    for (std::vector<int>& dirty : dirty_) {
+        std::sort(dirty.begin(), dirty.end());
+        dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    }
+}
+
 void UndoHistory::inStep()
 {
     for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
@@ -435,8 +451,10 @@ void JoinGesture(const CardDocument& card, UndoHistory& h, int Action)
     h.openStep(g.kind, g.action, true);
     if (g.listed) {
         // The gesture's step is the newest: it takes the changes in again,
-        // from where it began.
+        // from where it began. Its objects may differ from the card seen
+        // now, written or not by the edit that joins it.
         applyStep(*h.seen_, h.UndoSteps.back(), false);
+        h.mayDiffer(h.UndoSteps.back());
         h.openListed_ = true;
     }
 }

@@ -171,6 +171,8 @@ private:
     bool takeWrites();
     // seen_ is the card as it is now: nothing may differ.
     void inStep();
+    // The objects `step` holds may differ from seen_.
+    void mayDiffer(const UndoStep& step);
     // What differs between seen_ and the card.
     UndoStep change() const;
 

@@ -104,10 +104,14 @@ public:
     // ---- handlers ----
     void Text1_Change();
     void combo1_Click(int index); // the entry chosen from the font list
-    // A size picked from the list applies at once; a typed one on Enter or
-    // when the box loses the focus.
+    // A size picked from the list applies at once; a typed one on Enter,
+    // when the box loses the focus or, whichever comes first, as the next
+    // event of the card begins (CardEditor::holdTyped), to the objects
+    // selected as it was typed. A typed font name likewise, when it names
+    // a font of the list.
     void cboFontSize_Click();
     void cboFontSize_Typed();
+    void combo1_Typed();
     void Check2_Click();
     void Check3_Click();
 
@@ -134,6 +138,9 @@ protected:
 private:
     // The box shows `text`, which writes nothing to the card.
     void showText1(const QString& text);
+    // The typed size or font name, applied when the box holds one typed.
+    void applyTypedSize();
+    void applyTypedFace();
     // Keystrokes into one caption are one undo step: the object typed into
     // and the history's step serial after its first keystroke. A run ends
     // when the box gains or loses the focus, another object is shown, the
@@ -145,6 +152,7 @@ private:
     std::optional<Typing> typing_;
     bool loading_ = false;
     bool sizeByEnter_ = false;
+    const QComboBox* leaving_ = nullptr; // the font or size box losing the focus
     bool fontsWanted_ = false; // LoadFonts was asked for
     bool fontsFilled_ = false;
     void fillFonts();

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -39,8 +40,14 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     combo1_1->setInsertPolicy(QComboBox::NoInsert);
     combo1_1->setToolTip(QStringLiteral("设置字体"));
     setTwGeometry(combo1_1, 150, 1800, 2865, 300);
-    // Typing a name alone changes nothing; choosing one from the list does.
+    // A name chosen from the list applies at once; a typed one that names a
+    // font of the list when the typing ends.
     QObject::connect(combo1_1, &QComboBox::activated, this, [this](int index) { combo1_Click(index); });
+    QObject::connect(combo1_1->lineEdit(), &QLineEdit::textEdited, this,
+                     [this] { editor().holdTyped(combo1_1, [this] { applyTypedFace(); }); });
+    QObject::connect(combo1_1->lineEdit(), &QLineEdit::editingFinished, this, [this] { combo1_Typed(); });
+    combo1_1->installEventFilter(this);
+    combo1_1->lineEdit()->installEventFilter(this);
 
     heading(4, 2280, "字号");
     cboFontSize = new QComboBox(this);
@@ -53,8 +60,12 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     cboFontSize->setEditText(QStringLiteral("10"));
     setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
     QObject::connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
+    QObject::connect(cboFontSize->lineEdit(), &QLineEdit::textEdited, this,
+                     [this] { editor().holdTyped(cboFontSize, [this] { applyTypedSize(); }); });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { sizeByEnter_ = true; });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboFontSize_Typed(); });
+    cboFontSize->installEventFilter(this);
+    cboFontSize->lineEdit()->installEventFilter(this);
     button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
     button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
 
@@ -150,10 +161,12 @@ void TextPanel::GetTextFormat()
     if (!o || o->Type != doc::ControlType::Label)
         return;
     fillFonts();
-    // Showing the object is no edit of it.
+    // Showing the object is no edit of it, and what the boxes held typed
+    // gives way to what they show now.
+    e.dropTyped(cboFontSize);
+    e.dropTyped(combo1_1);
     loading_ = true;
     cboFontSize->setEditText(QString::number(double(o->FontSize)));
-    cboFontSize->lineEdit()->setModified(false);
     combo1_1->setEditText(o->FontName);
     if (o->Kind == doc::KindField || o->Kind == doc::KindLabel) {
         Text1->setText(o->Caption);
@@ -179,6 +192,20 @@ void TextPanel::Text1_Change()
 
 bool TextPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    for (QComboBox* box : {cboFontSize, combo1_1}) {
+        if (watched != box && watched != box->lineEdit())
+            continue;
+        // Leaving the box, the combo box picks the entry its text names as
+        // if chosen from the list: that is the typed value, which the event
+        // applies to the objects it was typed for, not a choice of its own.
+        if (event->type() == QEvent::FocusOut && !leaving_) {
+            leaving_ = box;
+            QCoreApplication::sendEvent(watched, event);
+            leaving_ = nullptr;
+            return true;
+        }
+        return PropertyPanel::eventFilter(watched, event);
+    }
     if (watched != Text1)
         return PropertyPanel::eventFilter(watched, event);
     switch (event->type()) {
@@ -202,32 +229,48 @@ bool TextPanel::eventFilter(QObject* watched, QEvent* event)
 
 void TextPanel::combo1_Click(int index)
 {
+    if (leaving_ == combo1_1)
+        return;
+    // The entry chosen takes the place of what was typed.
+    editor().dropTyped(combo1_1);
     const canvas::EventScope event(editor());
     // The entry chosen, whatever the edit line completed to.
     SetFontName(editor(), index >= 0 ? combo1_1->itemText(index) : combo1_1->currentText());
     focusCard();
 }
 
+void TextPanel::combo1_Typed()
+{
+    // The event applies what the box holds typed.
+    const canvas::EventScope event(editor());
+}
+
+void TextPanel::applyTypedFace()
+{
+    // A name that is no font of the list changes nothing, as on Enter.
+    if (const int index = combo1_1->findText(combo1_1->currentText(), Qt::MatchFixedString); index >= 0)
+        SetFontName(editor(), combo1_1->itemText(index));
+}
+
 void TextPanel::cboFontSize_Click()
 {
+    if (leaving_ == cboFontSize)
+        return;
+    editor().dropTyped(cboFontSize);
     const canvas::EventScope event(editor());
-    cboFontSize->lineEdit()->setModified(false);
     SetFontSize(editor(), cboFontSize->currentText());
 }
 
 void TextPanel::cboFontSize_Typed()
 {
+    // The event applies what the box holds typed; a typed size that is one
+    // of the list's was applied as a pick already.
     const canvas::EventScope event(editor());
-    QLineEdit* edit = cboFontSize->lineEdit();
-    const bool byEnter = std::exchange(sizeByEnter_, false);
-    // A typed size that is one of the list's was applied as a pick already.
-    if (!loading_ && edit->isModified()) {
-        edit->setModified(false);
-        SetFontSize(editor(), edit->text());
-    }
-    if (byEnter)
+    if (std::exchange(sizeByEnter_, false))
         focusCard();
 }
+
+void TextPanel::applyTypedSize() { SetFontSize(editor(), cboFontSize->currentText()); }
 
 void TextPanel::showText1(const QString& text)
 {
@@ -292,7 +335,6 @@ void TextPanel::StepFontSize(int direction)
     // The written size applies as a size picked from the list would.
     const QString size = SteppedFontSize(cboFontSize->currentText(), direction);
     cboFontSize->setEditText(size);
-    cboFontSize->lineEdit()->setModified(false);
     SetFontSize(editor(), size);
 }
 

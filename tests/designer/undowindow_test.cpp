@@ -2,6 +2,7 @@
 // the keys come back exactly, whatever came between them.
 #include "canvas/selection.h"
 #include "designer/cardmouse.h"
+#include "document/cardfile.h"
 #include "designer/commandid.h"
 #include "designer/dialog2.h"
 #include "designer/frmdesign.h"
@@ -15,12 +16,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -36,6 +40,13 @@ struct UndoMouse : ActiveMouse {
         QTest::mouseClick(w->cool[size_t(command)], Qt::LeftButton);
     }
     void ctrl(Qt::Key key) { QTest::keyClick(w.get(), key, Qt::ControlModifier); }
+    // A click where the pointer came to rest: no move between press and release.
+    void tap(QPoint px)
+    {
+        move(px);
+        press(px);
+        release(px);
+    }
     bool anyGripShown() const
     {
         const auto& grips = w->editor().edit.Grip;
@@ -43,11 +54,14 @@ struct UndoMouse : ActiveMouse {
     }
 };
 
-// The three ways to Redo: Ctrl+Y, "编辑 > 重做" and the toolbar button.
-struct RedoPath {
+// A named step of a user, for tables of cases.
+struct UserStep {
     const char* name;
     std::function<void(UndoMouse&)> run;
 };
+
+// The three ways to Redo: Ctrl+Y, "编辑 > 重做" and the toolbar button.
+using RedoPath = UserStep;
 const RedoPath redoPaths[] = {
     {"Ctrl+Y", [](UndoMouse& m) { m.ctrl(Qt::Key_Y); }},
     {"编辑 > 重做", [](UndoMouse& m) { m.w->mnuRedo->trigger(); }},
@@ -412,4 +426,407 @@ TEST(UndoWindow, UndoKeysInTheTextBoxWorkTheCardAndTypingIsOneStep)
     const QString shown = panel.Text1->text();
     key(Qt::Key_Z);
     EXPECT_EQ(panel.Text1->text(), shown);
+}
+
+namespace {
+
+// The card's file bytes, and after them, for a readable difference, what
+// each object on the card shows.
+std::string cardBytes(const doc::CardDocument& card)
+{
+    QByteArray out;
+    QString error;
+    EXPECT_TRUE(doc::WriteCardBytes(card, &out, &error)) << error.toStdString();
+    QString shown = QStringLiteral("%1x%2 %3").arg(card.CardWidth).arg(card.CardHeight).arg(card.CardBackColor);
+    for (const doc::CardObject* o : card.objectsInZOrder())
+        shown += QStringLiteral("\n%1.%2 %3 at %4,%5 %6x%7 %8 %9pt bold %10 fore %11 fill %12 back %13")
+                     .arg(o->Kind)
+                     .arg(o->Index)
+                     .arg(o->Caption, QString::number(o->Left), QString::number(o->Top), QString::number(o->Width),
+                          QString::number(o->Height), o->FontName, QString::number(o->FontSize))
+                     .arg(o->FontBold)
+                     .arg(o->ForeColor)
+                     .arg(o->FillStyle)
+                     .arg(o->BackColor);
+    return shown.toStdString() + "\n" + out.toHex().toStdString();
+}
+
+} // namespace
+
+// A caption typed into 内容 is a step of its own, whatever press ends the
+// typing: one Undo takes back the caption alone, Redo gives it back.
+TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
+{
+    const UserStep earlier[] = {
+        {"card size",
+         [](UndoMouse& m) {
+             testenv::modals().onNext([](QDialog& d) {
+                 auto& size = dynamic_cast<Dialog2&>(d);
+                 size.Option1_Click(2);
+                 size.cool_Click(Dialog2::OkButton);
+             });
+             m.w->MPDX->trigger();
+         }},
+        {"nudge",
+         [](UndoMouse& m) {
+             m.click(QPoint(50, 50)); // the text
+             QTest::keyClick(m.card(), Qt::Key_Down);
+         }},
+        {"placed line",
+         [](UndoMouse& m) {
+             QTest::mouseClick(m.w->optAction(doc::KindLine), Qt::LeftButton);
+             m.drag(QPoint(60, 150), QPoint(140, 170));
+         }},
+    };
+    const UserStep presses[] = {
+        {"another object",
+         [](UndoMouse& m) {
+             m.tap(QPoint(180, 110));
+             const doc::CardObject* logo = m.w->editor().current();
+             ASSERT_TRUE(logo && logo->Kind == doc::KindImg) << "the logo is selected";
+         }},
+        {"the empty card", [](UndoMouse& m) { m.tap(QPoint(300, 30)); }},
+        {"nothing",
+         [](UndoMouse& m) {
+             const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
+             ASSERT_EQ(m.w->Surface->childAt(grey), nullptr);
+             QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
+         }},
+    };
+    for (const UserStep& before : earlier)
+        for (const UserStep& press : presses) {
+            SCOPED_TRACE(std::string(before.name) + ", then a press on " + press.name);
+            testenv::reset();
+            UndoMouse m;
+            format::TextPanel& panel = *m.w->panels().text;
+            panel.Check2->setChecked(false); // presses fit no text: no steps of their own
+            m.box(doc::KindLabel, 600, 600, 900, 300)->Caption = QStringLiteral("新标签1"); // 40,40 .. 100,60 px
+            m.box(doc::KindImg, 2400, 1500, 600, 300);                                     // 160,100 .. 200,120 px
+            m.steps();
+            before.run(m);
+            const std::string afterEarlier = cardBytes(m.w->card());
+            const size_t steps = m.steps();
+
+            m.click(QPoint(50, 50)); // the text shows in 内容
+            panel.Text1->setFocus();
+            panel.Text1->selectAll();
+            QTest::keyClicks(panel.Text1, QStringLiteral("9z"));
+            ASSERT_EQ(panel.Text1->text(), QStringLiteral("9z"));
+            const std::string afterCaption = cardBytes(m.w->card());
+            ASSERT_NE(afterCaption, afterEarlier);
+            press.run(m);
+            EXPECT_EQ(cardBytes(m.w->card()), afterCaption) << "the press changed the card";
+            EXPECT_EQ(m.steps(), steps + 1);
+
+            m.button(CmdUndo);
+            EXPECT_EQ(cardBytes(m.w->card()), afterEarlier) << "one Undo takes back the caption alone";
+            m.button(CmdRedo);
+            EXPECT_EQ(cardBytes(m.w->card()), afterCaption);
+        }
+}
+
+// A size or font name typed into the text panel belongs to the text selected
+// as it was typed: whatever comes next (a click, a command, a key, a save)
+// finds it applied, as a step of its own, exactly as if Enter had applied it.
+TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
+{
+    const QPoint textA(50, 50), textB(50, 110), emptyCard(300, 150);
+    const UserStep follows[] = {
+        {"a click beside the card",
+         [](UndoMouse& m) {
+             const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
+             ASSERT_EQ(m.w->Surface->childAt(grey), nullptr);
+             QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
+         }},
+        {"粘贴 of B, then a click on the card",
+         [&](UndoMouse& m) {
+             m.button(CmdPaste);
+             m.click(emptyCard);
+         }},
+        {"竖排文本", [](UndoMouse& m) { m.button(CmdVerticalText); }},
+        {"放置顶层", [](UndoMouse& m) { m.button(CmdBringToFront); }},
+        {"加宽", [](UndoMouse& m) { m.button(CmdWidthUp); }},
+        {"粗体", [](UndoMouse& m) { m.button(CmdFontBold); }},
+        {"a palette colour",
+         [](UndoMouse& m) {
+             QTest::mouseClick(m.w->panels().ColorPicker(0), Qt::LeftButton, Qt::NoModifier, QPoint(60, 40));
+         }},
+        {"Ctrl+S", [](UndoMouse& m) { m.ctrl(Qt::Key_S); }},
+        {"a click on the rectangle, then 填充样式 上斜对角线",
+         [](UndoMouse& m) {
+             m.click(QPoint(230, 55));
+             format::LinePanel& line = *m.w->panels().line;
+             ASSERT_TRUE(line.isVisible());
+             line.Combo3[format::LinePanel::FillStyleList]->setCurrentIndex(doc::FillUpwardDiagonal);
+             line.Combo3_Click(format::LinePanel::FillStyleList);
+         }},
+        {"the pointer tool, then Down twice",
+         [](UndoMouse& m) {
+             QTest::mouseClick(m.w->optAction(0), Qt::LeftButton);
+             for (int i = 0; i < 2; ++i)
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+         }},
+    };
+    struct Result {
+        std::string after, saved, undone;
+    };
+    // Texts A and B (9 pt) and a rectangle; B copied, A selected; `type`
+    // writes the value into its box, then `follow` runs, then one Undo.
+    const auto run = [&](const UserStep& follow, const std::function<QLineEdit*(format::TextPanel&)>& box,
+                         const QString& value, bool enter) {
+        testenv::reset();
+        UndoMouse m;
+        format::TextPanel& panel = *m.w->panels().text;
+        panel.Check2->setChecked(false); // presses fit no text: no steps of their own
+        for (const float top : {600.0f, 1500.0f}) {
+            doc::CardObject* t = m.box(doc::KindLabel, 600, top, 900, 300);
+            t->Caption = QStringLiteral("新标签");
+            t->FontSize = 9;
+        }
+        m.box(doc::KindShape, 3000, 600, 900, 450)->BackStyle = 1;
+        testenv::dialogs().files.push_back(QDir(testenv::tempDir()).filePath(QStringLiteral("typed.mp")));
+        m.w->SaveFileAs_Click();
+        const QString file = m.w->card().CurFileName;
+        EXPECT_TRUE(QFileInfo(file).isFile());
+        m.click(textB);
+        m.ctrl(Qt::Key_C);
+        m.click(textA);
+        QLineEdit* edit = box(panel);
+        edit->setFocus();
+        edit->selectAll();
+        const std::string typing = cardBytes(m.w->card());
+        QTest::keyClicks(edit, value);
+        if (enter) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
+        }
+        follow.run(m);
+        Result r;
+        r.after = cardBytes(m.w->card());
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        r.saved = saved.readAll().toHex().toStdString();
+        m.button(CmdUndo);
+        r.undone = cardBytes(m.w->card());
+        return r;
+    };
+    // The size box, and a font of the list that A does not have and whose
+    // name starts no other (the box completes what is typed).
+    const auto sizeBox = [](format::TextPanel& p) { return p.cboFontSize->lineEdit(); };
+    const auto faceBox = [](format::TextPanel& p) { return p.combo1_1->lineEdit(); };
+    QString face;
+    {
+        testenv::reset();
+        UndoMouse m;
+        QComboBox* fonts = m.w->panels().text->combo1_1;
+        m.w->panels().text->LoadFonts();
+        m.w->panels().ShowPanel(canvas::PanelText);
+        for (int i = 0; i < fonts->count() && face.isEmpty(); ++i) {
+            const QString name = fonts->itemText(i);
+            // Typed key by key: a name of letters, digits and blanks.
+            bool prefix = name.isEmpty() || name == m.w->card().DefTextFmt.FontName ||
+                          std::any_of(name.begin(), name.end(), [](QChar c) {
+                              return !(c.isLetterOrNumber() || c == QLatin1Char(' ')) || c.unicode() > 127;
+                          });
+            for (int j = 0; j < fonts->count() && !prefix; ++j)
+                prefix = j != i && fonts->itemText(j).startsWith(name, Qt::CaseInsensitive);
+            if (!prefix)
+                face = name;
+        }
+    }
+    ASSERT_FALSE(face.isEmpty()) << "no font to type";
+    const std::pair<std::function<QLineEdit*(format::TextPanel&)>, QString> typed[] = {{sizeBox, QStringLiteral("20")},
+                                                                                        {faceBox, face}};
+    for (const auto& [box, value] : typed)
+        for (const UserStep& follow : follows) {
+            SCOPED_TRACE(value.toStdString() + ", then " + follow.name);
+            const Result want = run(follow, box, value, true);
+            const Result got = run(follow, box, value, false);
+            EXPECT_EQ(got.after, want.after) << "the card after";
+            EXPECT_EQ(got.saved, want.saved) << "the saved file";
+            EXPECT_EQ(got.undone, want.undone) << "the card after one Undo";
+        }
+}
+
+// Random user steps through the window's own handlers (placing, clicks and
+// drags on objects, on the empty card and beside it, captions and sizes
+// typed into the text panel, the line panel's lists, palettes, commands,
+// keys), with Undo and Redo among them: after every Undo and Redo the card's
+// file bytes are exactly those saved after the step it went back or forward
+// to. Each user step is at most one undo step.
+TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
+{
+    for (const unsigned seed : {5u, 2026u}) {
+        SCOPED_TRACE(seed);
+        testenv::reset();
+        UndoMouse m;
+        std::mt19937 rng(seed);
+        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        format::PropertyPanels& panels = m.w->panels();
+        format::TextPanel& text = *panels.text;
+        text.Check2->setChecked(pick(2) == 0);
+        const auto onCard = [&] {
+            std::vector<QRect> out;
+            for (const doc::CardObject* o : m.w->card().objectsInZOrder())
+                if (o->Visible && o->Type != doc::ControlType::Line && o->Width >= 150 && o->Height >= 150)
+                    out.emplace_back(int(o->Left / 15), int(o->Top / 15), int(o->Width / 15), int(o->Height / 15));
+            return out;
+        };
+        const auto somewhere = [&] { return QPoint(10 + pick(320), 10 + pick(185)); };
+        // A click with or without the pointer moving between press and release.
+        const auto click = [&](QPoint at) { pick(2) ? m.click(at) : m.tap(at); };
+        const auto anObject = [&](QPoint& at) {
+            const std::vector<QRect> objects = onCard();
+            if (objects.empty())
+                return false;
+            at = objects[size_t(pick(int(objects.size())))].center();
+            return true;
+        };
+        const auto grey = [&] {
+            QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier,
+                              m.card()->geometry().bottomLeft() + QPoint(10, 20));
+        };
+        // A press that ends a typing: beside the card, on the card, on an object.
+        const auto leave = [&](bool onObject) {
+            QPoint at;
+            switch (pick(onObject ? 3 : 2)) {
+            case 0: grey(); break;
+            case 1: click(somewhere()); break;
+            default:
+                if (anObject(at))
+                    click(at);
+                break;
+            }
+        };
+        const auto textShown = [&] { return text.isVisible() && m.w->editor().edit.SingleSel(); };
+
+        std::vector<std::string> saved{cardBytes(m.w->card())};
+        size_t at = 0;
+        int edits = 0;
+        // A card that differs from the one at the position is a new step.
+        const auto record = [&] {
+            const std::string now = cardBytes(m.w->card());
+            if (now != saved[at]) {
+                saved.resize(at + 1);
+                saved.push_back(now);
+                ++at;
+                ++edits;
+            }
+        };
+        int undos = 0, redos = 0;
+        for (int step = 0; step < 200; ++step) {
+            SCOPED_TRACE(step);
+            const int what = pick(20);
+            if (what < 3) {
+                m.ctrl(Qt::Key_Z);
+                if (at > 0) {
+                    --at;
+                    ++undos;
+                }
+                ASSERT_EQ(cardBytes(m.w->card()), saved[at]) << "after Undo";
+            } else if (what < 5) {
+                m.ctrl(Qt::Key_Y);
+                if (at + 1 < saved.size()) {
+                    ++at;
+                    ++redos;
+                }
+                ASSERT_EQ(cardBytes(m.w->card()), saved[at]) << "after Redo";
+            } else {
+                QPoint p;
+                switch (what) {
+                case 5:
+                case 6: {
+                    static const int kinds[] = {doc::KindLabel, doc::KindLine, doc::KindShape, doc::KindImg,
+                                                doc::KindBoundImg};
+                    QTest::mouseClick(m.w->optAction(kinds[pick(5)]), Qt::LeftButton);
+                    const QPoint from(10 + pick(250), 10 + pick(150));
+                    m.drag(from, from + QPoint(30 + pick(40), 20 + pick(20)));
+                    break;
+                }
+                case 7:
+                    if (anObject(p))
+                        click(p);
+                    break;
+                case 8:
+                    if (anObject(p))
+                        m.drag(p, p + QPoint(pick(41) - 20, pick(41) - 20));
+                    break;
+                case 9:
+                case 10:
+                    if (textShown()) {
+                        text.Text1->setFocus();
+                        if (pick(2))
+                            text.Text1->selectAll();
+                        else
+                            text.Text1->end(false);
+                        QTest::keyClicks(text.Text1, QStringLiteral("9za").left(1 + pick(3)));
+                        record();
+                        m.w->undo().TakeChanges();
+                        ASSERT_EQ(size_t(m.w->undo().UndoPos), at) << "the keystrokes are one step";
+                        leave(true); // a press on an autosize text fits it: a step of its own
+                    }
+                    break;
+                case 11:
+                    if (textShown()) {
+                        QLineEdit* edit = pick(2) ? text.cboFontSize->lineEdit() : text.combo1_1->lineEdit();
+                        edit->setFocus();
+                        edit->selectAll();
+                        // Typed key by key: the fonts named in letters and digits.
+                        QStringList fonts{QStringLiteral("Sans")};
+                        for (int i = 0; i < text.combo1_1->count(); ++i)
+                            if (const QString f = text.combo1_1->itemText(i); f.toLatin1() == f.toUtf8())
+                                fonts << f;
+                        QTest::keyClicks(edit, edit == text.cboFontSize->lineEdit()
+                                                   ? QString::number(7 + pick(20))
+                                                   : fonts[pick(int(fonts.size()))]);
+                        if (pick(2))
+                            QTest::keyClick(edit, Qt::Key_Return);
+                        else
+                            leave(!text.Check2->isChecked());
+                    }
+                    break;
+                case 12:
+                    if (panels.line->isVisible()) {
+                        const int list = pick(4);
+                        QComboBox* c = panels.line->Combo3[size_t(list)];
+                        c->setCurrentIndex(pick(c->count()));
+                        panels.line->Combo3_Click(list);
+                    }
+                    break;
+                case 13:
+                    for (format::PaletteBox* b : panels.ColorPicker.controls())
+                        if (b && b->isVisible()) {
+                            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(5 + pick(110), 5 + pick(50)));
+                            break;
+                        }
+                    break;
+                case 14:
+                case 15: {
+                    static const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                                   Qt::Key_Delete};
+                    QTest::keyClick(m.card(), keys[pick(5)]);
+                    break;
+                }
+                case 16:
+                    leave(true);
+                    break;
+                default: {
+                    static const int commands[] = {CmdBringToFront, CmdSendToBack, CmdWidthUp,   CmdHeightDown,
+                                                   CmdAlignLeft,    CmdCopy,       CmdPaste,     CmdCut,
+                                                   CmdFontBold,     CmdFontItalic, CmdVerticalText,
+                                                   CmdHorizontalText, CmdFontSizeUp};
+                    m.w->cool_Click(commands[pick(int(std::size(commands)))]);
+                    break;
+                }
+                }
+                record();
+            }
+            m.w->undo().TakeChanges();
+            ASSERT_EQ(size_t(m.w->undo().UndoPos), at) << "one undo step a user step that changed the card";
+        }
+        // The run edited the card a good deal, and went back and forth.
+        EXPECT_GT(edits, 40);
+        EXPECT_GT(undos, 10);
+        EXPECT_GT(redos, 5);
+    }
 }
