@@ -190,12 +190,14 @@ inline QString pdfText(const QString& pdf)
 inline QImage pageImage(const QString& pdf, int dpi, bool gray = true)
 {
     QTemporaryDir dir;
-    QStringList args = {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("page")};
+    // Uncompressed (PPM, or PGM in grey): a page at a high resolution is
+    // read back at once, not packed and unpacked on the way.
+    QStringList args = {"-r", QString::number(dpi), "-singlefile", pdf, dir.filePath("page")};
     if (gray)
         args.prepend("-gray");
     run(QStringLiteral("pdftoppm"), args);
     QImageReader::setAllocationLimit(1024); // a whole page at a high resolution
-    return QImageReader(dir.filePath("page.png")).read();
+    return QImageReader(dir.filePath(gray ? "page.pgm" : "page.ppm")).read();
 }
 
 } // namespace cupstest

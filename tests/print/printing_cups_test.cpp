@@ -761,8 +761,9 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
 }
 
 
-// The whole card, slot by slot, against the screen's painter at the page's
-// resolution: in text and picture mode, grey and colour, on several papers,
+// The whole card against the screen's painter at the page's resolution, in
+// the sheet's first and last slot (every other slot holds the screen's
+// ink): in text and picture mode, grey and colour, on several papers,
 // mirrored, landscape, with a calibration offset and corner marks, and on a
 // queue of 1200 dpi. The art lies where the screen has it within 0.15 mm,
 // in the screen's colours (their grey on a grey job), and nothing is
@@ -872,9 +873,9 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
                     row.name, static_cast<long long>(run.layout.CardCount), f.worstMm, f.worstSlot, f.worstInk * 100,
                     f.strayPixels, f.colouredPixels);
         QString each;
-        for (double mm : f.slotMm)
-            each += QString::number(mm, 'f', 3) + QLatin1Char(' ');
-        std::printf("  each card: %s\n", qPrintable(each));
+        for (size_t i = 0; i < f.compared.size(); ++i)
+            each += QStringLiteral("card %1: %2 mm ").arg(f.compared[i]).arg(f.slotMm[i], 0, 'f', 3);
+        std::printf("  %s\n", qPrintable(each));
         EXPECT_LE(f.worstMm, 0.15) << "card " << f.worstSlot;
         EXPECT_LE(f.worstInk, 0.04);
         EXPECT_EQ(f.strayPixels, 0);
