@@ -554,7 +554,7 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
         GTEST_SKIP() << "adding a queue needs root";
     // A private queue of this test that stops taking jobs after the second
     // copy, as a print service that goes away during the run.
-    const QString name = QStringLiteral("VelmoraTestRefuse%1").arg(getpid());
+    const QString name = cupstest::privateQueueName("Refuse");
     const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
     ASSERT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
     struct Remove {
@@ -661,7 +661,7 @@ namespace {
 // A private queue of a test, taking jobs into /dev/null; removed at the end.
 struct PrivateQueue {
     QString name;
-    explicit PrivateQueue(const char* kind) : name(QStringLiteral("VelmoraTest%1%2").arg(QLatin1String(kind)).arg(getpid()))
+    explicit PrivateQueue(const char* kind) : name(cupstest::privateQueueName(kind))
     {
         const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
         EXPECT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
@@ -784,7 +784,7 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(ppd);
         out.close();
-        fine = QStringLiteral("VelmoraTestFine%1").arg(getpid());
+        fine = cupstest::privateQueueName("Fine");
         ASSERT_EQ(QProcess::execute("lpadmin", {"-p", fine, "-E", "-v", "cups-pdf:/", "-P", out.fileName()}), 0);
     }
     struct Remove {
