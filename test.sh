@@ -25,11 +25,17 @@ cmake --build "$BUILD" -j "$jobs"
 if [ "$(id -u)" -eq 0 ]; then
   export VELMORA_EXPECT_TEST_PRINTER=1
 fi
-# The exit removes only what this run added (the queue, and cupsd when this
-# run started it), never a queue or a cupsd that was there before.
+# The run prints to a queue of its own, so that runs side by side never
+# remove each other's; the exit removes it (and cupsd, when a run started
+# it and no other run still has a queue), and a later run removes what a
+# killed one left.
 cups_state=$(mktemp)
 trap 'scripts/cups-test-printer.sh stop "$cups_state" || true; rm -f "$cups_state"' EXIT
-scripts/cups-test-printer.sh start "$cups_state" || echo "note: no test printer (not root or cupsd missing)"
+if VELMORA_TEST_QUEUE=VelmoraTestPDF-pid$$ scripts/cups-test-printer.sh start "$cups_state"; then
+  export VELMORA_TEST_QUEUE=VelmoraTestPDF-pid$$
+else
+  echo "note: no test printer (not root or cupsd missing)"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1

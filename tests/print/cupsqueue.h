@@ -1,7 +1,8 @@
 #pragma once
-// The CUPS test queue "VelmoraTestPDF" (cups-pdf): jobs printed through the
-// real print system, found again by their job numbers as PDF files, and
-// read with poppler's tools.
+// The CUPS test queue (cups-pdf): jobs printed through the real print
+// system, found again by their job numbers as PDF files, and read with
+// poppler's tools. The queue is "VelmoraTestPDF", or the one
+// VELMORA_TEST_QUEUE names (test.sh gives each run a queue of its own).
 //
 // Without the queue the tests skip, unless VELMORA_EXPECT_TEST_PRINTER is
 // set (test.sh sets it when it starts the queue, as root and in CI): then a
@@ -25,7 +26,15 @@
 
 namespace cupstest {
 
-inline const QString Queue = QStringLiteral("VelmoraTestPDF");
+inline const QString Queue = qEnvironmentVariable("VELMORA_TEST_QUEUE", QStringLiteral("VelmoraTestPDF"));
+
+// The name of a queue a test adds for itself: ending in the test program's
+// process id, so that a later test run removes it once the program has ended
+// without removing it (scripts/cups-test-printer.sh).
+inline QString privateQueueName(const char* kind)
+{
+    return QStringLiteral("VelmoraTest%1-pid%2").arg(QLatin1String(kind)).arg(getpid());
+}
 
 inline bool queueExpected() { return !qEnvironmentVariableIsEmpty("VELMORA_EXPECT_TEST_PRINTER"); }
 
@@ -39,7 +48,8 @@ inline bool queueReady()
     do {                                                                                                      \
         if (!cupstest::queueReady()) {                                                                        \
             if (cupstest::queueExpected())                                                                    \
-                FAIL() << "the CUPS test queue VelmoraTestPDF (or poppler-utils) is missing";                \
+                FAIL() << "the CUPS test queue " << qPrintable(cupstest::Queue)                               \
+                       << " (or poppler-utils) is missing";                                                   \
             GTEST_SKIP() << "the CUPS test printer is not running";                                           \
         }                                                                                                     \
     } while (0)
@@ -191,12 +201,14 @@ inline QString pdfText(const QString& pdf)
 inline QImage pageImage(const QString& pdf, int dpi, bool gray = true)
 {
     QTemporaryDir dir;
-    QStringList args = {"-r", QString::number(dpi), "-png", "-singlefile", pdf, dir.filePath("page")};
+    // Uncompressed (PPM, or PGM in grey): a page at a high resolution is
+    // read back at once, not packed and unpacked on the way.
+    QStringList args = {"-r", QString::number(dpi), "-singlefile", pdf, dir.filePath("page")};
     if (gray)
         args.prepend("-gray");
     run(QStringLiteral("pdftoppm"), args);
     QImageReader::setAllocationLimit(1024); // a whole page at a high resolution
-    return QImageReader(dir.filePath("page.png")).read();
+    return QImageReader(dir.filePath(gray ? "page.pgm" : "page.ppm")).read();
 }
 
 } // namespace cupstest

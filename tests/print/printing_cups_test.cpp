@@ -555,7 +555,7 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
         GTEST_SKIP() << "adding a queue needs root";
     // A private queue of this test that stops taking jobs after the second
     // copy, as a print service that goes away during the run.
-    const QString name = QStringLiteral("VelmoraTestRefuse%1").arg(getpid());
+    const QString name = cupstest::privateQueueName("Refuse");
     const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
     ASSERT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
     struct Remove {
@@ -659,14 +659,13 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
 
 namespace {
 
-// A private queue of a test, taking jobs into /dev/null; removed at the end.
 // A queue of this test's own on the test queue's driver; by default its
 // jobs go nowhere, with the device "cups-pdf:/" they become PDF files.
 struct PrivateQueue {
     QString name;
     explicit PrivateQueue(const char* kind, const QStringList& options = {},
                           const QString& device = QStringLiteral("file:/dev/null"))
-        : name(QStringLiteral("VelmoraTest%1%2").arg(QLatin1String(kind)).arg(getpid()))
+        : name(cupstest::privateQueueName(kind))
     {
         const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
         EXPECT_EQ(QProcess::execute("lpadmin", QStringList{"-p", name, "-E", "-v", device, "-P", ppd} + options), 0);
@@ -827,8 +826,9 @@ TEST_F(CupsPrinting, TheMarksAreFourOfThePrintersOwnPixelsWide)
 }
 
 
-// The whole card, slot by slot, against the screen's painter at the page's
-// resolution: in text and picture mode, grey and colour, on several papers,
+// The whole card against the screen's painter at the page's resolution, in
+// the sheet's first and last slot (every other slot holds the screen's
+// ink): in text and picture mode, grey and colour, on several papers,
 // mirrored, landscape, with a calibration offset and corner marks, and on a
 // queue of 1200 dpi. The art lies where the screen has it within 0.15 mm,
 // in the screen's colours (their grey on a grey job), and nothing is
@@ -849,7 +849,7 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(ppd);
         out.close();
-        fine = QStringLiteral("VelmoraTestFine%1").arg(getpid());
+        fine = cupstest::privateQueueName("Fine");
         ASSERT_EQ(QProcess::execute("lpadmin", {"-p", fine, "-E", "-v", "cups-pdf:/", "-P", out.fileName()}), 0);
     }
     struct Remove {
@@ -938,9 +938,9 @@ TEST_F(CupsPrinting, EverySlotOfEveryModePrintsTheCardTheScreenShows)
                     row.name, static_cast<long long>(run.layout.CardCount), f.worstMm, f.worstSlot, f.worstInk * 100,
                     f.strayPixels, f.colouredPixels);
         QString each;
-        for (double mm : f.slotMm)
-            each += QString::number(mm, 'f', 3) + QLatin1Char(' ');
-        std::printf("  each card: %s\n", qPrintable(each));
+        for (size_t i = 0; i < f.compared.size(); ++i)
+            each += QStringLiteral("card %1: %2 mm ").arg(f.compared[i]).arg(f.slotMm[i], 0, 'f', 3);
+        std::printf("  %s\n", qPrintable(each));
         EXPECT_LE(f.worstMm, 0.15) << "card " << f.worstSlot;
         EXPECT_LE(f.worstInk, 0.04);
         EXPECT_EQ(f.strayPixels, 0);

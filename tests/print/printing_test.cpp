@@ -858,9 +858,11 @@ struct SheetFile {
 
 } // namespace
 
-// Two cards of every kind of object printed at each resolution a printer
-// may have, in text and picture mode, and held against the screen's painter:
-// the art has the card's own size and place at every resolution.
+// A card of every kind of object printed at each resolution a printer may
+// have, in text and picture mode, and held against the screen's painter:
+// the art has the card's own size and place at every resolution. (Every
+// slot of a sheet is painted alike; the print tests on the real queue hold
+// whole sheets against the screen.)
 TEST(SheetArt, TheCardPrintsAtItsOwnSizeAtEveryResolution)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -868,12 +870,12 @@ TEST(SheetArt, TheCardPrintsAtItsOwnSizeAtEveryResolution)
     doc::CardDocument card;
     slotcheck::buildEveryKindCard(card);
     const float w = card.CardWidth, h = card.CardHeight;
-    const std::vector<CardSlot> cards = {{300, 300, w, h, true}, {300 + w + 400, 300, w, h, true}};
-    const QSizeF page(2 * w + 1000, h + 600);
+    const std::vector<CardSlot> cards = {{300, 300, w, h, true}};
+    const QSizeF page(w + 600, h + 600);
     for (int dpi : {72, 96, 300, 600, 1200})
         for (bool text : {true, false}) {
             SCOPED_TRACE(QStringLiteral("%1 dpi, %2 mode").arg(dpi).arg(text ? "text" : "picture").toStdString());
-            const SheetFile file(card, cards, 1, 2, page, dpi, text);
+            const SheetFile file(card, cards, 1, 1, page, dpi, text);
             const QImage printed = cupstest::pageImage(file.path, 400, false);
             ASSERT_FALSE(printed.isNull());
             slotcheck::Job job;

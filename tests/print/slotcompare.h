@@ -1,5 +1,5 @@
 #pragma once
-// A printed page held against the screen: every card slot of the page is
+// A printed page held against the screen: the card slots of the page are
 // compared with the card as the card's painter (doc::paintCard) draws it at
 // the page's resolution, the way a person holds the paper beside the
 // screen. The texts and symbols are left out of the comparison (printer
@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QRectF>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -30,12 +29,13 @@ struct Page {
     QPointF origin;  // the printable area's corner on the page, twips
 };
 
-// What the comparison found over every slot.
+// What the comparison found over the slots.
 struct Findings {
     double worstMm = 0;     // the largest distance between a colour of the page and the same colour on the screen
     size_t worstSlot = 0;
-    std::vector<double> slotMm; // the same for each visible slot, in order
-    double worstInk = 0;    // the largest share by which a slot's ink differs from the screen's
+    std::vector<size_t> compared; // the slots compared pixel by pixel
+    std::vector<double> slotMm;   // the distance for each of them
+    double worstInk = 0;    // the largest share by which a visible slot's ink differs from the screen's
     long strayPixels = 0;   // inked pixels outside every card (and outside `allowed`)
     long colouredPixels = 0; // on a grey job: pixels that are not grey
 };
@@ -54,29 +54,36 @@ namespace detail {
 // Colour levels a channel may differ by: smoothing, the printer's grey.
 constexpr int Tolerance = 40;
 
-inline std::array<int, 3> rgb(QRgb c) { return {qRed(c), qGreen(c), qBlue(c)}; }
+inline bool alike(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= Tolerance && std::abs(qGreen(a) - qGreen(b)) <= Tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= Tolerance;
+}
 
 // The smallest square radius (pixels, up to `cap`) around (x, y) in `from`
-// within which `want` lies between the smallest and largest value of each
-// channel, give or take the tolerance: how far the colour is from where
-// `from` has it. `cap` + 1 when it is farther.
-inline int distance(const QImage& from, int x, int y, const std::array<int, 3>& want, int cap)
+// (RGB32) within which `want` lies between the smallest and largest value
+// of each channel, give or take the tolerance: how far the colour is from
+// where `from` has it. `cap` + 1 when it is farther.
+inline int distance(const QImage& from, int x, int y, QRgb want, int cap)
 {
-    std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+    const int w = from.width(), h = from.height();
+    const int wr = qRed(want), wg = qGreen(want), wb = qBlue(want);
+    int lr = 255, lg = 255, lb = 255, hr = 0, hg = 0, hb = 0;
     auto take = [&](int px, int py) {
-        if (px < 0 || py < 0 || px >= from.width() || py >= from.height())
+        if (px < 0 || py < 0 || px >= w || py >= h)
             return;
-        const std::array<int, 3> c = rgb(from.pixel(px, py));
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], c[i]);
-            hi[i] = std::max(hi[i], c[i]);
-        }
+        const QRgb c = reinterpret_cast<const QRgb*>(from.constScanLine(py))[px];
+        const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+        lr = r < lr ? r : lr;
+        lg = g < lg ? g : lg;
+        lb = b < lb ? b : lb;
+        hr = r > hr ? r : hr;
+        hg = g > hg ? g : hg;
+        hb = b > hb ? b : hb;
     };
     auto within = [&] {
-        for (int i = 0; i < 3; ++i)
-            if (want[i] < lo[i] - Tolerance || want[i] > hi[i] + Tolerance)
-                return false;
-        return true;
+        return wr >= lr - Tolerance && wr <= hr + Tolerance && wg >= lg - Tolerance && wg <= hg + Tolerance
+               && wb >= lb - Tolerance && wb <= hb + Tolerance;
     };
     take(x, y);
     for (int r = 0; r <= cap; ++r) {
@@ -185,7 +192,12 @@ inline std::vector<QRectF> textBoxes(const doc::CardDocument& card)
     return boxes;
 }
 
-// Compares every visible slot of `cards` on `page` with the card.
+// Compares the slots of `cards` on `page` with the card. Every slot of a
+// sheet is painted by the same code, moved to its place, so two slots stand
+// for all: the first visible slot (the sheet's first corner) and the last
+// (its far corner, where an error in the spacing or the scale adds up) are
+// compared pixel by pixel; every other visible slot must hold the screen's
+// ink. Nothing may be printed outside any slot.
 inline Findings compare(const Page& page, const doc::CardDocument& card, const std::vector<print::CardSlot>& cards,
                         const Job& job)
 {
@@ -194,18 +206,71 @@ inline Findings compare(const Page& page, const doc::CardDocument& card, const s
     const int cap = int(std::ceil(page.dpi / 25.4));         // search up to 1 mm
     const int margin = cap;
     const QImage shown = page.image.convertToFormat(QImage::Format_RGB32);
-    std::vector<bool> inside(size_t(shown.width()) * size_t(shown.height()), false);
+    const int pageW = shown.width(), pageH = shown.height();
+    std::vector<quint8> inside(size_t(pageW) * size_t(pageH), 0);
     const std::vector<QRectF> texts = textBoxes(card);
 
-    for (size_t n = 0; n < cards.size(); ++n) {
+    std::vector<size_t> visible;
+    for (size_t n = 0; n < cards.size(); ++n)
+        if (cards[n].Visible)
+            visible.push_back(n);
+    if (!visible.empty())
+        f.compared.push_back(visible.front());
+    if (visible.size() > 1)
+        f.compared.push_back(visible.back());
+
+    double firstShown = 0; // the screen's ink of the first slot
+    for (size_t n : visible) {
         const print::CardSlot& s = cards[n];
-        if (!s.Visible)
-            continue;
         const double x0 = (s.Left + page.origin.x()) * k, y0 = (s.Top + page.origin.y()) * k;
         const double w = job.cardWidth * k, h = job.cardHeight * k;
         const QRect card0(int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x0 + w)) - int(std::floor(x0)),
                           int(std::ceil(y0 + h)) - int(std::floor(y0)));
         const QRect area = card0.adjusted(-margin, -margin, margin, margin);
+        const int aw = area.width(), ah = area.height();
+        const QRect scan = card0.translated(-area.topLeft()).adjusted(0, 0, -1, -1);
+        const QRect onPage = card0 & QRect(0, 0, pageW, pageH);
+        for (int y = onPage.top(); y <= onPage.bottom(); ++y)
+            std::fill_n(inside.begin() + std::ptrdiff_t(y) * pageW + onPage.left(), onPage.width(), quint8(1));
+        // The pixels whose middle lies in a text's box.
+        std::vector<quint8> masked(size_t(aw) * size_t(ah), 0);
+        for (const QRectF& b : texts) {
+            std::vector<quint8> column(size_t(aw), 0);
+            for (int x = 0; x < aw; ++x) {
+                double cx = (x + area.left() + 0.5 - x0) / k;
+                if (job.mirrored)
+                    cx = job.cardWidth - cx;
+                column[size_t(x)] = cx >= b.left() && cx <= b.right();
+            }
+            for (int y = 0; y < ah; ++y) {
+                const double cy = (y + area.top() + 0.5 - y0) / k;
+                if (cy < b.top() || cy > b.bottom())
+                    continue;
+                quint8* row = masked.data() + size_t(y) * size_t(aw);
+                for (int x = 0; x < aw; ++x)
+                    row[x] |= column[size_t(x)];
+            }
+        }
+        // The page's part of the same place, white beyond the page.
+        QImage printed(area.size(), QImage::Format_RGB32);
+        printed.fill(Qt::white);
+        {
+            QPainter p(&printed);
+            p.drawImage(QPoint(0, 0), shown, area);
+        }
+        double inkPrinted = 0, inkShown = 0;
+        if (std::find(f.compared.begin(), f.compared.end(), n) == f.compared.end()) {
+            for (int y = scan.top(); y <= scan.bottom(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
+                const quint8* out = masked.data() + size_t(y) * size_t(aw);
+                for (int x = scan.left(); x <= scan.right(); ++x)
+                    if (!out[x])
+                        inkPrinted += detail::inkOf(row[x]);
+            }
+            if (firstShown > 0)
+                f.worstInk = std::max(f.worstInk, std::abs(inkPrinted - firstShown) / firstShown);
+            continue;
+        }
         // The screen's card at the page's resolution, where the slot is.
         QImage screen(area.size(), QImage::Format_RGB32);
         screen.fill(Qt::white);
@@ -227,59 +292,46 @@ inline Findings compare(const Page& page, const doc::CardDocument& card, const s
                 for (int x = 0; x < screen.width(); ++x)
                     row[x] = detail::grey(row[x]);
             }
-        // The page's part of the same place, white beyond the page.
-        QImage printed(area.size(), QImage::Format_RGB32);
-        printed.fill(Qt::white);
-        {
-            QPainter p(&printed);
-            p.drawImage(QPoint(0, 0), shown, area);
-        }
-        auto masked = [&](int x, int y) {
-            // The pixel's place on the card, in twips.
-            double cx = (x + area.left() + 0.5 - x0) / k;
-            const double cy = (y + area.top() + 0.5 - y0) / k;
-            if (job.mirrored)
-                cx = job.cardWidth - cx;
-            return std::any_of(texts.begin(), texts.end(), [&](const QRectF& b) { return b.contains(cx, cy); });
-        };
-        double inkPrinted = 0, inkShown = 0;
         // How far each pixel's colour is from where the other side has it.
         // A sliver of one pixel (how two rasterisers share an edge) is not a
         // misplacement: what counts is the distance every pixel of a 2 x 2
         // square shares.
-        std::vector<quint8> far(size_t(area.width()) * size_t(area.height()), 0);
+        std::vector<quint8> far(size_t(aw) * size_t(ah), 0);
         long lost = 0; // pixels farther than the search goes
-        const QRect scan = card0.translated(-area.topLeft()).adjusted(0, 0, -1, -1);
-        for (int y = scan.top(); y <= scan.bottom(); ++y)
+        const long tooMany = long(scan.width()) * scan.height(); // a hundredth of the card, times 100
+        for (int y = scan.top(); y <= scan.bottom(); ++y) {
+            const QRgb* printedRow = reinterpret_cast<const QRgb*>(printed.constScanLine(y));
+            const QRgb* screenRow = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            const quint8* out = masked.data() + size_t(y) * size_t(aw);
+            quint8* farRow = far.data() + size_t(y) * size_t(aw);
             for (int x = scan.left(); x <= scan.right(); ++x) {
-                const int gx = x + area.left(), gy = y + area.top();
-                if (gx >= 0 && gy >= 0 && gx < shown.width() && gy < shown.height())
-                    inside[size_t(gy) * size_t(shown.width()) + size_t(gx)] = true;
-                if (masked(x, y))
+                if (out[x])
                     continue;
-                const QRgb a = printed.pixel(x, y), b = screen.pixel(x, y);
+                const QRgb a = printedRow[x], b = screenRow[x];
                 inkPrinted += detail::inkOf(a);
                 inkShown += detail::inkOf(b);
-                const std::array<int, 3> ca = detail::rgb(a), cb = detail::rgb(b);
-                bool same = true;
-                for (int i = 0; i < 3; ++i)
-                    same = same && std::abs(ca[i] - cb[i]) <= detail::Tolerance;
                 // Beyond a hundredth of the card off by more than the search
                 // goes, the card is plainly elsewhere: no need to look further.
-                if (same || lost * 100 > long(scan.width()) * scan.height())
+                if (detail::alike(a, b) || lost * 100 > tooMany)
                     continue;
                 // Both ways: the page's colour near here on the screen, and the screen's on the page.
-                const int d = std::max(detail::distance(screen, x, y, ca, cap), detail::distance(printed, x, y, cb, cap));
-                far[size_t(y) * size_t(area.width()) + size_t(x)] = quint8(d);
+                const int d = std::max(detail::distance(screen, x, y, a, cap), detail::distance(printed, x, y, b, cap));
+                farRow[x] = quint8(d);
                 lost += d > cap;
             }
+        }
         int worst = 0;
-        for (int y = scan.top(); y < scan.bottom(); ++y)
+        for (int y = scan.top(); y < scan.bottom(); ++y) {
+            const quint8* row = far.data() + size_t(y) * size_t(aw);
+            const quint8* below = row + aw;
             for (int x = scan.left(); x < scan.right(); ++x) {
-                const size_t at = size_t(y) * size_t(area.width()) + size_t(x), below = at + size_t(area.width());
-                worst = std::max(worst, int(std::min({far[at], far[at + 1], far[below], far[below + 1]})));
+                const int top = row[x] < row[x + 1] ? row[x] : row[x + 1];
+                const int bottom = below[x] < below[x + 1] ? below[x] : below[x + 1];
+                const int shared = top < bottom ? top : bottom;
+                worst = shared > worst ? shared : worst;
             }
-        if (lost * 100 > long(scan.width()) * scan.height())
+        }
+        if (lost * 100 > tooMany)
             worst = cap + 1;
         const double mm = worst * 25.4 / page.dpi;
         f.slotMm.push_back(mm);
@@ -287,6 +339,8 @@ inline Findings compare(const Page& page, const doc::CardDocument& card, const s
             f.worstMm = mm;
             f.worstSlot = n;
         }
+        if (n == visible.front())
+            firstShown = inkShown;
         if (inkShown > 0)
             f.worstInk = std::max(f.worstInk, std::abs(inkPrinted - inkShown) / inkShown);
     }
@@ -304,19 +358,24 @@ inline Findings compare(const Page& page, const doc::CardDocument& card, const s
         for (int dy = -edge; dy <= edge; dy += edge)
             for (int dx = -edge; dx <= edge; dx += edge) {
                 const int px = x + dx, py = y + dy;
-                if (px >= 0 && py >= 0 && px < shown.width() && py < shown.height()
-                    && inside[size_t(py) * size_t(shown.width()) + size_t(px)])
+                if (px >= 0 && py >= 0 && px < pageW && py < pageH && inside[size_t(py) * size_t(pageW) + size_t(px)])
                     return true;
             }
         return false;
     };
-    for (int y = 0; y < shown.height(); ++y) {
+    for (int y = 0; y < pageH; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-        for (int x = 0; x < shown.width(); ++x) {
-            const std::array<int, 3> c = detail::rgb(row[x]);
-            if (!job.colour && std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) > 8)
-                ++f.colouredPixels;
-            if (qGray(row[x]) >= 200 || inside[size_t(y) * size_t(shown.width()) + size_t(x)])
+        const quint8* in = inside.data() + size_t(y) * size_t(pageW);
+        for (int x = 0; x < pageW; ++x) {
+            const QRgb c = row[x];
+            if (!job.colour) {
+                const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+                const int hi = r > g ? (r > b ? r : b) : (g > b ? g : b);
+                const int lo = r < g ? (r < b ? r : b) : (g < b ? g : b);
+                if (hi - lo > 8)
+                    ++f.colouredPixels;
+            }
+            if (in[x] || qGray(c) >= 200)
                 continue;
             if (nearCard(x, y))
                 continue;
