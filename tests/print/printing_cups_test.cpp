@@ -779,7 +779,7 @@ TEST_F(CupsPrinting, TheMarksAreFourOfThePrintersOwnPixelsWide)
     const CardSnapshots snaps = TakeCardSnapshots(card);
     for (int dpi : {300, 1200}) {
         SCOPED_TRACE(dpi);
-        const QByteArray kind = "Dpi" + QByteArray::number(dpi) + "_";
+        const QByteArray kind = "Dpi" + QByteArray::number(dpi);
         PrivateQueue queue(kind.constData(), {"-o", QStringLiteral("Resolution=%1dpi").arg(dpi)},
                            QStringLiteral("cups-pdf:/"));
         cupstest::QueueJobs jobs;
