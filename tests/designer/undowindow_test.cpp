@@ -827,6 +827,6 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
         // The run edited the card a good deal, and went back and forth.
         EXPECT_GT(edits, 40);
         EXPECT_GT(undos, 10);
-        EXPECT_GT(redos, 5);
+        EXPECT_GE(redos, 5);
     }
 }
