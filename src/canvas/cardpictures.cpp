@@ -391,24 +391,60 @@ CardPictures::Scene CardPictures::scene(bool marks) const
 
 void CardPictures::appendMarks(Scene& s) const
 {
+    appendOwnMarks(s.rects);
+    const std::vector<QRectF>& selMarks = editor_.edit.SelMarks;
+    s.rects.insert(s.rects.end(), selMarks.begin(), selMarks.end());
+    s.gripColor = editor_.edit.GripColor;
+}
+
+void CardPictures::appendOwnMarks(std::vector<QRectF>& rects) const
+{
+    static_assert(std::tuple_size_v<decltype(EditingState::Grip)> + 4 + 2 == OwnMarks);
     // The marks, each in a place of its own whether shown or not.
-    const doc::SelectionFeedback f = editor_.edit.feedback();
+    const doc::SelectionFeedback f = editor_.edit.feedback(false);
     for (const GripBox& g : editor_.edit.Grip)
-        s.rects.push_back(g.Visible ? QRectF(g.Left, g.Top, GripSize, GripSize) : QRectF());
+        rects.push_back(g.Visible ? QRectF(g.Left, g.Top, GripSize, GripSize) : QRectF());
     const QRectF r = f.frame;
     if (r.isEmpty()) {
-        s.rects.insert(s.rects.end(), 4, QRectF());
+        rects.insert(rects.end(), 4, QRectF());
     } else {
         // The dotted frame is only its edges.
-        s.rects.emplace_back(r.left(), r.top(), r.width(), Px);
-        s.rects.emplace_back(r.left(), r.bottom() - Px, r.width(), Px);
-        s.rects.emplace_back(r.left(), r.top(), Px, r.height());
-        s.rects.emplace_back(r.right() - Px, r.top(), Px, r.height());
+        rects.emplace_back(r.left(), r.top(), r.width(), Px);
+        rects.emplace_back(r.left(), r.bottom() - Px, r.width(), Px);
+        rects.emplace_back(r.left(), r.top(), Px, r.height());
+        rects.emplace_back(r.right() - Px, r.top(), Px, r.height());
     }
     for (size_t k = 0; k < 2; ++k)
-        s.rects.push_back(k < f.guides.size() ? f.guides[k].box : QRectF());
-    s.rects.insert(s.rects.end(), f.marks.begin(), f.marks.end());
-    s.gripColor = f.gripColor;
+        rects.push_back(k < f.guides.size() ? f.guides[k].box : QRectF());
+}
+
+QRegion CardPictures::shownRegion(const QRegion& objects, const QRectF* wasOwn, const QRectF* isOwn,
+                                  const QRectF* was, const QRectF* is, size_t selMarks)
+{
+    // The window's own marks one by one, and the multi-selection's while few
+    // moved; past that, only their bounds are worked out, and the canvas
+    // shows anew all that the objects and the marks touch in one rectangle:
+    // laying the pictures down again costs little, going over thousands of
+    // marks one by one does not.
+    ChangedArea marks;
+    for (size_t i = 0; i < OwnMarks; ++i)
+        marks.addMove(wasOwn[i], isOwn[i]);
+    QRect bounds;
+    size_t moved = 0;
+    for (size_t i = 0; i < selMarks; ++i) {
+        if (was[i] == is[i])
+            continue;
+        if (++moved <= FewMarks) {
+            marks.addMove(was[i], is[i]);
+            continue;
+        }
+        for (const QRectF* r : {&was[i], &is[i]})
+            if (!r->isEmpty())
+                bounds |= touchedPixels(*r);
+    }
+    if (moved <= FewMarks)
+        return objects + marks.region();
+    return QRegion(objects.boundingRect() | marks.bounds() | bounds);
 }
 
 CardPictures::Changes CardPictures::changes(const std::optional<Scene>& before, const Scene& now)
@@ -416,18 +452,17 @@ CardPictures::Changes CardPictures::changes(const std::optional<Scene>& before, 
     if (!before || before->objects != now.objects)
         return {};
     Changes c;
-    const auto changed = [&](size_t from, size_t to, ChangedArea& area, std::vector<size_t>* which) {
-        for (size_t i = from; i < to; ++i)
-            if (area.addMove(before->rects[i], now.rects[i]) && which)
-                which->push_back(i);
-    };
     ChangedArea objects;
-    changed(0, now.objects.size(), objects, &c.moved);
+    const size_t count = now.objects.size();
+    for (size_t i = 0; i < count; ++i)
+        if (objects.addMove(before->rects[i], now.rects[i]))
+            c.moved.push_back(i);
     c.objects = objects.region();
-    if (before->rects.size() == now.rects.size() && before->gripColor == now.gripColor) {
-        ChangedArea marks;
-        changed(now.objects.size(), now.rects.size(), marks, nullptr);
-        c.shown = *c.objects + marks.region();
+    if (before->rects.size() == now.rects.size() && now.rects.size() >= count + OwnMarks &&
+        before->gripColor == now.gripColor) {
+        const QRectF* was = before->rects.data() + count;
+        const QRectF* is = now.rects.data() + count;
+        c.shown = shownRegion(*c.objects, was, is, was + OwnMarks, is + OwnMarks, now.rects.size() - count - OwnMarks);
     }
     return c;
 }
@@ -440,20 +475,23 @@ std::optional<QRegion> CardPictures::takeChanges()
     take(c);
     if (!c.objects)
         return std::nullopt;
-    // The marks: after the objects, each in a place of its own.
-    Scene marks;
-    appendMarks(marks);
+    // The marks, after the objects: the window's own, then the
+    // multi-selection's taken from the editor as they are (thousands of them
+    // are not copied twice).
+    std::vector<QRectF> own;
+    appendOwnMarks(own);
+    const std::vector<QRectF>& selMarks = editor_.edit.SelMarks;
     std::vector<QRectF>& rects = painted_->rects;
-    const auto ownFrom = std::ptrdiff_t(painted_->objects.size());
-    if (rects.size() - size_t(ownFrom) == marks.rects.size() && painted_->gripColor == marks.gripColor) {
-        ChangedArea area;
-        for (size_t i = 0; i < marks.rects.size(); ++i)
-            area.addMove(rects[size_t(ownFrom) + i], marks.rects[i]);
-        c.shown = *c.objects + area.region();
+    const size_t from = painted_->objects.size();
+    const quint32 gripColor = editor_.edit.GripColor;
+    if (rects.size() - from == OwnMarks + selMarks.size() && painted_->gripColor == gripColor) {
+        const QRectF* was = rects.data() + from;
+        c.shown = shownRegion(*c.objects, was, own.data(), was + OwnMarks, selMarks.data(), selMarks.size());
     }
-    rects.erase(rects.begin() + ownFrom, rects.end());
-    rects.insert(rects.end(), marks.rects.begin(), marks.rects.end());
-    painted_->gripColor = marks.gripColor;
+    rects.resize(from + OwnMarks + selMarks.size());
+    std::copy(own.begin(), own.end(), rects.begin() + std::ptrdiff_t(from));
+    std::copy(selMarks.begin(), selMarks.end(), rects.begin() + std::ptrdiff_t(from + OwnMarks));
+    painted_->gripColor = gripColor;
     return c.shown;
 }
 

@@ -128,8 +128,19 @@ private:
     };
     // The scene as it is now; without the marks when `marks` is false.
     Scene scene(bool marks = true) const;
-    // The marks' part of the scene as it is now, appended to `s`.
+    // The marks' part of the scene as it is now, appended to `s`: the
+    // window's own (OwnMarks: the grips, the frame's edges, the guides),
+    // then the multi-selection's.
     void appendMarks(Scene& s) const;
+    static constexpr size_t OwnMarks = 8 + 4 + 2;
+    void appendOwnMarks(std::vector<QRectF>& rects) const;
+    // Where the canvas must show anew: `objects`, and the marks that differ
+    // from `was` to `is`: the OwnMarks first one by one, then `selMarks`
+    // of the multi-selection's, one by one while few (FewMarks) moved,
+    // else together with all else in their bounds.
+    static constexpr size_t FewMarks = ChangedArea::ExactRects / 2;
+    static QRegion shownRegion(const QRegion& objects, const QRectF* wasOwn, const QRectF* isOwn,
+                               const QRectF* was, const QRectF* is, size_t selMarks);
     // What changed from `before` to `now`: the pixels the card image must be
     // painted anew in (`objects`, nullopt for all) and those the canvas must
     // repaint (`shown`, nullopt for all).

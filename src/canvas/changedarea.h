@@ -30,6 +30,8 @@ public:
     // differ. Returns whether they differ.
     bool addMove(const QRectF& was, const QRectF& is);
     QRegion region() const;
+    // The pixels of every rectangle added, as one rectangle.
+    QRect bounds() const { return bounds_; }
 
 private:
     std::vector<QRect> rects_;

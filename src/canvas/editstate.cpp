@@ -1,20 +1,46 @@
 #include "canvas/editstate.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <utility>
 
 namespace canvas {
 
 std::vector<size_t> Selection::firstEntries() const
 {
+    // A selection may hold every object of the card, and the arrow keys
+    // walk it several times a step: a bit for each object seen keeps this
+    // linear with one allocation. The card numbers its objects from 1 in
+    // each kind; a reference outside that (none the card hands out) has
+    // the entries sorted by object instead.
     std::vector<size_t> out;
     out.reserve(entries_.size());
-    // A selection may hold every object of the card: a set keeps this linear.
-    std::unordered_set<quint64> seen;
-    seen.reserve(entries_.size());
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        if (seen.insert(refKey(entries_[k].Ctl)).second)
-            out.push_back(k);
+    size_t kinds = 0, indexes = 0;
+    bool numbered = true;
+    for (const SelEntry& e : entries_) {
+        numbered = numbered && e.Ctl.Kind >= 0 && e.Ctl.Index >= 0 && e.Ctl.Index <= doc::MaxElementIndex;
+        kinds = std::max(kinds, size_t(std::max<int>(e.Ctl.Kind, 0)) + 1);
+        indexes = std::max(indexes, size_t(std::clamp(e.Ctl.Index, 0, doc::MaxElementIndex)) + 1);
     }
+    if (numbered) {
+        std::vector<bool> seen(kinds * indexes);
+        for (size_t k = 0; k < entries_.size(); ++k) {
+            const size_t at = size_t(entries_[k].Ctl.Kind) * indexes + size_t(entries_[k].Ctl.Index);
+            if (!seen[at]) {
+                seen[at] = true;
+                out.push_back(k);
+            }
+        }
+        return out;
+    }
+    std::vector<std::pair<quint64, size_t>> keyed;
+    keyed.reserve(entries_.size());
+    for (size_t k = 0; k < entries_.size(); ++k)
+        keyed.emplace_back(refKey(entries_[k].Ctl), k);
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        if (i == 0 || keyed[i].first != keyed[i - 1].first)
+            out.push_back(keyed[i].second);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

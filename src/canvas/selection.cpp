@@ -103,24 +103,25 @@ void SetRefBox(CardEditor& e)
     e.edit.RefBottom = b.bottom;
 }
 
-std::vector<QRectF> selectionHandles(const doc::CardObject& o)
+SelectionHandles selectionHandles(const doc::CardObject& o)
 {
     auto box = [](double x1, double y1, double x2, double y2) { return QRectF(QPointF(x1, y1), QPointF(x2, y2)); };
     if (o.Type == doc::ControlType::Line)
-        return {box(o.X1 - 15, o.Y1 - 15, o.X1 + 15, o.Y1 + 15), box(o.X2 - 15, o.Y2 - 15, o.X2 + 15, o.Y2 + 15)};
+        return {{box(o.X1 - 15, o.Y1 - 15, o.X1 + 15, o.Y1 + 15), box(o.X2 - 15, o.Y2 - 15, o.X2 + 15, o.Y2 + 15)}, 2};
     const double l = o.Left, t = o.Top;
     const double r = double(o.Left + o.Width), b = double(o.Top + o.Height);
     const double mx = double(o.Left + o.Width / 2), my = double(o.Top + o.Height / 2);
-    return {
-        box(l - 30, t - 30, l, t),          // top-left
-        box(r - 5, t - 30, r + 25, t),      // top-right
-        box(r - 5, b - 5, r + 25, b + 25),  // bottom-right
-        box(l - 30, b - 5, l, b + 25),      // bottom-left
-        box(mx - 15, t - 30, mx + 15, t),   // top middle
-        box(r - 5, my - 15, r + 25, my + 15), // right middle
-        box(mx - 15, b - 5, mx + 15, b + 25), // bottom middle
-        box(l - 30, my - 15, l, my + 15),   // left middle
-    };
+    return {{
+                box(l - 30, t - 30, l, t),            // top-left
+                box(r - 5, t - 30, r + 25, t),        // top-right
+                box(r - 5, b - 5, r + 25, b + 25),    // bottom-right
+                box(l - 30, b - 5, l, b + 25),        // bottom-left
+                box(mx - 15, t - 30, mx + 15, t),     // top middle
+                box(r - 5, my - 15, r + 25, my + 15), // right middle
+                box(mx - 15, b - 5, mx + 15, b + 25), // bottom middle
+                box(l - 30, my - 15, l, my + 15),     // left middle
+            },
+            8};
 }
 
 void shiftAppend(EditingState& s, const doc::ObjRef& pressed, bool singleShown, bool groupShown)
@@ -190,9 +191,10 @@ void ReHiliteObjects(CardEditor& e)
         g.Visible = false;
     e.edit.SelMarks.clear();
     for (const doc::ObjRef& ref : e.edit.SelList.refs())
-        if (const doc::CardObject* o = e.card.object(ref))
-            for (const QRectF& r : selectionHandles(*o))
-                e.edit.SelMarks.push_back(r);
+        if (const doc::CardObject* o = e.card.object(ref)) {
+            const SelectionHandles handles = selectionHandles(*o);
+            e.edit.SelMarks.insert(e.edit.SelMarks.end(), handles.begin(), handles.end());
+        }
     SetRefBox(e);
     e.moved();
 }

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <array>
 #include <vector>
 
 namespace canvas {
@@ -68,7 +69,15 @@ void UpdateCursor(CardEditor& e);
 QPointF gripPoint(const doc::CardObject& o, int k);
 // The multi-selection handles of one object, in twips: two on a line, eight
 // around any other object (left and top ones wholly outside, right and bottom
-// ones overlapping the edge by 5 twips).
-std::vector<QRectF> selectionHandles(const doc::CardObject& o);
+// ones overlapping the edge by 5 twips). Held in place: the marks of a
+// large selection are worked out again at each arrow key.
+struct SelectionHandles {
+    std::array<QRectF, 8> rects{};
+    size_t count = 0;
+    const QRectF* begin() const { return rects.data(); }
+    const QRectF* end() const { return rects.data() + count; }
+    size_t size() const { return count; }
+};
+SelectionHandles selectionHandles(const doc::CardObject& o);
 
 } // namespace canvas

@@ -68,10 +68,16 @@ std::optional<ZListSplice> zListChange(const std::vector<ZEntry>& from, const st
 
 // The step that turns `from` into `to`, whose objects differ as `differ`
 // lists them. The records are copied once each, into a list of their number
-// (a step of a thousand objects moved is taken in at every nudge).
-UndoStep stepOf(const CardDocument& from, const CardDocument& to, const std::vector<Differs>& differ)
+// (a step of a thousand objects moved is taken in at every nudge), held in
+// `records` where it fits them (the list of a step let go, whose memory is
+// in use already: a fresh list that size costs more to touch than to fill).
+UndoStep stepOf(const CardDocument& from, const CardDocument& to, const std::vector<Differs>& differ,
+                std::vector<UndoObj> records = {})
 {
     UndoStep s;
+    records.clear();
+    if (records.capacity() >= differ.size() && records.capacity() <= 2 * differ.size())
+        s.Objs = std::move(records);
     s.Objs.reserve(differ.size());
     for (const Differs& d : differ) {
         UndoObj& rec = s.Objs.emplace_back(UndoObj{d.ref, std::nullopt, std::nullopt});
@@ -101,7 +107,7 @@ UndoStep changeBetween(const CardDocument& from, const CardDocument& to)
 // kind in ObjectKinds' order, each kind's indexes ascending), the stacking
 // order and the card's face: the other objects are the same in both.
 UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
-                     const std::array<std::vector<int>, std::size(ObjectKinds)>& dirty)
+                     const std::array<std::vector<int>, std::size(ObjectKinds)>& dirty, std::vector<UndoObj> records)
 {
     std::vector<Differs> differ;
     for (size_t k = 0; k < std::size(ObjectKinds); ++k) {
@@ -110,7 +116,7 @@ UndoStep changeAmong(const CardDocument& from, const CardDocument& to,
         for (int index : dirty[k])
             noteIfDiffers(differ, ObjRef{ObjectKinds[k], index}, a.at(index), b.at(index));
     }
-    return stepOf(from, to, differ);
+    return stepOf(from, to, differ, std::move(records));
 }
 
 // Whether the card's face and stacking order are `seen`'s with `step`
@@ -247,11 +253,11 @@ void UndoHistory::inStep()
     dirtyAll_ = false;
 }
 
-UndoStep UndoHistory::change() const
+UndoStep UndoHistory::change(std::vector<UndoObj> records) const
 {
     if (dirtyAll_)
         return changeBetween(*seen_, *card_);
-    UndoStep s = changeAmong(std::as_const(*seen_), *card_, dirty_);
+    UndoStep s = changeAmong(std::as_const(*seen_), *card_, dirty_, std::move(records));
 #ifndef NDEBUG
     // Checked against every object: an object changed without being handed
     // out to change (a pointer kept from an earlier change) would be missed.
@@ -276,7 +282,7 @@ void UndoHistory::TakeChanges()
     });
     if (objectsKnown && faceAndOrderHold(*seen_, *card_, openListed_ ? &UndoSteps.back() : nullptr))
         return;
-    UndoStep change = this->change();
+    UndoStep change = this->change(std::move(spare_));
     // The same step again: nothing new to take in.
     if (openListed_ && !wrote && sameChange(change, UndoSteps.back()))
         return;
@@ -344,6 +350,7 @@ void UndoHistory::listStep(UndoStep change)
     change.CreateFlag = flag(openAction_ == UndoCreated);
     if (openListed_) {
         records_ += int(change.Objs.size()) - int(UndoSteps.back().Objs.size());
+        keepSpare(std::move(UndoSteps.back().Objs));
         UndoSteps.back() = std::move(change);
         return;
     }
@@ -370,9 +377,16 @@ void UndoHistory::dropOldestStep()
 {
     // Step 1 goes; the blank step 0 moves up into its place.
     records_ -= int(UndoSteps[1].Objs.size());
+    keepSpare(std::move(UndoSteps[1].Objs));
     UndoSteps[1] = std::move(UndoSteps[0]);
     UndoSteps.pop_front();
     --UndoPos;
+}
+
+void UndoHistory::keepSpare(std::vector<UndoObj> records)
+{
+    records.clear();
+    spare_ = std::move(records);
 }
 
 void UndoHistory::closeStep()

@@ -173,8 +173,14 @@ private:
     void inStep();
     // The objects `step` holds may differ from seen_.
     void mayDiffer(const UndoStep& step);
-    // What differs between seen_ and the card.
-    UndoStep change() const;
+    // What differs between seen_ and the card (its records held in
+    // `records` where they fit).
+    UndoStep change(std::vector<UndoObj> records = {}) const;
+    // The records of a step let go, emptied, for the next step to hold its
+    // own in: a step as large (a nudge of a large selection, a drag's moves
+    // taken in again) then writes to memory in use rather than fresh pages.
+    std::vector<UndoObj> spare_;
+    void keepSpare(std::vector<UndoObj> records);
 
     const CardDocument* card_ = nullptr;
     std::unique_ptr<CardDocument> seen_; // the card as the history last saw it

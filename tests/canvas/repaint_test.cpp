@@ -175,6 +175,7 @@ TEST(Repaint, AnObjectMovedFarOffTheCardAndBack)
     }
 }
 
+// (Past a few, the marks that move are repainted by their bounds.)
 TEST(Repaint, ALargeSelectionMovedRepaintsASimpleRegionAndThePictureStaysRight)
 {
     Canvas m;
@@ -185,13 +186,23 @@ TEST(Repaint, ALargeSelectionMovedRepaintsASimpleRegionAndThePictureStaysRight)
             m.box(KindBoundImg, 120.0f + float(c) * 400, 90.0f + float(r) * 300, 90, 45)->BackColor =
                 quint32(r * 0x0A0000 + c * 0x000A00 + 0x40);
     m.box(KindLabel, 600, 600, 2000, 300)->Caption = QStringLiteral("张经理 电话 13800000000");
+    // And one of every other kind.
+    m.box(KindField, 2300, 1300, 300, 300)->FontSize = 12;
+    QImage logo(30, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkCyan);
+    m.box(KindImg, 3100, 1700, 450, 300)->Picture = logo;
+    CardObject* shape = m.box(KindShape, 1500, 2100, 500, 300);
+    shape->Shape = ShapeCircle;
+    shape->FillStyle = 4;
+    m.line(400, 2500, 2600, 2350);
+    constexpr int Others = 5;
     m.paint();
     // Every object in the band, with its handles.
     m.ed.MouseMove(Qt::NoButton, Qt::NoModifier, 30, 30);
     m.ed.MouseDown(Qt::LeftButton, Qt::NoModifier, 30, 30);
     m.ed.MouseMove(Qt::LeftButton, Qt::NoModifier, 5000, 2900);
     m.ed.MouseUp(Qt::LeftButton, Qt::NoModifier, 5000, 2900);
-    ASSERT_EQ(m.ed.edit.SelList.size(), size_t(Columns * Rows + 1));
+    ASSERT_EQ(m.ed.edit.SelList.size(), size_t(Columns * Rows + Others));
     m.paint();
 
     const ObjRef text{KindLabel, 1};

@@ -177,6 +177,40 @@ TEST(MultiSelection, HandlesAroundEveryMemberOnlyWhileMultiSel)
     EXPECT_TRUE(m.ed.edit.MultiSel()) << "clearing the marks leaves the selection";
 }
 
+// The selection walks each object once, at its first entry, in the order
+// the entries came; references no card hands out (a negative or too large
+// index, no kind) count as objects of their own all the same.
+TEST(MultiSelection, EachObjectOnceAtItsFirstEntryWhateverTheReferences)
+{
+    const ObjRef a{KindLabel, 3}, b{KindImg, 3}, c{KindLine, 1}, last{KindShape, MaxElementIndex};
+    const ObjRef negative{KindLabel, -4}, beyond{KindLabel, MaxElementIndex + 9}, none{KindNone, 0};
+    struct Case {
+        const char* what;
+        std::vector<ObjRef> entries, once;
+    };
+    const Case cases[] = {
+        {"none twice", {a, b, c, last}, {a, b, c, last}},
+        {"again and again", {b, a, b, c, a, a, last, c, last}, {b, a, c, last}},
+        {"stray references", {negative, a, beyond, none, negative, a, beyond, none, b}, {negative, a, beyond, none, b}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& t : cases) {
+        Selection sel;
+        for (const ObjRef& ref : t.entries)
+            sel.append(ref);
+        EXPECT_EQ(sel.refs(), t.once) << t.what;
+        std::vector<ObjRef> members;
+        for (const SelEntry* e : std::as_const(sel).members()) {
+            // The first entry of its object.
+            const size_t at = size_t(e - &sel[0]);
+            EXPECT_EQ(std::find(t.entries.begin(), t.entries.end(), e->Ctl) - t.entries.begin(), std::ptrdiff_t(at))
+                << t.what;
+            members.push_back(e->Ctl);
+        }
+        EXPECT_EQ(members, t.once) << t.what;
+    }
+}
+
 TEST(MultiSelection, DeselectAllKeepsCurrentObjectAndList)
 {
     CardSetup m;
