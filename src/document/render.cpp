@@ -134,9 +134,11 @@ private:
     qsizetype next_ = 0; // where the next line starts; -1 when all are found
 };
 
-// The captions painted lately, by object. Painting happens on the GUI thread
-// only; paintCard drops the entries of objects it has not painted for a few
-// frames (deleted objects, other cards).
+// The captions painted lately, by object, one cache a thread: the window's
+// thread paints the canvas while a print run paints its page on a thread of
+// its own, and neither may drop or replace an entry the other is drawing
+// with. paintCardObjects drops the entries of objects its thread has not
+// painted for a few frames (deleted objects, other cards).
 struct LabelTextCache {
     std::unordered_map<const CardObject*, LabelText> entries;
     unsigned frame = 0;
@@ -158,7 +160,7 @@ struct LabelTextCache {
 
 LabelTextCache& labelTexts()
 {
-    static LabelTextCache cache;
+    thread_local LabelTextCache cache;
     return cache;
 }
 

@@ -303,10 +303,10 @@ MadeOutlines* madeOutlines(const QRawFont& face, const QFont& font, int pixels, 
     return &made.emplace(key, MadeOutlines{drawn, {}}).first->second;
 }
 
-// Where the screen draws `run` (set in `font`) at `pixels` with outlines it
-// makes, those outlines at the run's places; empty where it draws the
-// face's own.
-QPainterPath madeInk(const QPointF& origin, const QGlyphRun& run, const QFont& font, int pixels)
+// The outlines the screen makes for `run` (set in `font`) at `pixels`,
+// glyph by glyph, and their scale to the run's size; none where it draws
+// the face's own.
+std::vector<QPainterPath> screenOutlines(const QGlyphRun& run, const QFont& font, int pixels, double* scale)
 {
     const QRawFont face = run.rawFont();
     // The engine makes nothing but a bold.
@@ -316,13 +316,22 @@ QPainterPath madeInk(const QPointF& origin, const QGlyphRun& run, const QFont& f
     MadeOutlines* made = madeOutlines(face, font, pixels, glyphs);
     if (!made || !made->screen.isValid())
         return {};
-    const QList<QPointF> positions = run.positions();
-    const double scale = face.pixelSize() / made->screen.pixelSize();
+    *scale = face.pixelSize() / made->screen.pixelSize();
+    std::vector<QPainterPath> outlines;
+    for (quint32 glyph : glyphs)
+        outlines.push_back(made->of(glyph));
+    return outlines;
+}
+
+// `outlines` at `scale`, each at its glyph's place of `positions` from `origin`.
+QPainterPath madeInk(const QPointF& origin, const std::vector<QPainterPath>& outlines, double scale,
+                     const QList<QPointF>& positions)
+{
     QPainterPath ink;
     ink.setFillRule(Qt::WindingFill); // a glyph's strokes overlap
-    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+    for (qsizetype i = 0; i < qsizetype(outlines.size()) && i < positions.size(); ++i) {
         const QPointF at = origin + positions[i];
-        ink.addPath(QTransform(scale, 0, 0, scale, at.x(), at.y()).map(made->of(glyphs[i])));
+        ink.addPath(QTransform(scale, 0, 0, scale, at.x(), at.y()).map(outlines[size_t(i)]));
     }
     return ink;
 }
@@ -354,15 +363,13 @@ void drawUnderline(QPainter& p, const QPointF& origin, const QGlyphRun& run)
 }
 
 // `run`'s glyphs, each from the printing copy that carries it into the
-// text (the installed face's where it has none).
-void drawInCopies(QPainter& p, const QPointF& origin, const QGlyphRun& run)
+// text (the installed face's where it has none): the runs to draw.
+std::vector<QGlyphRun> inCopies(const QGlyphRun& run)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QStringList families = platform::printerFamilies(run.rawFont(), glyphs);
-    if (families.isEmpty()) {
-        p.drawGlyphRun(origin, run);
-        return;
-    }
+    if (families.isEmpty())
+        return {run};
     const QList<QPointF> positions = run.positions();
     std::vector<std::pair<QString, std::pair<QList<quint32>, QList<QPointF>>>> parts;
     for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
@@ -373,6 +380,7 @@ void drawInCopies(QPainter& p, const QPointF& origin, const QGlyphRun& run)
         part->second.first.append(glyphs[i]);
         part->second.second.append(positions[i]);
     }
+    std::vector<QGlyphRun> out;
     for (const auto& [family, part] : parts) {
         QGlyphRun drawn(run);
         const QRawFont copy = copyRawFont(family, run.rawFont());
@@ -380,66 +388,151 @@ void drawInCopies(QPainter& p, const QPointF& origin, const QGlyphRun& run)
             drawn.setRawFont(copy);
         drawn.setGlyphIndexes(part.first);
         drawn.setPositions(part.second);
-        p.drawGlyphRun(origin, drawn);
+        out.push_back(drawn);
     }
+    return out;
 }
+
+// A line of printer text laid out for a page: the glyph runs the line is
+// set in, each split into the parts the printing copies carry, and where
+// the screen thickens a face's outlines (a bold it lacks) those outlines.
+// Drawn anywhere on the page, it draws what drawPrinterText draws there.
+class PrinterLine {
+public:
+    PrinterLine(QPaintDevice* device, const QString& text, const QFont& font, int screenPixels)
+    {
+        QTextLayout layout(text, font, device);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return;
+        ascent_ = line.ascent();
+        for (const QGlyphRun& glyphs : layout.glyphRuns()) {
+            Run run{glyphs, {}, 1, {}};
+            run.made = screenOutlines(glyphs, font, screenPixels, &run.scale);
+            if (madeInk(QPointF(), run.made, run.scale, glyphs.positions()).isEmpty())
+                run.made.clear();
+            if (run.made.empty()) {
+                run.parts = inCopies(glyphs);
+            } else {
+                // The glyphs print within the screen's outlines, the underline over both.
+                QGlyphRun plain(glyphs);
+                plain.setUnderline(false);
+                run.parts = inCopies(plain);
+            }
+            runs_.push_back(std::move(run));
+        }
+    }
+
+    void draw(QPainter& p, const QPointF& baseline) const
+    {
+        const QPointF origin = baseline - QPointF(0, ascent_);
+        for (const Run& run : runs_) {
+            if (run.made.empty()) {
+                for (const QGlyphRun& part : run.parts)
+                    p.drawGlyphRun(origin, part);
+                continue;
+            }
+            // Where the screen thickens the face's outlines, the glyphs
+            // print as text within the screen's outlines, which then print
+            // over them, and the underline over both.
+            const QPainterPath made = madeInk(origin, run.made, run.scale, run.glyphs.positions());
+            p.save();
+            p.setClipPath(made, Qt::IntersectClip);
+            for (const QGlyphRun& part : run.parts)
+                p.drawGlyphRun(origin, part);
+            p.restore();
+            p.fillPath(made, p.pen().brush());
+            if (run.glyphs.underline())
+                drawUnderline(p, origin, run.glyphs);
+        }
+    }
+
+private:
+    struct Run {
+        QGlyphRun glyphs;                 // as laid out
+        std::vector<QPainterPath> made;   // the screen's own outlines, glyph by glyph; empty: the face's
+        double scale;                     // of `made` to the run's size
+        std::vector<QGlyphRun> parts;     // what prints
+    };
+    double ascent_ = 0;
+    std::vector<Run> runs_;
+};
 
 } // namespace
 
 void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, const QFont& font, int screenPixels)
 {
-    QTextLayout layout(text, font, p.device());
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return;
-    const QPointF origin = baseline - QPointF(0, line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        // Where the screen thickens the face's outlines (a bold it lacks),
-        // the glyphs print as text within the screen's outlines, which then
-        // print over them, and the underline over both.
-        const QPainterPath made = madeInk(origin, run, font, screenPixels);
-        if (made.isEmpty()) {
-            drawInCopies(p, origin, run);
-            continue;
-        }
-        QGlyphRun glyphs(run);
-        glyphs.setUnderline(false);
-        p.save();
-        p.setClipPath(made, Qt::IntersectClip);
-        drawInCopies(p, origin, glyphs);
-        p.restore();
-        p.fillPath(made, p.pen().brush());
-        if (run.underline())
-            drawUnderline(p, origin, run);
-    }
+    PrinterLine(p.device(), text, font, screenPixels).draw(p, baseline);
 }
+
+struct PrinterText::Face {
+    bool set = false; // false: the font before any setFont
+    QString name;
+    double points = 0;
+    bool bold = false, italic = false, underline = false;
+    QFont font;
+    double ascent = 0, lineHeight = 0; // twips
+    int screenPixels = 0;              // the size the screen sets the font at
+    std::map<QString, PrinterLine> lines;
+
+    bool is(const QString& n, double pt, bool b, bool i, bool u) const
+    {
+        return set && points == pt && bold == b && italic == i && underline == u && name == n;
+    }
+};
+
+PrinterText::PrinterText(QPainter& p) : p_(p)
+{
+    faces_.push_back(std::make_unique<Face>());
+    face_ = faces_.front().get();
+}
+
+PrinterText::~PrinterText() = default;
 
 void PrinterText::setFont(const QString& name, double points, bool bold, bool italic, bool underline)
 {
-    font_ = platform::cardFont(name, points, bold, italic, underline);
+    const auto known = std::find_if(faces_.begin(), faces_.end(), [&](const std::unique_ptr<Face>& f) {
+        return f->is(name, points, bold, italic, underline);
+    });
+    if (known != faces_.end()) {
+        face_ = known->get();
+        return;
+    }
+    Face& f = *faces_.emplace_back(std::make_unique<Face>());
+    f.set = true;
+    f.name = name;
+    f.points = points;
+    f.bold = bold;
+    f.italic = italic;
+    f.underline = underline;
+    f.font = platform::cardFont(name, points, bold, italic, underline);
     // Sized in twips, the painter's unit: a point is 20 twips.
-    font_.setPixelSize(std::max(1, platform::roundHalfAwayToInt(points * 20.0)));
+    f.font.setPixelSize(std::max(1, platform::roundHalfAwayToInt(points * 20.0)));
     // Lines go where the card's painting puts them (the same face, the same
     // metrics, in card pixels of 15 twips), so that print and screen agree.
     const QFont screen = doc::cardTextFont(name, points, bold, italic, underline);
     const doc::LineMetrics m = doc::lineMetrics(screen);
-    screenPixels_ = screen.pixelSize();
-    ascent_ = m.ascent * platform::TwipsPerPixel;
-    lineHeight_ = m.lineHeight * platform::TwipsPerPixel;
+    f.screenPixels = screen.pixelSize();
+    f.ascent = m.ascent * platform::TwipsPerPixel;
+    f.lineHeight = m.lineHeight * platform::TwipsPerPixel;
+    face_ = &f;
 }
 
 void PrinterText::fill(const QRectF& r, quint32 bgr) { p_.fillRect(r, platform::toQColor(bgr)); }
 
-double PrinterText::lineHeight() const { return lineHeight_; }
+double PrinterText::lineHeight() const { return face_->lineHeight; }
 
 void PrinterText::printLine(const QString& line)
 {
     if (!line.isEmpty()) {
         // The same glyphs, from the copies of the faces that keep text text through the print system.
         p_.setPen(platform::toQColor(color_));
-        drawPrinterText(p_, QPointF(CurrentX, CurrentY + ascent_), line, font_, screenPixels_);
+        auto laid = face_->lines.find(line);
+        if (laid == face_->lines.end())
+            laid = face_->lines.try_emplace(line, p_.device(), line, face_->font, face_->screenPixels).first;
+        laid->second.draw(p_, QPointF(CurrentX, CurrentY + face_->ascent));
     }
     CurrentY += lineHeight();
     CurrentX = 0;

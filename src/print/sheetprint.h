@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace print {
@@ -57,7 +58,7 @@ using SheetProgress = std::function<void(size_t painted, size_t total)>;
 // given in printer pixels (corner marks and ticks 4, bisectors 2). Text
 // mode works out the card's art once a sheet and paints it in every slot,
 // at the card's own size and the printer's resolution, under each card's
-// own printer text. `progress` is told after every SheetProgressStep
+// own printer text, whose lines are laid out once a sheet too. `progress` is told after every SheetProgressStep
 // cards. Gives the number of times the card's art was worked out for the
 // sheet (0 or 1).
 int PaintSheet(QPainter& p, int dpi, const SheetContent& sheet, const SheetOptions& options,
@@ -80,10 +81,16 @@ void drawPrinterText(QPainter& p, const QPointF& baseline, const QString& text, 
 // The printer's text position and font: lines print with their cell's
 // top-left at (CurrentX, CurrentY), and each moves CurrentY one line down
 // (the font's height, as doc::lineMetrics gives it for the card's painting)
-// and CurrentX back to the printable area's left edge.
+// and CurrentX back to the printable area's left edge. Each font set and
+// each line printed in it is worked out once and kept for the life of the
+// object: a sheet's cards, which print the same texts in every slot, lay
+// them out once.
 class PrinterText {
 public:
-    explicit PrinterText(QPainter& p) : p_(p) {}
+    explicit PrinterText(QPainter& p);
+    ~PrinterText();
+    PrinterText(const PrinterText&) = delete;
+    PrinterText& operator=(const PrinterText&) = delete;
     double CurrentX = 0;
     double CurrentY = 0;
     // Face name as the card or page names it, size in points.
@@ -97,10 +104,10 @@ public:
     void printLines(const QString& text, double X);
 
 private:
+    struct Face; // a font as set: its metrics and the lines laid out in it
     QPainter& p_;
-    QFont font_;
-    double ascent_ = 0, lineHeight_ = 0; // twips
-    int screenPixels_ = 0;               // the size the screen sets the font at
+    std::vector<std::unique_ptr<Face>> faces_; // the first: no font set yet
+    Face* face_;
     quint32 color_ = 0;
 };
 
