@@ -161,8 +161,9 @@ TEST(PanelsFollowTheCard, AfterUndoAndRedoTheShownPanelAndTheGuidesShowTheCard)
         m.move(QPoint(220, 115));
         ASSERT_TRUE(m.w->editor().edit.GuidesVisible);
         EXPECT_NE(m.w->editor().edit.GuideColorH, m.w->card().CardBackColor);
-        if (r.kind == 0 && r.name[0] == 'c')
+        if (r.kind == 0 && r.name[0] == 'c') {
             EXPECT_EQ(m.w->editor().edit.GuideColorH, platform::ysqf(White));
+        }
         m.release(QPoint(220, 115));
     }
 }
