@@ -208,6 +208,14 @@ public:
     QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
 
+    bool hasPrinter(const QString& name) override
+    {
+        // One question about the queue costs a fraction of listing every
+        // printer with all it offers; the list still decides when the queue
+        // is not found that way.
+        return Destination(name).dest || PrinterService::hasPrinter(name);
+    }
+
     bool isAvailable(const QString& name) override
     {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
@@ -576,6 +584,8 @@ PrinterService& printerService()
 }
 
 std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<PageByPageRun>(*this); }
+
+bool PrinterService::hasPrinter(const QString& name) { return printerNames().contains(name); }
 
 std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)
 {
