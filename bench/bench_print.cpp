@@ -12,6 +12,15 @@
 //                           the painting alone (the sheet written to a file
 //                           as the floor is); images and floor_images count
 //                           the picture objects of one page.
+//   BM_PrintWindowCopies/m  the same ten-card sheet (its layout as the
+//                           window makes it) printed as ten copies through
+//                           the print window, mode 0 text, 1 picture, from
+//                           the click on the print button until the last
+//                           copy is handed to the queue (the wait for the
+//                           printer to finish is not counted), against the
+//                           same floor: ms_per_sheet, floor_ms_per_sheet,
+//                           ratio (medians of 5 rounds); cards, the cards a
+//                           window sheet holds.
 //   BM_OpenPrintWindow/c    the print command's captures and the print
 //                           window until it has loaded, for the standard
 //                           card (0) and the largest the size dialog
@@ -37,6 +46,7 @@
 #include "document/creators.h"
 #include "common/printjobs.h"
 #include "platform/printers.h"
+#include "platform/prompts.h"
 #include "platform/units.h"
 #include "print/form2.h"
 #include "print/marks.h"
@@ -49,6 +59,9 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -64,7 +77,12 @@ namespace {
 
 // VELMORA_BENCH_QUEUE names another queue, such as one of the same driver
 // that writes to /dev/null: the PDF queue makes a PDF of every job and
-// drains slower than jobs arrive.
+// drains slower than jobs arrive. Both turn every job into PostScript with
+// Ghostscript as it arrives, on this machine, beside the run being timed;
+// a queue whose driver hands the PDF on unchanged leaves the machine to the
+// run: the cups-pdf driver description with the line
+//   *cupsFilter: "application/pdf 0 -"
+// added, and the device file:/dev/null.
 const QString Queue = qEnvironmentVariable("VELMORA_BENCH_QUEUE", QStringLiteral("VelmoraTestPDF"));
 
 void buildCard(doc::CardDocument& m)
@@ -310,6 +328,119 @@ BENCHMARK(BM_PrintSheets)
     ->ArgNames({"picture", "sheets"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The system's printers, noting when a run has handed its last page over.
+struct HandOverClock : platform::PrinterService {
+    platform::PrinterService& real = platform::printerService();
+    QElapsedTimer clock;
+    qint64 handedOver = 0;
+    std::vector<int> jobs;
+
+    QStringList printerNames() override { return real.printerNames(); }
+    bool hasPrinter(const QString& name) override { return real.hasPrinter(name); }
+    QString defaultPrinterName() override { return real.defaultPrinterName(); }
+    bool isAvailable(const QString& name) override { return real.isAvailable(name); }
+    bool isPaused(const QString& name) override { return real.isPaused(name); }
+    std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
+    QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
+    int resolution(const QString& name) override { return real.resolution(name); }
+    QMarginsF minimumMargins(const QString& name, const QPageSize& paper, QPageLayout::Orientation o) override
+    {
+        return real.minimumMargins(name, paper, o);
+    }
+    bool openPrinterSetup() override { return false; }
+    QString port(const QString& name) override { return real.port(name); }
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        return real.printPage(job, paint);
+    }
+    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+    {
+        return real.jobStates(printer, ids);
+    }
+    std::unique_ptr<platform::PrintRun> startRun() override
+    {
+        struct Run : platform::PrintRun {
+            HandOverClock& owner;
+            std::unique_ptr<platform::PrintRun> inner;
+            explicit Run(HandOverClock& o) : owner(o), inner(o.real.startRun()) {}
+            void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+            {
+                inner->printPage(job, paint);
+            }
+            std::vector<int> sent() override { return inner->sent(); }
+            std::vector<int> finish() override
+            {
+                const std::vector<int> ids = inner->finish();
+                owner.handedOver = owner.clock.nsecsElapsed();
+                owner.jobs.insert(owner.jobs.end(), ids.begin(), ids.end());
+                return ids;
+            }
+        };
+        return std::make_unique<Run>(*this);
+    }
+};
+
+// Every question answered with its first button, unseen.
+struct Unseen : platform::PromptService {
+    int ask(QWidget*, const QString&, int, const QString&) override { return platform::vbOK; }
+};
+
+void BM_PrintWindowCopies(benchmark::State& state)
+{
+    if (!queueReady(state))
+        return;
+    const bool text = state.range(0) == 0;
+    const int copies = 10;
+    const Sheet floorSheet(text, 9);
+    const QPageSize a4 = queuePaper(QStringLiteral("A4"));
+    const int dpi = platform::printerService().resolution(Queue);
+    QTemporaryDir dir;
+    HandOverClock printers;
+    Unseen prompts;
+    platform::setPrinterService(&printers);
+    platform::setPromptService(&prompts);
+    print::PrintSession session;
+    session.Printer.DeviceName = Queue;
+    const print::CardSnapshots snaps = print::TakeCardSnapshots(floorSheet.card);
+    print::Form2 window(floorSheet.card, snaps, session);
+    for (int i = 0; i < window.combo2->count(); ++i)
+        if (window.combo2->itemData(i, Qt::UserRole).toInt() == 9) // A4
+            window.combo2->setCurrentIndex(i);
+    window.Option1[text ? 0 : 1]->setChecked(true);
+    window.Text2->setText(QString::number(copies));
+    // The wait for the printer ends at its first question.
+    window.Clock = [n = qint64(0)]() mutable { return n += qint64(1) << 40; };
+    std::vector<double> printed, floor;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < copies; ++i)
+                writeFloor(pdf, floorSheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), a4, dpi);
+            floor.push_back(double(t.nsecsElapsed()) / 1e6 / copies);
+            printers.jobs.clear();
+            printers.clock.start();
+            window.cool_Click(print::Form2::PrintButton);
+            printed.push_back(double(printers.handedOver) / 1e6 / copies);
+            state.PauseTiming();
+            removeJobs(printers.jobs);
+            state.ResumeTiming();
+        }
+    }
+    platform::setPromptService(nullptr);
+    platform::setPrinterService(nullptr);
+    int cards = 0;
+    for (const print::CardSlot& s : window.Picture1_0->Image1)
+        cards += s.Visible;
+    state.counters["ms_per_sheet"] = median(printed);
+    state.counters["floor_ms_per_sheet"] = median(floor);
+    state.counters["ratio"] = median(printed) / median(floor);
+    state.counters["cards"] = cards;
+}
+BENCHMARK(BM_PrintWindowCopies)->Arg(0)->Arg(1)->ArgName("picture")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Memory of the process at its peak since the last call, in MB.
 double peakMbSinceLast()

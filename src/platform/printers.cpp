@@ -26,6 +26,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -48,8 +49,6 @@ struct Cups {
     decltype(&ppdOpenFile) openPPD = function<decltype(ppdOpenFile)>("ppdOpenFile");
     decltype(&ppdClose) closePPD = function<decltype(ppdClose)>("ppdClose");
     decltype(&cupsPrintFile) printFile = function<decltype(cupsPrintFile)>("cupsPrintFile");
-    decltype(&cupsGetJobs2) getJobs = function<decltype(cupsGetJobs2)>("cupsGetJobs2");
-    decltype(&cupsFreeJobs) freeJobs = function<decltype(cupsFreeJobs)>("cupsFreeJobs");
     decltype(&cupsLastError) lastError = function<decltype(cupsLastError)>("cupsLastError");
     // The queue as a destination: its state and its driver's defaults.
     decltype(&cupsGetNamedDest) getDest = function<decltype(cupsGetNamedDest)>("cupsGetNamedDest");
@@ -59,7 +58,27 @@ struct Cups {
     decltype(&cupsFreeDestInfo) freeDestInfo = function<decltype(cupsFreeDestInfo)>("cupsFreeDestInfo");
     decltype(&cupsFindDestDefault) findDestDefault = function<decltype(cupsFindDestDefault)>("cupsFindDestDefault");
     decltype(&ippGetResolution) resolutionOf = function<decltype(ippGetResolution)>("ippGetResolution");
-    bool loaded() const { return getPPD && openPPD && closePPD && printFile && getJobs && freeJobs && lastError; }
+    // A request of the program's own: the jobs of a run.
+    decltype(&httpAssembleURIf) assembleUri = function<decltype(httpAssembleURIf)>("httpAssembleURIf");
+    decltype(&ippPort) port = function<decltype(ippPort)>("ippPort");
+    decltype(&cupsUser) user = function<decltype(cupsUser)>("cupsUser");
+    decltype(&ippNewRequest) newRequest = function<decltype(ippNewRequest)>("ippNewRequest");
+    decltype(&ippAddString) addString = function<decltype(ippAddString)>("ippAddString");
+    decltype(&ippAddStrings) addStrings = function<decltype(ippAddStrings)>("ippAddStrings");
+    decltype(&ippAddInteger) addInteger = function<decltype(ippAddInteger)>("ippAddInteger");
+    decltype(&cupsDoRequest) doRequest = function<decltype(cupsDoRequest)>("cupsDoRequest");
+    decltype(&ippFirstAttribute) firstAttribute = function<decltype(ippFirstAttribute)>("ippFirstAttribute");
+    decltype(&ippNextAttribute) nextAttribute = function<decltype(ippNextAttribute)>("ippNextAttribute");
+    decltype(&ippGetName) nameOf = function<decltype(ippGetName)>("ippGetName");
+    decltype(&ippGetGroupTag) groupOf = function<decltype(ippGetGroupTag)>("ippGetGroupTag");
+    decltype(&ippGetInteger) integerOf = function<decltype(ippGetInteger)>("ippGetInteger");
+    decltype(&ippDelete) deleteIpp = function<decltype(ippDelete)>("ippDelete");
+    bool loaded() const { return getPPD && openPPD && closePPD && printFile && lastError; }
+    bool requestsLoaded() const
+    {
+        return assembleUri && port && user && newRequest && addString && addStrings && addInteger && doRequest
+               && firstAttribute && nextAttribute && nameOf && groupOf && integerOf && deleteIpp;
+    }
     bool destLoaded() const
     {
         return getDest && freeDests && getOption && copyDestInfo && freeDestInfo && findDestDefault && resolutionOf;
@@ -189,6 +208,14 @@ public:
     QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
 
+    bool hasPrinter(const QString& name) override
+    {
+        // One question about the queue costs a fraction of listing every
+        // printer with all it offers; the list still decides when the queue
+        // is not found that way.
+        return Destination(name).dest || PrinterService::hasPrinter(name);
+    }
+
     bool isAvailable(const QString& name) override
     {
         const QPrinterInfo info = QPrinterInfo::printerInfo(name);
@@ -276,33 +303,65 @@ public:
     std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override
     {
         const Cups& c = cups();
-        if (!c.loaded())
+        if (!c.loaded() || !c.requestsLoaded())
             return std::vector<JobState>(jobs.size(), JobState::Gone);
-        const QByteArray name = queueName(printer);
-        cups_job_t* listed = nullptr;
-        const int n = c.getJobs(CUPS_HTTP_DEFAULT, &listed, name.constData(), 0, CUPS_WHICHJOBS_ALL);
         std::vector<JobState> states(jobs.size(), JobState::Gone);
-        if (n < 0) {
-            // A queue that no longer exists took its jobs with it; any other
-            // failure to ask says nothing about them yet.
-            if (c.lastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        if (jobs.empty())
+            return states;
+        // Only the jobs from the oldest asked for on, and of each only its
+        // number and state: a queue keeps the history of every job it
+        // printed, and listing it whole costs more than painting a sheet.
+        char uri[HTTP_MAX_URI];
+        if (c.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.port(),
+                          "/printers/%s", queueName(printer).constData())
+            < HTTP_URI_STATUS_OK)
+            return std::vector<JobState>(jobs.size(), JobState::Pending);
+        ipp_t* request = c.newRequest(IPP_OP_GET_JOBS);
+        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
+        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
+                     std::max(1, *std::min_element(jobs.begin(), jobs.end())));
+        static const char* const wanted[] = {"job-id", "job-state"};
+        c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+        ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+        const ipp_status_t status = c.lastError();
+        if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            c.deleteIpp(answer);
+            // A queue that no longer exists took its jobs with it; any
+            // other failure to ask says nothing about them yet.
+            if (status != IPP_STATUS_ERROR_NOT_FOUND)
                 std::fill(states.begin(), states.end(), JobState::Pending);
             return states;
         }
-        for (int i = 0; i < n; ++i) {
-            const auto at = std::find(jobs.begin(), jobs.end(), listed[i].id);
-            if (at == jobs.end())
-                continue;
+        // Each job is a group of its own: its number and its state.
+        const auto record = [&](int id, int state) {
+            const auto at = std::find(jobs.begin(), jobs.end(), id);
+            if (id <= 0 || state <= 0 || at == jobs.end())
+                return;
             JobState& s = states[size_t(at - jobs.begin())];
-            switch (listed[i].state) {
+            switch (ipp_jstate_t(state)) {
             case IPP_JSTATE_COMPLETED: s = JobState::Completed; break;
             case IPP_JSTATE_CANCELED:
             case IPP_JSTATE_ABORTED: s = JobState::Failed; break;
             case IPP_JSTATE_PROCESSING: s = JobState::Printing; break;
             default: s = JobState::Pending; break;
             }
+        };
+        int id = 0, state = 0;
+        for (ipp_attribute_t* a = c.firstAttribute(answer); a; a = c.nextAttribute(answer)) {
+            const char* name = c.nameOf(a);
+            if (!name) { // the end of a group
+                record(id, state);
+                id = state = 0;
+            } else if (c.groupOf(a) == IPP_TAG_JOB && std::strcmp(name, "job-id") == 0) {
+                id = c.integerOf(a, 0);
+            } else if (c.groupOf(a) == IPP_TAG_JOB && std::strcmp(name, "job-state") == 0) {
+                state = c.integerOf(a, 0);
+            }
         }
-        c.freeJobs(n, listed);
+        record(id, state);
+        c.deleteIpp(answer);
         return states;
     }
 
@@ -525,6 +584,8 @@ PrinterService& printerService()
 }
 
 std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<PageByPageRun>(*this); }
+
+bool PrinterService::hasPrinter(const QString& name) { return printerNames().contains(name); }
 
 std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)
 {

@@ -65,6 +65,9 @@ public:
     virtual ~PrinterService() = default;
     // Every installed printer's name, in the system's order.
     virtual QStringList printerNames() = 0;
+    // True while the printer is installed; by default, while printerNames
+    // lists it.
+    virtual bool hasPrinter(const QString& name);
     // The system's default printer; empty when there is none.
     virtual QString defaultPrinterName() = 0;
     // True when the printer exists and is not in an error state, so a job

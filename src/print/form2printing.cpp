@@ -194,7 +194,7 @@ void Form2::PrintCopies()
     FollowedJobs followed;
     for (int done = 1; done <= copies; ++done) {
         // A printer that is gone gets no more sheets.
-        if (!platform::printerService().printerNames().contains(printer)) {
+        if (!platform::printerService().hasPrinter(printer)) {
             stopped = gone = true;
             break;
         }
@@ -220,7 +220,7 @@ void Form2::PrintCopies()
     printing_ = false;
     // A queue removed once every copy was handed over took them with it.
     platform::PrinterService& printers = platform::printerService();
-    gone = gone || !printers.printerNames().contains(printer);
+    gone = gone || !printers.hasPrinter(printer);
     const QString report = RunReport(copies, jobs, followed.states, followed.cutOff, stopped, gone,
                                      !gone && printers.isPaused(printer), printer);
     if (!report.isEmpty()) {

@@ -73,6 +73,7 @@ struct RecordingPrinters : platform::PrinterService {
     std::function<void()> afterPaint;
 
     QStringList printerNames() override { return real.printerNames(); }
+    bool hasPrinter(const QString& name) override { return real.hasPrinter(name); }
     QString defaultPrinterName() override { return real.defaultPrinterName(); }
     bool isAvailable(const QString& name) override { return real.isAvailable(name); }
     bool isPaused(const QString& name) override { return real.isPaused(name); }

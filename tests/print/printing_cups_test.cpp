@@ -1049,3 +1049,34 @@ TEST_F(CupsPrinting, TheWindowAnswersWhileASheetIsPaintedAndWritten)
     EXPECT_EQ(queue.pdfs().size(), 1);
     EXPECT_FALSE(w.printing());
 }
+// A queue keeps every job it printed; the print system is asked only for
+// the run's own, whatever order they are asked in, and each comes back in
+// its state: printed, held by the stopped queue, unknown to it.
+TEST_F(CupsPrinting, TheStatesOfARunsJobsAreThoseOfItsOwnJobs)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    PrivateQueue held("Held");
+    platform::PrinterService& printers = platform::printerService();
+    const QPageSize a4(QPageSize::A4);
+    const platform::PageJob job{held.name, a4, QPageLayout::Portrait, false, QStringLiteral("states")};
+    const auto page = [](QPainter& p, int) { p.drawRect(100, 100, 1000, 1000); };
+    const int older = printers.printPage(job, page);
+    const int printed = printers.printPage(job, page);
+    ASSERT_GT(older, 0);
+    ASSERT_GT(printed, older);
+    ASSERT_TRUE(testenv::waitForPrintJobs(held.name, {older, printed}, 120000));
+    ASSERT_EQ(QProcess::execute("cupsdisable", {held.name}), 0);
+    const int waiting = printers.printPage(job, page);
+    ASSERT_GT(waiting, printed);
+    const int unknown = waiting + 1000000;
+
+    using platform::JobState;
+    EXPECT_EQ(printers.jobStates(held.name, {waiting, unknown, printed}),
+              (std::vector<JobState>{JobState::Pending, JobState::Gone, JobState::Completed}));
+    EXPECT_EQ(printers.jobStates(held.name, {printed}), (std::vector<JobState>{JobState::Completed}));
+    EXPECT_EQ(printers.jobStates(held.name, {}), (std::vector<JobState>{}));
+    EXPECT_EQ(printers.jobStates(held.name + QStringLiteral("-none"), {printed}),
+              (std::vector<JobState>{JobState::Gone}));
+}
