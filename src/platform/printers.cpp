@@ -203,6 +203,22 @@ struct WrittenPage {
     QString file; // empty: the page could not be written
 };
 
+// A request about the printer's queue, as this program's user, or null
+// when the queue's address cannot be made. cupsDoRequest frees it.
+ipp_t* queueRequest(ipp_op_t operation, const QString& printer)
+{
+    const Cups& c = cups();
+    char uri[HTTP_MAX_URI];
+    if (c.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.port(), "/printers/%s",
+                      queueName(printer).constData())
+        < HTTP_URI_STATUS_OK)
+        return nullptr;
+    ipp_t* request = c.newRequest(operation);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
+    return request;
+}
+
 class SystemPrinters : public PrinterService {
 public:
     QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
@@ -210,10 +226,20 @@ public:
 
     bool hasPrinter(const QString& name) override
     {
-        // One question about the queue costs a fraction of listing every
-        // printer with all it offers; the list still decides when the queue
-        // is not found that way.
-        return Destination(name).dest || PrinterService::hasPrinter(name);
+        // One short question about the queue costs a fraction of listing
+        // every printer with all it offers; the list still decides when the
+        // queue is not found that way.
+        const Cups& c = cups();
+        if (c.loaded() && c.requestsLoaded()) {
+            if (ipp_t* request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name)) {
+                c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                            "printer-state");
+                c.deleteIpp(c.doRequest(CUPS_HTTP_DEFAULT, request, "/")); // frees the request
+                if (c.lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+                    return true;
+            }
+        }
+        return PrinterService::hasPrinter(name);
     }
 
     bool isAvailable(const QString& name) override
@@ -311,14 +337,9 @@ public:
         // Only the jobs from the oldest asked for on, and of each only its
         // number and state: a queue keeps the history of every job it
         // printed, and listing it whole costs more than painting a sheet.
-        char uri[HTTP_MAX_URI];
-        if (c.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.port(),
-                          "/printers/%s", queueName(printer).constData())
-            < HTTP_URI_STATUS_OK)
+        ipp_t* request = queueRequest(IPP_OP_GET_JOBS, printer);
+        if (!request)
             return std::vector<JobState>(jobs.size(), JobState::Pending);
-        ipp_t* request = c.newRequest(IPP_OP_GET_JOBS);
-        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
         c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
                      std::max(1, *std::min_element(jobs.begin(), jobs.end())));
