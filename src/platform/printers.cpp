@@ -203,6 +203,22 @@ struct WrittenPage {
     QString file; // empty: the page could not be written
 };
 
+// A request about the printer's queue, as this program's user, or null
+// when the queue's address cannot be made. cupsDoRequest frees it.
+ipp_t* queueRequest(ipp_op_t operation, const QString& printer)
+{
+    const Cups& c = cups();
+    char uri[HTTP_MAX_URI];
+    if (c.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.port(), "/printers/%s",
+                      queueName(printer).constData())
+        < HTTP_URI_STATUS_OK)
+        return nullptr;
+    ipp_t* request = c.newRequest(operation);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
+    return request;
+}
+
 class SystemPrinters : public PrinterService {
 public:
     QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
@@ -210,10 +226,20 @@ public:
 
     bool hasPrinter(const QString& name) override
     {
-        // One question about the queue costs a fraction of listing every
-        // printer with all it offers; the list still decides when the queue
-        // is not found that way.
-        return Destination(name).dest || PrinterService::hasPrinter(name);
+        // One short question about the queue costs a fraction of listing
+        // every printer with all it offers; the list still decides when the
+        // queue is not found that way.
+        const Cups& c = cups();
+        if (c.loaded() && c.requestsLoaded()) {
+            if (ipp_t* request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name)) {
+                c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                            "printer-state");
+                c.deleteIpp(c.doRequest(CUPS_HTTP_DEFAULT, request, "/")); // frees the request
+                if (c.lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE)
+                    return true;
+            }
+        }
+        return PrinterService::hasPrinter(name);
     }
 
     bool isAvailable(const QString& name) override
@@ -311,14 +337,9 @@ public:
         // Only the jobs from the oldest asked for on, and of each only its
         // number and state: a queue keeps the history of every job it
         // printed, and listing it whole costs more than painting a sheet.
-        char uri[HTTP_MAX_URI];
-        if (c.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.port(),
-                          "/printers/%s", queueName(printer).constData())
-            < HTTP_URI_STATUS_OK)
+        ipp_t* request = queueRequest(IPP_OP_GET_JOBS, printer);
+        if (!request)
             return std::vector<JobState>(jobs.size(), JobState::Pending);
-        ipp_t* request = c.newRequest(IPP_OP_GET_JOBS);
-        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-        c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
         c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
         c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
                      std::max(1, *std::min_element(jobs.begin(), jobs.end())));
@@ -463,11 +484,13 @@ private:
     std::unique_ptr<QPrinter> pdf_;
 };
 
-// Runs `work` on a thread of its own while the calling thread, when it is
-// the program's main thread, goes on handling its events: the windows
-// answer while a large page is painted and written. Events `work` posts to
-// the main thread are handled before this returns.
-void whileAnswering(const std::function<void()>& work)
+// Runs `work` on another thread while the calling thread, when it is the
+// program's main thread, goes on handling its events: the windows answer
+// while a large page is painted and written. Events `work` posts to the
+// main thread are handled before this returns. `start` hands the work to
+// the thread that does it; without it the work has a thread of its own.
+void whileAnswering(const std::function<void()>& work,
+                    const std::function<void(std::function<void()>)>& start = {})
 {
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
@@ -475,22 +498,42 @@ void whileAnswering(const std::function<void()>& work)
         return;
     }
     QEventLoop loop;
-    std::thread worker([&] {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    const auto job = [&] {
         work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+        // The last the working thread touches of this call's: it returns
+        // as soon as it is told.
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_all();
+    };
+    std::thread own;
+    if (start)
+        start(job);
+    else
+        own = std::thread(job);
     loop.exec();
-    worker.join();
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done; });
+    lock.unlock();
+    if (own.joinable())
+        own.join();
 }
 
-// A run on the system's printers: each page is painted and written on a
-// thread of its own while the caller's windows answer, and sent by a thread
-// of the run's own, so the next page is being painted while the last one
-// travels to the print system. A page's painter is called on the writing
-// thread.
+// A run on the system's printers: every page is painted and written on one
+// thread of the run's own while the caller's windows answer, and sent by
+// another, so the next page is being painted while the last one travels to
+// the print system. A page's painter is called on the painting thread; its
+// fonts and the caches they fill on that thread stay warm for the whole run.
 class SystemRun : public PrintRun {
 public:
-    explicit SystemRun(SystemPrinters& printers) : printers_(printers), sender_([this] { send(); }) {}
+    explicit SystemRun(SystemPrinters& printers)
+        : printers_(printers), sender_([this] { send(); }), painter_([this] { paintPages(); })
+    {
+    }
     ~SystemRun() override { finish(); }
 
     void printPage(const PageJob& job, const PagePainter& paint) override
@@ -500,10 +543,15 @@ public:
         if (dpi == dpi_.end())
             dpi = dpi_.emplace(job.printer, printers_.resolution(job.printer)).first;
         SystemPrinters::PageSetup page = printers_.setUpPage(job, dpi->second);
-        whileAnswering([&] { printers_.write(page, paint); });
+        whileAnswering([&] { printers_.write(page, paint); },
+                       [this](std::function<void()> job) {
+                           const std::lock_guard lock(mutex_);
+                           tasks_.push_back(std::move(job));
+                           wake_.notify_all();
+                       });
         const std::lock_guard lock(mutex_);
         waiting_.push_back(std::move(page.written));
-        wake_.notify_one();
+        wake_.notify_all();
     }
 
     std::vector<int> sent() override
@@ -517,8 +565,10 @@ public:
         {
             const std::lock_guard lock(mutex_);
             closed_ = true;
-            wake_.notify_one();
+            wake_.notify_all();
         }
+        if (painter_.joinable())
+            painter_.join(); // no page is under way: it only has to wake
         // The last page may still be on its way: the windows answer meanwhile.
         if (sender_.joinable())
             whileAnswering([this] { sender_.join(); });
@@ -526,6 +576,22 @@ public:
     }
 
 private:
+    void paintPages()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return closed_ || !tasks_.empty(); });
+                if (tasks_.empty())
+                    return;
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+
     void send()
     {
         for (;;) {
@@ -551,9 +617,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<WrittenPage> waiting_;
+    std::deque<std::function<void()>> tasks_; // pages for the painting thread
     std::vector<int> ids_;
     bool closed_ = false;
     std::thread sender_;
+    std::thread painter_;
 };
 
 std::unique_ptr<PrintRun> SystemPrinters::startRun() { return std::make_unique<SystemRun>(*this); }

@@ -1080,3 +1080,37 @@ TEST_F(CupsPrinting, TheStatesOfARunsJobsAreThoseOfItsOwnJobs)
     EXPECT_EQ(printers.jobStates(held.name + QStringLiteral("-none"), {printed}),
               (std::vector<JobState>{JobState::Gone}));
 }
+
+// The sheets of a run are painted on one thread kept for the whole run,
+// never the window's: the fonts that thread has loaded for one sheet serve
+// the next.
+TEST_F(CupsPrinting, EverySheetOfARunIsPaintedOnTheSameThreadBesideTheWindow)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    doc::CardDocument card;
+    doc::CreateLabel(card, 0, 300, 300)->Caption = QStringLiteral("张经理");
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    session.Printer.DeviceName = Queue;
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    w.Option1[0]->setChecked(true); // 文字: the texts are laid out on the painting thread
+    // How many sheets the painting thread had painted, this one included,
+    // as each sheet is painted; and whether it was the window's thread.
+    std::vector<int> sheetsOnItsThread;
+    bool onTheWindowsThread = false;
+    queue.afterPaint = [&] {
+        thread_local int painted = 0;
+        sheetsOnItsThread.push_back(++painted);
+        onTheWindowsThread = onTheWindowsThread || QThread::currentThread() == w.thread();
+    };
+    w.Text2->setText(QStringLiteral("3"));
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_EQ(sheetsOnItsThread, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(onTheWindowsThread);
+    ASSERT_EQ(queue.jobs.size(), 3u);
+    EXPECT_EQ(queue.pdfs().size(), 3);
+    EXPECT_TRUE(testenv::prompts().asked.empty());
+}
+
