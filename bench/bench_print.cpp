@@ -246,6 +246,18 @@ void writeFloor(QPrinter& pdf, const Sheet& sheet, const QString& file, const QP
     writePdf(pdf, file, paper, dpi, [&](QPainter& p) { drawStraight(p, sheet); });
 }
 
+// The floor of `sheets` sheets written one after another into files of
+// `dir`, per sheet, in ms.
+double floorMsPerSheet(QPrinter& pdf, const Sheet& sheet, const QTemporaryDir& dir, const QPageSize& paper, int dpi,
+                       int sheets)
+{
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < sheets; ++i)
+        writeFloor(pdf, sheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), paper, dpi);
+    return double(t.nsecsElapsed()) / 1e6 / sheets;
+}
+
 // The picture objects of a PDF file (soft masks not counted).
 int imageObjects(const QString& file)
 {
@@ -282,13 +294,10 @@ void BM_PrintSheets(benchmark::State& state)
         for (int round = 0; round < rounds; ++round) {
             QPrinter pdf(QPrinter::HighResolution);
             pdf.setOutputFormat(QPrinter::PdfFormat);
+            floor.push_back(floorMsPerSheet(pdf, sheet, dir, a4, dpi, sheets));
+            // The same sheets painted by the program into files of their own.
             QElapsedTimer t;
             t.start();
-            for (int i = 0; i < sheets; ++i)
-                writeFloor(pdf, sheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), a4, dpi);
-            floor.push_back(double(t.nsecsElapsed()) / 1e6 / sheets);
-            // The same sheets painted by the program into files of their own.
-            t.restart();
             for (int i = 0; i < sheets; ++i)
                 writePdf(pdf, dir.filePath(QStringLiteral("own%1.pdf").arg(i)), a4, dpi,
                          [&](QPainter& p) { sheet.paint(p, dpi); });
@@ -330,45 +339,16 @@ BENCHMARK(BM_PrintSheets)
     ->Unit(benchmark::kMillisecond);
 
 // The system's printers, noting when a run has handed its last page over.
-struct HandOverClock : platform::PrinterService {
-    platform::PrinterService& real = platform::printerService();
+struct HandOverClock : testenv::ForwardingPrinters {
     QElapsedTimer clock;
     qint64 handedOver = 0;
     std::vector<int> jobs;
 
-    QStringList printerNames() override { return real.printerNames(); }
-    bool hasPrinter(const QString& name) override { return real.hasPrinter(name); }
-    QString defaultPrinterName() override { return real.defaultPrinterName(); }
-    bool isAvailable(const QString& name) override { return real.isAvailable(name); }
-    bool isPaused(const QString& name) override { return real.isPaused(name); }
-    std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
-    QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
-    int resolution(const QString& name) override { return real.resolution(name); }
-    QMarginsF minimumMargins(const QString& name, const QPageSize& paper, QPageLayout::Orientation o) override
-    {
-        return real.minimumMargins(name, paper, o);
-    }
-    bool openPrinterSetup() override { return false; }
-    QString port(const QString& name) override { return real.port(name); }
-    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
-    {
-        return real.printPage(job, paint);
-    }
-    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
-    {
-        return real.jobStates(printer, ids);
-    }
     std::unique_ptr<platform::PrintRun> startRun() override
     {
-        struct Run : platform::PrintRun {
+        struct Run : testenv::ForwardingRun {
             HandOverClock& owner;
-            std::unique_ptr<platform::PrintRun> inner;
-            explicit Run(HandOverClock& o) : owner(o), inner(o.real.startRun()) {}
-            void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
-            {
-                inner->printPage(job, paint);
-            }
-            std::vector<int> sent() override { return inner->sent(); }
+            explicit Run(HandOverClock& o) : ForwardingRun(o.real.startRun()), owner(o) {}
             std::vector<int> finish() override
             {
                 const std::vector<int> ids = inner->finish();
@@ -416,11 +396,7 @@ void BM_PrintWindowCopies(benchmark::State& state)
         for (int round = 0; round < 5; ++round) {
             QPrinter pdf(QPrinter::HighResolution);
             pdf.setOutputFormat(QPrinter::PdfFormat);
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; i < copies; ++i)
-                writeFloor(pdf, floorSheet, dir.filePath(QStringLiteral("floor%1.pdf").arg(i)), a4, dpi);
-            floor.push_back(double(t.nsecsElapsed()) / 1e6 / copies);
+            floor.push_back(floorMsPerSheet(pdf, floorSheet, dir, a4, dpi, copies));
             printers.jobs.clear();
             printers.clock.start();
             window.cool_Click(print::Form2::PrintButton);

@@ -576,34 +576,30 @@ public:
     }
 
 private:
+    // Waits for the next of `queue` and takes it; false once the run is
+    // closed and nothing is left.
+    template <typename T> bool take(std::deque<T>& queue, T& next)
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return closed_ || !queue.empty(); });
+        if (queue.empty())
+            return false;
+        next = std::move(queue.front());
+        queue.pop_front();
+        return true;
+    }
+
     void paintPages()
     {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return closed_ || !tasks_.empty(); });
-                if (tasks_.empty())
-                    return;
-                task = std::move(tasks_.front());
-                tasks_.pop_front();
-            }
+        std::function<void()> task;
+        while (take(tasks_, task))
             task();
-        }
     }
 
     void send()
     {
-        for (;;) {
-            WrittenPage page;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [this] { return closed_ || !waiting_.empty(); });
-                if (waiting_.empty())
-                    return;
-                page = std::move(waiting_.front());
-                waiting_.pop_front();
-            }
+        WrittenPage page;
+        while (take(waiting_, page)) {
             const int id = page.file.isEmpty() ? 0 : submitJob(page.job, page.file);
             if (!page.file.isEmpty())
                 QFile::remove(page.file);

@@ -6,9 +6,53 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace testenv {
+
+// The printer service in use when it was made (the system's printers)
+// answering every question: a test or benchmark overrides what it watches.
+// It never opens the desktop's printer set-up.
+struct ForwardingPrinters : platform::PrinterService {
+    platform::PrinterService& real = platform::printerService();
+
+    QStringList printerNames() override { return real.printerNames(); }
+    bool hasPrinter(const QString& name) override { return real.hasPrinter(name); }
+    QString defaultPrinterName() override { return real.defaultPrinterName(); }
+    bool isAvailable(const QString& name) override { return real.isAvailable(name); }
+    bool isPaused(const QString& name) override { return real.isPaused(name); }
+    std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
+    QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
+    int resolution(const QString& name) override { return real.resolution(name); }
+    QMarginsF minimumMargins(const QString& name, const QPageSize& paper, QPageLayout::Orientation o) override
+    {
+        return real.minimumMargins(name, paper, o);
+    }
+    bool openPrinterSetup() override { return false; }
+    QString port(const QString& name) override { return real.port(name); }
+    int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        return real.printPage(job, paint);
+    }
+    std::unique_ptr<platform::PrintRun> startRun() override { return real.startRun(); }
+    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
+    {
+        return real.jobStates(printer, ids);
+    }
+};
+
+// A run handing every page to another run.
+struct ForwardingRun : platform::PrintRun {
+    std::unique_ptr<platform::PrintRun> inner;
+    explicit ForwardingRun(std::unique_ptr<platform::PrintRun> to) : inner(std::move(to)) {}
+    void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+    {
+        inner->printPage(job, paint);
+    }
+    std::vector<int> sent() override { return inner->sent(); }
+    std::vector<int> finish() override { return inner->finish(); }
+};
 
 // Waits until none of `jobs` is still waiting or printing in the printer's
 // queue, as the printer service in use tells; false when some still are

@@ -64,28 +64,13 @@ inline QString run(const QString& program, const QStringList& args)
 
 // The system's printers, with the number of every job that reached the
 // queue; `afterJob` runs after each page with the number of pages so far.
-struct RecordingPrinters : platform::PrinterService {
-    platform::PrinterService& real = platform::printerService();
+struct RecordingPrinters : testenv::ForwardingPrinters {
     std::vector<int> jobs; // 0 for a page that did not reach its printer
     std::function<void(int pages)> afterJob;
     // Runs in a run's page painter once the page is painted, on the thread
     // that paints it.
     std::function<void()> afterPaint;
 
-    QStringList printerNames() override { return real.printerNames(); }
-    bool hasPrinter(const QString& name) override { return real.hasPrinter(name); }
-    QString defaultPrinterName() override { return real.defaultPrinterName(); }
-    bool isAvailable(const QString& name) override { return real.isAvailable(name); }
-    bool isPaused(const QString& name) override { return real.isPaused(name); }
-    std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
-    QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
-    int resolution(const QString& name) override { return real.resolution(name); }
-    QMarginsF minimumMargins(const QString& name, const QPageSize& paper, QPageLayout::Orientation o) override
-    {
-        return real.minimumMargins(name, paper, o);
-    }
-    bool openPrinterSetup() override { return false; }
-    QString port(const QString& name) override { return real.port(name); }
     int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
     {
         jobs.push_back(real.printPage(job, paint));
@@ -93,19 +78,14 @@ struct RecordingPrinters : platform::PrinterService {
             afterJob(int(jobs.size()));
         return jobs.back();
     }
-    std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
-    {
-        return real.jobStates(printer, ids);
-    }
     // The system's own run (pages sent while the next is painted), its job
     // numbers recorded when it finishes.
     std::unique_ptr<platform::PrintRun> startRun() override
     {
-        struct Run : platform::PrintRun {
+        struct Run : testenv::ForwardingRun {
             RecordingPrinters& owner;
-            std::unique_ptr<platform::PrintRun> inner;
             int pages = 0;
-            Run(RecordingPrinters& o) : owner(o), inner(o.real.startRun()) {}
+            explicit Run(RecordingPrinters& o) : ForwardingRun(o.real.startRun()), owner(o) {}
             void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
             {
                 if (owner.afterPaint) {
@@ -119,7 +99,6 @@ struct RecordingPrinters : platform::PrinterService {
                 if (owner.afterJob)
                     owner.afterJob(++pages);
             }
-            std::vector<int> sent() override { return inner->sent(); }
             std::vector<int> finish() override
             {
                 const std::vector<int> ids = inner->finish();
