@@ -49,6 +49,12 @@ struct Cups {
     decltype(&ppdOpenFile) openPPD = function<decltype(ppdOpenFile)>("ppdOpenFile");
     decltype(&ppdClose) closePPD = function<decltype(ppdClose)>("ppdClose");
     decltype(&cupsPrintFile) printFile = function<decltype(cupsPrintFile)>("cupsPrintFile");
+    // A job made first and its document sent later.
+    decltype(&cupsCreateJob) createJob = function<decltype(cupsCreateJob)>("cupsCreateJob");
+    decltype(&cupsStartDocument) startDocument = function<decltype(cupsStartDocument)>("cupsStartDocument");
+    decltype(&cupsWriteRequestData) writeData = function<decltype(cupsWriteRequestData)>("cupsWriteRequestData");
+    decltype(&cupsFinishDocument) finishDocument = function<decltype(cupsFinishDocument)>("cupsFinishDocument");
+    decltype(&cupsCancelJob2) cancelJob = function<decltype(cupsCancelJob2)>("cupsCancelJob2");
     decltype(&cupsLastError) lastError = function<decltype(cupsLastError)>("cupsLastError");
     // The queue as a destination: its state and its driver's defaults.
     decltype(&cupsGetNamedDest) getDest = function<decltype(cupsGetNamedDest)>("cupsGetNamedDest");
@@ -74,6 +80,7 @@ struct Cups {
     decltype(&ippGetInteger) integerOf = function<decltype(ippGetInteger)>("ippGetInteger");
     decltype(&ippDelete) deleteIpp = function<decltype(ippDelete)>("ippDelete");
     bool loaded() const { return getPPD && openPPD && closePPD && printFile && lastError; }
+    bool twoStepLoaded() const { return createJob && startDocument && writeData && finishDocument && cancelJob; }
     bool requestsLoaded() const
     {
         return assembleUri && port && user && newRequest && addString && addStrings && addInteger && doRequest
@@ -193,8 +200,35 @@ int submitJob(const PageJob& job, const QString& file)
         options.push_back({landscape, none});
     if (!cups().loaded())
         return 0;
+    if (file.isEmpty()) // the job is made now, its document sent by sendDocument
+        return cups().twoStepLoaded() ? cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(),
+                                                         job.title.toUtf8().constData(), int(options.size()),
+                                                         options.data())
+                                      : 0;
     return cups().printFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
                             job.title.toUtf8().constData(), int(options.size()), options.data());
+}
+
+// Sends the PDF `file` as the one document of the job `id` that
+// submitJob made for `job`. False, and the job cancelled, when the
+// document did not arrive whole (or there is none).
+bool sendDocument(const PageJob& job, int id, const QString& file)
+{
+    const Cups& c = cups();
+    const QByteArray name = queueName(job.printer);
+    QFile f(file);
+    bool sent = !file.isEmpty() && f.open(QIODevice::ReadOnly)
+                && c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), id, job.title.toUtf8().constData(),
+                                   CUPS_FORMAT_AUTO, 1)
+                       == HTTP_STATUS_CONTINUE;
+    char buffer[65536];
+    for (qint64 n = 0; sent && (n = f.read(buffer, sizeof buffer)) != 0;)
+        sent = n > 0 && c.writeData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) == HTTP_STATUS_CONTINUE;
+    if (!file.isEmpty() && f.isOpen()) // a document begun is ended, whole or not
+        sent = c.finishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
+    if (!sent)
+        c.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+    return sent;
 }
 
 // A page written and waiting to be sent.
@@ -531,7 +565,7 @@ void whileAnswering(const std::function<void()>& work,
 class SystemRun : public PrintRun {
 public:
     explicit SystemRun(SystemPrinters& printers)
-        : printers_(printers), sender_([this] { send(); }), painter_([this] { paintPages(); })
+        : printers_(printers), sender_([this] { work(sends_); }), painter_([this] { work(tasks_); })
     {
     }
     ~SystemRun() override { finish(); }
@@ -543,15 +577,22 @@ public:
         if (dpi == dpi_.end())
             dpi = dpi_.emplace(job.printer, printers_.resolution(job.printer)).first;
         SystemPrinters::PageSetup page = printers_.setUpPage(job, dpi->second);
+        // The print system takes longer to make a job than to take in its
+        // page: the page's job is made while the page is painted.
+        const auto out = std::make_shared<Outgoing>();
+        out->job = job;
+        if (!page.file.isEmpty())
+            post(sends_, [out] { out->id = submitJob(out->job, QString()); });
         whileAnswering([&] { printers_.write(page, paint); },
-                       [this](std::function<void()> job) {
-                           const std::lock_guard lock(mutex_);
-                           tasks_.push_back(std::move(job));
-                           wake_.notify_all();
-                       });
-        const std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(page.written));
-        wake_.notify_all();
+                       [this](std::function<void()> work) { post(tasks_, std::move(work)); });
+        out->file = page.written.file;
+        post(sends_, [this, out] {
+            const int id = out->id > 0 && sendDocument(out->job, out->id, out->file) ? out->id : 0;
+            if (!out->file.isEmpty())
+                QFile::remove(out->file);
+            const std::lock_guard lock(mutex_);
+            ids_.push_back(id);
+        });
     }
 
     std::vector<int> sent() override
@@ -576,6 +617,20 @@ public:
     }
 
 private:
+    // A page on its way: its job, once made, and its file, once written.
+    struct Outgoing {
+        PageJob job;
+        int id = 0;
+        QString file;
+    };
+
+    void post(std::deque<std::function<void()>>& queue, std::function<void()> work)
+    {
+        const std::lock_guard lock(mutex_);
+        queue.push_back(std::move(work));
+        wake_.notify_all();
+    }
+
     // Waits for the next of `queue` and takes it; false once the run is
     // closed and nothing is left.
     template <typename T> bool take(std::deque<T>& queue, T& next)
@@ -589,30 +644,19 @@ private:
         return true;
     }
 
-    void paintPages()
+    // Does what is posted to `queue`, in order, until the run is closed.
+    void work(std::deque<std::function<void()>>& queue)
     {
-        std::function<void()> task;
-        while (take(tasks_, task))
-            task();
-    }
-
-    void send()
-    {
-        WrittenPage page;
-        while (take(waiting_, page)) {
-            const int id = page.file.isEmpty() ? 0 : submitJob(page.job, page.file);
-            if (!page.file.isEmpty())
-                QFile::remove(page.file);
-            const std::lock_guard lock(mutex_);
-            ids_.push_back(id);
-        }
+        std::function<void()> next;
+        while (take(queue, next))
+            next();
     }
 
     SystemPrinters& printers_;
     std::map<QString, int> dpi_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<WrittenPage> waiting_;
+    std::deque<std::function<void()>> sends_; // for the sending thread: jobs to make, pages to send
     std::deque<std::function<void()>> tasks_; // pages for the painting thread
     std::vector<int> ids_;
     bool closed_ = false;
