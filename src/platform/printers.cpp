@@ -186,31 +186,52 @@ int driverResolution(const QString& printer)
     return dpi;
 }
 
-// Hands a PDF file to CUPS as one job with the options Qt's own print
-// engine sets: the paper by the driver's name for it, one side, the turn
-// for landscape. The job's number, 0 when CUPS did not take it.
+// The options of a page's job, as Qt's own print engine sets them: the
+// paper by the driver's name for it, one side, the turn for landscape.
+class JobOptions {
+public:
+    explicit JobOptions(const PageJob& job) : media_(job.paper.key().toLocal8Bit())
+    {
+        list_.push_back({mediaName_, media_.data()});
+        list_.push_back({sidesName_, oneSided_});
+        if (job.orientation == QPageLayout::Landscape)
+            list_.push_back({landscape_, none_});
+    }
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+    int size() const { return int(list_.size()); }
+    cups_option_t* data() { return list_.data(); }
+
+private:
+    char mediaName_[6] = "media", sidesName_[6] = "sides", oneSided_[10] = "one-sided", landscape_[10] = "landscape",
+         none_[1] = "";
+    QByteArray media_;
+    std::vector<cups_option_t> list_;
+};
+
+// Hands a PDF file to CUPS as one job. The job's number, 0 when CUPS did
+// not take it.
 int submitJob(const PageJob& job, const QString& file)
 {
-    const QByteArray media = job.paper.key().toLocal8Bit();
-    char mediaName[] = "media", sidesName[] = "sides", oneSided[] = "one-sided", landscape[] = "landscape", none[] = "";
-    std::vector<cups_option_t> options;
-    options.push_back({mediaName, const_cast<char*>(media.constData())});
-    options.push_back({sidesName, oneSided});
-    if (job.orientation == QPageLayout::Landscape)
-        options.push_back({landscape, none});
     if (!cups().loaded())
         return 0;
-    if (file.isEmpty()) // the job is made now, its document sent by sendDocument
-        return cups().twoStepLoaded() ? cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(),
-                                                         job.title.toUtf8().constData(), int(options.size()),
-                                                         options.data())
-                                      : 0;
+    JobOptions options(job);
     return cups().printFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
-                            job.title.toUtf8().constData(), int(options.size()), options.data());
+                            job.title.toUtf8().constData(), options.size(), options.data());
+}
+
+// Makes the job a page of `job` goes into, before the page is written;
+// sendDocument sends the page. The job's number, 0 when CUPS did not take
+// it.
+int createJob(const PageJob& job)
+{
+    JobOptions options(job);
+    return cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(), job.title.toUtf8().constData(),
+                            options.size(), options.data());
 }
 
 // Sends the PDF `file` as the one document of the job `id` that
-// submitJob made for `job`. False, and the job cancelled, when the
+// createJob made for `job`. False, and the job cancelled, when the
 // document did not arrive whole (or there is none).
 bool sendDocument(const PageJob& job, int id, const QString& file)
 {
@@ -578,16 +599,22 @@ public:
             dpi = dpi_.emplace(job.printer, printers_.resolution(job.printer)).first;
         SystemPrinters::PageSetup page = printers_.setUpPage(job, dpi->second);
         // The print system takes longer to make a job than to take in its
-        // page: the page's job is made while the page is painted.
+        // page: the page's job is made while the page is painted (where
+        // the print system's library can), else the page goes in one step.
         const auto out = std::make_shared<Outgoing>();
         out->job = job;
-        if (!page.file.isEmpty())
-            post(sends_, [out] { out->id = submitJob(out->job, QString()); });
+        out->made = !page.file.isEmpty() && cups().loaded() && cups().twoStepLoaded();
+        if (out->made)
+            post(sends_, [out] { out->id = createJob(out->job); });
         whileAnswering([&] { printers_.write(page, paint); },
                        [this](std::function<void()> work) { post(tasks_, std::move(work)); });
         out->file = page.written.file;
         post(sends_, [this, out] {
-            const int id = out->id > 0 && sendDocument(out->job, out->id, out->file) ? out->id : 0;
+            int id = 0;
+            if (out->made)
+                id = out->id > 0 && sendDocument(out->job, out->id, out->file) ? out->id : 0;
+            else if (!out->file.isEmpty())
+                id = submitJob(out->job, out->file);
             if (!out->file.isEmpty())
                 QFile::remove(out->file);
             const std::lock_guard lock(mutex_);
@@ -620,6 +647,7 @@ private:
     // A page on its way: its job, once made, and its file, once written.
     struct Outgoing {
         PageJob job;
+        bool made = false; // its job is made before its page is sent
         int id = 0;
         QString file;
     };
