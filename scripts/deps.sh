@@ -10,7 +10,7 @@
 velmora_need_packages() {
   local pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
               qt6-translations-l10n qt6-multimedia-dev fonts-wqy-microhei fonts-liberation2
-              python3 unicode-data libopencc-dev libfontconfig-dev libcups2-dev
+              python3 unicode-data rime-data-pinyin-simp libopencc-dev libfontconfig-dev libcups2-dev
               fonts-noto-cjk fonts-arphic-uming fonts-arphic-ukai fonts-arphic-gbsn00lp
               fonts-arphic-gkai00mp fonts-wqy-zenhei "$@")
   local list stamp="build/.packages-${0##*/}" saved="" # one for each script that asks

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the pinyin data of the program as a C++ source file, from the Unihan
-readings that Debian's unicode-data package installs
-(/usr/share/unicode/Unihan_Readings.txt.bz2, Unicode licence):
+"""Writes the pinyin data of the program as two C++ source files.
+
+The first, from the Unihan readings that Debian's unicode-data package
+installs (/usr/share/unicode/Unihan_Readings.txt.bz2, Unicode licence):
 
 - the reading of every character that has a kMandarin value (its first, most
   customary one), without its tone mark: 中 zhōng gives "zhong", 绿 lǜ "lü";
@@ -11,7 +12,19 @@ readings that Debian's unicode-data package installs
   mainland dictionaries), one list a letter, a character in the list of every
   letter its readings begin with.
 
-Usage: gen_pinyin.py UNIHAN_READINGS_BZ2 OUTPUT_CPP
+The second, the readings that the pinyin of a text is read with, from the
+Rime dictionary that Debian's rime-data-pinyin-simp package installs
+(/usr/share/rime-data/pinyin_simp.dict.yaml, Apache-2.0): characters and
+words with their toneless readings and a weight for each reading.
+
+- each character's heaviest reading (长 "chang", 行 "xing");
+- each word's heaviest reading (银行 "yin hang", 长沙 "chang sha"), words
+  grouped by their number of characters, each group sorted;
+- the surnames read otherwise as surnames (SURNAMES below).
+
+Rime writes ü as v ("lv"); the data keeps ü, as the Unihan readings do.
+
+Usage: gen_pinyin.py UNIHAN_READINGS_BZ2 PINYIN_SIMP_DICT_YAML OUTPUT_CPP WORDS_OUTPUT_CPP
 """
 import bz2
 import sys
@@ -19,6 +32,21 @@ import unicodedata
 
 LETTERS = "abcdefghjklmnopqrstwxyz"
 TONE_MARKS = {"\u0300", "\u0301", "\u0304", "\u030c"}
+
+# Surnames whose reading as a surname is not the character's usual one, with
+# that reading: the entries marked 姓 (surname) and 复姓 (two-character
+# surname) in the 现代汉语词典 (7th edition, 商务印书馆 2016). The build
+# checks every reading against the readings the Unihan database gives the
+# character from that dictionary (kXHC1983) and from the 通用规范汉字字典
+# (kTGHZ2013).
+SURNAMES = [
+    ("曾", "zeng"), ("单", "shan"), ("解", "xie"), ("查", "zha"), ("仇", "qiu"),
+    ("区", "ou"), ("朴", "piao"), ("盖", "ge"), ("覃", "qin"), ("翟", "zhai"),
+    ("缪", "miao"), ("乐", "yue"), ("召", "shao"), ("秘", "bi"), ("繁", "po"),
+    ("员", "yun"), ("折", "she"), ("洗", "xian"),
+    ("尉迟", "yu chi"), ("万俟", "mo qi"), ("澹台", "tan tai"), ("长孙", "zhang sun"),
+    ("单于", "chan yu"),
+]
 
 
 def toneless(reading):
@@ -55,7 +83,39 @@ def cxx_string(text):
     return 'u"' + "".join(c if ord(c) < 0x10000 else "" for c in text) + '"'
 
 
-def main(source, target):
+def rime_syllable(s):
+    """A Rime syllable in the Unihan spelling: lv → lü, nve → nüe."""
+    if s[:1] in ("l", "n") and s[1:2] in ("v", "u") and s[1:] in ("v", "ve", "ue"):
+        return s[0] + "ü" + ("e" if len(s) > 2 else "")
+    return s
+
+
+def read_rime(path):
+    """The heaviest reading of each entry of a Rime dictionary; among equal
+    weights the first listed."""
+    best = {}
+    body = False
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line == "...":
+                body = True
+                continue
+            if not body or not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) < 2:
+                continue
+            text, reading = fields[0], [rime_syllable(s) for s in fields[1].split()]
+            weight = float(fields[2].rstrip("%")) if len(fields) > 2 and fields[2] else 0.0
+            if len(reading) != len(text) or any(ord(c) > 0x10FFFF for c in text):
+                continue
+            if text not in best or weight > best[text][1]:
+                best[text] = (reading, weight)
+    return {text: reading for text, (reading, _) in best.items()}
+
+
+def main(source, rime, target, words_target):
     mandarin = {}
     readings = {}
     with bz2.open(source, "rt", encoding="utf-8") as f:
@@ -71,7 +131,20 @@ def main(source, target):
                 mandarin[ch] = toneless(found[0])
             readings.setdefault(ch, []).extend(found)
 
-    names = sorted(set(mandarin.values()))
+    dictionary = read_rime(rime)
+    characters = {t: r[0] for t, r in dictionary.items() if len(t) == 1}
+    # A word is looked up within a run of characters that have a reading.
+    words = {t: r for t, r in dictionary.items()
+             if len(t) > 1 and all(c in characters or c in mandarin for c in t)}
+
+    for name, reading in SURNAMES:
+        for ch, s in zip(name, reading.split()):
+            if s not in {toneless(r) for r in readings.get(ch, [])}:
+                sys.exit("gen_pinyin.py: %s has no reading %s in the dictionaries" % (ch, s))
+
+    names = sorted(set(mandarin.values()) | set(characters.values())
+                   | {s for r in words.values() for s in r}
+                   | {s for _, r in SURNAMES for s in r.split()})
     index = {s: i for i, s in enumerate(names)}
     lists = {letter: [] for letter in LETTERS}
     for ch in level2_characters():
@@ -92,6 +165,34 @@ def main(source, target):
     with open(target, "w", encoding="utf-8") as f:
         f.write("\n".join(out))
 
+    out = ["// Generated by scripts/gen_pinyin.py from the Rime dictionary pinyin_simp; do not edit.",
+           '#include "platform/pinyintable.h"', "", "namespace platform::pinyindata {", "",
+           "const Reading kWordCharacters[] = {"]
+    out += ["    {0x%X, %d}," % (ord(ch), index[s]) for ch, s in sorted(characters.items(), key=lambda kv: ord(kv[0]))]
+    out += ["};", "const std::size_t kWordCharacterCount = %d;" % len(characters), ""]
+    tables = []
+    for length in sorted({len(t) for t in words}):
+        group = sorted((t for t in words if len(t) == length), key=lambda t: [ord(c) for c in t])
+        # The words of one length one after the other, a fixed number of
+        # characters each; 60 words a line.
+        out.append("static const char32_t kWords%d[] =" % length)
+        out += ['    U"%s"' % "".join(group[i:i + 60]) for i in range(0, len(group), 60)]
+        out.append("    ;")
+        out.append("static const unsigned short kWordSyllables%d[] = {" % length)
+        for i in range(0, len(group), 20):
+            out.append("    " + ",".join(str(index[s]) for t in group[i:i + 20] for s in words[t]) + ",")
+        out += ["};", ""]
+        tables.append("    {%d, kWords%d, kWordSyllables%d, %d}," % (length, length, length, len(group)))
+    out += ["const WordTable kWordTables[] = {"] + tables + ["};",
+            "const std::size_t kWordTableCount = %d;" % len(tables), "",
+            "const Surname kSurnames[] = {"]
+    out += ['    {U"%s", %d, {%s}},' % (name, len(name), ", ".join(str(index[s]) for s in reading.split()))
+            for name, reading in SURNAMES]
+    out += ["};", "const std::size_t kSurnameCount = %d;" % len(SURNAMES), "",
+            "} // namespace platform::pinyindata", ""]
+    with open(words_target, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:5])

@@ -1,7 +1,9 @@
 #pragma once
-// Pinyin data generated at build time from the Unihan readings (see
-// scripts/gen_pinyin.py): the toneless reading of a character, and the
-// lists of rarer characters by the initial letters of their readings.
+// Pinyin data generated at build time (see scripts/gen_pinyin.py): from the
+// Unihan readings the toneless reading of a character and the lists of
+// rarer characters by the initial letters of their readings; from the Rime
+// dictionary pinyin_simp the readings of characters and words that the
+// pinyin of a text is read with (PinyinOf, platform/scriptconv.h).
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -30,6 +32,29 @@ extern const std::size_t kSyllableCount;
 extern const Reading kReadings[];   // ascending by code
 extern const std::size_t kReadingCount;
 extern const char16_t* const kRareLists[23];
+
+// The Rime dictionary's heaviest reading of each of its characters,
+// ascending by code.
+extern const Reading kWordCharacters[];
+extern const std::size_t kWordCharacterCount;
+// The words of `length` characters, `count` of them one after the other in
+// `words`, sorted; their readings in `syllables`, `length` a word.
+struct WordTable {
+    std::size_t length;
+    const char32_t* words;
+    const unsigned short* syllables;
+    std::size_t count;
+};
+extern const WordTable kWordTables[];
+extern const std::size_t kWordTableCount;
+// Surnames read otherwise than their characters' usual readings.
+struct Surname {
+    const char32_t* name;
+    std::size_t length;
+    unsigned short syllables[2];
+};
+extern const Surname kSurnames[];
+extern const std::size_t kSurnameCount;
 } // namespace pinyindata
 
 } // namespace platform

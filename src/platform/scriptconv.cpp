@@ -3,7 +3,6 @@
 #include "platform/appdirs.h"
 #include "platform/codec.h"
 #include "platform/modules.h"
-#include "platform/pinyintable.h"
 
 #include <QFile>
 #include <opencc/opencc.h>
@@ -162,19 +161,6 @@ QString ToSimplified(const QString& text)
 {
     static ScriptConverter c("t2s_words.json", "t2s_chars.json");
     return c.convert(text);
-}
-
-QString PinyinOf(const QString& text)
-{
-    QString out;
-    for (char32_t c : text.toUcs4()) {
-        const QString reading = MandarinReading(c);
-        if (reading.isEmpty())
-            out += QString::fromUcs4(&c, 1);
-        else
-            out += reading + QLatin1Char(' ');
-    }
-    return out;
 }
 
 } // namespace platform

@@ -16,7 +16,9 @@ QString ToTraditional(const QString& text);
 QString ToSimplified(const QString& text);
 
 // The toneless pinyin of each Chinese character, followed by one blank
-// ("A中B" gives "Azhong B"); every other character stays as it is.
+// ("A中B" gives "Azhong B"); every other character stays as it is. A run of
+// Chinese characters is read as words and names are read as names
+// (银行 "yin hang ", 曾国藩 "zeng guo fan "; platform/pinyintable.cpp).
 QString PinyinOf(const QString& text);
 
 } // namespace platform

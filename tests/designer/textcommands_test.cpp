@@ -119,6 +119,41 @@ TEST(TextCommands, PinyinOfTheBox)
     EXPECT_EQ(d.text1(), u"jing li"_qs); // the last blank trimmed
 }
 
+// Typed into 内容 and turned into pinyin with 拼: words, places and names
+// read as people read them, other characters kept, the ends trimmed.
+TEST(TextCommands, PinyinReadsWordsAndNamesOnTheCard)
+{
+    struct { QString typed, caption; } cases[] = {
+        {u"曾国藩"_qs, u"zeng guo fan"_qs},
+        {u"单雄信"_qs, u"shan xiong xin"_qs},
+        {u"解小东"_qs, u"xie xiao dong"_qs},
+        {u"长沙"_qs, u"chang sha"_qs},
+        {u"重庆银行"_qs, u"chong qing yin hang"_qs},
+        {u"乐清"_qs, u"yue qing"_qs},
+        {u"曾经"_qs, u"ceng jing"_qs},
+        {u"单位"_qs, u"dan wei"_qs},
+        {u"银行"_qs, u"yin hang"_qs},
+        {u"音乐"_qs, u"yin yue"_qs},
+        {u"行长"_qs, u"hang zhang"_qs},
+        {u"张伟明"_qs, u"zhang wei ming"_qs},
+        {u"电话：010-1234"_qs, u"dian hua ：010-1234"_qs},
+        {u"Tel: 010-1234"_qs, u"Tel: 010-1234"_qs},
+        {u"  长沙 Ltd "_qs, u"chang sha  Ltd"_qs},
+    };
+    Designer d;
+    doc::CardObject* o = d.chosen(doc::KindLabel, u"X"_qs);
+    QLineEdit* box = d.panel().Text1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        box->setFocus();
+        box->selectAll();
+        testenv::typeAsInputMethod(box, c.typed);
+        ASSERT_EQ(o->Caption, c.typed);
+        QTest::mouseClick(d.w->cool[ui::CmdToPinyin], Qt::LeftButton);
+        EXPECT_EQ(o->Caption, c.caption);
+    }
+}
+
 TEST(TextCommands, VerticalAndHorizontalText)
 {
     const QString crlf = u"\r\n"_qs;

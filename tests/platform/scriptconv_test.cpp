@@ -1,5 +1,5 @@
 // Simplified and traditional words and characters over the OpenCC tables of
-// the program folder, and the pinyin of characters from the generated table.
+// the program folder, and the pinyin of texts from the generated tables.
 #include "platform/scriptconv.h"
 
 #include "common/testenv.h"
@@ -103,8 +103,28 @@ TEST(Pinyin, EachChineseCharacterBecomesItsSyllableAndABlank)
         {u"ＡＢ"_qs, u"ＡＢ"_qs},
         {u"张三"_qs, u"zhang san "_qs},
         {u"绿色"_qs, u"lü se "_qs},
-        {u"会计 经理"_qs, u"hui ji  jing li "_qs},
+        {u"会计 经理"_qs, u"kuai ji  jing li "_qs},
         {u"北京市(海淀)"_qs, u"bei jing shi (hai dian )"_qs},
+        {u"擗"_qs, u"pi "_qs}, // not in the word dictionary: its Unihan reading
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+}
+
+// Which runs are names: two to four characters, not a word, starting with a
+// surname that no word of the run takes in; a longer run reads as words.
+TEST(Pinyin, SurnamesReadAsSurnamesOnlyInNames)
+{
+    struct { QString in, out; } cases[] = {
+        {u"尉迟恭"_qs, u"yu chi gong "_qs},
+        {u"朴志明"_qs, u"piao zhi ming "_qs},
+        {u"曾"_qs, u"ceng "_qs},
+        {u"解决了"_qs, u"jie jue le "_qs},
+        {u"单价表"_qs, u"dan jia biao "_qs},
+        {u"区政府"_qs, u"qu zheng fu "_qs},
+        {u"解小东经理"_qs, u"jie xiao dong jing li "_qs},
+        {u"解小东 经理"_qs, u"xie xiao dong  jing li "_qs},
+        {u"经理曾国藩"_qs, u"jing li zeng guo fan "_qs},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
