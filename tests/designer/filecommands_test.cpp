@@ -355,8 +355,13 @@ TEST(FileCommands, PicturesPastTheCardsSideAreKeptUndecodedFromTheirHeaders)
         EXPECT_EQ(shown.image(), w->card().Img.templ().Picture.image()); // the stand-in
         EXPECT_EQ(shown.fileBytes(), logos[i - 1]);
     }
+    // Each says why, as a picture brought from a file does; past three, the rest are counted.
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 4 张图片无法显示，已保留原数据。"));
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 4 张图片无法显示，已保留原数据。\n"
+                                                                 "背景图片有 4001×1 像素，超过名片能用的 4000×4000 像素。\n"
+                                                                 "标志图有 5000×5000 像素，超过名片能用的 4000×4000 像素。\n"
+                                                                 "标志图有 20000×3 像素，超过名片能用的 4000×4000 像素。\n"
+                                                                 "另有 1 张图片也超过名片能用的大小。"));
 
     const QString copy = testenv::tempDir() + "/copy.kvx";
     testenv::dialogs().files.push_back(copy);
