@@ -172,19 +172,30 @@ bool makeNote(QTemporaryFile& note, const QString& original)
 }
 
 // Puts a whole copy of the file `path` at `copy`, made as "<copy>.part" and
-// named `copy` once it is on the disk.
+// named `copy` once it is on the disk. The copy is as private as the file:
+// it gets none of the permission bits the file lacks.
 bool makeCopy(const QString& path, const QString& copy)
 {
     QFile old(path);
-    QFile part(copy + PartSuffix);
-    if (!old.open(QIODevice::ReadOnly) || !part.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        !copyFile(old, part, old.size() / 2))
+    struct stat st {};
+    if (!old.open(QIODevice::ReadOnly) || ::fstat(old.handle(), &st) != 0)
+        return false;
+    const QString partName = copy + PartSuffix;
+    const int fd = ::open(QFile::encodeName(partName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          st.st_mode & 0666);
+    QFile part;
+    if (fd < 0 || !part.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (!copyFile(old, part, old.size() / 2))
         return false;
     reached(InPlaceStep::CopyHalfMade);
     if (!copyFile(old, part) || ::fdatasync(part.handle()) != 0)
         return false;
     part.close();
-    return QFile::rename(part.fileName(), copy);
+    return QFile::rename(partName, copy);
 }
 
 // Whether the files `a` and `b` hold the same bytes.
@@ -217,6 +228,20 @@ bool fileIsWhole(const Note& note, const QString& copy)
     if (note.newSize >= 0 && file.size() == note.newSize)
         return true;
     return sameBytes(note.original, copy);
+}
+
+// Makes the folder of copies for this user alone (an earlier version made
+// it open to all): the copies are of the user's own cards, which other
+// users of the machine may not be allowed to read.
+void makePrivateFolder(const QString& folder)
+{
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) == 0 || errno != EEXIST)
+        return;
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(name.constData(), st.st_mode & 0700);
 }
 
 void removeCopyAndNote(const QString& copy)
@@ -326,7 +351,8 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
     const QString keptFolder = keptCopiesFolder();
     const QString original = QFileInfo(path).absoluteFilePath();
-    QDir().mkpath(keptFolder);
+
+    makePrivateFolder(keptFolder);
 
     // A file torn by a save that never ended is not copied again: the copy
     // that save made, of the file whole, stays this save's copy. Its note,

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using designer::frmDesign;
 
 namespace {
@@ -348,4 +350,33 @@ TEST(InterruptedSave, CopiesAreOfferedInTheOrderTheyWereTaken)
     ASSERT_EQ(testenv::prompts().asked.size(), 2u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(paths[0]));
     EXPECT_TRUE(testenv::prompts().asked[1].prompt.contains(paths[1]));
+}
+
+// The copy of a card only its owner may read, whole or half made, is no
+// more open than the card, in a folder of copies only the user may enter.
+TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
+{
+    using Step = platform::InPlaceStep;
+    QString err;
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
+    auto mode = [](const QString& f) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        return st.st_mode & 07777;
+    };
+    for (const Step step : {Step::CopyHalfMade, Step::CopyMade}) {
+        SCOPED_TRACE(int(step));
+        testenv::reset();
+        const QString path = testenv::tempDir() + QStringLiteral("/私人名片.kvx");
+        ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 60), path, &err)) << err.toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+
+        ASSERT_NO_FATAL_FAILURE(killSaveAt(path, freshFile, step));
+        EXPECT_EQ(mode(platform::keptCopiesFolder()), 0700u);
+        const QStringList made = keptFiles();
+        ASSERT_EQ(made.size(), 2) << made.join(u' ').toStdString();
+        for (const QString& f : made)
+            EXPECT_EQ(mode(platform::keptCopiesFolder() + QLatin1Char('/') + f) & ~0600u, 0u) << f.toStdString();
+    }
 }
