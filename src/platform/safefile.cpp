@@ -395,10 +395,12 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     }
     reached(InPlaceStep::CopyMade);
 
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);
+    // The file itself, from its first byte: the folder takes no new file,
+    // whether it says so as a lack of permission (EACCES) or as a refusal
+    // of the operation (EPERM: an immutable folder, some network shares).
+    QFile f(path);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) {
         const int err = errno;
         untouched();
         return fail(folderText + QStringLiteral("，") + writeFailureText(QStringLiteral("文件也无法写入"), f, err));
@@ -408,12 +410,11 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     if (written) {
         // The new content on the disk before the copy may go.
         errno = 0;
-        written = f.flush() && ::fdatasync(f.handle()) == 0 && f.commit();
+        written = f.flush() && ::fdatasync(f.handle()) == 0;
         if (!written)
             why = writeFailureText(QStringLiteral("写入文件失败"), f, errno);
     }
-    if (!written)
-        f.cancelWriting();
+    f.close();
     if (written) {
         reached(InPlaceStep::FileWritten);
         QFile::remove(copy);
