@@ -352,6 +352,17 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     const QString keptFolder = keptCopiesFolder();
     const QString original = QFileInfo(path).absoluteFilePath();
 
+    // One save in place of a file at a time, in this program or another
+    // copy of it: a second one would copy the file while the first writes
+    // it, and offer those torn bytes back as the card before the save. The
+    // lock on the file itself is held until this save ends; the kernel
+    // drops it with the process. Where it cannot be taken at all (a file
+    // system without locks) the save goes on as before.
+    QFile busy(path);
+    if (busy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && ::flock(busy.handle(), LOCK_EX | LOCK_NB) != 0 &&
+        errno == EWOULDBLOCK)
+        return fail(folderText + QStringLiteral("，文件只能在原处改写，而本程序的另一个窗口正在这样保存它；"
+                                                "这次没有保存，请等那边保存完后再保存一次"));
     makePrivateFolder(keptFolder);
 
     // A file torn by a save that never ended is not copied again: the copy

@@ -52,6 +52,10 @@ bool removeRegularFile(const QString& path);
 // serves this save too. The copy gets none of the permission bits the file
 // lacks, in a folder of copies only the user may enter.
 //
+// One such save of a file runs at a time, in any copy of the program: while
+// one runs, another of the same file is refused at once, with the message
+// in `*error`, before it copies or touches anything.
+//
 // In the folder of copies a note naming the file is made first (locked
 // while the save runs), then the copy beside it under a name of its own
 // that becomes the note's name without ".origin" once the copy is whole;
