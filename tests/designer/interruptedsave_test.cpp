@@ -105,6 +105,13 @@ void killSaveAt(const QString& path, const QString& freshFile, platform::InPlace
 
 QStringList keptFiles() { return QDir(platform::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden); }
 
+// Writes cardWith(caption, logoSide) to `path`, as the program writes a card.
+void writeCard(const QString& path, const QString& caption, int logoSide)
+{
+    QString err;
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(caption, logoSide), path, &err)) << err.toStdString();
+}
+
 } // namespace
 
 TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBack)
@@ -367,11 +374,9 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
 {
     const QString dir = testenv::tempDir();
     const QString path = dir + QStringLiteral("/客户名片.kvx");
-    QString err;
-    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 60), path, &err)) << err.toStdString();
-    const QByteArray old = testenv::readFile(path);
+    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
     const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
-    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
 
     frmDesign w;
     testenv::dialogs().files.push_back(path);
@@ -406,6 +411,7 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(w.undo().DocSaved());
     doc::CardDocument back;
+    QString err;
     ASSERT_TRUE(doc::ReadCardFile(path, back, &err)) << err.toStdString();
     EXPECT_EQ(back.Label.at(1)->Caption, QStringLiteral("这个窗口的"));
     EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
@@ -416,9 +422,8 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
 TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
 {
     using Step = platform::InPlaceStep;
-    QString err;
     const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
-    ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("新的"), 150), freshFile, &err)) << err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
     auto mode = [](const QString& f) {
         struct stat st {};
         EXPECT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
@@ -428,7 +433,7 @@ TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
         SCOPED_TRACE(int(step));
         testenv::reset();
         const QString path = testenv::tempDir() + QStringLiteral("/私人名片.kvx");
-        ASSERT_TRUE(doc::WriteCardFile(cardWith(QStringLiteral("旧的"), 60), path, &err)) << err.toStdString();
+        ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
 
         ASSERT_NO_FATAL_FAILURE(killSaveAt(path, freshFile, step));
