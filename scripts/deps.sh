@@ -2,6 +2,32 @@
 # Set-up steps shared by run.sh and test.sh (sourced by both), each skipped
 # when it is already done, so that a second start costs next to nothing.
 
+# How long set-up waits, in seconds, while another program holds the
+# package system (on a new desktop an automatic update often does right
+# after the first start) before it gives up.
+VELMORA_APT_LOCK_WAIT=300
+
+# Updates the package lists (`$1`: "sudo" or nothing). apt-get does not wait
+# for the lock of the lists as it does for dpkg's: while another program
+# holds it, the update is tried again every few seconds, for as long as
+# set-up waits for the package system.
+velmora_apt_update() {
+  local err waited=0
+  err=$(mktemp)
+  until ${1:-} apt-get -o DPkg::Lock::Timeout=$VELMORA_APT_LOCK_WAIT update -qq 2>"$err"; do
+    if ! grep -q 'lists/lock' "$err" || [ $waited -ge $VELMORA_APT_LOCK_WAIT ]; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    [ $waited -eq 0 ] && echo "Another program is updating the package lists; waiting for it (up to $((VELMORA_APT_LOCK_WAIT / 60)) minutes)..."
+    sleep 5
+    waited=$((waited + 5))
+  done
+  cat "$err" >&2
+  rm -f "$err"
+}
+
 # Installs the Debian packages the build, the program and the tests need,
 # when any is missing. A check that found them all leaves a stamp under
 # build/ naming the packages; while that stamp names the same ones and is
@@ -27,8 +53,11 @@ velmora_need_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    velmora_apt_update $sudo
+    # apt waits for dpkg's lock itself, without a word when this quiet.
+    echo "(If another program is installing or updating packages, this waits for it, up to $((VELMORA_APT_LOCK_WAIT / 60)) minutes.)"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=$VELMORA_APT_LOCK_WAIT \
+      install -y -qq --no-install-recommends "${missing[@]}"
   fi
   mkdir -p build && printf '%s\n' "$list" >"$stamp"
 }
@@ -46,6 +75,7 @@ velmora_configure() {
   if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$saved" = "$args" ]; then
     return 0
   fi
+  echo "Configuring the build in $dir (CMake looks for the compiler and the libraries; the first time takes a minute)..."
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   printf '%s' "$args" >"$stamp"
 }

@@ -5,6 +5,7 @@
 #include "document/recentfiles.h"
 #include "document/undo.h"
 #include "platform/appdirs.h"
+#include "platform/picturelimits.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
 #include "ui/dlgss.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
 
 using platform::MsgBox;
 
@@ -99,6 +102,15 @@ bool CardFiles::readCardInto(const QString& path)
     // card keeps as bytes (they show a placeholder or nothing), told once.
     if (const int undecoded = card_.undecodedPictures())
         notices << QStringLiteral("有 %1 张图片无法显示，已保留原数据。").arg(undecoded);
+    // Those too large to show say why, as a picture brought from a file does;
+    // a few name their sizes, and the message stays short.
+    const auto oversized = card_.oversizedPictures();
+    constexpr size_t Named = 3;
+    for (size_t i = 0; i < std::min(oversized.size(), Named); ++i)
+        notices << (oversized[i].background ? QStringLiteral("背景图片") : QStringLiteral("标志图")) +
+                       platform::oversizedSidesText(oversized[i].size) + QStringLiteral("。");
+    if (oversized.size() > Named)
+        notices << QStringLiteral("另有 %1 张图片也超过名片能用的大小。").arg(oversized.size() - Named);
     if (!notices.isEmpty())
         MsgBox(notices.join(QLatin1Char('\n')), platform::vbOKOnly | platform::vbInformation, QStringLiteral("提示"),
                owner_);

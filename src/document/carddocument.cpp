@@ -240,6 +240,17 @@ int CardDocument::undecodedPictures() const
     return n;
 }
 
+std::vector<CardDocument::OversizedPicture> CardDocument::oversizedPictures() const
+{
+    std::vector<OversizedPicture> found;
+    if (CardPicture.oversizedSize().isValid())
+        found.push_back({true, CardPicture.oversizedSize()});
+    for (int i : Img.loadedIndexes())
+        if (Img.at(i)->Picture.oversizedSize().isValid())
+            found.push_back({false, Img.at(i)->Picture.oversizedSize()});
+    return found;
+}
+
 float ClampY(float v, float max)
 {
     if (v < 0)

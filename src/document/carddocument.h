@@ -119,6 +119,13 @@ public:
     // The pictures the card keeps as file bytes because they could not be
     // decoded: its loaded logos' and its background.
     int undecodedPictures() const;
+    // Those of them not decoded for their size (a side past
+    // MaxCardPictureSide): the background first, then the logos by index.
+    struct OversizedPicture {
+        bool background;
+        QSize size;
+    };
+    std::vector<OversizedPicture> oversizedPictures() const;
 
     // Card objects in stacking order that are loaded (whatever their visibility).
     std::vector<CardObject*> objectsInZOrder();

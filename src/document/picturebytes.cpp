@@ -98,9 +98,11 @@ Picture Picture::withBytes(QImage image, QByteArray fileBytes, bool failed)
     return p;
 }
 
-Picture Picture::undecoded(QImage shown, QByteArray fileBytes)
+Picture Picture::undecoded(QImage shown, QByteArray fileBytes, QSize oversized)
 {
-    return withBytes(std::move(shown), std::move(fileBytes), true);
+    Picture p = withBytes(std::move(shown), std::move(fileBytes), true);
+    p.oversized_ = oversized;
+    return p;
 }
 
 Picture Picture::decoded(QImage image, QByteArray fileBytes)
@@ -125,9 +127,10 @@ Picture decodePicture(const QByteArray& bytes, const QImage& shown, qint64* pixe
     if (bytes.isEmpty())
         return {};
     // No card shows more of a picture than a picture brought to it may have.
-    QImage img = decode(bytes, Bounds{pixelsLeft, platform::MaxCardPictureSide});
+    QSize oversized;
+    QImage img = decode(bytes, Bounds{pixelsLeft, platform::MaxCardPictureSide, &oversized});
     if (img.isNull())
-        return Picture::undecoded(shown, bytes);
+        return Picture::undecoded(shown, bytes, oversized);
     return Picture::decoded(std::move(img), bytes);
 }
 

@@ -23,8 +23,10 @@ public:
     // A picture that shows `image` and is written from it. Implicit, so that
     // assigning an image replaces the whole picture.
     Picture(QImage image) : image_(std::move(image)) {} // NOLINT(google-explicit-constructor)
-    // A picture that could not be decoded: `shown` on screen, `fileBytes` in files.
-    static Picture undecoded(QImage shown, QByteArray fileBytes);
+    // A picture that could not be decoded: `shown` on screen, `fileBytes` in
+    // files; `oversized`: the size it was refused for (a side past
+    // MaxCardPictureSide), when that was the reason.
+    static Picture undecoded(QImage shown, QByteArray fileBytes, QSize oversized = {});
     // A picture decoded from `fileBytes`, which files keep in its place.
     static Picture decoded(QImage image, QByteArray fileBytes);
 
@@ -34,6 +36,8 @@ public:
     // empty for a picture given as an image.
     const QByteArray& fileBytes() const { return bytes_; }
     bool isUndecoded() const { return undecoded_; }
+    // The size of a picture not decoded for its size; invalid for any other.
+    QSize oversizedSize() const { return oversized_; }
 
     // The shown image's answers.
     bool isNull() const { return image_.isNull(); }
@@ -55,6 +59,7 @@ private:
     QImage image_;
     QByteArray bytes_;
     bool undecoded_ = false;
+    QSize oversized_; // follows from the bytes: no part of the comparison
 };
 
 // Decoded pixels one card may hold in its pictures, logos and background
@@ -73,7 +78,8 @@ QByteArray pictureToBytes(const QImage& picture);
 // allocated); a decoded picture's pixels are taken off `*pixelsLeft` (a null
 // `pixelsLeft`: no card budget). A decoded picture keeps the bytes
 // (Picture::decoded); one that does not decode comes back as
-// Picture::undecoded(shown, bytes); empty bytes give a null picture.
+// Picture::undecoded(shown, bytes), with its size when that was the reason;
+// empty bytes give a null picture.
 //
 // Only complete pictures count as decoded: a BMP whose pixel data is
 // shorter than its headers say is refused, and a run-length BMP, whose

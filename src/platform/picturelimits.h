@@ -23,14 +23,20 @@ inline constexpr int MaxCardPictureSide = 4000;
 
 inline bool sidesFitCard(QSize size) { return size.width() <= MaxCardPictureSide && size.height() <= MaxCardPictureSide; }
 
+// Why a picture of `size` is refused: "有 5000×300 像素，超过名片能用的 4000×4000 像素".
+inline QString oversizedSidesText(QSize size)
+{
+    return QStringLiteral("有 %1×%2 像素，超过名片能用的 %3×%3 像素")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MaxCardPictureSide);
+}
+
 // What the user reads of a picture refused for its size: `what` names it
 // ("图片文件 logo.png ", "剪贴板中的图片").
 inline QString oversizedPictureText(const QString& what, QSize size)
 {
-    return what + QStringLiteral("有 %1×%2 像素，超过名片能用的 %3×%3 像素，没有使用。请先把图片缩小再用。")
-                      .arg(size.width())
-                      .arg(size.height())
-                      .arg(MaxCardPictureSide);
+    return what + oversizedSidesText(size) + QStringLiteral("，没有使用。请先把图片缩小再用。");
 }
 
 inline bool sidesWithinLimit(QSize size) { return size.width() <= MaxPictureSide && size.height() <= MaxPictureSide; }

@@ -172,19 +172,30 @@ bool makeNote(QTemporaryFile& note, const QString& original)
 }
 
 // Puts a whole copy of the file `path` at `copy`, made as "<copy>.part" and
-// named `copy` once it is on the disk.
+// named `copy` once it is on the disk. The copy is as private as the file:
+// it gets none of the permission bits the file lacks.
 bool makeCopy(const QString& path, const QString& copy)
 {
     QFile old(path);
-    QFile part(copy + PartSuffix);
-    if (!old.open(QIODevice::ReadOnly) || !part.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        !copyFile(old, part, old.size() / 2))
+    struct stat st {};
+    if (!old.open(QIODevice::ReadOnly) || ::fstat(old.handle(), &st) != 0)
+        return false;
+    const QString partName = copy + PartSuffix;
+    const int fd = ::open(QFile::encodeName(partName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          st.st_mode & 0666);
+    QFile part;
+    if (fd < 0 || !part.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (!copyFile(old, part, old.size() / 2))
         return false;
     reached(InPlaceStep::CopyHalfMade);
     if (!copyFile(old, part) || ::fdatasync(part.handle()) != 0)
         return false;
     part.close();
-    return QFile::rename(part.fileName(), copy);
+    return QFile::rename(partName, copy);
 }
 
 // Whether the files `a` and `b` hold the same bytes.
@@ -217,6 +228,20 @@ bool fileIsWhole(const Note& note, const QString& copy)
     if (note.newSize >= 0 && file.size() == note.newSize)
         return true;
     return sameBytes(note.original, copy);
+}
+
+// Makes the folder of copies for this user alone (an earlier version made
+// it open to all): the copies are of the user's own cards, which other
+// users of the machine may not be allowed to read.
+void makePrivateFolder(const QString& folder)
+{
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) == 0 || errno != EEXIST)
+        return;
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(name.constData(), st.st_mode & 0700);
 }
 
 void removeCopyAndNote(const QString& copy)
@@ -326,7 +351,19 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
     const QString keptFolder = keptCopiesFolder();
     const QString original = QFileInfo(path).absoluteFilePath();
-    QDir().mkpath(keptFolder);
+
+    // One save in place of a file at a time, in this program or another
+    // copy of it: a second one would copy the file while the first writes
+    // it, and offer those torn bytes back as the card before the save. The
+    // lock on the file itself is held until this save ends; the kernel
+    // drops it with the process. Where it cannot be taken at all (a file
+    // system without locks) the save goes on as before.
+    QFile busy(path);
+    if (busy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && ::flock(busy.handle(), LOCK_EX | LOCK_NB) != 0 &&
+        errno == EWOULDBLOCK)
+        return fail(folderText + QStringLiteral("，文件只能在原处改写，而本程序的另一个窗口正在这样保存它；"
+                                                "这次没有保存，请等那边保存完后再保存一次"));
+    makePrivateFolder(keptFolder);
 
     // A file torn by a save that never ended is not copied again: the copy
     // that save made, of the file whole, stays this save's copy. Its note,
@@ -369,10 +406,12 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     }
     reached(InPlaceStep::CopyMade);
 
-    QSaveFile f(path);
-    f.setDirectWriteFallback(true);
+    // The file itself, from its first byte: the folder takes no new file,
+    // whether it says so as a lack of permission (EACCES) or as a refusal
+    // of the operation (EPERM: an immutable folder, some network shares).
+    QFile f(path);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) {
         const int err = errno;
         untouched();
         return fail(folderText + QStringLiteral("，") + writeFailureText(QStringLiteral("文件也无法写入"), f, err));
@@ -382,12 +421,11 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     if (written) {
         // The new content on the disk before the copy may go.
         errno = 0;
-        written = f.flush() && ::fdatasync(f.handle()) == 0 && f.commit();
+        written = f.flush() && ::fdatasync(f.handle()) == 0;
         if (!written)
             why = writeFailureText(QStringLiteral("写入文件失败"), f, errno);
     }
-    if (!written)
-        f.cancelWriting();
+    f.close();
     if (written) {
         reached(InPlaceStep::FileWritten);
         QFile::remove(copy);

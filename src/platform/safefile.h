@@ -49,7 +49,12 @@ bool removeRegularFile(const QString& path);
 // writing fails. `write` writes the new content from its first byte to its
 // last, `newSize` bytes. A file still torn by such a save that never ended
 // (below) is not copied: the copy that save left, of the file before it,
-// serves this save too.
+// serves this save too. The copy gets none of the permission bits the file
+// lacks, in a folder of copies only the user may enter.
+//
+// One such save of a file runs at a time, in any copy of the program: while
+// one runs, another of the same file is refused at once, with the message
+// in `*error`, before it copies or touches anything.
 //
 // In the folder of copies a note naming the file is made first (locked
 // while the save runs), then the copy beside it under a name of its own

@@ -5,6 +5,7 @@
 #include "platform/safefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
@@ -50,16 +51,61 @@ std::optional<QString> unreadable(const QString& file)
     return std::nullopt;
 }
 
+// The number of the first line of `text` that no INI file holds: not a
+// section, a "key=value", a comment or a blank line (a value ending in a
+// backslash goes on in the next line); 0 when there is none.
+int firstForeignLine(const QByteArray& text)
+{
+    const QList<QByteArray> lines = text.split('\n');
+    bool continued = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i].trimmed();
+        if (i == 0 && line.startsWith("\xEF\xBB\xBF"))
+            line = line.mid(3).trimmed();
+        const bool wasContinued = continued;
+        continued = line.endsWith('\\') && (wasContinued || line.contains('='));
+        if (wasContinued || line.isEmpty() || line.startsWith(';') || line.contains('=') ||
+            (line.startsWith('[') && line.contains(']')))
+            continue;
+        return int(i + 1);
+    }
+    return 0;
+}
+
+// Why the settings file `file`, read as far as it goes, is not this
+// program's to write, or nothing when it may be: a file of lines no INI
+// file holds (a note, a list of accounts) that a link or a mistake put
+// there. A link to a settings file is written through (the link stays), as
+// where the settings are kept with the user's other configuration files.
+std::optional<QString> foreign(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const int line = firstForeignLine(f.read(MaxSettingsFileBytes));
+    if (line == 0)
+        return std::nullopt;
+    const QFileInfo info(file);
+    const QString where = info.isSymLink()
+                              ? QStringLiteral("它是指向“%1”的链接，那个文件")
+                                    .arg(QDir::toNativeSeparators(info.canonicalFilePath()))
+                              : QStringLiteral("文件");
+    return QStringLiteral("%1的第 %2 行不是设置，不是本程序的设置文件，没有改写它").arg(where).arg(line);
+}
+
 // Why the settings file `file` cannot be written, or nothing when it can:
 // the file itself, or the lock file beside it that every write takes (a
 // pipe there would hold the write for ever). Either marked read-only stays
-// as it is, for the administrator too, as card files and bitmaps do.
+// as it is, for the administrator too, as card files and bitmaps do, and
+// so does a file that is not the program's.
 std::optional<QString> unwritable(const QString& file)
 {
     if (std::optional<QString> why = unreadable(file))
         return why;
     if (fileIsReadOnly(file))
         return QStringLiteral("文件是只读的");
+    if (std::optional<QString> why = foreign(file))
+        return why;
     const QString lock = file + QStringLiteral(".lock");
     QString what;
     if (!isWritableTarget(lock, &what))
@@ -77,7 +123,6 @@ std::map<QString, Store>& stores()
 }
 
 void tellUnusable(const QString& file, const QString& what);
-void tellDamaged(const QString& file);
 
 Store& store(const QString& appName)
 {
@@ -90,10 +135,10 @@ Store& store(const QString& appName)
         tellUnusable(file, *why);
         return s;
     }
+    // Read as far as it goes. A line QSettings cannot read at all (no
+    // section, no key) makes the file one that is not the program's, which
+    // no write replaces; a damaged key the next write leaves out.
     s.file = std::make_unique<QSettings>(file, QSettings::IniFormat);
-    // Read as far as it goes; the next write replaces it with what was read.
-    if (s.file->status() == QSettings::FormatError)
-        tellDamaged(file);
     return s;
 }
 
@@ -121,21 +166,6 @@ void tellOnce(bool& told, const QString& text)
         return;
     told = true;
     MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("提示"));
-}
-
-// Whether the user has been told that the settings file is damaged, in
-// this run.
-bool& damageTold()
-{
-    static bool told = false;
-    return told;
-}
-
-void tellDamaged(const QString& file)
-{
-    tellOnce(damageTold(), QStringLiteral("设置文件“%1”已损坏：能读出的设置照常使用，其余的恢复为默认值。\n"
-                                          "下次保存设置时，这个文件将按现有的设置重写。")
-                               .arg(QDir::toNativeSeparators(file)));
 }
 
 void tellWriteFailed(const QString& file, const QString& why)
@@ -183,7 +213,6 @@ void reloadSettings()
     // As at a new start: read again, and a failure told again.
     stores().clear();
     failureTold() = false;
-    damageTold() = false;
 }
 
 void rereadSettings(const QString& appName)

@@ -15,7 +15,11 @@
 // replaced: where the name holds a pipe, a device, a folder or a file of
 // megabytes, the program starts with the usual values, says once that the
 // file cannot be used, leaves it as it is and keeps what is set in this run
-// only. A damaged file is read as far as it goes, and the user is told once.
+// only. A file of lines that are not all settings (sections, "key=value",
+// comments, blank lines; a link to a note, say) is not the program's: it is
+// read as far as it goes and never rewritten, as a read-only one. A file of
+// settings with a damaged key is read as far as it goes; the next write
+// leaves that key out.
 //
 // Preference<T> is a setting of one type and range, declared once with its
 // section and key and read and written through that declaration;

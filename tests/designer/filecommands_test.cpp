@@ -38,6 +38,11 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using designer::frmDesign;
 using testenv::BoxEnd;
 
@@ -355,8 +360,13 @@ TEST(FileCommands, PicturesPastTheCardsSideAreKeptUndecodedFromTheirHeaders)
         EXPECT_EQ(shown.image(), w->card().Img.templ().Picture.image()); // the stand-in
         EXPECT_EQ(shown.fileBytes(), logos[i - 1]);
     }
+    // Each says why, as a picture brought from a file does; past three, the rest are counted.
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 4 张图片无法显示，已保留原数据。"));
+    EXPECT_EQ(testenv::prompts().asked[0].prompt, QStringLiteral("有 4 张图片无法显示，已保留原数据。\n"
+                                                                 "背景图片有 4001×1 像素，超过名片能用的 4000×4000 像素。\n"
+                                                                 "标志图有 5000×5000 像素，超过名片能用的 4000×4000 像素。\n"
+                                                                 "标志图有 20000×3 像素，超过名片能用的 4000×4000 像素。\n"
+                                                                 "另有 1 张图片也超过名片能用的大小。"));
 
     const QString copy = testenv::tempDir() + "/copy.kvx";
     testenv::dialogs().files.push_back(copy);
@@ -1015,6 +1025,73 @@ TEST(FileCommands, AReadOnlyCardIsNamedAsWhatCannotBeWritten)
     EXPECT_TRUE(w->files().SaveCard(true));
     EXPECT_TRUE(w->undo().DocSaved());
     EXPECT_EQ(w->card().CurFileName, copy);
+}
+
+namespace {
+// Marks the folder `dir` immutable while it lives: no file is made, removed
+// or renamed in it, by anyone, and the system says so with EPERM, while
+// the files in it may still be written. Only where the system lets the test
+// (root, and a file system that keeps the mark).
+class ImmutableFolder {
+public:
+    explicit ImmutableFolder(const QString& dir)
+        : fd_(::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0)
+            return;
+        flags |= FS_IMMUTABLE_FL;
+        marked_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~ImmutableFolder()
+    {
+        int flags = 0;
+        if (marked_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+    bool ok() const { return marked_; }
+
+private:
+    int fd_;
+    bool marked_ = false;
+};
+} // namespace
+
+// A folder that refuses new files with EPERM (immutable, as some network
+// shares answer) while the card in it may be written: the card is saved in
+// place, keeping a copy until it is written, as where the folder answers
+// EACCES; nothing is left behind.
+TEST(FileCommands, ACardInAnImmutableFolderIsSavedInPlace)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/名片.kvx";
+    writeCard(path, QStringLiteral("旧的"));
+    auto w = showDesigner();
+    testenv::dialogs().files.push_back(path);
+    w->files().OpenCard();
+    w->card().Label.at(1)->Caption = QStringLiteral("改了");
+    w->undo().markChanged();
+    {
+        ImmutableFolder immutable(dir);
+        if (!immutable.ok())
+            GTEST_SKIP() << "the folder cannot be marked immutable here (it takes root and a file system that keeps the mark)";
+        ASSERT_FALSE(QFile(dir + "/新.kvx").open(QIODevice::WriteOnly));
+        w->cool_Click(designer::CmdSave);
+    }
+    EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked[0].prompt.toStdString();
+    EXPECT_TRUE(w->undo().DocSaved());
+    doc::CardDocument back;
+    QString err;
+    ASSERT_TRUE(doc::ReadCardFile(path, back, &err)) << err.toStdString();
+    EXPECT_EQ(back.Label.at(1)->Caption, QStringLiteral("改了"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("名片.kvx")});
+    EXPECT_TRUE(QDir(platform::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // A card with every kind of object, written by the program, opened and saved

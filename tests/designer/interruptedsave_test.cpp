@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using designer::frmDesign;
 
 namespace {
@@ -61,9 +63,20 @@ struct ReadOnlyFolder {
     }
 };
 
-// Saves `freshFile`'s content over the card `path` in place, in a process
-// of its own that is killed half-way through, while the card's folder takes
-// no new file.
+// Starts saving `freshFile`'s content over the card `path` in place, in a
+// process of its own (as another window of the program would), and returns
+// once half of it is written: the save then waits until it is killed.
+void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile)
+{
+    saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
+    ASSERT_TRUE(saver.waitForStarted());
+    QByteArray said;
+    while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
+        said += saver.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
+}
+
+// That save, while the card's folder takes no new file, killed half-way through.
 void killSaveHalfWay(const QString& path, const QString& freshFile)
 {
     ReadOnlyFolder folder(QFileInfo(path).absolutePath());
@@ -71,12 +84,7 @@ void killSaveHalfWay(const QString& path, const QString& freshFile)
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         offered << kept.copy;
     QProcess saver;
-    saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
-    ASSERT_TRUE(saver.waitForStarted());
-    QByteArray said;
-    while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
-        said += saver.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(saver, path, freshFile));
     // While the save runs, its copy is not one to offer.
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         EXPECT_TRUE(offered.contains(kept.copy)) << kept.copy.toStdString();
@@ -96,6 +104,13 @@ void killSaveAt(const QString& path, const QString& freshFile, platform::InPlace
 }
 
 QStringList keptFiles() { return QDir(platform::keptCopiesFolder()).entryList(QDir::Files | QDir::Hidden); }
+
+// Writes cardWith(caption, logoSide) to `path`, as the program writes a card.
+void writeCard(const QString& path, const QString& caption, int logoSide)
+{
+    QString err;
+    ASSERT_TRUE(doc::WriteCardFile(cardWith(caption, logoSide), path, &err)) << err.toStdString();
+}
 
 } // namespace
 
@@ -348,4 +363,84 @@ TEST(InterruptedSave, CopiesAreOfferedInTheOrderTheyWereTaken)
     ASSERT_EQ(testenv::prompts().asked.size(), 2u);
     EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(paths[0]));
     EXPECT_TRUE(testenv::prompts().asked[1].prompt.contains(paths[1]));
+}
+
+// Two windows of the program saving one card in place: while the other
+// window's save runs (half of the card written), this window's save copies
+// nothing and writes nothing; it says why, and the card still counts as
+// changed. Once the other save is gone (killed half-way), the same save
+// goes through, keeping the copy that save made of the card before it.
+TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + QStringLiteral("/客户名片.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+
+    frmDesign w;
+    testenv::dialogs().files.push_back(path);
+    w.files().OpenCard();
+    ASSERT_EQ(onlyText(w), QStringLiteral("旧的"));
+    w.card().Label.at(1)->Caption = QStringLiteral("这个窗口的");
+    w.undo().markChanged();
+
+    ReadOnlyFolder folder(dir);
+    testenv::NoOverride asUser;
+    if (!asUser.ok())
+        GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+    QProcess other;
+    ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(other, path, freshFile));
+    const QByteArray half = testenv::readFile(path);
+    const QStringList othersFiles = keptFiles();
+    ASSERT_EQ(othersFiles.size(), 2) << othersFiles.join(u' ').toStdString(); // its copy and its note
+
+    w.cool_Click(ui::CmdSave);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("保存时出错！ '%1 : 文件夹“%2”不能写入，文件只能在原处改写，而本程序的另一个窗口正在这样保存它；"
+                             "这次没有保存，请等那边保存完后再保存一次")
+                  .arg(path, dir));
+    EXPECT_FALSE(w.undo().DocSaved());
+    EXPECT_EQ(testenv::readFile(path), half);
+    EXPECT_EQ(keptFiles(), othersFiles);
+
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished());
+    w.cool_Click(ui::CmdSave);
+    EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(w.undo().DocSaved());
+    doc::CardDocument back;
+    QString err;
+    ASSERT_TRUE(doc::ReadCardFile(path, back, &err)) << err.toStdString();
+    EXPECT_EQ(back.Label.at(1)->Caption, QStringLiteral("这个窗口的"));
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+}
+
+// The copy of a card only its owner may read, whole or half made, is no
+// more open than the card, in a folder of copies only the user may enter.
+TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
+{
+    using Step = platform::InPlaceStep;
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    auto mode = [](const QString& f) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        return st.st_mode & 07777;
+    };
+    for (const Step step : {Step::CopyHalfMade, Step::CopyMade}) {
+        SCOPED_TRACE(int(step));
+        testenv::reset();
+        const QString path = testenv::tempDir() + QStringLiteral("/私人名片.kvx");
+        ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+
+        ASSERT_NO_FATAL_FAILURE(killSaveAt(path, freshFile, step));
+        EXPECT_EQ(mode(platform::keptCopiesFolder()), 0700u);
+        const QStringList made = keptFiles();
+        ASSERT_EQ(made.size(), 2) << made.join(u' ').toStdString();
+        for (const QString& f : made)
+            EXPECT_EQ(mode(platform::keptCopiesFolder() + QLatin1Char('/') + f) & ~0600u, 0u) << f.toStdString();
+    }
 }

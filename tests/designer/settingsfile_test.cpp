@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -108,26 +109,91 @@ TEST(SettingsFile, APipeOrALinkToOneIsNeitherReadNorReplaced)
     }
 }
 
-// A damaged file is read as far as it goes, and the window says so once;
-// writes then replace it with a sound one without further complaint.
-TEST(SettingsFile, ADamagedFileIsReadAsFarAsItGoesAndTheUserIsToldOnce)
+// A file of settings with damaged keys is read as far as it goes; writes
+// replace it with a sound one without a word.
+TEST(SettingsFile, ADamagedKeyIsLeftOutByTheNextWrite)
 {
     const QString file = platform::settingsFile(platform::RegAppName);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    ASSERT_TRUE(testenv::writeFile(file, "\x01\x02[[[zz\n=\n\xff\xfe [Options\nYesNOTops=0\n[Options]\n水平间隔=7\n["));
+    ASSERT_TRUE(testenv::writeFile(file, "[Options]\n水平间隔=7\n\"坏的=1\nk\\=1\n"));
     platform::reloadSettings();
     auto w = showDesigner();
     EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("7"));
-    EXPECT_EQ(prompts(), QStringList{QStringLiteral("设置文件“%1”已损坏：能读出的设置照常使用，其余的恢复为默认值。\n"
-                                                    "下次保存设置时，这个文件将按现有的设置重写。")
-                                         .arg(file)});
     EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
     EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("4")));
-    EXPECT_EQ(prompts().size(), 1);
     platform::reloadSettings();
     EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("4"));
     EXPECT_EQ(option(QStringLiteral("水平间隔")), QStringLiteral("7"));
-    EXPECT_EQ(prompts().size(), 1);
+    QSettings written(file, QSettings::IniFormat);
+    EXPECT_EQ(written.allKeys().size(), 2) << written.allKeys().join(u' ').toStdString();
+    EXPECT_EQ(written.status(), QSettings::NoError);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+}
+
+// A settings file whose lines are not all settings (a note, a list of
+// accounts), there or behind a link, is not the program's: read as far as
+// it goes, never rewritten. The first write says why, once, and what is set
+// holds for this run, as for a read-only file.
+TEST(SettingsFile, AFileOfOtherLinesIsNotRewritten)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool link;
+        int line; // the first line that is no setting
+        QString read; // what it holds for "Options"/"水平间隔"
+    } cases[] = {
+        {"a link to a note", "买牛奶\n周三 10:00 开会\n", true, 1, {}},
+        {"a file of accounts", "root:x:0:0:root:/root:/bin/bash\nuser:x:1000:1000::/home/user:/bin/sh\n", false, 1, {}},
+        {"settings, then other lines", "[Options]\r\n; 注释\r\n\r\n水平间隔=7\r\nroot:x:0:0\r\n", false, 5,
+         QStringLiteral("7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::reset();
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        const QString target = c.link ? testenv::tempDir() + QStringLiteral("/备忘.txt") : file;
+        ASSERT_TRUE(testenv::writeFile(target, c.bytes));
+        ASSERT_TRUE(!c.link || QFile::link(target, file));
+        const auto unlink = qScopeGuard([&] { QFile::remove(file); });
+        platform::reloadSettings();
+        auto w = showDesigner();
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        EXPECT_EQ(option(QStringLiteral("水平间隔")), c.read);
+        EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+        EXPECT_FALSE(setOption(QStringLiteral("输出份数"), QStringLiteral("4")));
+        EXPECT_EQ(option(QStringLiteral("输出份数")), QStringLiteral("4"));
+        const QString where = c.link ? QStringLiteral("它是指向“%1”的链接，那个文件").arg(QFileInfo(target).canonicalFilePath())
+                                     : QStringLiteral("文件");
+        EXPECT_EQ(prompts(), QStringList{QStringLiteral("设置无法保存到“%1”（%2的第 %3 行不是设置，不是本程序的设置文件，没有改写它）。\n"
+                                                        "本次所做的设置在下次启动程序时将会丢失。")
+                                             .arg(file, where)
+                                             .arg(c.line)});
+        EXPECT_EQ(testenv::readFile(target), c.bytes);
+        EXPECT_EQ(QFileInfo(file).isSymLink(), c.link);
+    }
+}
+
+// A link to a settings file (kept with the user's other configuration
+// files) is written through: the link stays, the file it leads to takes
+// the settings.
+TEST(SettingsFile, ALinkToASettingsFileIsWrittenThrough)
+{
+    const QString file = platform::settingsFile(platform::RegAppName);
+    const QString target = testenv::tempDir() + QStringLiteral("/dotfiles-vlmora.ini");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(testenv::writeFile(target, "; 我的设置\n[Options]\nYesNOTops=0\n"));
+    ASSERT_TRUE(QFile::link(target, file));
+    const auto unlink = qScopeGuard([&] { QFile::remove(file); });
+    platform::reloadSettings();
+    auto w = showDesigner();
+    EXPECT_TRUE(setOption(QStringLiteral("输出份数"), QStringLiteral("3")));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    QSettings written(target, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Options/YesNOTops")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(written.value(QStringLiteral("Options/输出份数")).toString(), QStringLiteral("3"));
 }
 
 // A settings file far larger than any the program writes is neither read
