@@ -188,8 +188,10 @@ void CardEditor::beginEvent()
 
 void CardEditor::applyTyped()
 {
-    if (typed_.apply)
-        std::exchange(typed_, Typed{}).apply();
+    if (!typed_.apply)
+        return;
+    std::exchange(typed_, Typed{}).apply();
+    commandStates();
 }
 
 void CardEditor::holdTyped(const void* box, std::function<void()> apply)
@@ -198,12 +200,16 @@ void CardEditor::holdTyped(const void* box, std::function<void()> apply)
     if (typed_.box != box)
         applyTyped();
     typed_ = Typed{box, std::move(apply)};
+    // Undo takes back a value held as it takes back one applied.
+    commandStates();
 }
 
 void CardEditor::dropTyped(const void* box)
 {
-    if (typed_.box == box)
-        typed_ = Typed{};
+    if (typed_.box != box || !typed_.apply)
+        return;
+    typed_ = Typed{};
+    commandStates();
 }
 
 void CardEditor::endEvent()
