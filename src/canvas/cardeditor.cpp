@@ -237,6 +237,13 @@ void CardEditor::showPanel(int index)
         hooks->ShowPanel(index);
 }
 
+void CardEditor::showPanelOf(const doc::CardObject& o)
+{
+    showPanel(panelOf(o.Kind));
+    if (o.Kind == doc::KindBoundImg && hooks)
+        hooks->SetBlockSwatch(o.BackColor);
+}
+
 void CardEditor::forgetSelection()
 {
     ClearSelection(*this);
@@ -383,11 +390,8 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
             o = PlaceNewObject(*this, w, kind, x, y);
             return o != nullptr;
         });
-        if (o) {
-            showPanel(panelOf(kind));
-            if (kind == doc::KindBoundImg && hooks)
-                hooks->SetBlockSwatch(o->BackColor);
-        }
+        if (o)
+            showPanelOf(*o);
         break;
     }
     case StateSizing:
@@ -436,6 +440,8 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     }
     if (s.SingleSel() && s.CurSection == CardSection)
         ShowGrips(*this);
+    // A rubber band selected objects and made one of them current.
+    bool banded = false;
     switch (s.EditState) {
     case StateSizing:
         textFormat();
@@ -455,8 +461,10 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         if (s.SelectBox.Visible) {
             s.SelectBox.Visible = false;
             SelectInMarquee(*this);
-            if (!s.SelList.empty())
+            if (!s.SelList.empty()) {
                 ReHiliteObjects(*this);
+                banded = true;
+            }
         }
         s.EditState = StateIdle;
         break;
@@ -489,6 +497,11 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     endGesture();
     if (hooks)
         hooks->ShowPropPanel();
+    // A band's selection shows the panel of its current object, so that the
+    // panel acts on the band's objects of that kind (a shift-click on a text
+    // shows the text panel likewise).
+    if (const doc::CardObject* o = banded ? current() : nullptr)
+        showPanelOf(*o);
     SetRefBox(*this);
     changed();
 }
@@ -523,9 +536,7 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
         return;
     if (!s.ObjMouseDown)
         endGesture(); // as a press of the canvas
-    showPanel(panelOf(o->Kind));
-    if (o->Kind == doc::KindBoundImg && hooks)
-        hooks->SetBlockSwatch(o->BackColor);
+    showPanelOf(*o);
     s.CurSection = sectionOf(*o);
     s.ObjMouseDown = -1;
     if (button == Qt::RightButton) {

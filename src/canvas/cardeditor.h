@@ -201,6 +201,8 @@ public:
     }
     void pointerChanged();
     void showPanel(int index);
+    // The panel of `o`'s kind; a colour block's swatch shows its colour.
+    void showPanelOf(const doc::CardObject& o);
 
     // A card just started or read: nothing selected, nothing held for
     // pasting; the current object stays as it is.
