@@ -235,8 +235,9 @@ void TextPanel::watchTyping(QComboBox* box)
 
 void TextPanel::holdTyped(QComboBox* box)
 {
-    // The text as typed now: what the box shows later (its own Undo, a
-    // completion it brings back) is not what the user typed.
+    // The text as typed now: what the box comes to show later without an
+    // edit of the user's (a completion its history brings back) is not
+    // what the user typed.
     const QString text = box->lineEdit()->text();
     if (box == cboFontSize)
         editor().holdTyped(box, [this, text] { SetFontSize(editor(), text); });
