@@ -656,13 +656,15 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         QTest::keyClicks(edit, typed.value);
         if (enter) {
             QTest::keyClick(edit, Qt::Key_Return);
-            if (typed.isFont)
+            if (typed.isFont) {
                 EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
+            }
         }
         follow.run(m);
-        if (!typed.isFont)
+        if (!typed.isFont) {
             for (const doc::CardObject* o : m.w->card().objectsInZOrder())
                 EXPECT_TRUE(o->Kind != doc::KindLabel || o->FontName == faceOfA) << "a face never chosen";
+        }
         Result r;
         r.after = cardBytes(m.w->card());
         QFile saved(file);
