@@ -188,8 +188,10 @@ void CardEditor::beginEvent()
 
 void CardEditor::applyTyped()
 {
-    if (typed_.apply)
-        std::exchange(typed_, Typed{}).apply();
+    if (!typed_.apply)
+        return;
+    std::exchange(typed_, Typed{}).apply();
+    commandStates();
 }
 
 void CardEditor::holdTyped(const void* box, std::function<void()> apply)
@@ -198,12 +200,16 @@ void CardEditor::holdTyped(const void* box, std::function<void()> apply)
     if (typed_.box != box)
         applyTyped();
     typed_ = Typed{box, std::move(apply)};
+    // Undo takes back a value held as it takes back one applied.
+    commandStates();
 }
 
 void CardEditor::dropTyped(const void* box)
 {
-    if (typed_.box == box)
-        typed_ = Typed{};
+    if (typed_.box != box || !typed_.apply)
+        return;
+    typed_ = Typed{};
+    commandStates();
 }
 
 void CardEditor::endEvent()
@@ -229,6 +235,13 @@ void CardEditor::showPanel(int index)
 {
     if (hooks)
         hooks->ShowPanel(index);
+}
+
+void CardEditor::showPanelOf(const doc::CardObject& o)
+{
+    showPanel(panelOf(o.Kind));
+    if (o.Kind == doc::KindBoundImg && hooks)
+        hooks->SetBlockSwatch(o.BackColor);
 }
 
 void CardEditor::forgetSelection()
@@ -377,11 +390,8 @@ void CardEditor::CanvasMouseAction(int state, float x, float y)
             o = PlaceNewObject(*this, w, kind, x, y);
             return o != nullptr;
         });
-        if (o) {
-            showPanel(panelOf(kind));
-            if (kind == doc::KindBoundImg && hooks)
-                hooks->SetBlockSwatch(o->BackColor);
-        }
+        if (o)
+            showPanelOf(*o);
         break;
     }
     case StateSizing:
@@ -430,6 +440,8 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     }
     if (s.SingleSel() && s.CurSection == CardSection)
         ShowGrips(*this);
+    // A rubber band selected objects and made one of them current.
+    bool banded = false;
     switch (s.EditState) {
     case StateSizing:
         textFormat();
@@ -449,8 +461,10 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
         if (s.SelectBox.Visible) {
             s.SelectBox.Visible = false;
             SelectInMarquee(*this);
-            if (!s.SelList.empty())
+            if (!s.SelList.empty()) {
                 ReHiliteObjects(*this);
+                banded = true;
+            }
         }
         s.EditState = StateIdle;
         break;
@@ -483,6 +497,11 @@ void CardEditor::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, float, f
     endGesture();
     if (hooks)
         hooks->ShowPropPanel();
+    // A band's selection shows the panel of its current object, so that the
+    // panel acts on the band's objects of that kind (a shift-click on a text
+    // shows the text panel likewise).
+    if (const doc::CardObject* o = banded ? current() : nullptr)
+        showPanelOf(*o);
     SetRefBox(*this);
     changed();
 }
@@ -517,9 +536,7 @@ void CardEditor::ObjectMouseDown(const doc::ObjRef& obj, Qt::MouseButton button,
         return;
     if (!s.ObjMouseDown)
         endGesture(); // as a press of the canvas
-    showPanel(panelOf(o->Kind));
-    if (o->Kind == doc::KindBoundImg && hooks)
-        hooks->SetBlockSwatch(o->BackColor);
+    showPanelOf(*o);
     s.CurSection = sectionOf(*o);
     s.ObjMouseDown = -1;
     if (button == Qt::RightButton) {

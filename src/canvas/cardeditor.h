@@ -189,11 +189,20 @@ public:
     // The next event of the card (a command, key, press, panel change, save)
     // runs `apply` first, as an edit of its own, before it acts. A later
     // value of the same box (`box`) takes the place of the earlier one.
+    // While a value is held, Undo is a command to offer: it applies the
+    // value and takes it back, as it would after Enter.
     void holdTyped(const void* box, std::function<void()> apply);
     // The box applies its value itself, or shows another: nothing held for it.
     void dropTyped(const void* box);
+    // Whether a value is held, for `box` or (null) for any box.
+    bool holdsTyped(const void* box = nullptr) const
+    {
+        return typed_.apply && (!box || typed_.box == box);
+    }
     void pointerChanged();
     void showPanel(int index);
+    // The panel of `o`'s kind; a colour block's swatch shows its colour.
+    void showPanelOf(const doc::CardObject& o);
 
     // A card just started or read: nothing selected, nothing held for
     // pasting; the current object stays as it is.

@@ -142,6 +142,11 @@ void SelectInMarquee(CardEditor& e)
         s.addMulti();
         s.SelList.append(doc::ObjRef{o->Kind, o->Index});
     }
+    // The commands that line the selection up on the current object, and
+    // the panel, take one of the selection: the one added last, on top of
+    // the others where they overlap.
+    if (!s.SelList.empty())
+        s.CurrentCtl = s.SelList[s.SelList.size() - 1].Ctl;
     SetRefBox(e);
 }
 

@@ -31,7 +31,8 @@ void DrawMarquee(CardEditor& e, float x, float y);
 // Whether the box of `o` overlaps the band (strictly, on both axes).
 bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o);
 // Rebuilds SelList from the visible objects the band touches, in stacking
-// order; MultiSel when any was touched. Then SetRefBox.
+// order; MultiSel when any was touched, and the topmost of them the current
+// object, as if it had been shift-clicked last. Then SetRefBox.
 void SelectInMarquee(CardEditor& e);
 
 // V rounded to the snap step (one twip): the nearest whole twip, halves down.

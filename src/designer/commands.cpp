@@ -162,7 +162,7 @@ void frmDesign::picSection_MouseDown(int, Qt::MouseButton Button, Qt::KeyboardMo
 
 void frmDesign::picSection_MouseMove(int, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X, float Y)
 {
-    const CardEvent event(this);
+    const CardEvent event(this, Pointer::Moves);
     editor_.MouseMove(Button, Shift, X, Y);
 }
 
@@ -182,7 +182,7 @@ void frmDesign::CardObject_MouseDown(doc::ObjRef Obj, Qt::MouseButton Button, Qt
 void frmDesign::CardObject_MouseMove(doc::ObjRef Obj, Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, float X,
                                      float Y)
 {
-    const CardEvent event(this);
+    const CardEvent event(this, Pointer::Moves);
     editor_.ObjectMouseMove(Obj, Button, Shift, X, Y);
 }
 
@@ -288,6 +288,10 @@ void frmDesign::lzdxt_Click()
 
 void frmDesign::undoRedo(bool undo)
 {
+    // Undo is offered while a typed value is held; applied, it may have
+    // changed nothing, and then there may be nothing to take back.
+    if (undo ? !undo_.CanUndo() : !undo_.CanRedo())
+        return;
     const float width = card_.CardWidth, height = card_.CardHeight;
     const quint32 colour = card_.CardBackColor;
     if (undo)
@@ -394,7 +398,8 @@ void frmDesign::UpdateCommandStates()
     in.clipFull = canvas::ClipFull(editor_.edit, card_);
     in.canRestack = canvas::CanRestack(editor_);
     const doc::UndoHistory::States history = undo_.CommandStates();
-    in.canUndo = history.canUndo;
+    // A value typed into a panel box is applied as Undo begins, and taken back.
+    in.canUndo = history.canUndo || editor_.holdsTyped();
     in.canRedo = history.canRedo;
     applyCommandStates(designer::DecideCommandStates(in));
 }

@@ -429,6 +429,9 @@ void frmDesign::Form_QueryUnload(bool& Cancel)
 
 void frmDesign::QueryEndSession(bool allowsInteraction, bool& Cancel)
 {
+    // As on closing the window: a value typed into a panel box is part of
+    // the card the question is about.
+    const CardEvent event(this);
     // Without leave to ask there is nobody to answer; the windows stay as they are.
     if (allowsInteraction && !unsavedCardMayGo())
         Cancel = true;

@@ -267,10 +267,20 @@ protected:
 private:
     // One user event of the card (a key, a pointer event, a command): the
     // window hears of what it changed once, as it ends. The window may be
-    // gone by then, when the event ended the program.
+    // gone by then, when the event ended the program. An event that applies
+    // a value typed into a panel box gives the keyboard back to the card,
+    // as the dispatcher does after a command; a mere move of the pointer
+    // (`Pointer::Moves`) leaves it where it is.
+    enum class Pointer { Acts, Moves };
     class CardEvent {
     public:
-        explicit CardEvent(frmDesign* w) : w_(w) { w->editor_.beginEvent(); }
+        explicit CardEvent(frmDesign* w, Pointer pointer = Pointer::Acts) : w_(w)
+        {
+            const bool held = w->editor_.holdsTyped();
+            w->editor_.beginEvent();
+            if (held && !w->editor_.holdsTyped() && pointer == Pointer::Acts)
+                w->FocusCard();
+        }
         ~CardEvent()
         {
             if (w_)

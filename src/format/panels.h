@@ -138,9 +138,19 @@ protected:
 private:
     // The box shows `text`, which writes nothing to the card.
     void showText1(const QString& text);
-    // The typed size or font name, applied when the box holds one typed.
-    void applyTypedSize();
-    void applyTypedFace();
+    // The size list, "6" to "72".
+    static constexpr int FirstListedSize = 6, LastListedSize = 72;
+    // The font or size box `box` holds what is typed into it for the card
+    // (CardEditor::holdTyped) and steps its list from the value it shows.
+    void watchTyping(QComboBox* box);
+    // `box` holds the text it shows now, as typed.
+    void holdTyped(QComboBox* box);
+    // Before the wheel or an arrow key steps `box`'s list: the value typed
+    // applies, and the list stands on the entry of the value shown (for a
+    // size that is no entry, the nearest).
+    void listFromShown(QComboBox* box);
+    // A typed font name, applied when it names a font of the list.
+    void applyTypedFace(const QString& name);
     // Keystrokes into one caption are one undo step: the object typed into
     // and the history's step serial after its first keystroke. A run ends
     // when the box gains or loses the focus, another object is shown, the

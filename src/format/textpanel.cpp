@@ -5,15 +5,18 @@
 #include "format/panelparts.h"
 #include "format/textcommands.h"
 #include "platform/fonts.h"
+#include "platform/numbers.h"
 #include "platform/scriptconv.h"
 #include "ui/commandid.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 using ui::setTwGeometry;
 
@@ -43,29 +46,23 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     // A name chosen from the list applies at once; a typed one that names a
     // font of the list when the typing ends.
     QObject::connect(combo1_1, &QComboBox::activated, this, [this](int index) { combo1_Click(index); });
-    QObject::connect(combo1_1->lineEdit(), &QLineEdit::textEdited, this,
-                     [this] { editor().holdTyped(combo1_1, [this] { applyTypedFace(); }); });
     QObject::connect(combo1_1->lineEdit(), &QLineEdit::editingFinished, this, [this] { combo1_Typed(); });
-    combo1_1->installEventFilter(this);
-    combo1_1->lineEdit()->installEventFilter(this);
+    watchTyping(combo1_1);
 
     heading(4, 2280, "字号");
     cboFontSize = new QComboBox(this);
     cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
     cboFontSize->setEditable(true);
     cboFontSize->setInsertPolicy(QComboBox::NoInsert);
-    for (int s = 6; s <= 72; ++s)
+    for (int s = FirstListedSize; s <= LastListedSize; ++s)
         cboFontSize->addItem(QString::number(s));
     cboFontSize->setCurrentIndex(-1);
     cboFontSize->setEditText(QStringLiteral("10"));
     setTwGeometry(cboFontSize, 150, 2670, 1575, 330);
     QObject::connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
-    QObject::connect(cboFontSize->lineEdit(), &QLineEdit::textEdited, this,
-                     [this] { editor().holdTyped(cboFontSize, [this] { applyTypedSize(); }); });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { sizeByEnter_ = true; });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboFontSize_Typed(); });
-    cboFontSize->installEventFilter(this);
-    cboFontSize->lineEdit()->installEventFilter(this);
+    watchTyping(cboFontSize);
     button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
     button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
 
@@ -190,6 +187,82 @@ void TextPanel::Text1_Change()
         typing_.reset();
 }
 
+namespace {
+
+// The Undo and Redo keys of an edit box.
+bool isHistoryKey(const QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+           key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y);
+}
+
+// A key or a wheel turn with which a combo box steps through its list.
+bool stepsList(const QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+void TextPanel::watchTyping(QComboBox* box)
+{
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { holdTyped(box); });
+    // The completion a keystroke brings is shown after the keystroke's own
+    // text, and is part of what was typed: Enter would take it.
+    QObject::connect(box->completer(), qOverload<const QString&>(&QCompleter::highlighted), this, [this, box] {
+        if (editor().holdsTyped(box))
+            holdTyped(box);
+    });
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+}
+
+void TextPanel::holdTyped(QComboBox* box)
+{
+    // The text as typed now: what the box comes to show later without an
+    // edit of the user's (a completion its history brings back) is not
+    // what the user typed.
+    const QString text = box->lineEdit()->text();
+    if (box == cboFontSize)
+        editor().holdTyped(box, [this, text] { SetFontSize(editor(), text); });
+    else
+        editor().holdTyped(box, [this, text] { applyTypedFace(text); });
+}
+
+void TextPanel::listFromShown(QComboBox* box)
+{
+    // A value typed and not applied yet applies first, as a step of its own.
+    const canvas::EventScope event(editor());
+    const QString shown = box->currentText();
+    int index = box->findText(shown, Qt::MatchFixedString);
+    // A size between or beyond the list's steps from the nearest of them.
+    if (index < 0 && box == cboFontSize && !shown.trimmed().isEmpty())
+        index = std::clamp(platform::roundToIntHalfEven(platform::leadingNumber(shown)), FirstListedSize,
+                           LastListedSize) -
+                FirstListedSize;
+    if (index >= 0 && index != box->currentIndex()) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(index);
+        box->setEditText(shown);
+    }
+}
+
 bool TextPanel::eventFilter(QObject* watched, QEvent* event)
 {
     for (QComboBox* box : {cboFontSize, combo1_1}) {
@@ -204,6 +277,16 @@ bool TextPanel::eventFilter(QObject* watched, QEvent* event)
             leaving_ = nullptr;
             return true;
         }
+        // The boxes keep no history of their own: their Undo and Redo keys
+        // are left to the window's shortcuts, Ctrl+Z and Ctrl+Y of the card.
+        if (isHistoryKey(event)) {
+            event->ignore();
+            return true;
+        }
+        // The wheel and the arrow keys step through the list from the value
+        // the box shows, the one typed applied first.
+        if (watched == box && stepsList(event))
+            listFromShown(box);
         return PropertyPanel::eventFilter(watched, event);
     }
     if (watched != Text1)
@@ -211,18 +294,11 @@ bool TextPanel::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: typing_.reset(); break;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-        // The box keeps no history of its own: its Undo and Redo keys are
-        // left to the window's shortcuts, Ctrl+Z and Ctrl+Y of the card.
-        if (const auto* key = static_cast<QKeyEvent*>(event);
-            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)) {
-            event->ignore();
-            return true;
-        }
-        break;
     default: break;
+    }
+    if (isHistoryKey(event)) {
+        event->ignore();
+        return true;
     }
     return PropertyPanel::eventFilter(watched, event);
 }
@@ -245,10 +321,10 @@ void TextPanel::combo1_Typed()
     const canvas::EventScope event(editor());
 }
 
-void TextPanel::applyTypedFace()
+void TextPanel::applyTypedFace(const QString& name)
 {
     // A name that is no font of the list changes nothing, as on Enter.
-    if (const int index = combo1_1->findText(combo1_1->currentText(), Qt::MatchFixedString); index >= 0)
+    if (const int index = combo1_1->findText(name, Qt::MatchFixedString); index >= 0)
         SetFontName(editor(), combo1_1->itemText(index));
 }
 
@@ -269,8 +345,6 @@ void TextPanel::cboFontSize_Typed()
     if (std::exchange(sizeByEnter_, false))
         focusCard();
 }
-
-void TextPanel::applyTypedSize() { SetFontSize(editor(), cboFontSize->currentText()); }
 
 void TextPanel::showText1(const QString& text)
 {

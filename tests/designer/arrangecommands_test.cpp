@@ -7,9 +7,11 @@
 
 #include "canvas/selection.h"
 #include "common/testenv.h"
+#include "format/panels.h"
 
 #include <QAction>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using designer::frmDesign;
@@ -115,4 +117,65 @@ TEST(ArrangeWindow, ButtonsAndFormatMenuArrangeARubberBandSelection)
         for (const QRectF& r : canvas::selectionHandles(*o))
             handles.push_back(r);
     EXPECT_EQ(m.w->editor().edit.SelMarks, handles);
+}
+
+// A rubber band that selects objects makes one of them the current object:
+// the topmost, as if it had been shift-clicked last. The alignments and the
+// same-size commands line the band's objects up on it, not on an object
+// clicked before, and the panel is that object's.
+TEST(ArrangeWindow, ARubberBandSelectionIsLinedUpOnItsTopmostObject)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Mouse&)> run;
+        std::function<void(doc::CardObject&, const doc::CardObject&)> expect; // an object, the topmost
+    };
+    const auto button = [](int command) {
+        return [command](Mouse& m) {
+            ASSERT_TRUE(m.w->cool[size_t(command)]->isEnabled()) << command;
+            QTest::mouseClick(m.w->cool[size_t(command)], Qt::LeftButton);
+        };
+    };
+    const Case cases[] = {
+        {"左对齐", button(CmdAlignLeft), [](doc::CardObject& o, const doc::CardObject& top) { EXPECT_EQ(o.Left, top.Left); }},
+        {"Alt+Right",
+         [](Mouse& m) { QTest::keyClick(m.card(), Qt::Key_Right, Qt::AltModifier); },
+         [](doc::CardObject& o, const doc::CardObject& top) { EXPECT_EQ(o.Left + o.Width, top.Left + top.Width); }},
+        {"顶端对齐", button(CmdAlignTop), [](doc::CardObject& o, const doc::CardObject& top) { EXPECT_EQ(o.Top, top.Top); }},
+        {"底端对齐", button(CmdAlignBottom),
+         [](doc::CardObject& o, const doc::CardObject& top) { EXPECT_EQ(o.Top + o.Height, top.Top + top.Height); }},
+        {"宽度相同", button(CmdSameWidth), [](doc::CardObject& o, const doc::CardObject& top) { EXPECT_EQ(o.Width, top.Width); }},
+        {"高度相同", button(CmdSameHeight),
+         [](doc::CardObject& o, const doc::CardObject& top) { EXPECT_EQ(o.Height, top.Height); }},
+        {"统一尺寸 > 两者都相同", [](Mouse& m) { m.w->lzdxt->trigger(); },
+         [](doc::CardObject& o, const doc::CardObject& top) {
+             EXPECT_EQ(o.Width, top.Width);
+             EXPECT_EQ(o.Height, top.Height);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::reset();
+        Mouse m;
+        doc::CardObject* block = m.box(doc::KindBoundImg, 3000, 1200, 1200, 600); // 200,80 .. 280,120 px
+        std::vector<doc::CardObject*> texts = {
+            m.box(doc::KindLabel, 600, 300, 900, 300),   // 40,20 .. 100,40 px
+            m.box(doc::KindLabel, 900, 900, 600, 300),   // 60,60 .. 100,80 px
+            m.box(doc::KindLabel, 300, 1500, 1200, 450), // 20,100 .. 100,130 px, the topmost
+        };
+        m.click(QPoint(240, 100)); // the colour block becomes the current object
+        m.click(QPoint(300, 150)); // the empty card: nothing selected
+        m.drag(QPoint(10, 10), QPoint(120, 140));
+        ASSERT_TRUE(m.w->editor().edit.MultiSel());
+        ASSERT_EQ(m.w->editor().edit.SelList.refs().size(), 3u);
+        EXPECT_TRUE(m.w->panels().text->isVisible()) << "the panel of the band's texts";
+        const doc::CardObject blockBefore = *block, topBefore = *texts.back();
+        c.run(m);
+        for (doc::CardObject* t : texts)
+            c.expect(*t, topBefore);
+        EXPECT_EQ(block->Left, blockBefore.Left);
+        EXPECT_EQ(block->Top, blockBefore.Top);
+        EXPECT_EQ(block->Width, blockBefore.Width);
+        EXPECT_EQ(block->Height, blockBefore.Height);
+    }
 }

@@ -10,6 +10,7 @@
 #include "common/testenv.h"
 #include "format/form3.h"
 #include "format/panels.h"
+#include "platform/prompts.h"
 #include "platform/units.h"
 #include "ui/twips.h"
 
@@ -23,7 +24,9 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
+#include <optional>
 #include <random>
 #include <gtest/gtest.h>
 #include <string>
@@ -525,19 +528,45 @@ TEST(UndoWindow, ACaptionLeftByAPressIsOneStepAfterTheEditBeforeIt)
         }
 }
 
+namespace {
+
+// A click on the grey area beside the card.
+void clickBesideCard(UndoMouse& m)
+{
+    const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
+    ASSERT_EQ(m.w->Surface->childAt(grey), nullptr);
+    QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
+}
+
+// A key with Ctrl where the keyboard is.
+void ctrlKeyWhereFocused(Qt::Key key)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+}
+
+// One notch of the mouse wheel over `box`, up (towards the list's start) or
+// down: the combo box takes it as the edit line lets it through.
+void wheelNotch(QComboBox* box, bool up)
+{
+    const QPointF at(box->width() / 4.0, box->height() / 2.0);
+    QWheelEvent notch(at, box->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &notch);
+}
+
+} // namespace
+
 // A size or font name typed into the text panel belongs to the text selected
-// as it was typed: whatever comes next (a click, a command, a key, a save)
-// finds it applied, as a step of its own, exactly as if Enter had applied it.
+// as it was typed: whatever comes next (a click, a command, a key, a save,
+// the wheel, the end of the session) finds it applied, as a step of its own,
+// exactly as if Enter had applied it. What is applied is the text typed: a
+// name that is no font changes no face, whatever the box shows afterwards.
 TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 {
     const QPoint textA(50, 50), textB(50, 110), emptyCard(300, 150);
     const UserStep follows[] = {
-        {"a click beside the card",
-         [](UndoMouse& m) {
-             const QPoint grey = m.card()->geometry().bottomLeft() + QPoint(10, 20);
-             ASSERT_EQ(m.w->Surface->childAt(grey), nullptr);
-             QTest::mouseClick(m.w->Surface, Qt::LeftButton, Qt::NoModifier, grey);
-         }},
+        {"a click beside the card", clickBesideCard},
         {"粘贴 of B, then a click on the card",
          [&](UndoMouse& m) {
              m.button(CmdPaste);
@@ -566,14 +595,41 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
              for (int i = 0; i < 2; ++i)
                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
          }},
+        {"Ctrl+Z where the keyboard is", [](UndoMouse&) { ctrlKeyWhereFocused(Qt::Key_Z); }},
+        {"Ctrl+Z where the keyboard is, then a click beside the card",
+         [](UndoMouse& m) {
+             ctrlKeyWhereFocused(Qt::Key_Z);
+             clickBesideCard(m);
+         }},
+        {"a click beside the card, then Ctrl+Z where the keyboard is",
+         [](UndoMouse& m) {
+             clickBesideCard(m);
+             ctrlKeyWhereFocused(Qt::Key_Z);
+         }},
+        {"a wheel notch down over 字号",
+         [](UndoMouse& m) { wheelNotch(m.w->panels().text->cboFontSize, false); }},
+        {"a wheel notch up over 字号", [](UndoMouse& m) { wheelNotch(m.w->panels().text->cboFontSize, true); }},
+        {"Down in 字号", [](UndoMouse& m) { QTest::keyClick(m.w->panels().text->cboFontSize, Qt::Key_Down); }},
+        {"the end of the desktop session, saving",
+         [](UndoMouse& m) {
+             testenv::prompts().answer(platform::vbYes);
+             bool cancel = false;
+             m.w->QueryEndSession(true, cancel);
+             EXPECT_FALSE(cancel);
+         }},
     };
     struct Result {
         std::string after, saved, undone;
     };
-    // Texts A and B (9 pt) and a rectangle; B copied, A selected; `type`
-    // writes the value into its box, then `follow` runs, then one Undo.
-    const auto run = [&](const UserStep& follow, const std::function<QLineEdit*(format::TextPanel&)>& box,
-                         const QString& value, bool enter) {
+    struct Typed {
+        std::function<QLineEdit*(format::TextPanel&)> box;
+        QString value;
+        bool isFont; // a name that is no font applies nothing
+    };
+    // Texts A and B (9 pt) and a rectangle; B copied, A selected and made
+    // bold; `type` writes the value into its box, then `follow` runs, then
+    // one Undo.
+    const auto run = [&](const UserStep& follow, const Typed& typed, bool enter) {
         testenv::reset();
         UndoMouse m;
         format::TextPanel& panel = *m.w->panels().text;
@@ -591,16 +647,24 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         m.click(textB);
         m.ctrl(Qt::Key_C);
         m.click(textA);
-        QLineEdit* edit = box(panel);
+        m.button(CmdFontBold);
+        const QString faceOfA = m.w->editor().current()->FontName;
+        QLineEdit* edit = typed.box(panel);
         edit->setFocus();
         edit->selectAll();
         const std::string typing = cardBytes(m.w->card());
-        QTest::keyClicks(edit, value);
+        QTest::keyClicks(edit, typed.value);
         if (enter) {
             QTest::keyClick(edit, Qt::Key_Return);
-            EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
+            if (typed.isFont) {
+                EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
+            }
         }
         follow.run(m);
+        if (!typed.isFont) {
+            for (const doc::CardObject* o : m.w->card().objectsInZOrder())
+                EXPECT_TRUE(o->Kind != doc::KindLabel || o->FontName == faceOfA) << "a face never chosen";
+        }
         Result r;
         r.after = cardBytes(m.w->card());
         QFile saved(file);
@@ -635,13 +699,15 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         }
     }
     ASSERT_FALSE(face.isEmpty()) << "no font to type";
-    const std::pair<std::function<QLineEdit*(format::TextPanel&)>, QString> typed[] = {{sizeBox, QStringLiteral("20")},
-                                                                                        {faceBox, face}};
-    for (const auto& [box, value] : typed)
+    // Its first letters, which the box completes to a font, then letters
+    // that make it no font's name.
+    const QString noFace = face.left(2) + QStringLiteral("qxzNoSuchFace");
+    const Typed typedValues[] = {{sizeBox, QStringLiteral("20"), true}, {faceBox, face, true}, {faceBox, noFace, false}};
+    for (const Typed& typed : typedValues)
         for (const UserStep& follow : follows) {
-            SCOPED_TRACE(value.toStdString() + ", then " + follow.name);
-            const Result want = run(follow, box, value, true);
-            const Result got = run(follow, box, value, false);
+            SCOPED_TRACE(typed.value.toStdString() + ", then " + follow.name);
+            const Result want = run(follow, typed, true);
+            const Result got = run(follow, typed, false);
             EXPECT_EQ(got.after, want.after) << "the card after";
             EXPECT_EQ(got.saved, want.saved) << "the saved file";
             EXPECT_EQ(got.undone, want.undone) << "the card after one Undo";
@@ -650,10 +716,14 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 
 // Random user steps through the window's own handlers (placing, clicks and
 // drags on objects, on the empty card and beside it, captions and sizes
-// typed into the text panel, the line panel's lists, palettes, commands,
-// keys), with Undo and Redo among them: after every Undo and Redo the card's
-// file bytes are exactly those saved after the step it went back or forward
-// to. Each user step is at most one undo step.
+// typed into the text panel and followed by Enter, a press, the wheel, an
+// arrow key or the Undo and Redo keys in the box, the line panel's lists,
+// palettes, commands, keys), with Undo and Redo among them: after every
+// Undo and Redo the card's file bytes are exactly those saved after the
+// step it went back or forward to. Each user step is at most one undo step,
+// but for the wheel, the arrow keys and the Undo and Redo keys after a value
+// typed into the font boxes, which apply that value as a step of its own
+// first: the card between the two is learned when Undo or Redo first shows it.
 TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
 {
     for (const unsigned seed : {5u, 2026u}) {
@@ -665,18 +735,20 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
         format::PropertyPanels& panels = m.w->panels();
         format::TextPanel& text = *panels.text;
         text.Check2->setChecked(pick(2) == 0);
-        const auto onCard = [&] {
+        // The places of the objects a click can find (of `kind` alone when given).
+        const auto onCard = [&](int kind = doc::KindNone) {
             std::vector<QRect> out;
             for (const doc::CardObject* o : m.w->card().objectsInZOrder())
-                if (o->Visible && o->Type != doc::ControlType::Line && o->Width >= 150 && o->Height >= 150)
+                if (o->Visible && o->Type != doc::ControlType::Line && o->Width >= 150 && o->Height >= 150 &&
+                    (kind == doc::KindNone || o->Kind == kind))
                     out.emplace_back(int(o->Left / 15), int(o->Top / 15), int(o->Width / 15), int(o->Height / 15));
             return out;
         };
         const auto somewhere = [&] { return QPoint(10 + pick(320), 10 + pick(185)); };
         // A click with or without the pointer moving between press and release.
         const auto click = [&](QPoint at) { pick(2) ? m.click(at) : m.tap(at); };
-        const auto anObject = [&](QPoint& at) {
-            const std::vector<QRect> objects = onCard();
+        const auto anObject = [&](QPoint& at, int kind = doc::KindNone) {
+            const std::vector<QRect> objects = onCard(kind);
             if (objects.empty())
                 return false;
             at = objects[size_t(pick(int(objects.size())))].center();
@@ -700,37 +772,58 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
         };
         const auto textShown = [&] { return text.isVisible() && m.w->editor().edit.SingleSel(); };
 
-        std::vector<std::string> saved{cardBytes(m.w->card())};
+        // The card after each step of the history; a step not seen yet is
+        // learned when the card first shows it.
+        std::vector<std::optional<std::string>> saved{cardBytes(m.w->card())};
         size_t at = 0;
         int edits = 0;
+        const auto cardAtPosition = [&](const char* after) {
+            const std::string now = cardBytes(m.w->card());
+            if (!saved[at])
+                saved[at] = now;
+            ASSERT_EQ(now, *saved[at]) << after;
+        };
         // A card that differs from the one at the position is a new step.
         const auto record = [&] {
             const std::string now = cardBytes(m.w->card());
-            if (now != saved[at]) {
+            if (now != *saved[at]) {
                 saved.resize(at + 1);
                 saved.push_back(now);
                 ++at;
                 ++edits;
             }
         };
+        // After a step that may have made up to two steps, or made one and
+        // gone back or on over it: the steps it may have rewritten are learned.
+        const auto learn = [&](const char* after) {
+            m.w->undo().TakeChanges();
+            const auto pos = size_t(m.w->undo().UndoPos);
+            ASSERT_LE(pos, at + 2) << after;
+            for (size_t k = std::min(at, pos) + 1; k < saved.size(); ++k)
+                saved[k].reset();
+            saved.resize(m.steps() + 1);
+            edits += pos > at ? int(pos - at) : 0;
+            at = pos;
+            cardAtPosition(after);
+        };
         int undos = 0, redos = 0;
         for (int step = 0; step < 200; ++step) {
             SCOPED_TRACE(step);
-            const int what = pick(20);
+            const int what = pick(22);
             if (what < 3) {
                 m.ctrl(Qt::Key_Z);
                 if (at > 0) {
                     --at;
                     ++undos;
                 }
-                ASSERT_EQ(cardBytes(m.w->card()), saved[at]) << "after Undo";
-            } else if (what < 5) {
+                cardAtPosition("after Undo");
+            } else if (what < 5 || what == 21) {
                 m.ctrl(Qt::Key_Y);
                 if (at + 1 < saved.size()) {
                     ++at;
                     ++redos;
                 }
-                ASSERT_EQ(cardBytes(m.w->card()), saved[at]) << "after Redo";
+                cardAtPosition("after Redo");
             } else {
                 QPoint p;
                 switch (what) {
@@ -767,6 +860,15 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
                     }
                     break;
                 case 11:
+                case 20:
+                    // The font boxes want a text: one is chosen first, a
+                    // step of its own when the press fits it.
+                    if (!textShown() && anObject(p, doc::KindLabel)) {
+                        m.click(p);
+                        record();
+                        m.w->undo().TakeChanges();
+                        ASSERT_EQ(size_t(m.w->undo().UndoPos), at) << "the press is one step";
+                    }
                     if (textShown()) {
                         QLineEdit* edit = pick(2) ? text.cboFontSize->lineEdit() : text.combo1_1->lineEdit();
                         edit->setFocus();
@@ -776,13 +878,33 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
                         for (int i = 0; i < text.combo1_1->count(); ++i)
                             if (const QString f = text.combo1_1->itemText(i); f.toLatin1() == f.toUtf8())
                                 fonts << f;
-                        QTest::keyClicks(edit, edit == text.cboFontSize->lineEdit()
-                                                   ? QString::number(7 + pick(20))
-                                                   : fonts[pick(int(fonts.size()))]);
-                        if (pick(2))
-                            QTest::keyClick(edit, Qt::Key_Return);
-                        else
-                            leave(!text.Check2->isChecked());
+                        QComboBox* box = edit == text.cboFontSize->lineEdit() ? text.cboFontSize : text.combo1_1;
+                        QTest::keyClicks(edit, box == text.cboFontSize ? QString::number(7 + pick(20))
+                                                                      : fonts[pick(int(fonts.size()))]);
+                        switch (pick(6)) {
+                        case 0: QTest::keyClick(edit, Qt::Key_Return); break;
+                        case 1: leave(!text.Check2->isChecked()); break;
+                        case 2:
+                            wheelNotch(pick(2) ? text.cboFontSize : box, pick(2) == 0);
+                            learn("after the wheel");
+                            break;
+                        case 3:
+                            QTest::keyClick(QApplication::focusWidget(), pick(2) ? Qt::Key_Up : Qt::Key_Down);
+                            learn("after an arrow key in the box");
+                            break;
+                        case 4:
+                            ctrlKeyWhereFocused(Qt::Key_Z);
+                            learn("after Ctrl+Z in the box");
+                            break;
+                        default:
+                            ctrlKeyWhereFocused(Qt::Key_Y);
+                            // With nothing to redo the key does nothing:
+                            // the value typed waits for the next event.
+                            if (m.w->editor().holdsTyped())
+                                grey();
+                            learn("after Ctrl+Y in the box");
+                            break;
+                        }
                     }
                     break;
                 case 12:
