@@ -53,23 +53,32 @@ int createJob(const PageJob& job)
                             options.size(), options.data());
 }
 
-bool sendDocument(const PageJob& job, int id, const QString& file)
+Handover sendDocument(const PageJob& job, int id, const QString& file)
 {
     const Cups& c = cups();
     const QByteArray name = queueName(job.printer);
     QFile f(file);
-    bool sent = !file.isEmpty() && f.open(QIODevice::ReadOnly)
-                && c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), id, job.title.toUtf8().constData(),
-                                   CUPS_FORMAT_AUTO, 1)
-                       == HTTP_STATUS_CONTINUE;
+    const bool begun = !file.isEmpty() && f.open(QIODevice::ReadOnly)
+                       && c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), id, job.title.toUtf8().constData(),
+                                          CUPS_FORMAT_AUTO, 1)
+                              == HTTP_STATUS_CONTINUE;
+    bool sent = begun;
     char buffer[65536];
     for (qint64 n = 0; sent && (n = f.read(buffer, sizeof buffer)) != 0;)
         sent = n > 0 && c.writeData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) == HTTP_STATUS_CONTINUE;
     if (!file.isEmpty() && f.isOpen()) // a document begun is ended, whole or not
         sent = c.finishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
-    if (!sent)
-        c.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
-    return sent;
+    if (sent)
+        return Handover::Sent;
+    const ipp_status_t cancelled = c.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+    if (cancelled == IPP_STATUS_OK)
+        return Handover::Refused;
+    // Printed, or ended otherwise: the job's state tells which.
+    if (cancelled == IPP_STATUS_ERROR_NOT_POSSIBLE)
+        return Handover::Sent;
+    // No word from the service: a document it had begun to take may have
+    // arrived whole, and print once the service is back.
+    return begun && noAnswer(cancelled) ? Handover::Unconfirmed : Handover::Refused;
 }
 
 } // namespace platform::printsystem

@@ -19,9 +19,16 @@ bool twoStepJobs();
 // it.
 int createJob(const PageJob& job);
 
+// What became of a document sent to its job.
+enum class Handover {
+    Sent,        // the print system took it whole, or its job is past cancelling
+    Refused,     // it did not arrive whole (or there is none), and its job is cancelled
+    Unconfirmed, // the service stopped answering once it had begun, and its job could not be cancelled: it may print
+};
+
 // Sends the PDF `file` as the one document of the job `id` that
-// createJob made for `job`. False, and the job cancelled, when the
-// document did not arrive whole (or there is none).
-bool sendDocument(const PageJob& job, int id, const QString& file);
+// createJob made for `job`; a document that does not arrive whole has its
+// job cancelled.
+Handover sendDocument(const PageJob& job, int id, const QString& file);
 
 } // namespace platform::printsystem

@@ -10,6 +10,11 @@ const Cups& cups()
 
 QByteArray queueName(const QString& printer) { return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit(); }
 
+bool noAnswer(ipp_status_t status)
+{
+    return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+}
+
 Destination::Destination(const QString& printer)
 {
     if (cups().destLoaded())

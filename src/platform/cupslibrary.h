@@ -73,6 +73,10 @@ const Cups& cups();
 // The queue's name as CUPS knows it, without an instance ("name/instance").
 QByteArray queueName(const QString& printer);
 
+// True when `status` says a request got no answer from the print service:
+// it could not be reached, or the connection broke before the answer.
+bool noAnswer(ipp_status_t status);
+
 // The queue as CUPS describes it, freed when it goes; null when CUPS does
 // not know it.
 struct Destination {

@@ -26,17 +26,21 @@ ipp_t* queueRequest(ipp_op_t operation, const QString& printer)
 
 } // namespace
 
-bool queueFound(const QString& printer)
+Presence queuePresence(const QString& printer)
 {
     const Cups& c = cups();
     if (!c.loaded() || !c.requestsLoaded())
-        return false;
+        return Presence::Absent;
     ipp_t* request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
     if (!request)
-        return false;
+        return Presence::Absent;
     c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
-    c.deleteIpp(c.doRequest(CUPS_HTTP_DEFAULT, request, "/")); // frees the request
-    return c.lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    const ipp_status_t status = c.lastError();
+    c.deleteIpp(answer);
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Presence::Present;
+    return !answer && noAnswer(status) ? Presence::NoAnswer : Presence::Absent;
 }
 
 std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs)

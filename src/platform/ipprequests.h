@@ -10,8 +10,9 @@
 
 namespace platform::printsystem {
 
-// True when the print system answers that it has the queue.
-bool queueFound(const QString& printer);
+// Whether the print system answers that it has the queue: Absent also when
+// the question cannot be asked (no library, no address).
+Presence queuePresence(const QString& printer);
 
 // What has become of each of `jobs` in the printer's queue, in the same
 // order (as PrinterService::jobStates tells).

@@ -32,12 +32,14 @@ public:
     QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
     QString defaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
 
-    bool hasPrinter(const QString& name) override
+    Presence presence(const QString& name) override
     {
         // One short question about the queue costs a fraction of listing
         // every printer with all it offers; the list still decides when the
-        // queue is not found that way.
-        return queueFound(name) || PrinterService::hasPrinter(name);
+        // queue is not found that way. A service that does not answer lists
+        // nothing: that says nothing of the queue.
+        const Presence asked = queuePresence(name);
+        return asked == Presence::Absent ? PrinterService::presence(name) : asked;
     }
 
     bool isAvailable(const QString& name) override
@@ -161,7 +163,10 @@ PrinterService& printerService()
 
 std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<PageByPageRun>(*this); }
 
-bool PrinterService::hasPrinter(const QString& name) { return printerNames().contains(name); }
+Presence PrinterService::presence(const QString& name)
+{
+    return printerNames().contains(name) ? Presence::Present : Presence::Absent;
+}
 
 std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)
 {

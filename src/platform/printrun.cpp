@@ -71,14 +71,19 @@ void SystemRun::printPage(const PageJob& job, const PagePainter& paint)
     out->file = page.written.file;
     post(sends_, [this, out] {
         int id = 0;
-        if (out->made)
-            id = out->id > 0 && sendDocument(out->job, out->id, out->file) ? out->id : 0;
-        else if (!out->file.isEmpty())
+        Handover handover = Handover::Refused;
+        if (out->made && out->id > 0)
+            handover = sendDocument(out->job, out->id, out->file);
+        if (handover != Handover::Refused)
+            id = out->id;
+        else if (!out->made && !out->file.isEmpty())
             id = submitJob(out->job, out->file);
         if (!out->file.isEmpty())
             QFile::remove(out->file);
         const std::lock_guard lock(mutex_);
         ids_.push_back(id);
+        if (handover == Handover::Unconfirmed)
+            unconfirmed_.push_back(id);
     });
 }
 
@@ -86,6 +91,12 @@ std::vector<int> SystemRun::sent()
 {
     const std::lock_guard lock(mutex_);
     return ids_;
+}
+
+std::vector<int> SystemRun::unconfirmed()
+{
+    const std::lock_guard lock(mutex_);
+    return unconfirmed_;
 }
 
 std::vector<int> SystemRun::finish()

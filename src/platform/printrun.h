@@ -36,6 +36,7 @@ public:
     void printPage(const PageJob& job, const PagePainter& paint) override;
     std::vector<int> sent() override;
     std::vector<int> finish() override;
+    std::vector<int> unconfirmed() override;
 
 private:
     // A page on its way: its job, once made, and its file, once written.
@@ -61,6 +62,7 @@ private:
     std::deque<std::function<void()>> sends_; // for the sending thread: jobs to make, pages to send
     std::deque<std::function<void()>> tasks_; // pages for the painting thread
     std::vector<int> ids_;
+    std::vector<int> unconfirmed_; // jobs among ids_ whose hand-over the print system did not confirm
     bool closed_ = false;
     std::thread sender_;
     std::thread painter_;
