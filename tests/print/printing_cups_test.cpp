@@ -676,6 +676,18 @@ struct PrivateQueue {
     PrivateQueue& operator=(const PrivateQueue&) = delete;
 };
 
+// A print window with A4 laid out on the test queue, its jobs going to the
+// private queue `to`.
+std::unique_ptr<Form2> openForPrivateQueue(const doc::CardDocument& card, const CardSnapshots& snaps,
+                                           PrintSession& session, const QString& to)
+{
+    session.Printer.DeviceName = Queue;
+    auto w = std::make_unique<Form2>(card, snaps, session);
+    w->combo2->setCurrentIndex(comboIndexOfCode(w->combo2, 9));
+    session.Printer.DeviceName = to;
+    return w;
+}
+
 // The test queue's jobs, with a test's hook at each question about their states.
 struct FollowedQueueJobs : cupstest::QueueJobs {
     std::function<void(int query)> onQuery;
@@ -726,10 +738,8 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     // Sheets laid out on the test queue go to the stopped one, which takes
     // them and holds them. A minute on, the window names the jobs waiting.
     testenv::prompts().asked.clear();
-    session.Printer.DeviceName = Queue;
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    session.Printer.DeviceName = stopped.name;
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, stopped.name);
+    Form2& w = *window;
     qint64 clock = 0;
     w.Clock = [&clock] { return clock += 31000; };
     w.JobPollMs = 0;
@@ -988,10 +998,8 @@ TEST_F(CupsPrinting, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesC
     };
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    session.Printer.DeviceName = Queue;
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    session.Printer.DeviceName = removed.name; // the jobs go to the private queue
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, removed.name);
+    Form2& w = *window;
     w.Text2->setText(QStringLiteral("20"));
     w.cool_Click(Form2::PrintButton);
 
@@ -1031,10 +1039,8 @@ TEST_F(CupsPrinting, APrintServiceThatStopsAnsweringDuringARunIsWaitedForNotTake
     };
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    session.Printer.DeviceName = Queue;
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    session.Printer.DeviceName = quiet.name; // the jobs go to the private queue
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, quiet.name);
+    Form2& w = *window;
     qint64 offset = 0;
     w.Clock = [&] {
         if (silent) {
