@@ -1,7 +1,7 @@
-// The print window's printing: the copies of a run, the wait for the
-// printer to end their jobs and the question that stops the run or the
-// wait, each sheet, the card's picture for picture output, and the
-// calibration page.
+// The print window's printing: the copies of a run, the waits for a print
+// service that does not answer and for the printer to end their jobs, the
+// question that stops the run or a wait, each sheet, the card's picture
+// for picture output, and the calibration page.
 #include "print/form2.h"
 
 #include "platform/modal.h"

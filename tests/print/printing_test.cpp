@@ -667,7 +667,8 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
     // The print service stops answering once copy `silentFrom` of five is
     // handed over (it then lists no printer): back after three questions
     // the run goes on; silent for good (-1) the run stops after a minute
-    // and says why. A copy whose hand-over it did not confirm may have
+    // and says why, or once every copy is handed over it is named with
+    // the copies it holds. A copy whose hand-over it did not confirm may have
     // printed while nobody can ask; once it answers again, what it says of
     // the copy counts.
     struct Case {
@@ -686,6 +687,9 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
          QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 3 份。\n"
                         "第 3 份送出时打印服务没有回应，可能已经打印出来，请查看后再决定是否补打。")},
         {3, 3, true, 5, QStringLiteral("5 份中有 1 份没有送到打印机Laser！请检查打印机后补打这些份数。")},
+        {5, -1, false, 5,
+         QStringLiteral("打印服务没有响应。\n"
+                        "第 5 份（打印作业 5）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
