@@ -42,6 +42,13 @@ enum class JobState {
     Gone,      // the print system knows it no more (its queue was removed)
 };
 
+// Whether the print system has a printer, as far as it answers.
+enum class Presence {
+    Present,
+    Absent,   // the print system answers without it
+    NoAnswer, // the print service does not answer (stopped, or starting again)
+};
+
 // A print run: pages handed in one after another, each its own job, sent in
 // the order given.
 class PrintRun {
@@ -58,6 +65,10 @@ public:
     // the pages were handed in, 0 for each page that did not reach its
     // printer.
     virtual std::vector<int> finish() = 0;
+    // The job numbers among those sent whose hand-over the print system did
+    // not confirm: it stopped answering once the page had gone out, and the
+    // job could not be cancelled, so it may print. Does not wait.
+    virtual std::vector<int> unconfirmed() { return {}; }
 };
 
 class PrinterService {
@@ -65,9 +76,9 @@ public:
     virtual ~PrinterService() = default;
     // Every installed printer's name, in the system's order.
     virtual QStringList printerNames() = 0;
-    // True while the printer is installed; by default, while printerNames
+    // Whether the printer is installed; by default, whether printerNames
     // lists it.
-    virtual bool hasPrinter(const QString& name);
+    virtual Presence presence(const QString& name);
     // The system's default printer; empty when there is none.
     virtual QString defaultPrinterName() = 0;
     // True when the printer exists and is not in an error state, so a job

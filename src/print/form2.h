@@ -116,7 +116,8 @@ public:
     int CardRenders = 0;
     // Following the jobs of a run: the clock (milliseconds, any origin),
     // how long after the last copy was handed over the window waits for
-    // the printer, and how often it asks the print system meanwhile.
+    // the printer (and during a run for a print service that does not
+    // answer), and how often it asks the print system meanwhile.
     std::function<qint64()> Clock;
     int JobWaitMs = 60000;
     int JobPollMs = 500;
@@ -199,6 +200,7 @@ private:
     struct FollowedJobs {
         std::vector<platform::JobState> states; // each copy's job as last told
         std::vector<bool> cutOff;               // printing when its queue went away: it may have printed
+        std::vector<bool> unconfirmed;          // its hand-over was not confirmed: it may print
     };
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and
@@ -208,8 +210,15 @@ private:
     // Waits, answering, until every copy has come to its end, the wait is
     // stopped or JobWaitMs have passed.
     void followJobs(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed);
+    // Whether the printer is there; while the print service does not
+    // answer, asks again, answering, until it does, the run is stopped or
+    // JobWaitMs have passed.
+    platform::Presence waitForService(const QString& printer);
+    // Calls `ask` until it is false, `stop` is set or JobWaitMs have passed,
+    // with `waiting` on the progress bar, the window answering meanwhile.
+    void waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop);
     void showProgress(int percent);
-    void showWaiting();
+    void showWaiting(const QString& text);
     qint64 now() const;
 
     // The title of the window's messages.

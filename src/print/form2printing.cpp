@@ -1,7 +1,7 @@
-// The print window's printing: the copies of a run, the wait for the
-// printer to end their jobs and the question that stops the run or the
-// wait, each sheet, the card's picture for picture output, and the
-// calibration page.
+// The print window's printing: the copies of a run, the waits for a print
+// service that does not answer and for the printer to end their jobs, the
+// question that stops the run or a wait, each sheet, the card's picture
+// for picture output, and the calibration page.
 #include "print/form2.h"
 
 #include "platform/modal.h"
@@ -48,11 +48,17 @@ QString listed(const std::vector<int>& numbers)
 // finished when the window stopped waiting, on a paused printer what
 // resumes them; for a run whose printer went away, how many copies printed,
 // how many did not and which were printing as it went and may have
-// printed. Empty when every copy asked for printed.
+// printed. A print service that did not answer is named: the run it
+// stopped (`silentStop`), or at the end (`silentNow`) the copies it never
+// confirmed, which may have printed. Empty when every copy asked for
+// printed.
 QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<platform::JobState>& states,
-                  const std::vector<bool>& cutOff, bool stopped, bool gone, bool paused, const QString& printer)
+                  const std::vector<bool>& cutOff, const std::vector<bool>& unconfirmed, bool stopped, bool gone,
+                  bool silentStop, bool silentNow, bool paused, const QString& printer)
 {
     using platform::JobState;
+    const QString mayHavePrintedLine =
+        QStringLiteral("\n第 %1 份%2，可能已经打印出来，请查看后再决定是否补打。");
     if (gone) {
         const auto printed = int(std::count(states.begin(), states.end(), JobState::Completed));
         std::vector<int> mayHavePrinted;
@@ -67,24 +73,33 @@ QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<pl
         text += lost > 0 ? QStringLiteral("，%1 份没有送到打印机！请选择其他打印机补打这些份数。").arg(lost)
                          : QStringLiteral("。");
         if (!mayHavePrinted.empty())
-            text += QStringLiteral("\n第 %1 份在打印机被删除时正在打印，可能已经打印出来，请查看后再决定是否补打。")
-                        .arg(listed(mayHavePrinted));
+            text += mayHavePrintedLine.arg(listed(mayHavePrinted), QStringLiteral("在打印机被删除时正在打印"));
         return text;
     }
-    std::vector<int> pendingCopies, pendingJobs;
+    std::vector<int> pendingCopies, pendingJobs, unknown;
     int lost = 0, sent = 0;
     for (size_t i = 0; i < jobs.size(); ++i) {
         sent += jobs[i] > 0;
-        if (jobs[i] <= 0 || states[i] == JobState::Failed || states[i] == JobState::Gone)
+        if (jobs[i] <= 0 || states[i] == JobState::Failed || states[i] == JobState::Gone) {
             ++lost;
-        else if (states[i] == JobState::Pending || states[i] == JobState::Printing) {
+        } else if (states[i] == JobState::Pending || states[i] == JobState::Printing) {
+            // A copy the print service never confirmed, while it still does
+            // not answer: no one can say whether it printed.
+            if (silentNow && i < unconfirmed.size() && unconfirmed[i]) {
+                unknown.push_back(int(i) + 1);
+                continue;
+            }
             pendingCopies.push_back(int(i) + 1);
             pendingJobs.push_back(jobs[i]);
         }
     }
+    const QString silence = QStringLiteral("打印服务没有响应");
     QStringList lines;
     if (stopped)
-        lines << QStringLiteral("打印已停止：%1 份中送出了 %2 份。").arg(copies).arg(sent);
+        lines << (silentStop ? silence + QStringLiteral("，") : QString())
+                     + QStringLiteral("打印已停止：%1 份中送出了 %2 份。").arg(copies).arg(sent);
+    else if (silentNow && (!pendingCopies.empty() || !unknown.empty()))
+        lines << silence + QStringLiteral("。");
     if (lost > 0)
         lines << QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
                      .arg(jobs.size())
@@ -96,7 +111,10 @@ QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<pl
     else if (!pendingCopies.empty())
         lines << QStringLiteral("第 %1 份（打印作业 %2）打印机还没有打印完，请稍后到打印机%3的打印队列中查看。")
                      .arg(listed(pendingCopies), listed(pendingJobs), printer);
-    return lines.join(QLatin1Char('\n'));
+    QString text = lines.join(QLatin1Char('\n'));
+    if (!unknown.empty())
+        text += mayHavePrintedLine.arg(listed(unknown), QStringLiteral("送出时打印服务没有回应"));
+    return text;
 }
 
 } // namespace
@@ -113,7 +131,7 @@ void Form2::showProgress(int percent)
     Picture2_1->repaint();
 }
 
-void Form2::showWaiting()
+void Form2::showWaiting(const QString& text)
 {
     Picture2_1->show();
     QImage bar(Picture2_1->size(), QImage::Format_RGB32);
@@ -122,7 +140,7 @@ void Form2::showWaiting()
         QPainter p(&bar);
         p.setFont(platform::cardFont(QStringLiteral("宋体"), 9.75));
         p.setPen(platform::toQColor(0xC00000));
-        p.drawText(QRectF(bar.rect()), Qt::AlignCenter, QStringLiteral("等待打印机…"));
+        p.drawText(QRectF(bar.rect()), Qt::AlignCenter, text);
     }
     Picture2_1->setPicture(bar);
     Picture2_1->repaint();
@@ -184,7 +202,7 @@ void Form2::PrintCopies()
     const std::vector<std::pair<QWidget*, bool>> held = lockForRun();
     const int copies = platform::ValInt(Text2->text());
     const QString& printer = setup.job.printer;
-    bool stopped = false, gone = false;
+    bool stopped = false, gone = false, silentStop = false;
     // Each sheet is painted here and travels to the printer while the next
     // one is painted. The window answers between sheets and while a large
     // sheet is painted; a stop asked for meanwhile ends the run after the
@@ -193,9 +211,12 @@ void Form2::PrintCopies()
     const std::unique_ptr<platform::PrintRun> run = platform::printerService().startRun();
     FollowedJobs followed;
     for (int done = 1; done <= copies; ++done) {
-        // A printer that is gone gets no more sheets.
-        if (!platform::printerService().hasPrinter(printer)) {
-            stopped = gone = true;
+        // A printer that is gone gets no more sheets; a print service that
+        // does not answer (starting again) is waited for a while.
+        if (const platform::Presence presence = waitForService(printer); presence != platform::Presence::Present) {
+            stopped = true;
+            gone = presence == platform::Presence::Absent;
+            silentStop = presence == platform::Presence::NoAnswer;
             break;
         }
         if (!PrintSheet(*run, setup, done, copies)) {
@@ -212,19 +233,27 @@ void Form2::PrintCopies()
         }
     }
     const std::vector<int> jobs = run->finish();
+    followed.unconfirmed.assign(jobs.size(), false);
+    for (const int id : run->unconfirmed())
+        if (const auto at = std::find(jobs.begin(), jobs.end(), id); id > 0 && at != jobs.end())
+            followed.unconfirmed[size_t(at - jobs.begin())] = true;
     // Every copy the print system took is followed to its end.
     followJobs(printer, jobs, followed);
     Picture2_1->hide();
     Picture2_0->update();
     unlockAfterRun(held);
     printing_ = false;
-    // A queue removed once every copy was handed over took them with it.
+    // A queue removed once every copy was handed over took them with it;
+    // a print service that does not answer now cannot tell of them.
     platform::PrinterService& printers = platform::printerService();
-    gone = gone || !printers.hasPrinter(printer);
-    const QString report = RunReport(copies, jobs, followed.states, followed.cutOff, stopped, gone,
-                                     !gone && printers.isPaused(printer), printer);
+    const platform::Presence presence = gone ? platform::Presence::Absent : printers.presence(printer);
+    gone = presence == platform::Presence::Absent;
+    const bool silentNow = presence == platform::Presence::NoAnswer;
+    const QString report =
+        RunReport(copies, jobs, followed.states, followed.cutOff, followed.unconfirmed, stopped, gone, silentStop,
+                  silentNow, !gone && !silentNow && printers.isPaused(printer), printer);
     if (!report.isEmpty()) {
-        const bool trouble = gone || report.contains(QLatin1Char('\n')) || !stopped;
+        const bool trouble = gone || silentStop || silentNow || report.contains(QLatin1Char('\n')) || !stopped;
         platform::MsgBox(report, trouble ? platform::vbExclamation : platform::vbInformation, PaperTitle, this);
     }
     if (closeAfterRun_)
@@ -268,22 +297,37 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
 
 void Form2::followJobs(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed)
 {
-    const qint64 handedOver = now();
     waiting_ = true;
+    waitAnswering([&] { return askJobStates(printer, jobs, followed); }, QStringLiteral("等待打印机…"), stopWaiting_);
+    waiting_ = false;
+}
+
+platform::Presence Form2::waitForService(const QString& printer)
+{
+    platform::PrinterService& printers = platform::printerService();
+    platform::Presence presence = printers.presence(printer);
+    if (presence == platform::Presence::NoAnswer)
+        waitAnswering([&] { return (presence = printers.presence(printer)) == platform::Presence::NoAnswer; },
+                      QStringLiteral("等待打印服务…"), stopAsked_);
+    return presence;
+}
+
+void Form2::waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop)
+{
+    const qint64 since = now();
     bool shown = false;
-    while (askJobStates(printer, jobs, followed) && !stopWaiting_ && now() - handedOver < JobWaitMs) {
+    while (ask() && !stop && now() - since < JobWaitMs) {
         if (!shown) {
-            showWaiting();
+            showWaiting(waiting);
             shown = true;
         }
         // The window goes on answering while the printer works.
         QEventLoop pause;
         QTimer::singleShot(std::max(0, JobPollMs), &pause, &QEventLoop::quit);
         pause.exec();
-        if (stopWaiting_)
+        if (stop)
             break;
     }
-    waiting_ = false;
 }
 
 bool Form2::askToStop(bool closing)

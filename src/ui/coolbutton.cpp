@@ -9,6 +9,10 @@
 
 namespace ui {
 
+const QColor CoolButton::DisabledFace(0xEC, 0xEC, 0xEC);
+const QColor CoolButton::DisabledFrame(0xB4, 0xB4, 0xB4);
+const QColor CoolButton::DisabledText(0x80, 0x80, 0x80);
+
 CoolButton::CoolButton(int index, QWidget* parent) : QAbstractButton(parent), index_(index)
 {
     setMouseTracking(true);
@@ -47,7 +51,13 @@ void CoolButton::paintEvent(QPaintEvent*)
     const QColor back = platform::toQColor(BackColor);
     const QColor grad = platform::toQColor(GradientColor);
     const bool active = isEnabled() && (hover_ || isDown() || isChecked());
-    if (active) {
+    if (!isEnabled()) {
+        // A button that cannot be pressed: a flat grey face without the
+        // gradient, in a grey frame, so that it does not look live.
+        p.setBrush(DisabledFace);
+        p.setPen(DisabledFrame);
+        p.drawRect(box);
+    } else if (active) {
         QColor h = platform::toQColor(HoverColor);
         if (isDown() || isChecked())
             h = h.darker(115);
@@ -82,9 +92,14 @@ void CoolButton::paintEvent(QPaintEvent*)
         x += iconW + gap;
     }
     if (capW) {
-        p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x80, 0x80, 0x80));
-        p.drawText(QRect(QPoint(x, 0) + shift, QSize(capW + 1, height())), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic,
-                   caption);
+        const QRect at(QPoint(x, 0) + shift, QSize(capW + 1, height()));
+        const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic;
+        if (!isEnabled()) { // etched: grey over a white shadow
+            p.setPen(Qt::white);
+            p.drawText(at.translated(1, 1), flags, caption);
+        }
+        p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : DisabledText);
+        p.drawText(at, flags, caption);
     }
 }
 

@@ -2,6 +2,7 @@
 // The button control of the windows (lvButtons_H): a flat button with a
 // vertical gradient, a hover colour, an optional icon and caption.
 #include <QAbstractButton>
+#include <QColor>
 
 namespace ui {
 
@@ -15,6 +16,11 @@ public:
     quint32 BackColor = 16445668;     // RGB(228, 240, 250)
     quint32 GradientColor = 16104856; // RGB(152, 189, 245)
     quint32 HoverColor = 8438015;     // RGB(255, 192, 128)
+
+    // A disabled button's face, frame and caption, whatever its colours.
+    static const QColor DisabledFace;
+    static const QColor DisabledFrame;
+    static const QColor DisabledText;
 
     QSize sizeHint() const override;
 

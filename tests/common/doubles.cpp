@@ -165,20 +165,28 @@ QStringList ScriptedPrinters::printerNames()
 {
     QStringList names;
     for (const Printer& p : printers)
-        names << p.name;
+        if (answering)
+            names << p.name;
     return names;
+}
+
+platform::Presence ScriptedPrinters::presence(const QString& name)
+{
+    if (!answering)
+        return platform::Presence::NoAnswer;
+    return find(name) ? platform::Presence::Present : platform::Presence::Absent;
 }
 
 bool ScriptedPrinters::isAvailable(const QString& name)
 {
     const Printer* p = find(name);
-    return p && p->available && !p->paused;
+    return answering && p && p->available && !p->paused;
 }
 
 bool ScriptedPrinters::isPaused(const QString& name)
 {
     const Printer* p = find(name);
-    return p && p->paused;
+    return answering && p && p->paused;
 }
 
 std::vector<QPageSize> ScriptedPrinters::papers(const QString& name)
@@ -218,7 +226,7 @@ QString ScriptedPrinters::port(const QString& name)
 int ScriptedPrinters::printPage(const platform::PageJob& job, const platform::PagePainter& paint)
 {
     const Printer* printer = find(job.printer);
-    if (!printer || !printer->available)
+    if (!printer || !printer->available || !answering)
         return 0;
     QSizeF size = job.paper.size(QPageSize::Point);
     if (job.orientation == QPageLayout::Landscape)
@@ -239,12 +247,38 @@ int ScriptedPrinters::printPage(const platform::PageJob& job, const platform::Pa
 std::vector<platform::JobState> ScriptedPrinters::jobStates(const QString&, const std::vector<int>& ids)
 {
     ++stateQueries;
+    if (!answering)
+        return std::vector<platform::JobState>(ids.size(), platform::JobState::Pending);
     std::vector<platform::JobState> result;
     for (int id : ids) {
         const auto known = states.find(id);
         result.push_back(known != states.end() ? known->second : finalState);
     }
     return result;
+}
+
+std::unique_ptr<platform::PrintRun> ScriptedPrinters::startRun()
+{
+    struct Run : platform::PrintRun {
+        ScriptedPrinters& printers;
+        std::vector<int> ids;
+        explicit Run(ScriptedPrinters& p) : printers(p) {}
+        void printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
+        {
+            ids.push_back(printers.printPage(job, paint));
+        }
+        std::vector<int> sent() override { return ids; }
+        std::vector<int> finish() override { return ids; }
+        std::vector<int> unconfirmed() override
+        {
+            std::vector<int> found;
+            for (int id : ids)
+                if (id > 0 && std::count(printers.unconfirmedJobs.begin(), printers.unconfirmedJobs.end(), id))
+                    found.push_back(id);
+            return found;
+        }
+    };
+    return std::make_unique<Run>(*this);
 }
 
 } // namespace testenv

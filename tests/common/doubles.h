@@ -144,7 +144,12 @@ public:
         QMarginsF margins; // points, for portrait; landscape turns them
         QString port;
     };
+    // While the print service does not answer (`answering` false) it lists
+    // no printer, takes no page, tells no job's state (each pending, as the
+    // system's printers tell then) and the presence of every printer is
+    // NoAnswer.
     QStringList printerNames() override;
+    platform::Presence presence(const QString& name) override;
     QString defaultPrinterName() override { return defaultName; }
     bool isAvailable(const QString& name) override;
     bool isPaused(const QString& name) override;
@@ -162,6 +167,9 @@ public:
     // A job's state from `states` by its number, else `finalState`; every
     // question is counted in `stateQueries`.
     std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override;
+    // Each page as printPage prints it; the jobs listed in
+    // `unconfirmedJobs` count as sent without the print system's word.
+    std::unique_ptr<platform::PrintRun> startRun() override;
 
     struct Job {
         platform::PageJob setup;
@@ -175,6 +183,8 @@ public:
     std::map<int, platform::JobState> states;
     platform::JobState finalState = platform::JobState::Completed;
     int stateQueries = 0;
+    bool answering = true;
+    std::vector<int> unconfirmedJobs;
 
 private:
     const Printer* find(const QString& name) const;

@@ -18,7 +18,7 @@ struct ForwardingPrinters : platform::PrinterService {
     platform::PrinterService& real = platform::printerService();
 
     QStringList printerNames() override { return real.printerNames(); }
-    bool hasPrinter(const QString& name) override { return real.hasPrinter(name); }
+    platform::Presence presence(const QString& name) override { return real.presence(name); }
     QString defaultPrinterName() override { return real.defaultPrinterName(); }
     bool isAvailable(const QString& name) override { return real.isAvailable(name); }
     bool isPaused(const QString& name) override { return real.isPaused(name); }
@@ -52,6 +52,7 @@ struct ForwardingRun : platform::PrintRun {
     }
     std::vector<int> sent() override { return inner->sent(); }
     std::vector<int> finish() override { return inner->finish(); }
+    std::vector<int> unconfirmed() override { return inner->unconfirmed(); }
 };
 
 // Waits until none of `jobs` is still waiting or printing in the printer's

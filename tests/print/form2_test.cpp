@@ -399,6 +399,37 @@ TEST_F(PrintWindowTest, YcframeLocksExactlyTheChoiceControls)
     EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
 }
 
+TEST_F(PrintWindowTest, LockedButtonsLookDisabledAndLiveOnesLookLive)
+{
+    // Single-card printing locks the layout: the calibration and gap buttons
+    // then show a flat grey face, and the look they had once it ends.
+    auto w = open();
+    const std::vector<Form2::Button> locked{Form2::CalibrateButton, Form2::HGapUpButton, Form2::HGapDownButton,
+                                            Form2::VGapUpButton, Form2::VGapDownButton};
+    const auto picture = [&](Form2::Button b) { return w->cool[b]->grab().toImage(); };
+    // The face beside the caption, at mid-height.
+    const auto face = [](const QImage& img) { return img.pixelColor(3, img.height() / 2); };
+    std::vector<QImage> live;
+    for (Form2::Button b : locked) {
+        live.push_back(picture(b));
+        EXPECT_NE(face(live.back()), ui::CoolButton::DisabledFace) << b;
+    }
+    const QImage copiesLive = picture(Form2::CopiesUpButton);
+    w->Check1[5]->click();
+    for (size_t i = 0; i < locked.size(); ++i) {
+        SCOPED_TRACE(locked[i]);
+        ASSERT_FALSE(w->cool[locked[i]]->isEnabled());
+        const QImage now = picture(locked[i]);
+        EXPECT_NE(now, live[i]);
+        EXPECT_EQ(face(now), ui::CoolButton::DisabledFace);
+    }
+    // The copies buttons stay live.
+    EXPECT_EQ(picture(Form2::CopiesUpButton), copiesLive);
+    w->Check1[5]->click();
+    for (size_t i = 0; i < locked.size(); ++i)
+        EXPECT_EQ(picture(locked[i]), live[i]) << locked[i];
+}
+
 TEST_F(PrintWindowTest, ViewportScrollsToEveryEdgeOfALargeSheet)
 {
     // A sheet of 863.6 x 1117.6 mm: far beyond 16-bit scroll values.

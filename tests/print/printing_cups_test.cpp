@@ -6,6 +6,7 @@
 #include "document/creators.h"
 #include "document/render.h"
 #include "cupsqueue.h"
+#include "platform/modules.h"
 #include "platform/settings.h"
 #include "print/form2.h"
 #include "print/papertable.h"
@@ -675,6 +676,18 @@ struct PrivateQueue {
     PrivateQueue& operator=(const PrivateQueue&) = delete;
 };
 
+// A print window with A4 laid out on the test queue, its jobs going to the
+// private queue `to`.
+std::unique_ptr<Form2> openForPrivateQueue(const doc::CardDocument& card, const CardSnapshots& snaps,
+                                           PrintSession& session, const QString& to)
+{
+    session.Printer.DeviceName = Queue;
+    auto w = std::make_unique<Form2>(card, snaps, session);
+    w->combo2->setCurrentIndex(comboIndexOfCode(w->combo2, 9));
+    session.Printer.DeviceName = to;
+    return w;
+}
+
 // The test queue's jobs, with a test's hook at each question about their states.
 struct FollowedQueueJobs : cupstest::QueueJobs {
     std::function<void(int query)> onQuery;
@@ -725,10 +738,8 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     // Sheets laid out on the test queue go to the stopped one, which takes
     // them and holds them. A minute on, the window names the jobs waiting.
     testenv::prompts().asked.clear();
-    session.Printer.DeviceName = Queue;
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    session.Printer.DeviceName = stopped.name;
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, stopped.name);
+    Form2& w = *window;
     qint64 clock = 0;
     w.Clock = [&clock] { return clock += 31000; };
     w.JobPollMs = 0;
@@ -987,10 +998,8 @@ TEST_F(CupsPrinting, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesC
     };
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
-    session.Printer.DeviceName = Queue;
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    session.Printer.DeviceName = removed.name; // the jobs go to the private queue
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, removed.name);
+    Form2& w = *window;
     w.Text2->setText(QStringLiteral("20"));
     w.cool_Click(Form2::PrintButton);
 
@@ -1002,6 +1011,58 @@ TEST_F(CupsPrinting, AQueueRemovedDuringARunGetsNoMoreSheetsAndItsPrintedCopiesC
                   .arg(removed.name));
     EXPECT_FALSE(w.printing());
     EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
+}
+
+TEST_F(CupsPrinting, APrintServiceThatStopsAnsweringDuringARunIsWaitedForNotTakenForAGonePrinter)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0)
+        GTEST_SKIP() << "adding a queue needs root";
+    PrivateQueue quiet("Quiet");
+    // Once the second copy is handed over the window's questions go to a
+    // print service that is not there, as while CUPS starts again; the
+    // run's own threads keep the real one. Three ticks of the window's
+    // clock later the service is back.
+    using SetServer = void(const char*);
+    SetServer* setServer = platform::libraryFunction<SetServer>("cups", "2", "cupsSetServer");
+    ASSERT_TRUE(setServer);
+    QTemporaryDir dir;
+    const QByteArray nowhere = QFile::encodeName(dir.filePath(QStringLiteral("cups.sock")));
+    cupstest::QueueJobs queue;
+    bool silent = false;
+    int silentTicks = 0;
+    queue.afterJob = [&](int pages) {
+        if (pages == 2) {
+            setServer(nowhere.constData());
+            silent = true;
+        }
+    };
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, quiet.name);
+    Form2& w = *window;
+    qint64 offset = 0;
+    w.Clock = [&] {
+        if (silent) {
+            offset += 1000;
+            if (++silentTicks == 3) {
+                setServer(nullptr);
+                silent = false;
+            }
+        }
+        return QDeadlineTimer::current().deadline() + offset;
+    };
+    w.JobPollMs = 50;
+    w.Text2->setText(QStringLiteral("4"));
+    w.cool_Click(Form2::PrintButton);
+    setServer(nullptr);
+
+    EXPECT_EQ(silentTicks, 3); // the window waited for the service
+    EXPECT_TRUE(testenv::prompts().asked.empty())
+        << testenv::prompts().asked.front().prompt.toStdString();
+    ASSERT_EQ(queue.jobs.size(), 4u);
+    EXPECT_EQ(std::count(queue.jobs.begin(), queue.jobs.end(), 0), 0);
+    EXPECT_FALSE(w.printing());
 }
 
 TEST_F(CupsPrinting, TheWindowAnswersWhileASheetIsPaintedAndWritten)

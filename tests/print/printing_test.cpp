@@ -661,6 +661,79 @@ TEST_F(PrintingTest, AQueueRemovedWhileACopyPrintsSaysWhatBecameOfEachCopy)
     }
 }
 
+TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenForAGonePrinter)
+{
+    using platform::JobState;
+    // The print service stops answering once copy `silentFrom` of five is
+    // handed over (it then lists no printer): back after three questions
+    // the run goes on; silent for good (-1) the run stops after a minute
+    // and says why, or once every copy is handed over it is named with
+    // the copies it holds. A copy whose hand-over it did not confirm may have
+    // printed while nobody can ask; once it answers again, what it says of
+    // the copy counts.
+    struct Case {
+        int silentFrom;
+        int silentFor;
+        bool unconfirmed; // the hand-over of copy silentFrom
+        size_t sent;
+        QString message;
+    };
+    const Case cases[] = {
+        {2, 3, false, 5, QString()},
+        {2, -1, false, 2,
+         QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 2 份。\n"
+                        "第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。")},
+        {3, -1, true, 3,
+         QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 3 份。\n"
+                        "第 3 份送出时打印服务没有回应，可能已经打印出来，请查看后再决定是否补打。")},
+        {3, 3, true, 5, QStringLiteral("5 份中有 1 份没有送到打印机Laser！请检查打印机后补打这些份数。")},
+        {5, -1, false, 5,
+         QStringLiteral("打印服务没有响应。\n"
+                        "第 5 份（打印作业 5）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        testenv::prompts().asked.clear();
+        struct Silent : WatchedPrinters {
+            int silentFor = 0;
+            int asked = 0;
+            platform::Presence presence(const QString& name) override
+            {
+                if (!answering && silentFor >= 0 && ++asked > silentFor)
+                    answering = true;
+                return WatchedPrinters::presence(name);
+            }
+        } service;
+        use(service);
+        service.silentFor = c.silentFor;
+        if (c.unconfirmed) {
+            service.unconfirmedJobs = {c.silentFrom};
+            service.states[c.silentFrom] = JobState::Failed; // told once the service is back
+        }
+        auto w = open();
+        qint64 clock = 0;
+        w->Clock = [&clock] { return clock += 1000; };
+        w->JobPollMs = 0;
+        service.afterPage = [&](int pages) {
+            if (pages == c.silentFrom)
+                service.answering = false;
+        };
+        w->Text2->setText(QStringLiteral("5"));
+        w->cool[Form2::PrintButton]->click();
+        EXPECT_EQ(service.jobs.size(), c.sent);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked.front().prompt.toStdString();
+        } else {
+            ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+            EXPECT_EQ(testenv::prompts().asked[0].prompt, c.message);
+            EXPECT_EQ(testenv::prompts().asked[0].buttons & platform::vbExclamation, platform::vbExclamation);
+        }
+        EXPECT_FALSE(w->printing());
+        EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
+        EXPECT_TRUE(w->Picture2_1->isHidden());
+    }
+}
+
 TEST_F(PrintingTest, APausedPrinterIsNamedWhenChosenAndWhenItHoldsTheCopies)
 {
     // Chosen while paused: the window says so and lays nothing out.

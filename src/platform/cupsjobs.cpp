@@ -1,0 +1,84 @@
+#include "platform/cupsjobs.h"
+
+#include "platform/cupslibrary.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <vector>
+
+namespace platform::printsystem {
+namespace {
+
+// The options of a page's job, as Qt's own print engine sets them: the
+// paper by the driver's name for it, one side, the turn for landscape.
+class JobOptions {
+public:
+    explicit JobOptions(const PageJob& job) : media_(job.paper.key().toLocal8Bit())
+    {
+        list_.push_back({mediaName_, media_.data()});
+        list_.push_back({sidesName_, oneSided_});
+        if (job.orientation == QPageLayout::Landscape)
+            list_.push_back({landscape_, none_});
+    }
+    JobOptions(const JobOptions&) = delete;
+    JobOptions& operator=(const JobOptions&) = delete;
+    int size() const { return int(list_.size()); }
+    cups_option_t* data() { return list_.data(); }
+
+private:
+    char mediaName_[6] = "media", sidesName_[6] = "sides", oneSided_[10] = "one-sided", landscape_[10] = "landscape",
+         none_[1] = "";
+    QByteArray media_;
+    std::vector<cups_option_t> list_;
+};
+
+} // namespace
+
+int submitJob(const PageJob& job, const QString& file)
+{
+    if (!cups().loaded())
+        return 0;
+    JobOptions options(job);
+    return cups().printFile(queueName(job.printer).constData(), QFile::encodeName(file).constData(),
+                            job.title.toUtf8().constData(), options.size(), options.data());
+}
+
+bool twoStepJobs() { return cups().loaded() && cups().twoStepLoaded(); }
+
+int createJob(const PageJob& job)
+{
+    JobOptions options(job);
+    return cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(), job.title.toUtf8().constData(),
+                            options.size(), options.data());
+}
+
+Handover sendDocument(const PageJob& job, int id, const QString& file)
+{
+    const Cups& c = cups();
+    const QByteArray name = queueName(job.printer);
+    QFile f(file);
+    const bool begun = !file.isEmpty() && f.open(QIODevice::ReadOnly)
+                       && c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), id, job.title.toUtf8().constData(),
+                                          CUPS_FORMAT_AUTO, 1)
+                              == HTTP_STATUS_CONTINUE;
+    bool sent = begun;
+    char buffer[65536];
+    for (qint64 n = 0; sent && (n = f.read(buffer, sizeof buffer)) != 0;)
+        sent = n > 0 && c.writeData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) == HTTP_STATUS_CONTINUE;
+    if (!file.isEmpty() && f.isOpen()) // a document begun is ended, whole or not
+        sent = c.finishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
+    if (sent)
+        return Handover::Sent;
+    const ipp_status_t cancelled = c.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+    if (cancelled == IPP_STATUS_OK)
+        return Handover::Refused;
+    // Printed, or ended otherwise: the job's state tells which.
+    if (cancelled == IPP_STATUS_ERROR_NOT_POSSIBLE)
+        return Handover::Sent;
+    // No word from the service: a document it had begun to take may have
+    // arrived whole, and print once the service is back.
+    return begun && noAnswer(cancelled) ? Handover::Unconfirmed : Handover::Refused;
+}
+
+} // namespace platform::printsystem

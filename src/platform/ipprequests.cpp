@@ -1,0 +1,106 @@
+#include "platform/ipprequests.h"
+
+#include "platform/cupslibrary.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::printsystem {
+namespace {
+
+// A request about the printer's queue, as this program's user, or null
+// when the queue's address cannot be made. cupsDoRequest frees it.
+ipp_t* queueRequest(ipp_op_t operation, const QString& printer)
+{
+    const Cups& c = cups();
+    char uri[HTTP_MAX_URI];
+    if (c.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", c.port(), "/printers/%s",
+                      queueName(printer).constData())
+        < HTTP_URI_STATUS_OK)
+        return nullptr;
+    ipp_t* request = c.newRequest(operation);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
+    return request;
+}
+
+} // namespace
+
+Presence queuePresence(const QString& printer)
+{
+    const Cups& c = cups();
+    if (!c.loaded() || !c.requestsLoaded())
+        return Presence::Absent;
+    ipp_t* request = queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer);
+    if (!request)
+        return Presence::Absent;
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state");
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    const ipp_status_t status = c.lastError();
+    c.deleteIpp(answer);
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return Presence::Present;
+    return !answer && noAnswer(status) ? Presence::NoAnswer : Presence::Absent;
+}
+
+std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs)
+{
+    const Cups& c = cups();
+    if (!c.loaded() || !c.requestsLoaded())
+        return std::vector<JobState>(jobs.size(), JobState::Gone);
+    std::vector<JobState> states(jobs.size(), JobState::Gone);
+    if (jobs.empty())
+        return states;
+    // Only the jobs from the oldest asked for on, and of each only its
+    // number and state: a queue keeps the history of every job it
+    // printed, and listing it whole costs more than painting a sheet.
+    ipp_t* request = queueRequest(IPP_OP_GET_JOBS, printer);
+    if (!request)
+        return std::vector<JobState>(jobs.size(), JobState::Pending);
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
+                 std::max(1, *std::min_element(jobs.begin(), jobs.end())));
+    static const char* const wanted[] = {"job-id", "job-state"};
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    const ipp_status_t status = c.lastError();
+    if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        c.deleteIpp(answer);
+        // A queue that no longer exists took its jobs with it; any
+        // other failure to ask says nothing about them yet.
+        if (status != IPP_STATUS_ERROR_NOT_FOUND)
+            std::fill(states.begin(), states.end(), JobState::Pending);
+        return states;
+    }
+    // Each job is a group of its own: its number and its state.
+    const auto record = [&](int id, int state) {
+        const auto at = std::find(jobs.begin(), jobs.end(), id);
+        if (id <= 0 || state <= 0 || at == jobs.end())
+            return;
+        JobState& s = states[size_t(at - jobs.begin())];
+        switch (ipp_jstate_t(state)) {
+        case IPP_JSTATE_COMPLETED: s = JobState::Completed; break;
+        case IPP_JSTATE_CANCELED:
+        case IPP_JSTATE_ABORTED: s = JobState::Failed; break;
+        case IPP_JSTATE_PROCESSING: s = JobState::Printing; break;
+        default: s = JobState::Pending; break;
+        }
+    };
+    int id = 0, state = 0;
+    for (ipp_attribute_t* a = c.firstAttribute(answer); a; a = c.nextAttribute(answer)) {
+        const char* name = c.nameOf(a);
+        if (!name) { // the end of a group
+            record(id, state);
+            id = state = 0;
+        } else if (c.groupOf(a) == IPP_TAG_JOB && std::strcmp(name, "job-id") == 0) {
+            id = c.integerOf(a, 0);
+        } else if (c.groupOf(a) == IPP_TAG_JOB && std::strcmp(name, "job-state") == 0) {
+            state = c.integerOf(a, 0);
+        }
+    }
+    record(id, state);
+    c.deleteIpp(answer);
+    return states;
+}
+
+} // namespace platform::printsystem

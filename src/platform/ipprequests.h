@@ -1,0 +1,21 @@
+#pragma once
+// The program's own IPP requests about a queue and their answers (inside
+// platform only): one short question where the library's calls would list
+// every printer or every job the queue ever printed.
+#include "platform/printers.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace platform::printsystem {
+
+// Whether the print system answers that it has the queue: Absent also when
+// the question cannot be asked (no library, no address).
+Presence queuePresence(const QString& printer);
+
+// What has become of each of `jobs` in the printer's queue, in the same
+// order (as PrinterService::jobStates tells).
+std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs);
+
+} // namespace platform::printsystem
