@@ -104,11 +104,11 @@ public:
     // ---- handlers ----
     void Text1_Change();
     void combo1_Click(int index); // the entry chosen from the font list
-    // A size picked from the list applies at once; a typed one on Enter,
-    // when the box loses the focus or, whichever comes first, as the next
-    // event of the card begins (CardEditor::holdTyped), to the objects
-    // selected as it was typed. A typed font name likewise, when it names
-    // a font of the list.
+    // A size picked from the list applies at once; a typed one (the number
+    // typed: the size box completes nothing) on Enter, when the box loses
+    // the focus or, whichever comes first, as the next event of the card
+    // begins (CardEditor::holdTyped), to the objects selected as it was
+    // typed. A typed font name likewise, when it names a font of the list.
     void cboFontSize_Click();
     void cboFontSize_Typed();
     void combo1_Typed();

@@ -62,6 +62,9 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     QObject::connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { sizeByEnter_ = true; });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboFontSize_Typed(); });
+    // A size typed is the number typed: the box completes nothing, so that
+    // 5 stays 5 (the list would make it 50) whichever event takes it.
+    cboFontSize->setCompleter(nullptr);
     watchTyping(cboFontSize);
     button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
     button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
@@ -225,10 +228,11 @@ void TextPanel::watchTyping(QComboBox* box)
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { holdTyped(box); });
     // The completion a keystroke brings is shown after the keystroke's own
     // text, and is part of what was typed: Enter would take it.
-    QObject::connect(box->completer(), qOverload<const QString&>(&QCompleter::highlighted), this, [this, box] {
-        if (editor().holdsTyped(box))
-            holdTyped(box);
-    });
+    if (box->completer())
+        QObject::connect(box->completer(), qOverload<const QString&>(&QCompleter::highlighted), this, [this, box] {
+            if (editor().holdsTyped(box))
+                holdTyped(box);
+        });
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
 }

@@ -28,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -561,7 +562,8 @@ void wheelNotch(QComboBox* box, bool up)
 // as it was typed: whatever comes next (a click, a command, a key, a save,
 // the wheel, the end of the session) finds it applied, as a step of its own,
 // exactly as if Enter had applied it. What is applied is the text typed: a
-// name that is no font changes no face, whatever the box shows afterwards.
+// name that is no font changes no face, whatever the box shows afterwards. A
+// size is the number typed: 5 is 5 pt, never the list's 50.
 TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 {
     const QPoint textA(50, 50), textB(50, 110), emptyCard(300, 150);
@@ -624,7 +626,9 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
     struct Typed {
         std::function<QLineEdit*(format::TextPanel&)> box;
         QString value;
-        bool isFont; // a name that is no font applies nothing
+        bool applies;            // a name that is no font applies nothing
+        float size = 0;          // the size Enter gives A, when known
+        bool everyFollow = true; // else only the first follow, a click beside the card
     };
     // Texts A and B (9 pt) and a rectangle; B copied, A selected and made
     // bold; `type` writes the value into its box, then `follow` runs, then
@@ -656,12 +660,15 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         QTest::keyClicks(edit, typed.value);
         if (enter) {
             QTest::keyClick(edit, Qt::Key_Return);
-            if (typed.isFont) {
+            if (typed.applies) {
                 EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
+            }
+            if (typed.size > 0) {
+                EXPECT_EQ(m.w->editor().current()->FontSize, typed.size) << "Enter applies the size typed";
             }
         }
         follow.run(m);
-        if (!typed.isFont) {
+        if (!typed.applies) {
             for (const doc::CardObject* o : m.w->card().objectsInZOrder())
                 EXPECT_TRUE(o->Kind != doc::KindLabel || o->FontName == faceOfA) << "a face never chosen";
         }
@@ -702,9 +709,17 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
     // Its first letters, which the box completes to a font, then letters
     // that make it no font's name.
     const QString noFace = face.left(2) + QStringLiteral("qxzNoSuchFace");
-    const Typed typedValues[] = {{sizeBox, QStringLiteral("20"), true}, {faceBox, face, true}, {faceBox, noFace, false}};
+    const Typed typedValues[] = {
+        {sizeBox, QStringLiteral("20"), true},
+        {faceBox, face, true},
+        {faceBox, noFace, false},
+        // Sizes that begin listed sizes (50, 10, 70); 7 is one itself.
+        {sizeBox, QStringLiteral("5"), true, 5, false},
+        {sizeBox, QStringLiteral("1"), true, 1, false},
+        {sizeBox, QStringLiteral("7"), true, 7, false},
+    };
     for (const Typed& typed : typedValues)
-        for (const UserStep& follow : follows) {
+        for (const UserStep& follow : typed.everyFollow ? std::span(follows) : std::span(follows).first(1)) {
             SCOPED_TRACE(typed.value.toStdString() + ", then " + follow.name);
             const Result want = run(follow, typed, true);
             const Result got = run(follow, typed, false);
