@@ -143,7 +143,8 @@ private:
     // The font or size box `box` holds what is typed into it for the card
     // (CardEditor::holdTyped) and steps its list from the value it shows.
     void watchTyping(QComboBox* box);
-    // `box` holds the text it shows now, as typed.
+    // `box` holds the text it shows now: what was typed and the completion
+    // the box offers, as Enter would take it.
     void holdTyped(QComboBox* box);
     // Before the wheel or an arrow key steps `box`'s list: the value typed
     // applies, and the list stands on the entry of the value shown (for a

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -226,22 +225,20 @@ bool stepsList(const QEvent* event)
 void TextPanel::watchTyping(QComboBox* box)
 {
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { holdTyped(box); });
-    // The completion a keystroke brings is shown after the keystroke's own
-    // text, and is part of what was typed: Enter would take it.
-    if (box->completer())
-        QObject::connect(box->completer(), qOverload<const QString&>(&QCompleter::highlighted), this, [this, box] {
-            if (editor().holdsTyped(box))
-                holdTyped(box);
-        });
+    // The completion a keystroke brings (楷体 shows 楷体_GB2312) is written
+    // after the keystroke's own text, and is part of what was typed: Enter
+    // takes it, and so does every other event.
+    QObject::connect(box->lineEdit(), &QLineEdit::textChanged, this, [this, box] {
+        if (editor().holdsTyped(box))
+            holdTyped(box);
+    });
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
 }
 
 void TextPanel::holdTyped(QComboBox* box)
 {
-    // The text as typed now: what the box comes to show later without an
-    // edit of the user's (a completion its history brings back) is not
-    // what the user typed.
+    // The text the box shows now, the completion it offers included.
     const QString text = box->lineEdit()->text();
     if (box == cboFontSize)
         editor().holdTyped(box, [this, text] { SetFontSize(editor(), text); });

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -546,6 +547,21 @@ void ctrlKeyWhereFocused(Qt::Key key)
     QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
 }
 
+// `text` typed into `edit` as a user types it: letters and digits key by
+// key, a Chinese character as the input method hands it over.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(edit, &commit);
+    }
+}
+
 // One notch of the mouse wheel over `box`, up (towards the list's start) or
 // down: the combo box takes it as the edit line lets it through.
 void wheelNotch(QComboBox* box, bool up)
@@ -560,10 +576,11 @@ void wheelNotch(QComboBox* box, bool up)
 
 // A size or font name typed into the text panel belongs to the text selected
 // as it was typed: whatever comes next (a click, a command, a key, a save,
-// the wheel, the end of the session) finds it applied, as a step of its own,
-// exactly as if Enter had applied it. What is applied is the text typed: a
-// name that is no font changes no face, whatever the box shows afterwards. A
-// size is the number typed: 5 is 5 pt, never the list's 50.
+// the wheel, closing, the end of the session) finds it applied, as a step of
+// its own, exactly as if Enter had applied it. What is applied is what the
+// box shows: the name typed with the completion the box offers (楷体 shows
+// 楷体_GB2312, 隶 shows 隶书); a name that is no font changes no face. A size
+// is the number typed: 5 is 5 pt, never the list's 50.
 TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 {
     const QPoint textA(50, 50), textB(50, 110), emptyCard(300, 150);
@@ -619,6 +636,11 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
              m.w->QueryEndSession(true, cancel);
              EXPECT_FALSE(cancel);
          }},
+        {"closing the window, saving",
+         [](UndoMouse& m) {
+             testenv::prompts().answer(platform::vbYes);
+             EXPECT_TRUE(m.w->close());
+         }},
     };
     struct Result {
         std::string after, saved, undone;
@@ -627,6 +649,7 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         std::function<QLineEdit*(format::TextPanel&)> box;
         QString value;
         bool applies;            // a name that is no font applies nothing
+        QString face = {};       // the face Enter gives A, when known
         float size = 0;          // the size Enter gives A, when known
         bool everyFollow = true; // else only the first follow, a click beside the card
     };
@@ -657,14 +680,18 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         edit->setFocus();
         edit->selectAll();
         const std::string typing = cardBytes(m.w->card());
-        QTest::keyClicks(edit, typed.value);
+        typeInto(edit, typed.value);
         if (enter) {
             QTest::keyClick(edit, Qt::Key_Return);
             if (typed.applies) {
                 EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
             }
+            const doc::CardObject* a = m.w->editor().current();
+            if (!typed.face.isEmpty()) {
+                EXPECT_EQ(a->FontName, typed.face) << "Enter applies the face the box shows";
+            }
             if (typed.size > 0) {
-                EXPECT_EQ(m.w->editor().current()->FontSize, typed.size) << "Enter applies the size typed";
+                EXPECT_EQ(a->FontSize, typed.size) << "Enter applies the size typed";
             }
         }
         follow.run(m);
@@ -713,10 +740,13 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         {sizeBox, QStringLiteral("20"), true},
         {faceBox, face, true},
         {faceBox, noFace, false},
+        // Names the box completes: the list has no plain 楷体.
+        {faceBox, QStringLiteral("楷体"), true, QStringLiteral("楷体_GB2312")},
+        {faceBox, QStringLiteral("隶"), true, QStringLiteral("隶书")},
         // Sizes that begin listed sizes (50, 10, 70); 7 is one itself.
-        {sizeBox, QStringLiteral("5"), true, 5, false},
-        {sizeBox, QStringLiteral("1"), true, 1, false},
-        {sizeBox, QStringLiteral("7"), true, 7, false},
+        {sizeBox, QStringLiteral("5"), true, {}, 5, false},
+        {sizeBox, QStringLiteral("1"), true, {}, 1, false},
+        {sizeBox, QStringLiteral("7"), true, {}, 7, false},
     };
     for (const Typed& typed : typedValues)
         for (const UserStep& follow : typed.everyFollow ? std::span(follows) : std::span(follows).first(1)) {
