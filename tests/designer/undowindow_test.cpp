@@ -760,8 +760,9 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 }
 
 // Random user steps through the window's own handlers (placing, clicks and
-// drags on objects, on the empty card and beside it, captions and sizes
-// typed into the text panel and followed by Enter, a press, the wheel, an
+// drags on objects, on the empty card and beside it, captions, sizes and
+// font names, those the boxes would complete among them, typed into the
+// text panel and followed by Enter, a press, the wheel, an
 // arrow key or the Undo and Redo keys in the box, the line panel's lists,
 // palettes, commands, keys), with Undo and Redo among them: after every
 // Undo and Redo the card's file bytes are exactly those saved after the
@@ -771,7 +772,7 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 // first: the card between the two is learned when Undo or Redo first shows it.
 TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
 {
-    for (const unsigned seed : {5u, 2026u}) {
+    for (const unsigned seed : {5u, 2026u, 16u}) {
         SCOPED_TRACE(seed);
         testenv::reset();
         UndoMouse m;
@@ -918,17 +919,46 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
                         QLineEdit* edit = pick(2) ? text.cboFontSize->lineEdit() : text.combo1_1->lineEdit();
                         edit->setFocus();
                         edit->selectAll();
-                        // Typed key by key: the fonts named in letters and digits.
+                        // Half of the time a name the box completes (楷体 to
+                        // 楷体_GB2312, 隶 to 隶书), else a font named in
+                        // letters and digits.
+                        static const QString completing[] = {QStringLiteral("楷体"), QStringLiteral("仿宋"),
+                                                             QStringLiteral("隶"), QStringLiteral("黑")};
                         QStringList fonts{QStringLiteral("Sans")};
                         for (int i = 0; i < text.combo1_1->count(); ++i)
                             if (const QString f = text.combo1_1->itemText(i); f.toLatin1() == f.toUtf8())
                                 fonts << f;
                         QComboBox* box = edit == text.cboFontSize->lineEdit() ? text.cboFontSize : text.combo1_1;
-                        QTest::keyClicks(edit, box == text.cboFontSize ? QString::number(7 + pick(20))
-                                                                      : fonts[pick(int(fonts.size()))]);
+                        // Sizes from 1: a listed size begins with many of them.
+                        const QString typed = box == text.cboFontSize ? QString::number(1 + pick(26))
+                                              : pick(2) ? completing[pick(int(std::size(completing)))]
+                                                        : fonts[pick(int(fonts.size()))];
+                        typeInto(edit, typed);
+                        // Enter or a press applies what the box shows, the
+                        // size as typed, to the text it was typed for.
+                        const doc::ObjRef typedFor = m.w->editor().edit.CurrentCtl;
+                        const QString faceBefore = m.w->card().object(typedFor)->FontName;
+                        const int listed = box->findText(box->currentText(), Qt::MatchFixedString);
+                        const QString faceShown = listed >= 0 ? box->itemText(listed) : faceBefore;
+                        const auto applied = [&](const char* after) {
+                            const doc::CardObject* o = m.w->card().object(typedFor);
+                            ASSERT_NE(o, nullptr) << after;
+                            if (box == text.cboFontSize) {
+                                EXPECT_EQ(o->FontSize, typed.toFloat()) << typed.toStdString() << after;
+                            } else {
+                                EXPECT_EQ(o->FontName.toStdString(), faceShown.toStdString())
+                                    << typed.toStdString() << after;
+                            }
+                        };
                         switch (pick(6)) {
-                        case 0: QTest::keyClick(edit, Qt::Key_Return); break;
-                        case 1: leave(!text.Check2->isChecked()); break;
+                        case 0:
+                            QTest::keyClick(edit, Qt::Key_Return);
+                            applied(", then Enter");
+                            break;
+                        case 1:
+                            leave(!text.Check2->isChecked());
+                            applied(", then a press");
+                            break;
                         case 2:
                             wheelNotch(pick(2) ? text.cboFontSize : box, pick(2) == 0);
                             learn("after the wheel");
