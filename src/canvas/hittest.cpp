@@ -126,9 +126,14 @@ bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o)
 {
     const float BL = band.Left, BR = BL + band.Width, BT = band.Top, BB = BT + band.Height;
     const Bounds b = boundsOf(o);
-    const bool h = (BL < b.left && b.left < BR) || (b.left < BL && BL < b.right);
-    const bool v = (BT < b.top && b.top < BB) || (b.top < BT && BT < b.bottom);
-    return h && v;
+    // Spans overlap when one begins inside the other, or both begin at the
+    // same place: objects lined up on their left edges are taken by a band
+    // drawn from that edge. A span that ends where the other begins does
+    // not overlap it.
+    const auto overlap = [](float band0, float band1, float obj0, float obj1) {
+        return obj0 == band0 || (band0 < obj0 && obj0 < band1) || (obj0 < band0 && band0 < obj1);
+    };
+    return overlap(BL, BR, b.left, b.right) && overlap(BT, BB, b.top, b.bottom);
 }
 
 void SelectInMarquee(CardEditor& e)

@@ -28,7 +28,9 @@ void HoverHitTest(CardEditor& e, float x, float y);
 // Spans SelectBox between the press point (DownLeft, DownTop) and the
 // pointer and drops the multi-selection.
 void DrawMarquee(CardEditor& e, float x, float y);
-// Whether the box of `o` overlaps the band (strictly, on both axes).
+// Whether the box of `o` overlaps the band on both axes: on each, one span
+// begins inside the other or both begin at the same place; spans that only
+// touch, one ending where the other begins, do not overlap.
 bool HitTestMarquee(const SelectBoxState& band, const doc::CardObject& o);
 // Rebuilds SelList from the visible objects the band touches, in stacking
 // order; MultiSel when any was touched, and the topmost of them the current

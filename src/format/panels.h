@@ -104,11 +104,11 @@ public:
     // ---- handlers ----
     void Text1_Change();
     void combo1_Click(int index); // the entry chosen from the font list
-    // A size picked from the list applies at once; a typed one on Enter,
-    // when the box loses the focus or, whichever comes first, as the next
-    // event of the card begins (CardEditor::holdTyped), to the objects
-    // selected as it was typed. A typed font name likewise, when it names
-    // a font of the list.
+    // A size picked from the list applies at once; a typed one (the number
+    // typed: the size box completes nothing) on Enter, when the box loses
+    // the focus or, whichever comes first, as the next event of the card
+    // begins (CardEditor::holdTyped), to the objects selected as it was
+    // typed. A typed font name likewise, when it names a font of the list.
     void cboFontSize_Click();
     void cboFontSize_Typed();
     void combo1_Typed();
@@ -143,7 +143,8 @@ private:
     // The font or size box `box` holds what is typed into it for the card
     // (CardEditor::holdTyped) and steps its list from the value it shows.
     void watchTyping(QComboBox* box);
-    // `box` holds the text it shows now, as typed.
+    // `box` holds the text it shows now: what was typed and the completion
+    // the box offers, as Enter would take it.
     void holdTyped(QComboBox* box);
     // Before the wheel or an arrow key steps `box`'s list: the value typed
     // applies, and the list stands on the entry of the value shown (for a

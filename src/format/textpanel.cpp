@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -62,6 +61,9 @@ TextPanel::TextPanel(QWidget* parent, PropertyPanels& owner) : PropertyPanel(0, 
     QObject::connect(cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::returnPressed, this, [this] { sizeByEnter_ = true; });
     QObject::connect(cboFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { cboFontSize_Typed(); });
+    // A size typed is the number typed: the box completes nothing, so that
+    // 5 stays 5 (the list would make it 50) whichever event takes it.
+    cboFontSize->setCompleter(nullptr);
     watchTyping(cboFontSize);
     button(ui::CmdFontSizeUp, 2160, 2640, 405, 375, "", "增大字号");
     button(ui::CmdFontSizeDown, 2670, 2640, 405, 375, "", "减小字号");
@@ -223,9 +225,10 @@ bool stepsList(const QEvent* event)
 void TextPanel::watchTyping(QComboBox* box)
 {
     QObject::connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { holdTyped(box); });
-    // The completion a keystroke brings is shown after the keystroke's own
-    // text, and is part of what was typed: Enter would take it.
-    QObject::connect(box->completer(), qOverload<const QString&>(&QCompleter::highlighted), this, [this, box] {
+    // The completion a keystroke brings (楷体 shows 楷体_GB2312) is written
+    // after the keystroke's own text, and is part of what was typed: Enter
+    // takes it, and so does every other event.
+    QObject::connect(box->lineEdit(), &QLineEdit::textChanged, this, [this, box] {
         if (editor().holdsTyped(box))
             holdTyped(box);
     });
@@ -235,9 +238,7 @@ void TextPanel::watchTyping(QComboBox* box)
 
 void TextPanel::holdTyped(QComboBox* box)
 {
-    // The text as typed now: what the box comes to show later without an
-    // edit of the user's (a completion its history brings back) is not
-    // what the user typed.
+    // The text the box shows now, the completion it offers included.
     const QString text = box->lineEdit()->text();
     if (box == cboFontSize)
         editor().holdTyped(box, [this, text] { SetFontSize(editor(), text); });

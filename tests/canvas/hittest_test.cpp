@@ -170,7 +170,7 @@ TEST(RubberBand, SpansFromTheAnchorEitherWayAndDropsTheGroup)
     EXPECT_TRUE(m.ed.edit.DragStarted);
 }
 
-TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
+TEST(RubberBand, SelectsVisibleObjectsItOverlaps)
 {
     CardSetup m;
     CardObject* inside = m.box(KindLabel, 600, 600, 300, 200);
@@ -183,11 +183,11 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
     for (int k = 1; k <= 4; ++k)
         m.ed.edit.SelList.append(ObjRef{KindLabel, k});
     SelectInMarquee(m.ed);
-    ASSERT_EQ(m.ed.edit.SelUpper(), 1);
+    ASSERT_EQ(m.ed.edit.SelUpper(), 2);
     EXPECT_TRUE(m.ed.edit.MultiSel());
     EXPECT_EQ(m.ed.edit.SelList[0].Ctl, CardSetup::ref(inside));
-    EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(crossing));
-    (void)edge;
+    EXPECT_EQ(m.ed.edit.SelList[1].Ctl, CardSetup::ref(edge));
+    EXPECT_EQ(m.ed.edit.SelList[2].Ctl, CardSetup::ref(crossing));
 
     // A band touching nothing leaves MultiSel as it was.
     m.ed.edit.endMulti();
@@ -195,6 +195,42 @@ TEST(RubberBand, SelectsVisibleObjectsItOverlapsStrictly)
     SelectInMarquee(m.ed);
     EXPECT_EQ(m.ed.edit.SelUpper(), -1);
     EXPECT_FALSE(m.ed.edit.MultiSel());
+}
+
+// The band's edges: an object that begins where the band begins lies in
+// it; one that only touches it, ending where the band begins or beginning
+// where it ends, does not.
+TEST(RubberBand, ObjectsOnTheBandsEdges)
+{
+    const SelectBoxState band{600, 600, 1200, 900, true}; // right 1800, bottom 1500
+    struct Case {
+        const char* what;
+        float left, top, width, height; // a line from (left, top) to (left + width, top + height)
+        bool line, hit;
+    } cases[] = {
+        {"left edge on the band's left edge", 600, 900, 300, 150, false, true},
+        {"top edge on the band's top edge", 900, 600, 300, 150, false, true},
+        {"top-left corner on the band's", 600, 600, 300, 150, false, true},
+        {"the band's own box", 600, 600, 1200, 900, false, true},
+        {"right and bottom edges on the band's, inside it", 1200, 1200, 600, 300, false, true},
+        {"right edge on the band's left edge", 300, 900, 300, 150, false, false},
+        {"bottom edge on the band's top edge", 900, 450, 300, 150, false, false},
+        {"left edge on the band's right edge", 1800, 900, 300, 150, false, false},
+        {"top edge on the band's bottom edge", 900, 1500, 300, 150, false, false},
+        {"a line starting on the band's left edge", 600, 900, 450, 0, true, true},
+        {"a line drawn back to the band's left edge", 1050, 900, -450, 0, true, true},
+        {"a vertical line on the band's left edge", 600, 900, 0, 300, true, true},
+        {"a line ending on the band's left edge", 150, 900, 450, 0, true, false},
+        {"a line ending on the band's top edge", 900, 300, 150, 300, true, false},
+        {"a line crossing the band's left edge", 450, 900, 300, 0, true, true},
+        {"a box inside, away from the edges", 900, 900, 300, 150, false, true},
+    };
+    for (const Case& c : cases) {
+        CardSetup m;
+        const CardObject* o = c.line ? m.line(c.left, c.top, c.left + c.width, c.top + c.height)
+                                     : m.box(KindLabel, c.left, c.top, c.width, c.height);
+        EXPECT_EQ(HitTestMarquee(band, *o), c.hit) << c.what;
+    }
 }
 
 TEST(Snap, NearestWholeTwipHalvesDown)

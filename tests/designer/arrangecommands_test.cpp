@@ -179,3 +179,44 @@ TEST(ArrangeWindow, ARubberBandSelectionIsLinedUpOnItsTopmostObject)
         EXPECT_EQ(block->Height, blockBefore.Height);
     }
 }
+
+// Texts lined up with 左对齐 share their left edge; a band drawn from that
+// edge, or from the first text's top edge, or back to the first text's
+// top-left corner (a press there is the text's), takes all of them, as it
+// takes what lies inside it away from its edges.
+TEST(ArrangeWindow, ABandFromTheEdgeOfLinedUpTextsTakesThemAll)
+{
+    struct Case {
+        const char* name;
+        QPoint from, to;
+    };
+    const Case cases[] = {
+        {"from the texts' left edge, above the first", QPoint(20, 10), QPoint(120, 140)},
+        {"from the first text's top edge, left of the texts", QPoint(10, 20), QPoint(120, 140)},
+        {"back to the first text's top-left corner", QPoint(120, 140), QPoint(20, 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::reset();
+        Mouse m;
+        const std::vector<doc::CardObject*> texts = {
+            m.box(doc::KindLabel, 600, 300, 900, 300),   // 40,20 .. 100,40 px
+            m.box(doc::KindLabel, 900, 900, 600, 300),   // 60,60 .. 100,80 px
+            m.box(doc::KindLabel, 300, 1500, 1200, 450), // 20,100 .. 100,130 px, the topmost
+        };
+        m.drag(QPoint(10, 10), QPoint(120, 140));
+        ASSERT_EQ(m.w->editor().edit.SelList.refs().size(), 3u);
+        QTest::mouseClick(m.w->cool[CmdAlignLeft], Qt::LeftButton);
+        for (const doc::CardObject* t : texts)
+            ASSERT_EQ(t->Left, 300); // 20 px
+        m.click(QPoint(300, 150)); // the empty card: nothing selected
+        ASSERT_FALSE(m.w->editor().edit.MultiSel());
+
+        m.drag(c.from, c.to);
+        EXPECT_TRUE(m.w->editor().edit.MultiSel());
+        std::vector<doc::ObjRef> want;
+        for (const doc::CardObject* t : texts)
+            want.push_back(m.ref(t));
+        EXPECT_EQ(m.w->editor().edit.SelList.refs(), want);
+    }
+}

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -28,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -545,6 +547,21 @@ void ctrlKeyWhereFocused(Qt::Key key)
     QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
 }
 
+// `text` typed into `edit` as a user types it: letters and digits key by
+// key, a Chinese character as the input method hands it over.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit(QString(), {});
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(edit, &commit);
+    }
+}
+
 // One notch of the mouse wheel over `box`, up (towards the list's start) or
 // down: the combo box takes it as the edit line lets it through.
 void wheelNotch(QComboBox* box, bool up)
@@ -559,9 +576,11 @@ void wheelNotch(QComboBox* box, bool up)
 
 // A size or font name typed into the text panel belongs to the text selected
 // as it was typed: whatever comes next (a click, a command, a key, a save,
-// the wheel, the end of the session) finds it applied, as a step of its own,
-// exactly as if Enter had applied it. What is applied is the text typed: a
-// name that is no font changes no face, whatever the box shows afterwards.
+// the wheel, closing, the end of the session) finds it applied, as a step of
+// its own, exactly as if Enter had applied it. What is applied is what the
+// box shows: the name typed with the completion the box offers (楷体 shows
+// 楷体_GB2312, 隶 shows 隶书); a name that is no font changes no face. A size
+// is the number typed: 5 is 5 pt, never the list's 50.
 TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 {
     const QPoint textA(50, 50), textB(50, 110), emptyCard(300, 150);
@@ -617,6 +636,11 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
              m.w->QueryEndSession(true, cancel);
              EXPECT_FALSE(cancel);
          }},
+        {"closing the window, saving",
+         [](UndoMouse& m) {
+             testenv::prompts().answer(platform::vbYes);
+             EXPECT_TRUE(m.w->close());
+         }},
     };
     struct Result {
         std::string after, saved, undone;
@@ -624,7 +648,10 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
     struct Typed {
         std::function<QLineEdit*(format::TextPanel&)> box;
         QString value;
-        bool isFont; // a name that is no font applies nothing
+        bool applies;            // a name that is no font applies nothing
+        QString face = {};       // the face Enter gives A, when known
+        float size = 0;          // the size Enter gives A, when known
+        bool everyFollow = true; // else only the first follow, a click beside the card
     };
     // Texts A and B (9 pt) and a rectangle; B copied, A selected and made
     // bold; `type` writes the value into its box, then `follow` runs, then
@@ -653,15 +680,22 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
         edit->setFocus();
         edit->selectAll();
         const std::string typing = cardBytes(m.w->card());
-        QTest::keyClicks(edit, typed.value);
+        typeInto(edit, typed.value);
         if (enter) {
             QTest::keyClick(edit, Qt::Key_Return);
-            if (typed.isFont) {
+            if (typed.applies) {
                 EXPECT_NE(cardBytes(m.w->card()), typing) << "Enter applies the value";
+            }
+            const doc::CardObject* a = m.w->editor().current();
+            if (!typed.face.isEmpty()) {
+                EXPECT_EQ(a->FontName, typed.face) << "Enter applies the face the box shows";
+            }
+            if (typed.size > 0) {
+                EXPECT_EQ(a->FontSize, typed.size) << "Enter applies the size typed";
             }
         }
         follow.run(m);
-        if (!typed.isFont) {
+        if (!typed.applies) {
             for (const doc::CardObject* o : m.w->card().objectsInZOrder())
                 EXPECT_TRUE(o->Kind != doc::KindLabel || o->FontName == faceOfA) << "a face never chosen";
         }
@@ -702,9 +736,20 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
     // Its first letters, which the box completes to a font, then letters
     // that make it no font's name.
     const QString noFace = face.left(2) + QStringLiteral("qxzNoSuchFace");
-    const Typed typedValues[] = {{sizeBox, QStringLiteral("20"), true}, {faceBox, face, true}, {faceBox, noFace, false}};
+    const Typed typedValues[] = {
+        {sizeBox, QStringLiteral("20"), true},
+        {faceBox, face, true},
+        {faceBox, noFace, false},
+        // Names the box completes: the list has no plain 楷体.
+        {faceBox, QStringLiteral("楷体"), true, QStringLiteral("楷体_GB2312")},
+        {faceBox, QStringLiteral("隶"), true, QStringLiteral("隶书")},
+        // Sizes that begin listed sizes (50, 10, 70); 7 is one itself.
+        {sizeBox, QStringLiteral("5"), true, {}, 5, false},
+        {sizeBox, QStringLiteral("1"), true, {}, 1, false},
+        {sizeBox, QStringLiteral("7"), true, {}, 7, false},
+    };
     for (const Typed& typed : typedValues)
-        for (const UserStep& follow : follows) {
+        for (const UserStep& follow : typed.everyFollow ? std::span(follows) : std::span(follows).first(1)) {
             SCOPED_TRACE(typed.value.toStdString() + ", then " + follow.name);
             const Result want = run(follow, typed, true);
             const Result got = run(follow, typed, false);
@@ -715,8 +760,9 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 }
 
 // Random user steps through the window's own handlers (placing, clicks and
-// drags on objects, on the empty card and beside it, captions and sizes
-// typed into the text panel and followed by Enter, a press, the wheel, an
+// drags on objects, on the empty card and beside it, captions, sizes and
+// font names, those the boxes would complete among them, typed into the
+// text panel and followed by Enter, a press, the wheel, an
 // arrow key or the Undo and Redo keys in the box, the line panel's lists,
 // palettes, commands, keys), with Undo and Redo among them: after every
 // Undo and Redo the card's file bytes are exactly those saved after the
@@ -726,7 +772,7 @@ TEST(UndoWindow, AValueTypedIntoAPanelBoxIsAppliedBeforeWhateverComesNext)
 // first: the card between the two is learned when Undo or Redo first shows it.
 TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
 {
-    for (const unsigned seed : {5u, 2026u}) {
+    for (const unsigned seed : {5u, 2026u, 16u}) {
         SCOPED_TRACE(seed);
         testenv::reset();
         UndoMouse m;
@@ -873,17 +919,46 @@ TEST(UndoWindow, RandomUserStepsUndosAndRedosGiveBackExactlyTheSavedCards)
                         QLineEdit* edit = pick(2) ? text.cboFontSize->lineEdit() : text.combo1_1->lineEdit();
                         edit->setFocus();
                         edit->selectAll();
-                        // Typed key by key: the fonts named in letters and digits.
+                        // Half of the time a name the box completes (楷体 to
+                        // 楷体_GB2312, 隶 to 隶书), else a font named in
+                        // letters and digits.
+                        static const QString completing[] = {QStringLiteral("楷体"), QStringLiteral("仿宋"),
+                                                             QStringLiteral("隶"), QStringLiteral("黑")};
                         QStringList fonts{QStringLiteral("Sans")};
                         for (int i = 0; i < text.combo1_1->count(); ++i)
                             if (const QString f = text.combo1_1->itemText(i); f.toLatin1() == f.toUtf8())
                                 fonts << f;
                         QComboBox* box = edit == text.cboFontSize->lineEdit() ? text.cboFontSize : text.combo1_1;
-                        QTest::keyClicks(edit, box == text.cboFontSize ? QString::number(7 + pick(20))
-                                                                      : fonts[pick(int(fonts.size()))]);
+                        // Sizes from 1: a listed size begins with many of them.
+                        const QString typed = box == text.cboFontSize ? QString::number(1 + pick(26))
+                                              : pick(2) ? completing[pick(int(std::size(completing)))]
+                                                        : fonts[pick(int(fonts.size()))];
+                        typeInto(edit, typed);
+                        // Enter or a press applies what the box shows, the
+                        // size as typed, to the text it was typed for.
+                        const doc::ObjRef typedFor = m.w->editor().edit.CurrentCtl;
+                        const QString faceBefore = m.w->card().object(typedFor)->FontName;
+                        const int listed = box->findText(box->currentText(), Qt::MatchFixedString);
+                        const QString faceShown = listed >= 0 ? box->itemText(listed) : faceBefore;
+                        const auto applied = [&](const char* after) {
+                            const doc::CardObject* o = m.w->card().object(typedFor);
+                            ASSERT_NE(o, nullptr) << after;
+                            if (box == text.cboFontSize) {
+                                EXPECT_EQ(o->FontSize, typed.toFloat()) << typed.toStdString() << after;
+                            } else {
+                                EXPECT_EQ(o->FontName.toStdString(), faceShown.toStdString())
+                                    << typed.toStdString() << after;
+                            }
+                        };
                         switch (pick(6)) {
-                        case 0: QTest::keyClick(edit, Qt::Key_Return); break;
-                        case 1: leave(!text.Check2->isChecked()); break;
+                        case 0:
+                            QTest::keyClick(edit, Qt::Key_Return);
+                            applied(", then Enter");
+                            break;
+                        case 1:
+                            leave(!text.Check2->isChecked());
+                            applied(", then a press");
+                            break;
                         case 2:
                             wheelNotch(pick(2) ? text.cboFontSize : box, pick(2) == 0);
                             learn("after the wheel");
