@@ -398,7 +398,7 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
     w.cool_Click(ui::CmdSave);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("保存时出错！ '%1 : 文件夹“%2”不能写入，文件只能在原处改写，而本程序的另一个窗口正在这样保存它；"
+              QStringLiteral("保存时出错！ '%1 : 文件夹“%2”不能写入，文件只能在原处改写，而另一个程序（可能是本程序的另一个窗口）正在改写它；"
                              "这次没有保存，请等那边保存完后再保存一次")
                   .arg(path, dir));
     EXPECT_FALSE(w.undo().DocSaved());
@@ -442,5 +442,66 @@ TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
         ASSERT_EQ(made.size(), 2) << made.join(u' ').toStdString();
         for (const QString& f : made)
             EXPECT_EQ(mode(platform::keptCopiesFolder() + QLatin1Char('/') + f) & ~0600u, 0u) << f.toStdString();
+    }
+}
+
+// A card saved in place through a link to it (lk/名片.kvx → imm/real.kvx),
+// torn by a kill, is found by every path to it: opened by the other path in
+// a window that was running all along, its copy is offered; opened and
+// saved there, the save keeps that copy (never the torn bytes) and puts the
+// card back. Both ways round: torn through the link, opened by the real
+// path, and torn through the real path, opened through the link.
+TEST(InterruptedSave, ATornCardIsFoundByAnyPathToIt)
+{
+    QString err;
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    for (const bool tornThroughLink : {true, false}) {
+        SCOPED_TRACE(tornThroughLink ? "torn through the link" : "torn through the real path");
+        testenv::reset();
+        const QString dir = testenv::tempDir();
+        ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("imm")) && QDir(dir).mkpath(QStringLiteral("lk")));
+        const QString real = dir + QStringLiteral("/imm/real.kvx");
+        const QString link = dir + QStringLiteral("/lk/名片.kvx");
+        ASSERT_NO_FATAL_FAILURE(writeCard(real, QStringLiteral("旧的"), 60));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../imm/real.kvx"), link));
+        const QByteArray old = testenv::readFile(real);
+        const QString torn = tornThroughLink ? link : real;
+        const QString opened = tornThroughLink ? real : link;
+
+        frmDesign w;
+        w.show();
+        ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(torn, freshFile));
+        ASSERT_NE(testenv::readFile(real), old);
+
+        testenv::dialogs().files.push_back(opened);
+        testenv::prompts().answer(platform::vbYes);
+        w.cool_Click(ui::CmdOpen);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        const QString offer = testenv::prompts().asked[0].prompt;
+        EXPECT_TRUE(offer.startsWith(QStringLiteral("上次保存名片文件“%1”时程序意外中断").arg(torn)))
+            << offer.toStdString();
+        EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
+        EXPECT_EQ(w.card().CurFileName, opened);
+        EXPECT_FALSE(w.undo().DocSaved());
+
+        // Saved where the card's folder takes no new file: in place, keeping
+        // the copy of the card before the tear.
+        {
+            ReadOnlyFolder folder(QFileInfo(real).absolutePath());
+            testenv::NoOverride asUser;
+            if (!asUser.ok())
+                GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+            g_copiesAtWrite.clear();
+            platform::setInPlaceStepHook(recordCopies);
+            w.cool_Click(ui::CmdSave);
+            platform::setInPlaceStepHook(nullptr);
+        }
+        EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+        EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_TRUE(w.undo().DocSaved());
+        EXPECT_EQ(testenv::readFile(real), old);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
     }
 }

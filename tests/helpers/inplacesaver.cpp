@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     }
     QString error;
     const bool saved = platform::writeInPlaceKeepingCopy(
-        args[2], QFileInfo(args[2]).absolutePath(), fresh.size(),
+        args[2], QStringLiteral("文件夹“%1”不能写入").arg(QFileInfo(args[2]).absolutePath()), fresh.size(),
         [&](QIODevice& out, QString*) {
             if (!halfWay)
                 return out.write(fresh) == fresh.size();
