@@ -66,9 +66,9 @@ struct ReadOnlyFolder {
 // Starts saving `freshFile`'s content over the card `path` in place, in a
 // process of its own (as another window of the program would), and returns
 // once half of it is written: the save then waits until it is killed.
-void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile)
+void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile, const QStringList& options = {})
 {
-    saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
+    saver.start(QStringLiteral(VELMORA_INPLACESAVER), options + QStringList{platform::keptCopiesFolder(), path, freshFile});
     ASSERT_TRUE(saver.waitForStarted());
     QByteArray said;
     while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
@@ -76,15 +76,16 @@ void startSaveHalfWay(QProcess& saver, const QString& path, const QString& fresh
     ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
 }
 
-// That save, while the card's folder takes no new file, killed half-way through.
-void killSaveHalfWay(const QString& path, const QString& freshFile)
+// That save, while the card's folder takes no new file, killed half-way
+// through (`options`: the helper's, "--picture").
+void killSaveHalfWay(const QString& path, const QString& freshFile, const QStringList& options = {})
 {
     ReadOnlyFolder folder(QFileInfo(path).absolutePath());
     QStringList offered;
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         offered << kept.copy;
     QProcess saver;
-    ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(saver, path, freshFile));
+    ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(saver, path, freshFile, options));
     // While the save runs, its copy is not one to offer.
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         EXPECT_TRUE(offered.contains(kept.copy)) << kept.copy.toStdString();
@@ -504,4 +505,33 @@ TEST(InterruptedSave, ATornCardIsFoundByAnyPathToIt)
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
     }
+}
+
+// A picture torn by an export killed half-way is no card to open: the next
+// two starts say where its copy is (no question), and then it goes.
+TEST(InterruptedSave, APicturesCopyIsToldOfNotOfferedAsACard)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/名片.bmp");
+    ASSERT_TRUE(testenv::writeFile(path, QByteArray("BM") + QByteArray(4000, 'o')));
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.bmp");
+    ASSERT_TRUE(testenv::writeFile(freshFile, QByteArray("BM") + QByteArray(6000, 'n')));
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile, {QStringLiteral("--picture")}));
+    const auto left = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(left.size(), 1u);
+
+    for (const char* last : {"下次启动时还会提示一次", "这是最后一次提示"}) {
+        SCOPED_TRACE(last);
+        testenv::prompts().asked.clear();
+        frmDesign w;
+        EXPECT_FALSE(w.files().OfferKeptCopies());
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        const auto& told = testenv::prompts().asked[0];
+        EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("上次保存图片文件“%1”时程序意外中断").arg(path)))
+            << told.prompt.toStdString();
+        EXPECT_TRUE(told.prompt.contains(left[0].copy)) << told.prompt.toStdString();
+        EXPECT_TRUE(told.prompt.contains(QString::fromUtf8(last))) << told.prompt.toStdString();
+        EXPECT_EQ(told.buttons, platform::vbOKOnly | platform::vbInformation);
+        EXPECT_EQ(w.card().CurFileName, doc::UntitledName);
+    }
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
 }
