@@ -171,12 +171,14 @@ bool CardFiles::OfferKeptCopies(const QString& original)
         const QString whatNo = kept.declined > 0
             ? QStringLiteral("这是第二次询问：选择“否”将删除这个备份。")
             : QStringLiteral("选择“否”，备份仍会保留，下次启动或打开这个文件时再询问一次。");
+        // Named as the user named it: the path opened, or the one it was saved by.
+        const QString name = original.isEmpty() ? kept.original : original;
         const int a = MsgBox(
             QStringLiteral("上次保存名片文件“%1”时程序意外中断（%2），这个文件可能已不完整。\n"
-                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%1”，"
-                           "保存后备份随即删除。\n（%4）")
+                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%4”，"
+                           "保存后备份随即删除。\n（%5）")
                 .arg(QDir::toNativeSeparators(kept.original), takenText(kept), QDir::toNativeSeparators(kept.copy),
-                     whatNo),
+                     QDir::toNativeSeparators(name), whatNo),
             platform::vbYesNo | platform::vbQuestion, QStringLiteral("恢复名片"), owner_);
         // A question dismissed (Escape, the close box) answers nothing: asked again next time.
         if (a == platform::vbNo)
@@ -186,8 +188,7 @@ bool CardFiles::OfferKeptCopies(const QString& original)
         platform::keptCopyOpened(kept);
         if (!readCardInto(kept.copy))
             continue;
-        // Named as the user named it: the path opened, or the one it was saved by.
-        card_.CurFileName = original.isEmpty() ? kept.original : original;
+        card_.CurFileName = name;
         // The history's saved-state listener shows the name and the commands' states.
         editor_.undo.markChanged();
         return true;

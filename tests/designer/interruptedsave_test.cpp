@@ -482,6 +482,7 @@ TEST(InterruptedSave, ATornCardIsFoundByAnyPathToIt)
         const QString offer = testenv::prompts().asked[0].prompt;
         EXPECT_TRUE(offer.startsWith(QStringLiteral("上次保存名片文件“%1”时程序意外中断").arg(torn)))
             << offer.toStdString();
+        EXPECT_TRUE(offer.contains(QStringLiteral("即可用它替换“%1”").arg(opened))) << offer.toStdString();
         EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
         EXPECT_EQ(w.card().CurFileName, opened);
         EXPECT_FALSE(w.undo().DocSaved());
