@@ -115,6 +115,22 @@ def read_rime(path):
     return {text: reading for text, (reading, _) in best.items()}
 
 
+# The least the two sources hold: Unihan 15 gives some 41 000 characters a
+# kMandarin reading, pinyin_simp 16 000 characters and 48 000 words. A source
+# that yields fewer (a dictionary without its "..." line, an empty or cut
+# file) is not the one the program needs: the build stops rather than give
+# the program readings without their words.
+MIN_READINGS = 20000
+MIN_DICT_CHARACTERS = 5000
+MIN_DICT_WORDS = 20000
+
+
+def check_enough(what, path, count, floor):
+    if count < floor:
+        sys.exit("gen_pinyin.py: %s gives %d %s, fewer than the %d expected: not the file the program needs"
+                 % (path, count, what, floor))
+
+
 def main(source, rime, target, words_target):
     mandarin = {}
     readings = {}
@@ -132,6 +148,9 @@ def main(source, rime, target, words_target):
             readings.setdefault(ch, []).extend(found)
 
     dictionary = read_rime(rime)
+    check_enough("characters with a kMandarin reading", source, len(mandarin), MIN_READINGS)
+    check_enough("characters", rime, sum(len(t) == 1 for t in dictionary), MIN_DICT_CHARACTERS)
+    check_enough("words", rime, sum(len(t) > 1 for t in dictionary), MIN_DICT_WORDS)
     characters = {t: r[0] for t, r in dictionary.items() if len(t) == 1}
     # A word is looked up within a run of characters that have a reading.
     words = {t: r for t, r in dictionary.items()
@@ -195,4 +214,6 @@ def main(source, rime, target, words_target):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:5])
+    if len(sys.argv) != 5:
+        sys.exit("Usage: gen_pinyin.py UNIHAN_READINGS_BZ2 PINYIN_SIMP_DICT_YAML OUTPUT_CPP WORDS_OUTPUT_CPP")
+    main(*sys.argv[1:])

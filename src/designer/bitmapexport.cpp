@@ -3,16 +3,12 @@
 #include "canvas/capture.h"
 #include "ui/dlgss.h"
 #include "platform/appdirs.h"
-#include "platform/ioerrors.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace designer {
 namespace {
@@ -94,36 +90,25 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
         reportFailure(owner, target, QStringLiteral("文件是只读的，不能改写（可以换一个文件名保存）。"));
         return result;
     }
-    // Written beside the target and renamed over it only when complete, so a
-    // failed write leaves an existing file as it was.
-    QSaveFile file(target);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int err = errno;
-        reportFailure(owner, target, platform::writeFailureText(QStringLiteral("无法创建文件"), file, err));
-        return result;
-    }
-    // Encoded first, then written in one call whose failure errno explains.
+    // Encoded first, then written as a card file is: beside the target and
+    // put in its place only when complete, or where the folder will not
+    // have it replaced, in place keeping a copy; a failed write leaves an
+    // existing file as it was.
     QByteArray bytes;
     QBuffer encoded(&bytes);
     encoded.open(QIODevice::WriteOnly);
     if (!picture.save(&encoded, "BMP")) {
-        file.cancelWriting();
         reportFailure(owner, target, QStringLiteral("无法生成名片的图片。"));
         return result;
     }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const QString failure = platform::writeFailureText(QStringLiteral("写入文件失败"), file, errno);
-        file.cancelWriting();
+    QString failure;
+    if (!platform::writeFileReplacing(
+            target, bytes.size(), [&bytes](QIODevice& out, QString*) { return out.write(bytes) == bytes.size(); },
+            &failure, platform::KeptKind::Picture)) {
         reportFailure(owner, target, failure);
         return result;
     }
-    errno = 0;
-    if (!file.commit()) {
-        reportFailure(owner, target, platform::writeFailureText(QStringLiteral("写入文件失败"), file, errno));
-        return result;
-    }
+    platform::dropAnsweredCopies(target);
 
     result.outcome = BitmapExportResult::Saved;
     result.status = QStringLiteral("当前名片已另存为图片格式: ") + target;

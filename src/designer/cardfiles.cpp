@@ -135,22 +135,50 @@ bool CardFiles::unsavedCardMayBeReplaced()
     return answerLetsCardGo(a);
 }
 
+namespace {
+// When an interrupted save took its copy, as the user reads it.
+QString takenText(const platform::KeptCopy& kept)
+{
+    return QLocale(QLocale::Chinese, QLocale::China).toString(kept.taken, QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// A picture torn by an export that never ended: the designer cannot open
+// its copy, so the user is told where it is, twice (at two starts), and
+// then it goes.
+void tellOfKeptPicture(const platform::KeptCopy& kept, QWidget* owner)
+{
+    MsgBox(QStringLiteral("上次保存图片文件“%1”时程序意外中断（%2），这个文件可能已不完整。\n"
+                          "保存前的原文件已备份在“%3”，需要时可以从那里取回。\n（%4）")
+               .arg(QDir::toNativeSeparators(kept.original), takenText(kept), QDir::toNativeSeparators(kept.copy),
+                    kept.declined > 0 ? QStringLiteral("这是最后一次提示：关闭此提示后，这个备份将被删除。")
+                                      : QStringLiteral("下次启动时还会提示一次，之后这个备份将被删除。")),
+           platform::vbOKOnly | platform::vbInformation, QStringLiteral("恢复图片"), owner);
+    platform::keptCopyDeclined(kept);
+}
+} // namespace
+
 bool CardFiles::OfferKeptCopies(const QString& original)
 {
-    const QString wanted = original.isEmpty() ? QString() : QFileInfo(original).absoluteFilePath();
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves()) {
-        if (!wanted.isEmpty() && kept.original != wanted)
+        // The copy of that file by whatever path it was saved or is opened by.
+        if (!original.isEmpty() && !platform::keptCopyIsOf(kept, original))
             continue;
+        if (kept.kind == platform::KeptKind::Picture) {
+            if (original.isEmpty())
+                tellOfKeptPicture(kept, owner_);
+            continue;
+        }
         const QString whatNo = kept.declined > 0
             ? QStringLiteral("这是第二次询问：选择“否”将删除这个备份。")
             : QStringLiteral("选择“否”，备份仍会保留，下次启动或打开这个文件时再询问一次。");
+        // Named as the user named it: the path opened, or the one it was saved by.
+        const QString name = original.isEmpty() ? kept.original : original;
         const int a = MsgBox(
             QStringLiteral("上次保存名片文件“%1”时程序意外中断（%2），这个文件可能已不完整。\n"
-                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%1”，"
-                           "保存后备份随即删除。\n（%4）")
-                .arg(QDir::toNativeSeparators(kept.original),
-                     QLocale(QLocale::Chinese, QLocale::China).toString(kept.taken, QStringLiteral("yyyy-MM-dd HH:mm")),
-                     QDir::toNativeSeparators(kept.copy), whatNo),
+                           "保存前的原文件已备份在“%3”。\n\n是否打开这个备份？打开后选择“保存”即可用它替换“%4”，"
+                           "保存后备份随即删除。\n（%5）")
+                .arg(QDir::toNativeSeparators(kept.original), takenText(kept), QDir::toNativeSeparators(kept.copy),
+                     QDir::toNativeSeparators(name), whatNo),
             platform::vbYesNo | platform::vbQuestion, QStringLiteral("恢复名片"), owner_);
         // A question dismissed (Escape, the close box) answers nothing: asked again next time.
         if (a == platform::vbNo)
@@ -160,7 +188,7 @@ bool CardFiles::OfferKeptCopies(const QString& original)
         platform::keptCopyOpened(kept);
         if (!readCardInto(kept.copy))
             continue;
-        card_.CurFileName = kept.original;
+        card_.CurFileName = name;
         // The history's saved-state listener shows the name and the commands' states.
         editor_.undo.markChanged();
         return true;

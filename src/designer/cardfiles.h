@@ -53,9 +53,11 @@ public:
     // Yes the copy opens as an unsaved card named after its file, so that
     // Save puts it back (and the copy then goes). A copy declined is offered
     // again, at the next start or opening of its file; declined a second
-    // time, it goes. `original` limits the offer to the copies of that file.
-    // The card shown may be replaced (its save question is the caller's).
-    // True when a copy was opened.
+    // time, it goes. `original` limits the offer to the copies of that file,
+    // by whatever path it was saved: the copy opened takes that name. The
+    // copy of a picture an export left (without `original`) the user is told
+    // of, at two starts, and then it goes. The card shown may be replaced
+    // (its save question is the caller's). True when a copy was opened.
     bool OfferKeptCopies(const QString& original = QString());
     // Save (saveAs False) does nothing while the card is saved; a card
     // without a file name, and Save As, ask for one. False when the card was

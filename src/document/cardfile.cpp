@@ -9,10 +9,8 @@
 #include "platform/safefile.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -467,44 +465,20 @@ bool WriteCardFile(const CardDocument& m, const QString& path, QString* error)
     if (!serialiseCard(w, m, error))
         return false;
 
-    const QFileInfo target(path);
     QString what;
     if (!platform::isWritableTarget(path, &what))
         return fail(what + QStringLiteral("，不能保存为名片文件"));
     // A file marked read-only stays as it is, though its folder would take a new one.
     if (platform::fileIsReadOnly(path))
         return fail(QStringLiteral("文件是只读的，不能改写（可以用“另存为”保存为其他文件）"));
-    QSaveFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly)) {
-        const int err = errno;
-        const QFileInfo folder(target.absolutePath());
-        const bool refused = err == EACCES || err == EPERM;
-        if (refused && target.isFile())
-            return platform::writeInPlaceKeepingCopy(
-                path, folder.filePath(), w.size(),
-                [&w](QIODevice& out, QString* why) {
-                    const bool written = w.writeTo(out);
-                    *why = w.error();
-                    return written;
-                },
-                error);
-        const QString folderName = QDir::toNativeSeparators(folder.filePath());
-        if (err == EROFS)
-            return fail(QStringLiteral("文件夹“%1”所在的磁盘是只读的，不能写入").arg(folderName));
-        if (folder.isDir() && (refused || !folder.isWritable()))
-            return fail(QStringLiteral("文件夹“%1”不能写入").arg(folderName));
-        return fail(platform::writeFailureText(QStringLiteral("无法创建文件"), f, err));
-    }
-    if (!w.writeTo(f)) {
-        f.cancelWriting();
-        return fail(w.error());
-    }
-    errno = 0;
-    if (!f.commit())
-        return fail(platform::writeFailureText(QStringLiteral("写入文件失败"), f, errno));
-    platform::syncFolder(target.absolutePath());
-    return true;
+    return platform::writeFileReplacing(
+        path, w.size(),
+        [&w](QIODevice& out, QString* why) {
+            const bool written = w.writeTo(out);
+            *why = w.error();
+            return written;
+        },
+        error);
 }
 
 // ---------------------------------------------------------------- reading

@@ -81,19 +81,48 @@ void reached(InPlaceStep step)
 const QString OriginSuffix = QStringLiteral(".origin");
 const QString PartSuffix = QStringLiteral(".part");
 
+// Where `path` leads, links resolved; the absolute path where nothing is there.
+QString realPath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+
 // What a note says: the file's path on its first line, then what is known
-// of the save and of the user's answers, a "key=value" a line.
+// of the file, of the save and of the user's answers, a "key=value" a line.
+// Its head, what a save's note says before the save writes anything, is the
+// path, where the path led and what the file holds.
 struct Note {
     QString original;
+    QString real; // where `original` led when the save began
+    KeptKind kind = KeptKind::Card;
     qint64 newSize = -1; // the size of the new content, once the copy is whole
     int declined = 0;
     bool opened = false;
 
     bool answered() const { return declined > 0 || opened; }
 
-    QByteArray text() const
+    // Whether the note is of the file at `real` (a realPath()): where its
+    // path leads now, or led when the save began.
+    bool names(const QString& realOther) const
+    {
+        return realOther == realPath(original) || (!real.isEmpty() && realOther == real);
+    }
+
+    QByteArray head() const
     {
         QByteArray t = original.toUtf8() + '\n';
+        if (!real.isEmpty())
+            t += "real=" + real.toUtf8() + '\n';
+        if (kind == KeptKind::Picture)
+            t += "picture=1\n";
+        return t;
+    }
+
+    QByteArray text() const
+    {
+        QByteArray t = head();
         if (newSize >= 0)
             t += "size=" + QByteArray::number(newSize) + '\n';
         if (declined > 0)
@@ -109,6 +138,10 @@ struct Note {
         const QList<QByteArray> lines = text.split('\n');
         n.original = QString::fromUtf8(lines.value(0)).trimmed();
         for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (lines[i].startsWith("real=")) {
+                n.real = QString::fromUtf8(lines[i].mid(5));
+                continue;
+            }
             const QByteArray value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
             bool ok = false;
             const qint64 v = value.toLongLong(&ok);
@@ -120,6 +153,8 @@ struct Note {
                 n.declined = int(std::clamp<qint64>(v, 0, 100));
             else if (lines[i].startsWith("opened="))
                 n.opened = v != 0;
+            else if (lines[i].startsWith("picture="))
+                n.kind = v != 0 ? KeptKind::Picture : KeptKind::Card;
         }
         return n;
     }
@@ -158,16 +193,16 @@ bool addToNote(QFile& note, const QByteArray& line)
     return note.write(line) == line.size() && note.flush() && ::fdatasync(note.handle()) == 0;
 }
 
-// A new note for a save of `original`, locked, its first line on the disk.
-bool makeNote(QTemporaryFile& note, const QString& original)
+// A new note for a save of the file `head` names, locked, its head on the disk.
+bool makeNote(QTemporaryFile& note, const Note& head)
 {
-    note.setFileTemplate(notePattern(original));
+    note.setFileTemplate(notePattern(head.original));
     note.setAutoRemove(false);
     // Where the system makes files without a name, the note gets its name
     // once it is locked and holds its line (asking for the name gives it
     // one). Elsewhere a look for leftovers may take a note made a moment ago
     // for one: the save then stops.
-    return note.open() && ::flock(note.handle(), LOCK_EX) == 0 && addToNote(note, Note{original}.text()) &&
+    return note.open() && ::flock(note.handle(), LOCK_EX) == 0 && addToNote(note, head.head()) &&
            !note.fileName().isEmpty() && stillNamed(note);
 }
 
@@ -277,13 +312,18 @@ std::optional<Note> noteOf(const KeptCopy& kept)
     return Note::parse(note.read(64 * 1024));
 }
 
-// The copy an interrupted save of `original` left while the file is still
-// torn (the oldest, should there be more than one), with its note open and
-// locked: a new save of the torn file keeps that copy as its own instead of
-// copying the torn bytes. Null when there is none.
-std::unique_ptr<QFile> keptCopyOfTornFile(const QString& original)
+// The copy an interrupted save of the file at `real` (a realPath()) left,
+// by any path, while the file is still torn (the oldest, should there be
+// more than one), with its note open and locked, and what the note said: a
+// new save of the torn file keeps that copy as its own instead of copying
+// the torn bytes. Null when there is none.
+struct Adopted {
+    std::unique_ptr<QFile> note;
+    Note said;
+};
+Adopted keptCopyOfTornFile(const QString& real)
 {
-    std::unique_ptr<QFile> found;
+    Adopted found;
     QDateTime foundTaken;
     const QDir dir(keptCopiesFolder());
     for (const QFileInfo& n : dir.entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden)) {
@@ -293,10 +333,10 @@ std::unique_ptr<QFile> keptCopyOfTornFile(const QString& original)
         const Note said = Note::parse(note->read(64 * 1024));
         const QString copy = n.filePath().chopped(OriginSuffix.size());
         const QFileInfo copyInfo(copy);
-        if (said.original != original || !copyInfo.isFile() || fileIsWhole(said, copy))
+        if (!said.names(real) || !copyInfo.isFile() || fileIsWhole(said, copy))
             continue;
-        if (!found || copyInfo.lastModified() < foundTaken) {
-            found = std::move(note);
+        if (!found.note || copyInfo.lastModified() < foundTaken) {
+            found = {std::move(note), said};
             foundTaken = copyInfo.lastModified();
         }
     }
@@ -340,17 +380,16 @@ bool removeRegularFile(const QString& path)
     return isWritableTarget(path, nullptr) && QFile::remove(path);
 }
 
-bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 newSize, const ContentWriter& write,
-                             QString* error)
+bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64 newSize, const ContentWriter& write,
+                             QString* error, KeptKind kind)
 {
     auto fail = [&](const QString& what) {
         if (error)
             *error = what;
         return false;
     };
-    const QString folderText = QStringLiteral("文件夹“%1”不能写入").arg(QDir::toNativeSeparators(folder));
     const QString keptFolder = keptCopiesFolder();
-    const QString original = QFileInfo(path).absoluteFilePath();
+    const Note head{QFileInfo(path).absoluteFilePath(), realPath(path), kind};
 
     // One save in place of a file at a time, in this program or another
     // copy of it: a second one would copy the file while the first writes
@@ -361,21 +400,25 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     QFile busy(path);
     if (busy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && ::flock(busy.handle(), LOCK_EX | LOCK_NB) != 0 &&
         errno == EWOULDBLOCK)
-        return fail(folderText + QStringLiteral("，文件只能在原处改写，而本程序的另一个窗口正在这样保存它；"
-                                                "这次没有保存，请等那边保存完后再保存一次"));
+        return fail(refusal + QStringLiteral("，文件只能在原处改写，而另一个程序（可能是本程序的另一个窗口）正在改写它；"
+                                             "这次没有保存，请等那边保存完后再保存一次"));
     makePrivateFolder(keptFolder);
 
-    // A file torn by a save that never ended is not copied again: the copy
-    // that save made, of the file whole, stays this save's copy. Its note,
-    // locked until this save ends, says the new size once it is on the disk.
-    std::unique_ptr<QFile> adopted = keptCopyOfTornFile(original);
+    // A file torn by a save that never ended, by this path or another, is
+    // not copied again: the copy that save made, of the file whole, stays
+    // this save's copy. Its note, locked until this save ends, says the new
+    // size once it is on the disk.
+    Adopted found = keptCopyOfTornFile(head.real);
+    QFile* adopted = found.note.get();
     const qint64 adoptedNoteSize = adopted ? adopted->size() : -1;
+    // What the note says before the save writes anything.
+    const qsizetype headSize = (adopted ? found.said : head).head().size();
     // Otherwise the note first: no copy is ever without one. Its lock, held
     // until it is closed, tells a look for leftovers that this save is
     // running; the kernel drops it with the process.
     QTemporaryFile fresh;
     QFile& note = adopted ? *adopted : fresh;
-    bool aside = adopted || makeNote(fresh, original);
+    bool aside = adopted || makeNote(fresh, head);
     const QString copy = note.fileName().chopped(OriginSuffix.size());
     if (aside && !adopted) {
         syncFolder(keptFolder);
@@ -402,7 +445,7 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     if (!aside) {
         if (note.isOpen())
             untouched();
-        return fail(folderText + QStringLiteral("，原文件也无法先备份，没有保存"));
+        return fail(refusal + QStringLiteral("，原文件也无法先备份，没有保存"));
     }
     reached(InPlaceStep::CopyMade);
 
@@ -414,10 +457,13 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly)) {
         const int err = errno;
         untouched();
-        return fail(folderText + QStringLiteral("，") + writeFailureText(QStringLiteral("文件也无法写入"), f, err));
+        return fail(refusal + QStringLiteral("，") + writeFailureText(QStringLiteral("文件也无法写入"), f, err));
     }
     QString why;
+    errno = 0;
     bool written = write(f, &why);
+    if (!written && why.isEmpty())
+        why = writeFailureText(QStringLiteral("写入文件失败"), f, errno);
     if (written) {
         // The new content on the disk before the copy may go.
         errno = 0;
@@ -439,7 +485,7 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
     // content: the note says that size no longer.
     QFile from(copy);
     QFile back(path);
-    if (note.resize(Note{original}.text().size()) && ::fdatasync(note.handle()) == 0 && from.open(QIODevice::ReadOnly) &&
+    if (note.resize(headSize) && ::fdatasync(note.handle()) == 0 && from.open(QIODevice::ReadOnly) &&
         back.open(QIODevice::WriteOnly | QIODevice::Truncate) && copyFile(from, back) &&
         ::fdatasync(back.handle()) == 0) {
         removeCopyAndNote(copy);
@@ -447,6 +493,56 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 
                                    : QStringLiteral("，原文件已恢复")));
     }
     return fail(why + QStringLiteral("，原文件的副本保存在“%1”").arg(QDir::toNativeSeparators(copy)));
+}
+
+bool writeFileReplacing(const QString& path, qint64 newSize, const ContentWriter& write, QString* error, KeptKind kind)
+{
+    auto fail = [&](const QString& what) {
+        if (error)
+            *error = what;
+        return false;
+    };
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    const QString folderName = QDir::toNativeSeparators(folder.filePath());
+    // A refusal by the permissions (EACCES) or of the operation (EPERM: an
+    // immutable folder, the sticky bit, some network shares).
+    auto refused = [](int err) { return err == EACCES || err == EPERM; };
+    QSaveFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly)) {
+        const int err = errno;
+        if (refused(err) && target.isFile())
+            return writeInPlaceKeepingCopy(path, QStringLiteral("文件夹“%1”不能写入").arg(folderName), newSize, write,
+                                           error, kind);
+        if (err == EROFS)
+            return fail(QStringLiteral("文件夹“%1”所在的磁盘是只读的，不能写入").arg(folderName));
+        if (folder.isDir() && (refused(err) || !folder.isWritable()))
+            return fail(QStringLiteral("文件夹“%1”不能写入").arg(folderName));
+        return fail(writeFailureText(QStringLiteral("无法创建文件"), f, err));
+    }
+    QString why;
+    errno = 0;
+    if (!write(f, &why)) {
+        if (why.isEmpty())
+            why = writeFailureText(QStringLiteral("写入文件失败"), f, errno);
+        f.cancelWriting();
+        return fail(why);
+    }
+    errno = 0;
+    if (!f.commit()) {
+        // The whole new content was written beside the file, and the folder
+        // refused to put it in the file's place: the file itself may still
+        // be written where it is.
+        const int err = errno;
+        if (f.error() == QFileDevice::RenameError && refused(err) && target.isFile() &&
+            ::access(QFile::encodeName(path).constData(), W_OK) == 0)
+            return writeInPlaceKeepingCopy(path, QStringLiteral("文件夹“%1”不允许替换这个文件").arg(folderName),
+                                           newSize, write, error, kind);
+        return fail(writeFailureText(QStringLiteral("写入文件失败"), f, err));
+    }
+    syncFolder(folder.filePath());
+    return true;
 }
 
 std::vector<KeptCopy> copiesLeftByInterruptedSaves()
@@ -465,7 +561,7 @@ std::vector<KeptCopy> copiesLeftByInterruptedSaves()
             removeCopyAndNote(copy);
             return;
         }
-        found.push_back({copy, note.original, copyInfo.lastModified(), note.declined});
+        found.push_back({copy, note.original, note.real, copyInfo.lastModified(), note.declined, note.kind});
     });
     // By when each copy was taken: a note is rewritten by every answer.
     std::stable_sort(found.begin(), found.end(),
@@ -494,11 +590,16 @@ bool keptCopyDeclined(const KeptCopy& kept)
     return false;
 }
 
+bool keptCopyIsOf(const KeptCopy& kept, const QString& path)
+{
+    return Note{kept.original, kept.real}.names(realPath(path));
+}
+
 void dropAnsweredCopies(const QString& path)
 {
-    const QString original = QFileInfo(path).absoluteFilePath();
+    const QString real = realPath(path);
     forEachIdleNote([&](const QString& copy, const Note& note) {
-        if (note.original == original && note.answered())
+        if (note.names(real) && note.answered())
             removeCopyAndNote(copy);
     });
 }

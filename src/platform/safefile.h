@@ -42,30 +42,51 @@ bool isWritableTarget(const QString& path, QString* what);
 // True when nothing is left at `path`.
 bool removeRegularFile(const QString& path);
 
-// For a folder that takes no new file while the file `path` in it may be
-// written (the user's own file in a folder of someone else's): the file is
+// What a file saved in place holds, kept in the note of its copy: a card
+// the designer opens again, or a picture the user is told about.
+enum class KeptKind { Card, Picture };
+
+// For a folder that takes no new file, or refuses to replace one, while the
+// file `path` in it may be written (the user's own file in a folder of
+// someone else's, a colleague's file in a shared folder): the file is
 // written in place by `write`, after a copy of the old one has been put
 // aside in keptCopiesFolder() and synced, and that copy goes back if the
-// writing fails. `write` writes the new content from its first byte to its
-// last, `newSize` bytes. A file still torn by such a save that never ended
-// (below) is not copied: the copy that save left, of the file before it,
+// writing fails. It keeps its owner and its place on the disk. `write`
+// writes the new content from its first byte to its last, `newSize` bytes.
+// A file still torn by such a save that never ended (below), by whatever
+// path, is not copied: the copy that save left, of the file before it,
 // serves this save too. The copy gets none of the permission bits the file
-// lacks, in a folder of copies only the user may enter.
+// lacks, in a folder of copies only the user may enter. `refusal` says what
+// the folder refused ("文件夹“…”不能写入"); every message starts with it.
 //
-// One such save of a file runs at a time, in any copy of the program: while
-// one runs, another of the same file is refused at once, with the message
-// in `*error`, before it copies or touches anything.
+// One such save of a file runs at a time, in any program that locks it as
+// this one does: while one runs, another of the same file is refused at
+// once, with the message in `*error`, before it copies or touches anything.
 //
 // In the folder of copies a note naming the file is made first (locked
 // while the save runs), then the copy beside it under a name of its own
 // that becomes the note's name without ".origin" once the copy is whole;
-// when the save ends the copy goes, then the note. A save that never ended
-// (the program was killed, the power failed) leaves the note with whatever
-// it had made, and copiesLeftByInterruptedSaves() sorts it out at the next
-// start. False with the message in `*error` when the file was not written;
-// the message says whether the old file was restored or where its copy is.
-bool writeInPlaceKeepingCopy(const QString& path, const QString& folder, qint64 newSize, const ContentWriter& write,
-                             QString* error);
+// when the save ends the copy goes, then the note. The note names the file
+// by the path it was saved by and by where that path led, so that every
+// path to the file finds the copy. A save that never ended (the program was
+// killed, the power failed) leaves the note with whatever it had made, and
+// copiesLeftByInterruptedSaves() sorts it out at the next start. False with
+// the message in `*error` when the file was not written; the message says
+// whether the old file was restored or where its copy is.
+bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64 newSize, const ContentWriter& write,
+                             QString* error, KeptKind kind = KeptKind::Card);
+
+// Writes the new content, `newSize` bytes, to `path` (a regular file or a
+// new one; the caller has refused anything else): through a temporary file
+// beside it that replaces it only once the whole content is written, the
+// folder synced after. Where the folder takes no new file (the temporary
+// file is refused), or takes new files but refuses to replace this one (a
+// shared folder with the sticky bit, a share with write but no delete
+// right), while the file itself may be written, it is written in place
+// keeping a copy (writeInPlaceKeepingCopy). On failure the old file stays
+// as it was, and `*error` says why.
+bool writeFileReplacing(const QString& path, qint64 newSize, const ContentWriter& write, QString* error,
+                        KeptKind kind = KeptKind::Card);
 
 // The steps of a save in place, in order, for tests that stop a save at one
 // of them as a kill would. A save that keeps the copy an earlier save of
@@ -89,10 +110,15 @@ void setKeptCopiesFolder(const QString& folder);
 // A copy of a file as it was before a save that did not end.
 struct KeptCopy {
     QString copy;     // where the copy is
-    QString original; // the file whose save was interrupted
+    QString original; // the file whose save was interrupted, by the path it was saved by
+    QString real;     // where that path led, links resolved (empty in notes of earlier versions)
     QDateTime taken;  // when the copy was made
     int declined = 0; // how often the user has declined to open it
+    KeptKind kind = KeptKind::Card;
 };
+// Whether `kept` is the copy of the file at `path`, by this or any other
+// path to it (links resolved).
+bool keptCopyIsOf(const KeptCopy& kept, const QString& path);
 // The copies left by saves that did not end while the file may be torn,
 // by when each was taken, oldest first; a save still running (in this or
 // another instance of the program) is not among them. What such saves left
@@ -106,8 +132,8 @@ void keptCopyOpened(const KeptCopy& kept);
 // The user declined to open the copy: it is offered again, and the second
 // refusal removes it. True when it was removed.
 bool keptCopyDeclined(const KeptCopy& kept);
-// The file `path` has been saved whole: the copies of it that the user has
-// answered for are no longer needed and go.
+// The file `path` has been saved whole: the copies of it (by any path) that
+// the user has answered for are no longer needed and go.
 void dropAnsweredCopies(const QString& path);
 
 // Reads `n` bytes of `f` to `to`. A file that ends before them has been

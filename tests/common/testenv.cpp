@@ -18,9 +18,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -206,6 +210,70 @@ NoOverride::~NoOverride()
 {
     if (dropped_)
         syscall(SYS_capset, &head_, before_);
+}
+
+namespace {
+constexpr uid_t NobodyUid = 65534;
+constexpr gid_t NobodyGid = 65534;
+} // namespace
+
+SharedFolder::SharedFolder()
+{
+    if (geteuid() != 0)
+        return;
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/velmora-shared-XXXXXX"));
+    base.setAutoRemove(false);
+    if (!base.isValid())
+        return;
+    root_ = base.path();
+    const QString shared = root_ + QStringLiteral("/共享");
+    const QString kept = root_ + QStringLiteral("/kept-copies");
+    const bool made = ::chmod(QFile::encodeName(root_).constData(), 0711) == 0 && QDir().mkpath(shared) &&
+                      ::chmod(QFile::encodeName(shared).constData(), 01777) == 0 && QDir().mkpath(kept) &&
+                      ::chown(QFile::encodeName(kept).constData(), NobodyUid, NobodyGid) == 0 &&
+                      ::chmod(QFile::encodeName(kept).constData(), 0700) == 0;
+    if (!made)
+        return;
+    path_ = shared;
+    keptBefore_ = platform::keptCopiesFolder();
+    platform::setKeptCopiesFolder(kept);
+}
+
+SharedFolder::~SharedFolder()
+{
+    if (!path_.isEmpty())
+        platform::setKeptCopiesFolder(keptBefore_);
+    if (!root_.isEmpty())
+        QDir(root_).removeRecursively();
+}
+
+AsNobody::AsNobody()
+{
+    if (geteuid() != 0)
+        return;
+    wasRoot_ = true;
+    const int n = ::getgroups(0, nullptr);
+    groups_.resize(size_t(std::max(n, 0)));
+    if (n < 0 || ::getgroups(n, groups_.data()) != n) {
+        groups_.clear();
+        wasRoot_ = false;
+        return;
+    }
+    // The saved ids stay root's, so that root's come back.
+    const gid_t nobodyGroups[] = {NobodyGid};
+    if (::setgroups(1, nobodyGroups) != 0 || ::setresgid(NobodyGid, NobodyGid, 0) != 0)
+        return;
+    ok_ = ::setresuid(NobodyUid, NobodyUid, 0) == 0;
+}
+
+AsNobody::~AsNobody()
+{
+    if (!wasRoot_)
+        return;
+    if (geteuid() != 0 && ::setresuid(0, 0, 0) != 0)
+        std::abort();
+    if (::setresgid(0, 0, 0) != 0 || ::setgroups(groups_.size(), groups_.data()) != 0)
+        std::abort();
 }
 
 void reset()

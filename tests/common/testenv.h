@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
+
+#include <sys/types.h>
 
 #include <linux/capability.h>
 
@@ -99,5 +102,41 @@ private:
     __user_cap_data_struct before_[2]{};
     bool ok_ = false;
     bool dropped_ = false;
+};
+
+// A folder shared as an office share is made (mode 1777: everyone makes
+// files in it, only a file's owner may replace or remove one), inside a
+// folder every user may pass through, and a folder of kept copies that
+// the user `nobody` owns, which the program uses while this lives. Files
+// the test makes there belong to root, the colleague; AsNobody then acts as
+// the user. path() is empty where it cannot be made (not root).
+class SharedFolder {
+public:
+    SharedFolder();
+    ~SharedFolder();
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+    QString path() const { return path_; }
+
+private:
+    QString root_, path_, keptBefore_;
+};
+
+// While it lives, the program runs as the user `nobody`: its real and
+// effective user and group ids and its groups, and so none of root's
+// capabilities; root's come back after. ok() is false where they cannot be
+// switched (not root).
+class AsNobody {
+public:
+    AsNobody();
+    ~AsNobody();
+    AsNobody(const AsNobody&) = delete;
+    AsNobody& operator=(const AsNobody&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    std::vector<gid_t> groups_;
+    bool wasRoot_ = false;
+    bool ok_ = false;
 };
 } // namespace testenv

@@ -66,9 +66,9 @@ struct ReadOnlyFolder {
 // Starts saving `freshFile`'s content over the card `path` in place, in a
 // process of its own (as another window of the program would), and returns
 // once half of it is written: the save then waits until it is killed.
-void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile)
+void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile, const QStringList& options = {})
 {
-    saver.start(QStringLiteral(VELMORA_INPLACESAVER), {platform::keptCopiesFolder(), path, freshFile});
+    saver.start(QStringLiteral(VELMORA_INPLACESAVER), options + QStringList{platform::keptCopiesFolder(), path, freshFile});
     ASSERT_TRUE(saver.waitForStarted());
     QByteArray said;
     while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
@@ -76,15 +76,16 @@ void startSaveHalfWay(QProcess& saver, const QString& path, const QString& fresh
     ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
 }
 
-// That save, while the card's folder takes no new file, killed half-way through.
-void killSaveHalfWay(const QString& path, const QString& freshFile)
+// That save, while the card's folder takes no new file, killed half-way
+// through (`options`: the helper's, "--picture").
+void killSaveHalfWay(const QString& path, const QString& freshFile, const QStringList& options = {})
 {
     ReadOnlyFolder folder(QFileInfo(path).absolutePath());
     QStringList offered;
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         offered << kept.copy;
     QProcess saver;
-    ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(saver, path, freshFile));
+    ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(saver, path, freshFile, options));
     // While the save runs, its copy is not one to offer.
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         EXPECT_TRUE(offered.contains(kept.copy)) << kept.copy.toStdString();
@@ -398,7 +399,7 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
     w.cool_Click(ui::CmdSave);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("保存时出错！ '%1 : 文件夹“%2”不能写入，文件只能在原处改写，而本程序的另一个窗口正在这样保存它；"
+              QStringLiteral("保存时出错！ '%1 : 文件夹“%2”不能写入，文件只能在原处改写，而另一个程序（可能是本程序的另一个窗口）正在改写它；"
                              "这次没有保存，请等那边保存完后再保存一次")
                   .arg(path, dir));
     EXPECT_FALSE(w.undo().DocSaved());
@@ -443,4 +444,95 @@ TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
         for (const QString& f : made)
             EXPECT_EQ(mode(platform::keptCopiesFolder() + QLatin1Char('/') + f) & ~0600u, 0u) << f.toStdString();
     }
+}
+
+// A card saved in place through a link to it (lk/名片.kvx → imm/real.kvx),
+// torn by a kill, is found by every path to it: opened by the other path in
+// a window that was running all along, its copy is offered; opened and
+// saved there, the save keeps that copy (never the torn bytes) and puts the
+// card back. Both ways round: torn through the link, opened by the real
+// path, and torn through the real path, opened through the link.
+TEST(InterruptedSave, ATornCardIsFoundByAnyPathToIt)
+{
+    QString err;
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    for (const bool tornThroughLink : {true, false}) {
+        SCOPED_TRACE(tornThroughLink ? "torn through the link" : "torn through the real path");
+        testenv::reset();
+        const QString dir = testenv::tempDir();
+        ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("imm")) && QDir(dir).mkpath(QStringLiteral("lk")));
+        const QString real = dir + QStringLiteral("/imm/real.kvx");
+        const QString link = dir + QStringLiteral("/lk/名片.kvx");
+        ASSERT_NO_FATAL_FAILURE(writeCard(real, QStringLiteral("旧的"), 60));
+        ASSERT_TRUE(QFile::link(QStringLiteral("../imm/real.kvx"), link));
+        const QByteArray old = testenv::readFile(real);
+        const QString torn = tornThroughLink ? link : real;
+        const QString opened = tornThroughLink ? real : link;
+
+        frmDesign w;
+        w.show();
+        ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(torn, freshFile));
+        ASSERT_NE(testenv::readFile(real), old);
+
+        testenv::dialogs().files.push_back(opened);
+        testenv::prompts().answer(platform::vbYes);
+        w.cool_Click(ui::CmdOpen);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        const QString offer = testenv::prompts().asked[0].prompt;
+        EXPECT_TRUE(offer.startsWith(QStringLiteral("上次保存名片文件“%1”时程序意外中断").arg(torn)))
+            << offer.toStdString();
+        EXPECT_TRUE(offer.contains(QStringLiteral("即可用它替换“%1”").arg(opened))) << offer.toStdString();
+        EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
+        EXPECT_EQ(w.card().CurFileName, opened);
+        EXPECT_FALSE(w.undo().DocSaved());
+
+        // Saved where the card's folder takes no new file: in place, keeping
+        // the copy of the card before the tear.
+        {
+            ReadOnlyFolder folder(QFileInfo(real).absolutePath());
+            testenv::NoOverride asUser;
+            if (!asUser.ok())
+                GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+            g_copiesAtWrite.clear();
+            platform::setInPlaceStepHook(recordCopies);
+            w.cool_Click(ui::CmdSave);
+            platform::setInPlaceStepHook(nullptr);
+        }
+        EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+        EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_TRUE(w.undo().DocSaved());
+        EXPECT_EQ(testenv::readFile(real), old);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+    }
+}
+
+// A picture torn by an export killed half-way is no card to open: the next
+// two starts say where its copy is (no question), and then it goes.
+TEST(InterruptedSave, APicturesCopyIsToldOfNotOfferedAsACard)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/名片.bmp");
+    ASSERT_TRUE(testenv::writeFile(path, QByteArray("BM") + QByteArray(4000, 'o')));
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.bmp");
+    ASSERT_TRUE(testenv::writeFile(freshFile, QByteArray("BM") + QByteArray(6000, 'n')));
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile, {QStringLiteral("--picture")}));
+    const auto left = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(left.size(), 1u);
+
+    for (const char* last : {"下次启动时还会提示一次", "这是最后一次提示"}) {
+        SCOPED_TRACE(last);
+        testenv::prompts().asked.clear();
+        frmDesign w;
+        EXPECT_FALSE(w.files().OfferKeptCopies());
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        const auto& told = testenv::prompts().asked[0];
+        EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("上次保存图片文件“%1”时程序意外中断").arg(path)))
+            << told.prompt.toStdString();
+        EXPECT_TRUE(told.prompt.contains(left[0].copy)) << told.prompt.toStdString();
+        EXPECT_TRUE(told.prompt.contains(QString::fromUtf8(last))) << told.prompt.toStdString();
+        EXPECT_EQ(told.buttons, platform::vbOKOnly | platform::vbInformation);
+        EXPECT_EQ(w.card().CurFileName, doc::UntitledName);
+    }
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
 }

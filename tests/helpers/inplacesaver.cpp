@@ -1,10 +1,11 @@
 // Saves a file in place as the designer does when the file's folder takes no
 // new file, and stops where a test wants it stopped:
-//   inplacesaver <kept-copies folder> <file> <file holding the new content> [<step>]
+//   inplacesaver [--picture] <kept-copies folder> <file> <file holding the new content> [<step>]
 // Without a step it prints "half" once half of the new content is written
 // and on the disk, then waits until it is killed. With a step (the number of
 // a platform::InPlaceStep) it kills itself there with SIGKILL, as a power
 // cut or a kill would stop it: nothing of the program runs after it.
+// With --picture the file is a picture, as the bitmap export saves one.
 #include "platform/safefile.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,10 @@ void killHere(platform::InPlaceStep step)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool picture = args.size() > 1 && args[1] == QStringLiteral("--picture");
+    if (picture)
+        args.removeAt(1);
     if (args.size() != 4 && args.size() != 5)
         return 2;
     if (geteuid() == 0) {
@@ -59,7 +63,7 @@ int main(int argc, char** argv)
     }
     QString error;
     const bool saved = platform::writeInPlaceKeepingCopy(
-        args[2], QFileInfo(args[2]).absolutePath(), fresh.size(),
+        args[2], QStringLiteral("文件夹“%1”不能写入").arg(QFileInfo(args[2]).absolutePath()), fresh.size(),
         [&](QIODevice& out, QString*) {
             if (!halfWay)
                 return out.write(fresh) == fresh.size();
@@ -73,7 +77,7 @@ int main(int argc, char** argv)
             for (;;)
                 ::pause();
         },
-        &error);
+        &error, picture ? platform::KeptKind::Picture : platform::KeptKind::Card);
     std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     return saved ? 0 : 1;
 }
