@@ -93,9 +93,19 @@ TEST(ScriptConversion, WithoutItsTablesTheTextComesBackUnchanged)
     EXPECT_EQ(platform::ToTraditional(u"简体"_qs), u"簡體"_qs);
 }
 
+// Each text's pinyin against the one expected.
+struct PinyinCase {
+    QString in, out;
+};
+void expectPinyin(std::initializer_list<PinyinCase> cases)
+{
+    for (const PinyinCase& c : cases)
+        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+}
+
 TEST(Pinyin, EachChineseCharacterBecomesItsSyllableAndABlank)
 {
-    struct { QString in, out; } cases[] = {
+    expectPinyin({
         {u""_qs, u""_qs},
         {u"ABC"_qs, u"ABC"_qs},
         {u"A中B"_qs, u"Azhong B"_qs},
@@ -106,16 +116,14 @@ TEST(Pinyin, EachChineseCharacterBecomesItsSyllableAndABlank)
         {u"会计 经理"_qs, u"kuai ji  jing li "_qs},
         {u"北京市(海淀)"_qs, u"bei jing shi (hai dian )"_qs},
         {u"擗"_qs, u"pi "_qs}, // not in the word dictionary: its Unihan reading
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+    });
 }
 
 // Which runs are names: two to four characters, not a word, starting with a
 // surname that no word of the run takes in; a longer run reads as words.
 TEST(Pinyin, SurnamesReadAsSurnamesOnlyInNames)
 {
-    struct { QString in, out; } cases[] = {
+    expectPinyin({
         {u"尉迟恭"_qs, u"yu chi gong "_qs},
         {u"朴志明"_qs, u"piao zhi ming "_qs},
         {u"曾"_qs, u"ceng "_qs},
@@ -125,9 +133,7 @@ TEST(Pinyin, SurnamesReadAsSurnamesOnlyInNames)
         {u"解小东经理"_qs, u"xie xiao dong jing li "_qs},
         {u"解小东 经理"_qs, u"xie xiao dong  jing li "_qs},
         {u"经理曾国藩"_qs, u"jing li zeng guo fan "_qs},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+    });
 }
 
 // Names where cards put them: padded to the card's width, beside a title or
@@ -136,7 +142,7 @@ TEST(Pinyin, SurnamesReadAsSurnamesOnlyInNames)
 // run. The controls keep their readings.
 TEST(Pinyin, NamesWhereCardsPutThem)
 {
-    struct { QString in, out; } cases[] = {
+    expectPinyin({
         // Padded to the width of three characters: the blanks stay.
         {u"曾　伟"_qs, u"zeng 　wei "_qs},
         {u"单　静"_qs, u"shan 　jing "_qs},
@@ -198,9 +204,7 @@ TEST(Pinyin, NamesWhereCardsPutThem)
         {u"长沙市长沙县"_qs, u"chang sha shi chang sha xian "_qs},
         {u"单位经理"_qs, u"dan wei jing li "_qs},
         {u"经理：单价表"_qs, u"jing li ：dan jia biao "_qs},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+    });
 }
 
 } // namespace
