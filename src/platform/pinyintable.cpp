@@ -126,16 +126,27 @@ const Surname* surnameOf(std::u32string_view run, bool plain)
 // The surname of `name` when it reads as a name: two to four characters,
 // no word of the dictionary, starting with a surname that no word of it
 // takes in (单雄信 is a name, 单价表 is not). A name that is `plain`
-// (padded, beside a title or a label) may start with a rare surname and has
-// a given name of one or two characters.
+// (padded, beside a title or a label) may start with a rare surname, and
+// then has a given name of one or two characters.
 const Surname* nameSurname(std::u32string_view name, bool plain)
 {
     if (name.size() < 2 || name.size() > 4 || wordSyllables(name))
         return nullptr;
     const Surname* surname = surnameOf(name, plain);
-    if (!surname || (plain && name.size() - surname->length > 2) || longestWord(name) > surname->length)
+    if (!surname || (surname->rare && name.size() - surname->length > 2) || longestWord(name) > surname->length)
         return nullptr;
     return surname;
+}
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
+
+// Whether every character of `gap` is a blank, or with `colons` a blank or
+// a colon; an empty gap is none.
+bool onlyBlanks(std::u32string_view gap, bool colons = false)
+{
+    return !gap.empty() && std::all_of(gap.begin(), gap.end(), [colons](char32_t c) {
+        return isBlank(c) || (colons && (c == U':' || c == U'：'));
+    });
 }
 
 // Appends the syllables of a run of characters that all have a reading,
@@ -145,9 +156,10 @@ public:
     explicit RunReader(QString& out) : out_(out) {}
 
     // The run as the longest words the dictionary knows, from left to
-    // right. With `lastWord`, a 长 or a 行 left alone at the end of the run
-    // after other characters is a title or a shop (课长 "ke zhang", 琴行
-    // "qin hang"); 成长 and 进行 are words and keep their readings.
+    // right. With `lastWord` (a whole run, or a title), a 长 or a 行 left
+    // alone at its end after other characters is a title or a shop (课长
+    // "ke zhang", 琴行 "qin hang"); 成长 and 进行 are words and keep their
+    // readings.
     void words(std::u32string_view run, bool lastWord = false)
     {
         std::size_t at = 0;
@@ -205,7 +217,7 @@ private:
             if (given.size() > surname->length && longestWord(given) > surname->length)
                 continue;
             name(given, *surname);
-            words(title);
+            words(title, true);
             return true;
         }
         return false;
@@ -218,7 +230,7 @@ private:
             if (!isTitle(before) && !isLabel(before))
                 continue;
             if (const Surname* surname = nameSurname(run.substr(length), true)) {
-                words(before);
+                words(before, true);
                 name(run.substr(length), *surname);
                 return true;
             }
@@ -257,21 +269,6 @@ const std::array<std::u16string_view, 23>& RareInitialLists()
     }();
     return lists;
 }
-
-namespace {
-
-bool isBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
-
-// Whether every character of `gap` is a blank, or with `colons` a blank or
-// a colon; an empty gap is none.
-bool onlyBlanks(std::u32string_view gap, bool colons = false)
-{
-    return !gap.empty() && std::all_of(gap.begin(), gap.end(), [colons](char32_t c) {
-        return isBlank(c) || (colons && (c == U':' || c == U'：'));
-    });
-}
-
-} // namespace
 
 // The text as runs of characters that have a reading and what lies between
 // them. Besides the run itself, its neighbours tell a name: a surname alone

@@ -167,6 +167,8 @@ TEST(Pinyin, NamesWhereCardsPutThem)
         {u"姓名: 折小明"_qs, u"xing ming : she xiao ming "_qs},
         {u"员小明 经理"_qs, u"yun xiao ming  jing li "_qs},
         {u"销售部经理 召晓"_qs, u"xiao shou bu jing li  shao xiao "_qs},
+        {u"曾课长"_qs, u"zeng ke zhang "_qs},
+        {u"股长单静"_qs, u"gu zhang shan jing "_qs},
         // Rare surnames in ordinary words, and alone.
         {u"员村"_qs, u"yuan cun "_qs},
         {u"员额"_qs, u"yuan e "_qs},
