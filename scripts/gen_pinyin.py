@@ -20,13 +20,20 @@ words with their toneless readings and a weight for each reading.
 - each character's heaviest reading (长 "chang", 行 "xing");
 - each word's heaviest reading (银行 "yin hang", 长沙 "chang sha"), words
   grouped by their number of characters, each group sorted;
-- the surnames read otherwise as surnames (SURNAMES below).
+- the surnames read otherwise as surnames (SURNAMES below);
+- a few ordinary words that pinyin_simp lacks and that would otherwise read
+  as names (WORDS below);
+- the words a name stands beside on a card: the job titles of the program's
+  title dictionary (src/tools/yhdz.cpp) and the words they end in, the
+  honorifics (HONORIFICS) and the labels a name follows (LABELS).
 
 Rime writes ü as v ("lv"); the data keeps ü, as the Unihan readings do.
 
 Usage: gen_pinyin.py UNIHAN_READINGS_BZ2 PINYIN_SIMP_DICT_YAML OUTPUT_CPP WORDS_OUTPUT_CPP
 """
 import bz2
+import os
+import re
 import sys
 import unicodedata
 
@@ -47,6 +54,37 @@ SURNAMES = [
     ("尉迟", "yu chi"), ("万俟", "mo qi"), ("澹台", "tan tai"), ("长孙", "zhang sun"),
     ("单于", "chan yu"),
 ]
+# The surnames above whose reading as a surname is rare beside the
+# character's usual one: a run reads them as a surname only where it is
+# plainly a name (padded to the card's width, beside a title or a label).
+RARE_SURNAMES = {"员", "折", "繁", "召", "秘", "洗"}
+
+# Ordinary words that the Rime dictionary lacks and that start with a
+# surname, with their readings in the 现代汉语词典 (checked like the
+# surnames'): places (员村, 繁峙, 盖州, 查干湖), a print shop's folded leaflet
+# (折页), a brand (乐高) and common words (员额, 查账).
+WORDS = [
+    ("员村", "yuan cun"), ("员额", "yuan e"), ("折页", "zhe ye"), ("繁峙", "fan shi"),
+    ("盖州", "gai zhou"), ("查干湖", "cha gan hu"), ("乐高", "le gao"), ("查账", "cha zhang"),
+]
+
+# The rows of the title dictionary that name no person's title: card words
+# and departments.
+NOT_TITLES = {"广告", "有限公司", "地址", "电话", "传真", "拼音", "综合管理部", "质保部"}
+# Honorifics and titles a card puts after a name or a surname (曾先生, 单总).
+HONORIFICS = [
+    "先生", "女士", "小姐", "夫人", "太太", "老师", "律师", "医生", "医师", "大夫", "护士",
+    "教授", "博士", "总", "董", "总监", "总裁", "董事", "董事长", "主席", "会长", "院长",
+    "校长", "所长", "局长", "处长", "科长", "课长", "股长", "组长", "部长", "店长", "行长",
+    "站长", "馆长", "社长", "秘书长",
+    "书记", "老板", "师傅", "经理", "主任", "主管", "工程师", "设计师", "会计师",
+]
+# Labels a card puts before a name (联系人：曾小明).
+LABELS = [
+    "联系人", "联络人", "姓名", "名字", "负责人", "经办人", "收件人", "收货人", "发件人",
+    "法人", "法人代表", "法定代表人", "户名", "开户名", "曾用名",
+]
+
 
 
 def toneless(reading):
@@ -131,6 +169,37 @@ def check_enough(what, path, count, floor):
                  % (path, count, what, floor))
 
 
+def read_titles(words):
+    """The job titles of the program's title dictionary and the words they
+    end in: each Chinese entry without its bracketed words, split where it
+    names two titles (职员/接待员, 店员、售货员), and its last words that the
+    Rime dictionary holds (会计部经理 gives 经理, 总经理秘书 秘书)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "tools", "yhdz.cpp")
+    with open(path, encoding="utf-8") as f:
+        entries = re.findall(r'\{u"([^"]*)", u"[^"]*"\}', f.read())
+    if len(entries) < 200:
+        sys.exit("gen_pinyin.py: %s holds %d titles, not the dictionary's 216" % (path, len(entries)))
+    missing = NOT_TITLES - set(entries)
+    if missing:
+        sys.exit("gen_pinyin.py: the title dictionary has no row %s" % "、".join(sorted(missing)))
+    titles = set()
+    for entry in entries:
+        if entry in NOT_TITLES:
+            continue
+        for part in re.split("[/、]", re.sub(r"[(（][^)）]*[)）]", "", entry)):
+            part = re.findall(r"[\u4e00-\u9fff]+", part)[-1:]
+            if not part:
+                continue
+            part = part[0]
+            titles.add(part)
+            titles.update(part[i:] for i in range(1, len(part) - 1) if part[i:] in words)
+    return titles
+
+
+def cxx_strings(texts):
+    return ['    U"%s",' % t for t in sorted(texts, key=lambda t: [ord(c) for c in t])]
+
+
 def main(source, rime, target, words_target):
     mandarin = {}
     readings = {}
@@ -156,7 +225,9 @@ def main(source, rime, target, words_target):
     words = {t: r for t, r in dictionary.items()
              if len(t) > 1 and all(c in characters or c in mandarin for c in t)}
 
-    for name, reading in SURNAMES:
+    for text, reading in WORDS:
+        words[text] = reading.split()
+    for name, reading in SURNAMES + WORDS:
         for ch, s in zip(name, reading.split()):
             if s not in {toneless(r) for r in readings.get(ch, [])}:
                 sys.exit("gen_pinyin.py: %s has no reading %s in the dictionaries" % (ch, s))
@@ -205,9 +276,15 @@ def main(source, rime, target, words_target):
     out += ["const WordTable kWordTables[] = {"] + tables + ["};",
             "const std::size_t kWordTableCount = %d;" % len(tables), "",
             "const Surname kSurnames[] = {"]
-    out += ['    {U"%s", %d, {%s}},' % (name, len(name), ", ".join(str(index[s]) for s in reading.split()))
+    out += ['    {U"%s", %d, {%s}, %s},' % (name, len(name), ", ".join(str(index[s]) for s in reading.split()),
+                                           "true" if name in RARE_SURNAMES else "false")
             for name, reading in SURNAMES]
+    titles = read_titles(words) | set(HONORIFICS)
     out += ["};", "const std::size_t kSurnameCount = %d;" % len(SURNAMES), "",
+            "const char32_t* const kTitles[] = {"] + cxx_strings(titles)
+    out += ["};", "const std::size_t kTitleCount = %d;" % len(titles), "",
+            "const char32_t* const kLabels[] = {"] + cxx_strings(LABELS)
+    out += ["};", "const std::size_t kLabelCount = %d;" % len(LABELS), "",
             "} // namespace platform::pinyindata", ""]
     with open(words_target, "w", encoding="utf-8") as f:
         f.write("\n".join(out))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -75,50 +76,180 @@ std::size_t longestWord(std::u32string_view text)
     return 1;
 }
 
+// Whether `text` is one of the `count` sorted words of `list`.
+bool listHolds(const char32_t* const* list, std::size_t count, std::u32string_view text)
+{
+    const char32_t* const* end = list + count;
+    const char32_t* const* it = std::lower_bound(
+        list, end, text, [](const char32_t* word, std::u32string_view v) { return std::u32string_view(word) < v; });
+    return it != end && std::u32string_view(*it) == text;
+}
+
+bool isTitle(std::u32string_view text) { return listHolds(kTitles, kTitleCount, text); }
+bool isLabel(std::u32string_view text) { return listHolds(kLabels, kLabelCount, text); }
+
+// Whether `text` begins (ends) with a title or a label of two characters or
+// more.
+bool beginsWithTitle(std::u32string_view text)
+{
+    for (std::size_t length = 2; length <= text.size(); ++length) {
+        if (isTitle(text.substr(0, length)))
+            return true;
+    }
+    return false;
+}
+
+bool endsWithTitleOrLabel(std::u32string_view text)
+{
+    for (std::size_t length = 2; length <= text.size(); ++length) {
+        const std::u32string_view tail = text.substr(text.size() - length);
+        if (isTitle(tail) || isLabel(tail))
+            return true;
+    }
+    return false;
+}
+
 // The surname that `run` starts with, its two-character surnames first;
-// null for none.
-const Surname* surnameOf(std::u32string_view run)
+// null for none. A rare surname counts only where `plain`.
+const Surname* surnameOf(std::u32string_view run, bool plain)
 {
     const Surname* found = nullptr;
     for (std::size_t i = 0; i < kSurnameCount; ++i) {
         const Surname& s = kSurnames[i];
-        if (run.substr(0, s.length) == std::u32string_view(s.name, s.length) && (!found || s.length > found->length))
+        if ((plain || !s.rare) && run.substr(0, s.length) == std::u32string_view(s.name, s.length) &&
+            (!found || s.length > found->length))
             found = &s;
     }
     return found;
 }
 
-// The syllables of a run of characters that all have a reading, each
-// followed by one blank. The run is read as the longest words the
-// dictionary knows, from left to right. A run of two to four characters
-// that is not a word itself is a name when it starts with a surname that
-// no word of the run takes in: the surname then takes its reading as a
-// surname (单雄信 "shan xiong xin", but 单价表 "dan jia biao").
-void appendRun(QString& out, std::u32string_view run)
+// The surname of `name` when it reads as a name: two to four characters,
+// no word of the dictionary, starting with a surname that no word of it
+// takes in (单雄信 is a name, 单价表 is not). A name that is `plain`
+// (padded, beside a title or a label) may start with a rare surname, and
+// then has a given name of one or two characters.
+const Surname* nameSurname(std::u32string_view name, bool plain)
 {
-    const auto put = [&out](const QString& s) { out += s + QLatin1Char(' '); };
-    std::size_t at = 0;
-    if (run.size() >= 2 && run.size() <= 4 && !wordSyllables(run)) {
-        const Surname* surname = surnameOf(run);
-        if (surname && longestWord(run) <= surname->length) {
-            for (std::size_t i = 0; i < surname->length; ++i)
-                put(syllable(surname->syllables[i]));
-            at = surname->length;
-        }
-    }
-    while (at < run.size()) {
-        const std::u32string_view rest = run.substr(at);
-        const std::size_t length = longestWord(rest);
-        if (length == 1) {
-            put(characterReading(run[at]));
-        } else {
-            const unsigned short* syllables = wordSyllables(rest.substr(0, length));
-            for (std::size_t i = 0; i < length; ++i)
-                put(syllable(syllables[i]));
-        }
-        at += length;
-    }
+    if (name.size() < 2 || name.size() > 4 || wordSyllables(name))
+        return nullptr;
+    const Surname* surname = surnameOf(name, plain);
+    if (!surname || (surname->rare && name.size() - surname->length > 2) || longestWord(name) > surname->length)
+        return nullptr;
+    return surname;
 }
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
+
+// Whether every character of `gap` is a blank, or with `colons` a blank or
+// a colon; an empty gap is none.
+bool onlyBlanks(std::u32string_view gap, bool colons = false)
+{
+    return !gap.empty() && std::all_of(gap.begin(), gap.end(), [colons](char32_t c) {
+        return isBlank(c) || (colons && (c == U':' || c == U'：'));
+    });
+}
+
+// Appends the syllables of a run of characters that all have a reading,
+// each followed by one blank.
+class RunReader {
+public:
+    explicit RunReader(QString& out) : out_(out) {}
+
+    // The run as the longest words the dictionary knows, from left to
+    // right. With `lastWord` (a whole run, or a title), a 长 or a 行 left
+    // alone at its end after other characters is a title or a shop (课长
+    // "ke zhang", 琴行 "qin hang"); 成长 and 进行 are words and keep their
+    // readings.
+    void words(std::u32string_view run, bool lastWord = false)
+    {
+        std::size_t at = 0;
+        while (at < run.size()) {
+            const std::u32string_view rest = run.substr(at);
+            const std::size_t length = longestWord(rest);
+            if (length > 1) {
+                const unsigned short* syllables = wordSyllables(rest.substr(0, length));
+                for (std::size_t i = 0; i < length; ++i)
+                    put(syllable(syllables[i]));
+            } else if (lastWord && at > 0 && rest == U"长") {
+                put(QStringLiteral("zhang"));
+            } else if (lastWord && at > 0 && rest == U"行") {
+                put(QStringLiteral("hang"));
+            } else {
+                put(characterReading(run[at]));
+            }
+            at += length;
+        }
+    }
+
+    // `name` read as a name with `surname`.
+    void name(std::u32string_view name, const Surname& surname)
+    {
+        for (std::size_t i = 0; i < surname.length; ++i)
+            put(syllable(surname.syllables[i]));
+        words(name.substr(surname.length));
+    }
+
+    // A whole run. A run that is no word and no title is a name when it is
+    // a surname and a given name of one or two characters followed by a
+    // title (曾小明经理; a surname alone before a title, 曾经理, 单总;
+    // a title of one character only there), when it is a title or a label
+    // followed by a name (总经理曾小明), or when it is a name itself; a run
+    // that is `plain` stands beside a title or a label.
+    void run(std::u32string_view run, bool plain)
+    {
+        const bool word = wordSyllables(run) || isTitle(run) || isLabel(run);
+        if (word || !(titledName(run) || namedAfterTitle(run) || plainName(run, plain)))
+            words(run, true);
+    }
+
+private:
+    // Each reads `run` and says true when it is its kind of name.
+    bool titledName(std::u32string_view run)
+    {
+        for (std::size_t length = run.size() - 1; length > 0; --length) {
+            const std::u32string_view title = run.substr(run.size() - length);
+            if (!isTitle(title))
+                continue;
+            const std::u32string_view given = run.substr(0, run.size() - length);
+            const Surname* surname = surnameOf(given, true);
+            if (!surname || given.size() - surname->length > 2 || (length == 1 && given.size() > surname->length))
+                continue;
+            if (given.size() > surname->length && longestWord(given) > surname->length)
+                continue;
+            name(given, *surname);
+            words(title, true);
+            return true;
+        }
+        return false;
+    }
+
+    bool namedAfterTitle(std::u32string_view run)
+    {
+        for (std::size_t length = 2; length + 2 <= run.size(); ++length) {
+            const std::u32string_view before = run.substr(0, length);
+            if (!isTitle(before) && !isLabel(before))
+                continue;
+            if (const Surname* surname = nameSurname(run.substr(length), true)) {
+                words(before, true);
+                name(run.substr(length), *surname);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool plainName(std::u32string_view run, bool plain)
+    {
+        const Surname* surname = nameSurname(run, plain);
+        if (surname)
+            name(run, *surname);
+        return surname;
+    }
+
+    void put(const QString& s) { out_ += s + QLatin1Char(' '); }
+
+    QString& out_;
+};
 
 } // namespace
 
@@ -139,22 +270,57 @@ const std::array<std::u16string_view, 23>& RareInitialLists()
     return lists;
 }
 
+// The text as runs of characters that have a reading and what lies between
+// them. Besides the run itself, its neighbours tell a name: a surname alone
+// before blanks and then one or two characters that end their run is a
+// name padded to the card's width (曾　伟 "zeng 　wei "), and a run after a
+// title or a label (联系人：员小明) or before a title (员小明 经理) is
+// plainly a name.
 QString PinyinOf(const QString& text)
 {
     const std::u32string chars = text.toStdU32String();
-    QString out;
+    const std::u32string_view all(chars);
+    struct Run {
+        std::size_t begin, end;
+    };
+    std::vector<Run> runs;
     for (std::size_t i = 0; i < chars.size();) {
         std::size_t end = i;
         while (end < chars.size() && hasReading(chars[end]))
             ++end;
-        if (end == i) {
-            out += QString::fromUcs4(&chars[i], 1);
-            ++i;
-            continue;
-        }
-        appendRun(out, std::u32string_view(chars).substr(i, end - i));
-        i = end;
+        if (end > i)
+            runs.push_back({i, end});
+        i = std::max(end, i + 1);
     }
+    const auto part = [&](std::size_t begin, std::size_t end) { return all.substr(begin, end - begin); };
+    QString out;
+    const auto copy = [&](std::u32string_view s) { out += QString::fromUcs4(s.data(), qsizetype(s.size())); };
+    RunReader reader(out);
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        copy(part(at, run.begin));
+        const std::u32string_view self = part(run.begin, run.end);
+        const Run* next = r + 1 < runs.size() ? &runs[r + 1] : nullptr;
+        const std::u32string_view gapAfter = next ? part(run.end, next->begin) : std::u32string_view();
+        if (next && onlyBlanks(gapAfter) && next->end - next->begin <= 2) {
+            const Surname* surname = surnameOf(self, true);
+            if (surname && surname->length == self.size()) {
+                reader.name(self, *surname);
+                copy(gapAfter);
+                reader.words(part(next->begin, next->end));
+                at = next->end;
+                ++r;
+                continue;
+            }
+        }
+        const bool afterTitle = r > 0 && onlyBlanks(part(runs[r - 1].end, run.begin), true) &&
+                                endsWithTitleOrLabel(part(runs[r - 1].begin, runs[r - 1].end));
+        const bool beforeTitle = next && onlyBlanks(gapAfter) && beginsWithTitle(part(next->begin, next->end));
+        reader.run(self, afterTitle || beforeTitle);
+        at = run.end;
+    }
+    copy(all.substr(at));
     return out;
 }
 

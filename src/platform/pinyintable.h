@@ -47,14 +47,23 @@ struct WordTable {
 };
 extern const WordTable kWordTables[];
 extern const std::size_t kWordTableCount;
-// Surnames read otherwise than their characters' usual readings.
+// Surnames read otherwise than their characters' usual readings; a rare
+// one reads as a surname only where a run is plainly a name.
 struct Surname {
     const char32_t* name;
     std::size_t length;
     unsigned short syllables[2];
+    bool rare;
 };
 extern const Surname kSurnames[];
 extern const std::size_t kSurnameCount;
+// The words a name stands beside on a card, each list sorted: the job
+// titles and honorifics that follow a name or a surname (and may come
+// before a name), and the labels a name follows (联系人, 姓名).
+extern const char32_t* const kTitles[];
+extern const std::size_t kTitleCount;
+extern const char32_t* const kLabels[];
+extern const std::size_t kLabelCount;
 } // namespace pinyindata
 
 } // namespace platform

@@ -93,9 +93,19 @@ TEST(ScriptConversion, WithoutItsTablesTheTextComesBackUnchanged)
     EXPECT_EQ(platform::ToTraditional(u"简体"_qs), u"簡體"_qs);
 }
 
+// Each text's pinyin against the one expected.
+struct PinyinCase {
+    QString in, out;
+};
+void expectPinyin(std::initializer_list<PinyinCase> cases)
+{
+    for (const PinyinCase& c : cases)
+        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+}
+
 TEST(Pinyin, EachChineseCharacterBecomesItsSyllableAndABlank)
 {
-    struct { QString in, out; } cases[] = {
+    expectPinyin({
         {u""_qs, u""_qs},
         {u"ABC"_qs, u"ABC"_qs},
         {u"A中B"_qs, u"Azhong B"_qs},
@@ -106,28 +116,97 @@ TEST(Pinyin, EachChineseCharacterBecomesItsSyllableAndABlank)
         {u"会计 经理"_qs, u"kuai ji  jing li "_qs},
         {u"北京市(海淀)"_qs, u"bei jing shi (hai dian )"_qs},
         {u"擗"_qs, u"pi "_qs}, // not in the word dictionary: its Unihan reading
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+    });
 }
 
 // Which runs are names: two to four characters, not a word, starting with a
 // surname that no word of the run takes in; a longer run reads as words.
 TEST(Pinyin, SurnamesReadAsSurnamesOnlyInNames)
 {
-    struct { QString in, out; } cases[] = {
+    expectPinyin({
         {u"尉迟恭"_qs, u"yu chi gong "_qs},
         {u"朴志明"_qs, u"piao zhi ming "_qs},
         {u"曾"_qs, u"ceng "_qs},
         {u"解决了"_qs, u"jie jue le "_qs},
         {u"单价表"_qs, u"dan jia biao "_qs},
         {u"区政府"_qs, u"qu zheng fu "_qs},
-        {u"解小东经理"_qs, u"jie xiao dong jing li "_qs},
+        {u"解小东经理"_qs, u"xie xiao dong jing li "_qs},
         {u"解小东 经理"_qs, u"xie xiao dong  jing li "_qs},
         {u"经理曾国藩"_qs, u"jing li zeng guo fan "_qs},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::PinyinOf(c.in), c.out) << c.in.toStdString();
+    });
+}
+
+// Names where cards put them: padded to the card's width, beside a title or
+// a label; the rare surnames only there; the ordinary words, places and
+// brands that start with a surname; a title or a shop left at the end of a
+// run. The controls keep their readings.
+TEST(Pinyin, NamesWhereCardsPutThem)
+{
+    expectPinyin({
+        // Padded to the width of three characters: the blanks stay.
+        {u"曾　伟"_qs, u"zeng 　wei "_qs},
+        {u"单　静"_qs, u"shan 　jing "_qs},
+        {u"查 伟"_qs, u"zha  wei "_qs},
+        {u"曾　　伟"_qs, u"zeng 　　wei "_qs},
+        {u"员　伟"_qs, u"yun 　wei "_qs},
+        {u"尉迟　恭"_qs, u"yu chi 　gong "_qs},
+        {u"姓名：曾　伟\n电话"_qs, u"xing ming ：zeng 　wei \ndian hua "_qs},
+        {u"曾　伟明达"_qs, u"ceng 　wei ming da "_qs}, // three characters: no padded name
+        // Beside a title or a label.
+        {u"曾小明经理"_qs, u"zeng xiao ming jing li "_qs},
+        {u"单晓东律师"_qs, u"shan xiao dong lü shi "_qs},
+        {u"仇志刚总经理"_qs, u"qiu zhi gang zong jing li "_qs},
+        {u"区家豪先生"_qs, u"ou jia hao xian sheng "_qs},
+        {u"解晓东女士"_qs, u"xie xiao dong nü shi "_qs},
+        {u"缪国强老师"_qs, u"miao guo qiang lao shi "_qs},
+        {u"曾经理"_qs, u"zeng jing li "_qs},
+        {u"单总"_qs, u"shan zong "_qs},
+        {u"总经理曾小明"_qs, u"zong jing li zeng xiao ming "_qs},
+        {u"联系人曾小明"_qs, u"lian xi ren zeng xiao ming "_qs},
+        {u"联系人：员小明"_qs, u"lian xi ren ：yun xiao ming "_qs},
+        {u"姓名: 折小明"_qs, u"xing ming : she xiao ming "_qs},
+        {u"员小明 经理"_qs, u"yun xiao ming  jing li "_qs},
+        {u"销售部经理 召晓"_qs, u"xiao shou bu jing li  shao xiao "_qs},
+        {u"曾课长"_qs, u"zeng ke zhang "_qs},
+        {u"股长单静"_qs, u"gu zhang shan jing "_qs},
+        // Rare surnames in ordinary words, and alone.
+        {u"员村"_qs, u"yuan cun "_qs},
+        {u"员额"_qs, u"yuan e "_qs},
+        {u"折页"_qs, u"zhe ye "_qs},
+        {u"繁峙县"_qs, u"fan shi xian "_qs},
+        {u"员小明"_qs, u"yuan xiao ming "_qs},
+        // Places, brands and words that start with a common surname.
+        {u"盖州市"_qs, u"gai zhou shi "_qs},
+        {u"查干湖"_qs, u"cha gan hu "_qs},
+        {u"乐高"_qs, u"le gao "_qs},
+        {u"查账"_qs, u"cha zhang "_qs},
+        {u"曾用名"_qs, u"ceng yong ming "_qs},
+        // A title or a shop at the end of a run; words keep their readings.
+        {u"课长"_qs, u"ke zhang "_qs},
+        {u"股长"_qs, u"gu zhang "_qs},
+        {u"支行长"_qs, u"zhi hang zhang "_qs},
+        {u"琴行"_qs, u"qin hang "_qs},
+        {u"五金行"_qs, u"wu jin hang "_qs},
+        {u"珠宝行"_qs, u"zhu bao hang "_qs},
+        {u"服装行"_qs, u"fu zhuang hang "_qs},
+        {u"成长"_qs, u"cheng zhang "_qs},
+        {u"进行"_qs, u"jin xing "_qs},
+        {u"不行"_qs, u"bu xing "_qs},
+        {u"旅行"_qs, u"lü xing "_qs},
+        {u"长"_qs, u"chang "_qs},
+        {u"行"_qs, u"xing "_qs},
+        // Controls.
+        {u"解决了"_qs, u"jie jue le "_qs},
+        {u"单价表"_qs, u"dan jia biao "_qs},
+        {u"区委书记"_qs, u"qu wei shu ji "_qs},
+        {u"单行道"_qs, u"dan xing dao "_qs},
+        {u"曾经"_qs, u"ceng jing "_qs},
+        {u"员工"_qs, u"yuan gong "_qs},
+        {u"会计师事务所"_qs, u"kuai ji shi shi wu suo "_qs},
+        {u"长沙市长沙县"_qs, u"chang sha shi chang sha xian "_qs},
+        {u"单位经理"_qs, u"dan wei jing li "_qs},
+        {u"经理：单价表"_qs, u"jing li ：dan jia biao "_qs},
+    });
 }
 
 } // namespace
