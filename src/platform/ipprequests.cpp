@@ -43,6 +43,27 @@ Presence queuePresence(const QString& printer)
     return !answer && noAnswer(status) ? Presence::NoAnswer : Presence::Absent;
 }
 
+PrinterService::Acceptance queueAcceptance(const QString& printer)
+{
+    const Cups& c = cups();
+    PrinterService::Acceptance acceptance;
+    ipp_t* request = c.loaded() && c.requestsLoaded() ? queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer) : nullptr;
+    if (!request)
+        return acceptance;
+    static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    if (answer && c.lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t* a = c.findAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            acceptance.accepting = c.booleanOf(a, 0) != 0;
+        ipp_attribute_t* message = c.findAttribute(answer, "printer-state-message", IPP_TAG_TEXT);
+        if (!acceptance.accepting && message)
+            acceptance.reason = QString::fromUtf8(c.stringOf(message, 0, nullptr)).trimmed();
+    }
+    c.deleteIpp(answer);
+    return acceptance;
+}
+
 std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs)
 {
     const Cups& c = cups();

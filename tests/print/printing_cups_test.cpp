@@ -555,7 +555,7 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     if (getuid() != 0)
         GTEST_SKIP() << "adding a queue needs root";
     // A private queue of this test that stops taking jobs after the second
-    // copy, as a print service that goes away during the run.
+    // copy: the message names it and the reason it was given.
     const QString name = cupstest::privateQueueName("Refuse");
     const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
     ASSERT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
@@ -566,9 +566,16 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     cupstest::QueueJobs queue;
     // A raw queue lists no papers: the sheet is laid out on the test
     // queue's A4, and the jobs go to the private queue.
+    // (Once the two copies have printed: a job the queue prints writes its
+    // own state message over the reason.)
     queue.afterJob = [&](int pages) {
-        if (pages == 2)
-            QProcess::execute("cupsreject", {name});
+        if (pages != 2)
+            return;
+        const QDeadlineTimer deadline(60000);
+        while (cupstest::run(QStringLiteral("lpstat"), {"-W", "completed", "-o", name}).count(QLatin1Char('\n')) < 2
+               && !deadline.hasExpired())
+            QThread::msleep(20);
+        QProcess::execute("cupsreject", {"-r", QStringLiteral("换墨盒"), name});
     };
     session.Printer.DeviceName = Queue;
     doc::CardDocument card;
@@ -584,7 +591,10 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     EXPECT_GE(lost, 3); // nothing after the refusal reached the queue
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("5 份中有 %1 份没有送到打印机%2！请检查打印机后补打这些份数。").arg(lost).arg(name));
+              QStringLiteral("打印机%2不再接受打印作业：换墨盒。\n"
+                             "5 份中有 %1 份没有送到打印机！请在该打印机恢复接受作业后补打这些份数。")
+                  .arg(lost)
+                  .arg(name));
     EXPECT_EQ(w.PrintPercent, 100);
     EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
 }

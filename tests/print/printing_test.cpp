@@ -498,9 +498,10 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     w->JobPollMs = 0;
     w->Text2->setText(QStringLiteral("5"));
 
-    // Copy 2 aborted and copy 3 cancelled by the print system, copy 4 gone
-    // with its queue; copy 5 prints at the third question once all are
-    // handed over. The window waits, saying so, and answers meanwhile.
+    // Copy 2 aborted and copy 3 cancelled by the print system, copy 4
+    // forgotten by it (a service that started again: it may have printed);
+    // copy 5 prints at the third question once all are handed over. The
+    // window waits, saying so, and answers meanwhile.
     watched.states = {{2, JobState::Failed}, {3, JobState::Failed}, {4, JobState::Gone}, {5, JobState::Pending}};
     bool waitingShown = false;
     int waits = 0; // questions asked while the window waits
@@ -519,7 +520,8 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     EXPECT_TRUE(waitingShown);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("5 份中有 3 份没有送到打印机Laser！请检查打印机后补打这些份数。"));
+              QStringLiteral("5 份中有 2 份没有送到打印机Laser！请检查打印机后补打这些份数。\n"
+                             "第 4 份已经送出，但打印服务重新启动后已查不到它，可能已经打印出来，请查看后再决定是否补打。"));
     EXPECT_TRUE(w->Picture2_1->isHidden());
     EXPECT_TRUE(w->combo1_0->isEnabled());
 
@@ -563,9 +565,9 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     EXPECT_FALSE(w->isVisible());
 }
 
-// A queue removed while the window answers after its third copy has
-// printed, as CUPS removes one: the printer leaves the list, refuses pages
-// and forgets every job of the queue, the printed ones too.
+// A queue removed once its third copy has printed, before the window asks
+// for the next, as CUPS removes one: the printer leaves the list, refuses
+// pages and forgets every job of the queue, the printed ones too.
 struct RemovedQueue : ScriptedPrinters {
     int removeAfter = 0;
     int sheets = 0; // pages handed in, each painted for the printer
@@ -573,16 +575,15 @@ struct RemovedQueue : ScriptedPrinters {
     int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
     {
         ++sheets;
-        const int id = ScriptedPrinters::printPage(job, paint);
-        if (int(jobs.size()) == removeAfter && !removed)
-            QMetaObject::invokeMethod(
-                qApp,
-                [this] {
-                    printers.clear();
-                    removed = true;
-                },
-                Qt::QueuedConnection);
-        return id;
+        return ScriptedPrinters::printPage(job, paint);
+    }
+    platform::Presence presence(const QString& name) override
+    {
+        if (int(jobs.size()) == removeAfter && !removed) {
+            printers.clear();
+            removed = true;
+        }
+        return ScriptedPrinters::presence(name);
     }
     std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
     {
@@ -682,9 +683,11 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
         {2, 3, false, 5, QString()},
         {2, -1, false, 2,
          QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 2 份。\n"
+                        "5 份中有 3 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。\n"
                         "第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。")},
         {3, -1, true, 3,
          QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 3 份。\n"
+                        "5 份中有 2 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。\n"
                         "第 3 份送出时打印服务没有回应，可能已经打印出来，请查看后再决定是否补打。")},
         {3, 3, true, 5, QStringLiteral("5 份中有 1 份没有送到打印机Laser！请检查打印机后补打这些份数。")},
         {5, -1, false, 5,
@@ -786,12 +789,18 @@ TEST_F(PrintingTest, ASheetOfTinyCardsRendersTheCardOnceAndTheWindowAnswersWhile
     // its bar has moved, and the run stops once that sheet is sent.
     int percentSeen = -1;
     size_t jobsSeen = 99;
-    QTimer::singleShot(0, w.get(), [&] {
+    // (The first turn of the window's events once the painting has begun.)
+    std::function<void()> escapeWhilePainting = [&] {
+        if (w->PrintPercent == 0) {
+            QTimer::singleShot(0, w.get(), escapeWhilePainting);
+            return;
+        }
         percentSeen = w->PrintPercent;
         jobsSeen = watched.jobs.size();
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w->Text2, &escape);
-    });
+    };
+    QTimer::singleShot(0, w.get(), escapeWhilePainting);
     testenv::prompts().answer(platform::vbYes);
     w->cool[Form2::PrintButton]->click();
 
