@@ -6,6 +6,7 @@
 #include "document/creators.h"
 #include "document/render.h"
 #include "cupsqueue.h"
+#include "privatecupsd.h"
 #include "platform/modules.h"
 #include "platform/settings.h"
 #include "print/form2.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTransform>
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 
 using namespace print;
 using cupstest::Queue;
@@ -1073,6 +1076,62 @@ TEST_F(CupsPrinting, APrintServiceThatStopsAnsweringDuringARunIsWaitedForNotTake
     ASSERT_EQ(queue.jobs.size(), 4u);
     EXPECT_EQ(std::count(queue.jobs.begin(), queue.jobs.end(), 0), 0);
     EXPECT_FALSE(w.printing());
+}
+
+// The print service of the test's own restarts during the hand-over: it is
+// stopped once the second copy is handed in, and started again three ticks
+// of the window's clock later. Every copy prints once: of all the jobs the
+// service made, as many printed as copies were asked for.
+TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty())
+        GTEST_SKIP() << "a print service of the test's own needs root and cupsd";
+    cupstest::PrivateCupsd service;
+    ASSERT_TRUE(service.start());
+    cupstest::QueueJobs queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, service.queue);
+    Form2& w = *window;
+    service.use();
+    bool stopped = false;
+    int silentTicks = 0;
+    queue.afterJob = [&](int pages) {
+        if (pages == 2) {
+            service.stop();
+            stopped = true;
+        }
+    };
+    qint64 offset = 0;
+    w.Clock = [&] {
+        if (stopped) {
+            offset += 1000;
+            if (++silentTicks == 3) {
+                EXPECT_TRUE(service.start());
+                stopped = false;
+            }
+        }
+        return QDeadlineTimer::current().deadline() + offset;
+    };
+    w.JobPollMs = 50;
+    w.Text2->setText(QStringLiteral("5"));
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_EQ(silentTicks, 3); // the window waited for the service
+    EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked.front().prompt.toStdString();
+    ASSERT_EQ(queue.jobs.size(), 5u);
+    EXPECT_EQ(std::count(queue.jobs.begin(), queue.jobs.end(), 0), 0);
+    // Every job the service ever made: the copies' own printed, a job
+    // left without its document cancelled, nothing printed twice.
+    std::vector<int> every(40);
+    std::iota(every.begin(), every.end(), 1);
+    ASSERT_TRUE(testenv::waitForPrintJobs(service.queue, queue.jobs, 120000));
+    const std::vector<platform::JobState> states = platform::printerService().jobStates(service.queue, every);
+    EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Completed), 5);
+    EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Pending), 0);
+    service.leave();
+    queue.jobs.clear(); // their pages went to /dev/null
 }
 
 TEST_F(CupsPrinting, TheWindowAnswersWhileASheetIsPaintedAndWritten)
