@@ -165,7 +165,7 @@ QString RunReport(const RunEnd& end)
     if (!unknown.empty())
         text += mayHavePrintedLine.arg(listed(unknown), QStringLiteral("送出时打印服务没有回应"));
     if (!forgotten.empty())
-        text += mayHavePrintedLine.arg(listed(forgotten), QStringLiteral("已经送出，但打印服务重新启动后已查不到它"));
+        text += mayHavePrintedLine.arg(listed(forgotten), QStringLiteral("已经送出，但打印服务重新启动后已查不到"));
     return text.startsWith(QLatin1Char('\n')) ? text.mid(1) : text;
 }
 
@@ -313,8 +313,10 @@ void Form2::PrintCopies()
     for (const size_t i : run->unanswered())
         if (i < end.jobs.size())
             end.unanswered[i] = true;
-    // Every copy the print system took is followed to its end.
-    followJobs(printer, end.jobs, followed);
+    // Every copy the print system took is followed to its end; a run
+    // stopped while the print service hangs is not kept waiting for it.
+    if (!(stopAsked_ && serviceHangs()))
+        followJobs(printer, end.jobs, followed);
     // A queue removed once every copy was handed over took them with it;
     // a print service that does not answer now cannot tell of them. A
     // service that hangs is not asked again.

@@ -522,7 +522,7 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("5 份中有 2 份没有送到打印机Laser！请检查打印机后补打这些份数。\n"
-                             "第 4 份已经送出，但打印服务重新启动后已查不到它，可能已经打印出来，请查看后再决定是否补打。"));
+                             "第 4 份已经送出，但打印服务重新启动后已查不到，可能已经打印出来，请查看后再决定是否补打。"));
     EXPECT_TRUE(w->Picture2_1->isHidden());
     EXPECT_TRUE(w->combo1_0->isEnabled());
 
@@ -901,7 +901,7 @@ TEST_F(PrintingTest, WhatARestartedOrRejectingServiceLeavesIsToldAsIs)
         ASSERT_EQ(service.documents.size(), 3u);
         ASSERT_EQ(testenv::prompts().asked.size(), 1u);
         EXPECT_EQ(testenv::prompts().asked[0].prompt,
-                  QStringLiteral("第 1、2、3 份已经送出，但打印服务重新启动后已查不到它，可能已经打印出来，请查看后再决定是否补打。"));
+                  QStringLiteral("第 1、2、3 份已经送出，但打印服务重新启动后已查不到，可能已经打印出来，请查看后再决定是否补打。"));
     }
     testenv::prompts().asked.clear();
     {
