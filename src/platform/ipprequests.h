@@ -19,7 +19,7 @@ Presence queuePresence(const QString& printer);
 PrinterService::Acceptance queueAcceptance(const QString& printer);
 
 // What has become of each of `jobs` in the printer's queue, in the same
-// order (as PrinterService::jobStates tells).
-std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs);
+// order, and when each was made (as PrinterService::jobInfos tells).
+std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int>& jobs);
 
 } // namespace platform::printsystem

@@ -130,7 +130,15 @@ public:
 
     std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override
     {
-        return queueJobStates(printer, jobs);
+        std::vector<JobState> states;
+        for (const JobInfo& job : queueJobInfos(printer, jobs))
+            states.push_back(job.state);
+        return states;
+    }
+
+    std::vector<JobInfo> jobInfos(const QString& printer, const std::vector<int>& jobs) override
+    {
+        return queueJobInfos(printer, jobs);
     }
 
 private:
@@ -184,6 +192,14 @@ std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counte
 }
 
 PrinterService::Acceptance PrinterService::acceptance(const QString&) { return {}; }
+
+std::vector<JobInfo> PrinterService::jobInfos(const QString& printer, const std::vector<int>& jobs)
+{
+    std::vector<JobInfo> infos;
+    for (const JobState state : jobStates(printer, jobs))
+        infos.push_back({state, 0});
+    return infos;
+}
 
 std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)
 {

@@ -44,6 +44,15 @@ enum class JobState {
     Gone,      // the print system knows it no more (its queue was removed)
 };
 
+// A job as the print system tells of it: its state, and when the print
+// service made it (seconds as the service counts them; 0 when it does not
+// say). A service that started afresh may give the number of a job it
+// forgot to another job, made at another time.
+struct JobInfo {
+    JobState state = JobState::Pending;
+    qint64 created = 0;
+};
+
 // Whether the print system has a printer, as far as it answers.
 enum class Presence {
     Present,
@@ -185,6 +194,9 @@ public:
     // the printer, in the same order. By default every job counts as
     // printed: a service that cannot follow its jobs reports no loss.
     virtual std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs);
+    // The same, each with when its job was made; by default the states
+    // jobStates tells, without a time.
+    virtual std::vector<JobInfo> jobInfos(const QString& printer, const std::vector<int>& jobs);
 };
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers

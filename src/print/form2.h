@@ -203,6 +203,7 @@ private:
         std::vector<platform::JobState> states; // each copy's job as last told
         std::vector<bool> cutOff;               // printing when its queue went away: it may have printed
         std::vector<bool> unconfirmed;          // its hand-over was not confirmed: it may print
+        std::vector<qint64> created;            // when the print service made its job, once told (0: not yet)
     };
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and

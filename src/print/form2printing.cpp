@@ -374,14 +374,24 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
     if (asked.empty())
         return false;
     platform::PrinterService* printers = &platform::printerService();
-    const std::optional<std::vector<JobState>> found =
-        askService<std::vector<JobState>>([printers, printer, ids] { return printers->jobStates(printer, ids); }, stop);
+    const std::optional<std::vector<platform::JobInfo>> found = askService<std::vector<platform::JobInfo>>(
+        [printers, printer, ids] { return printers->jobInfos(printer, ids); }, stop);
     if (!found)
         return true; // no answer: nothing has changed as far as the window knows
+    followed.created.resize(jobs.size(), 0);
     bool pending = false;
     for (size_t k = 0; k < asked.size(); ++k) {
         JobState& s = states[asked[k]];
-        const JobState now = k < found->size() ? (*found)[k] : JobState::Pending;
+        const platform::JobInfo job = k < found->size() ? (*found)[k] : platform::JobInfo{};
+        JobState now = job.state;
+        // The job of that number is the copy's only while it is the job
+        // made then: a service that started afresh gives the numbers of
+        // the jobs it forgot to new ones.
+        qint64& created = followed.created[asked[k]];
+        if (job.created != 0 && created == 0)
+            created = job.created;
+        else if (job.created != 0 && job.created != created)
+            now = JobState::Gone;
         // A job printing when its queue went away may have come out whole.
         if (now == JobState::Gone && s == JobState::Printing)
             followed.cutOff[asked[k]] = true;

@@ -23,6 +23,7 @@ public:
     struct Job {
         bool document = false; // its document arrived whole
         bool cancelled = false;
+        qint64 created = 0;    // when it was made, by the service's clock
     };
 
     // Runs before each request, with the service's lock held: the test may
@@ -102,6 +103,18 @@ public:
         return states;
     }
 
+    std::vector<platform::JobInfo> jobInfos(const QString& printer, const std::vector<int>& ids) override
+    {
+        const std::vector<platform::JobState> states = jobStates(printer, ids);
+        const std::lock_guard lock(serving_); // the same request: no hook runs again
+        std::vector<platform::JobInfo> infos;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const auto job = known.find(ids[i]);
+            infos.push_back({states[i], answering && job != known.end() ? job->second.created : 0});
+        }
+        return infos;
+    }
+
     std::unique_ptr<platform::PrintRun> startRun() override { return platform::systemRun(*this, *this); }
 
     bool twoStep() override { return true; }
@@ -111,7 +124,7 @@ public:
         const Inside in(*this, Request::Create);
         if (!answering)
             return {0, false};
-        known[nextId] = Job{};
+        known[nextId] = Job{false, false, ++clock_};
         return {nextId++, true};
     }
 
@@ -168,6 +181,7 @@ private:
     std::condition_variable wake_;
     int inside_ = 0;
     bool released_ = false;
+    qint64 clock_ = 0;
 };
 
 } // namespace printtest

@@ -878,9 +878,10 @@ TEST_F(PrintingTest, AServiceThatHangsWhileTheWindowWaitsLeavesTheStopQuestionAn
 }
 
 // A print service killed once every copy was handed over, and started
-// again without its jobs: the copies it had taken may have printed, and the
-// message says so rather than counting them lost. A queue that stops taking
-// jobs during the run is named with its reason.
+// again without its jobs, numbering new ones from 1 again: the copies it had
+// taken may have printed, and the message says so rather than counting them
+// lost or taking another job of the same number for one. A queue that stops
+// taking jobs during the run is named with its reason.
 TEST_F(PrintingTest, WhatARestartedOrRejectingServiceLeavesIsToldAsIs)
 {
     using Request = printtest::FakePrintService::Request;
@@ -893,8 +894,10 @@ TEST_F(PrintingTest, WhatARestartedOrRejectingServiceLeavesIsToldAsIs)
         w->Clock = [&clock] { return clock += 1000; };
         w->JobPollMs = 0;
         service.onRequest = [&](Request r, int) {
-            if (r == Request::States && w->waitingForPrinter() && !service.known.empty())
+            if (r == Request::States && w->waitingForPrinter() && !service.known.empty()) {
                 service.restart(false);
+                service.create({}); // another program's job takes number 1 again
+            }
         };
         w->Text2->setText(QStringLiteral("3"));
         w->cool[Form2::PrintButton]->click();
