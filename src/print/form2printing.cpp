@@ -314,8 +314,9 @@ void Form2::PrintCopies()
         if (i < end.jobs.size())
             end.unanswered[i] = true;
     // Every copy the print system took is followed to its end; a run
-    // stopped while the print service hangs is not kept waiting for it.
-    if (!(stopAsked_ && serviceHangs()))
+    // stopped while the print service hangs, or because it was silent for
+    // the whole wait, is not kept waiting for it again.
+    if (!end.silentStop && !(stopAsked_ && serviceHangs()))
         followJobs(printer, end.jobs, followed);
     // A queue removed once every copy was handed over took them with it;
     // a print service that does not answer now cannot tell of them. A

@@ -805,14 +805,19 @@ TEST_F(PrintingTest, CopiesAServiceSilentForGoodNeverTookAreNamedAndCounted)
     qint64 clock = 0;
     w->Clock = [&clock] { return clock += 1000; };
     w->JobPollMs = 0;
+    int silentStateQuestions = 0;
     service.onRequest = [&](Request r, int n) {
         if (r == Request::Send && n == 3)
             service.answering = false;
+        silentStateQuestions += r == Request::States && !service.answering;
     };
     w->Text2->setText(QStringLiteral("5"));
     w->cool[Form2::PrintButton]->click();
 
     EXPECT_EQ(service.documents.size(), 2u);
+    // One wait for the silent service: the jobs are not followed through
+    // a second one.
+    EXPECT_LE(silentStateQuestions, 2);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     const QString& message = testenv::prompts().asked[0].prompt;
     const QString sentLine = QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 2 份。");
