@@ -349,9 +349,9 @@ struct HandOverClock : testenv::ForwardingPrinters {
         struct Run : testenv::ForwardingRun {
             HandOverClock& owner;
             explicit Run(HandOverClock& o) : ForwardingRun(o.real.startRun()), owner(o) {}
-            std::vector<int> finish() override
+            std::vector<int> finish(const std::function<bool()>& giveUp) override
             {
-                const std::vector<int> ids = inner->finish();
+                const std::vector<int> ids = inner->finish(giveUp);
                 owner.handedOver = owner.clock.nsecsElapsed();
                 owner.jobs.insert(owner.jobs.end(), ids.begin(), ids.end());
                 return ids;

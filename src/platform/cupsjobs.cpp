@@ -44,41 +44,79 @@ int submitJob(const PageJob& job, const QString& file)
                             job.title.toUtf8().constData(), options.size(), options.data());
 }
 
-bool twoStepJobs() { return cups().loaded() && cups().twoStepLoaded(); }
+namespace {
 
-int createJob(const PageJob& job)
+// The job a call made, and whether the print service answered it.
+JobCounter::Made made(int id)
 {
-    JobOptions options(job);
-    return cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(), job.title.toUtf8().constData(),
-                            options.size(), options.data());
+    return {id, id > 0 || !noAnswer(cups().lastError())};
 }
 
-Handover sendDocument(const PageJob& job, int id, const QString& file)
+class CupsCounter : public JobCounter {
+public:
+    bool twoStep() override { return cups().loaded() && cups().twoStepLoaded(); }
+
+    Made create(const PageJob& job) override
+    {
+        JobOptions options(job);
+        return made(cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(),
+                                     job.title.toUtf8().constData(), options.size(), options.data()));
+    }
+
+    Made submit(const PageJob& job, const QString& file) override
+    {
+        if (!cups().loaded())
+            return {};
+        return made(submitJob(job, file));
+    }
+
+    bool cancel(const PageJob& job, int id) override
+    {
+        return !noAnswer(cups().cancelJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(), id, 0));
+    }
+
+    Handover send(const PageJob& job, int id, const QString& file) override
+    {
+        const Cups& c = cups();
+        const QByteArray name = queueName(job.printer);
+        QFile f(file);
+        const bool begun = !file.isEmpty() && f.open(QIODevice::ReadOnly)
+                           && c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), id, job.title.toUtf8().constData(),
+                                              CUPS_FORMAT_AUTO, 1)
+                                  == HTTP_STATUS_CONTINUE;
+        bool sent = begun;
+        char buffer[65536];
+        for (qint64 n = 0; sent && (n = f.read(buffer, sizeof buffer)) != 0;)
+            sent = n > 0 && c.writeData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) == HTTP_STATUS_CONTINUE;
+        if (!file.isEmpty() && f.isOpen()) // a document begun is ended, whole or not
+            sent = c.finishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
+        if (sent)
+            return Handover::Sent;
+        // Whether the service said no, or said nothing.
+        const bool unanswered = noAnswer(c.lastError());
+        const ipp_status_t cancelled = c.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
+        if (cancelled == IPP_STATUS_OK)
+            return unanswered ? Handover::Unanswered : Handover::Refused;
+        // Printed, or ended otherwise: the job's state tells which.
+        if (cancelled == IPP_STATUS_ERROR_NOT_POSSIBLE)
+            return Handover::Sent;
+        // No word from the service: a document it had begun to take may
+        // have arrived whole, and print once the service is back; one
+        // that never began leaves a job without a document, cancelled
+        // before the page goes again.
+        if (noAnswer(cancelled))
+            return begun ? Handover::Unconfirmed : Handover::Unanswered;
+        return unanswered && (!begun || cancelled == IPP_STATUS_ERROR_NOT_FOUND) ? Handover::Unanswered
+                                                                                 : Handover::Refused;
+    }
+};
+
+} // namespace
+
+JobCounter& cupsCounter()
 {
-    const Cups& c = cups();
-    const QByteArray name = queueName(job.printer);
-    QFile f(file);
-    const bool begun = !file.isEmpty() && f.open(QIODevice::ReadOnly)
-                       && c.startDocument(CUPS_HTTP_DEFAULT, name.constData(), id, job.title.toUtf8().constData(),
-                                          CUPS_FORMAT_AUTO, 1)
-                              == HTTP_STATUS_CONTINUE;
-    bool sent = begun;
-    char buffer[65536];
-    for (qint64 n = 0; sent && (n = f.read(buffer, sizeof buffer)) != 0;)
-        sent = n > 0 && c.writeData(CUPS_HTTP_DEFAULT, buffer, size_t(n)) == HTTP_STATUS_CONTINUE;
-    if (!file.isEmpty() && f.isOpen()) // a document begun is ended, whole or not
-        sent = c.finishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
-    if (sent)
-        return Handover::Sent;
-    const ipp_status_t cancelled = c.cancelJob(CUPS_HTTP_DEFAULT, name.constData(), id, 0);
-    if (cancelled == IPP_STATUS_OK)
-        return Handover::Refused;
-    // Printed, or ended otherwise: the job's state tells which.
-    if (cancelled == IPP_STATUS_ERROR_NOT_POSSIBLE)
-        return Handover::Sent;
-    // No word from the service: a document it had begun to take may have
-    // arrived whole, and print once the service is back.
-    return begun && noAnswer(cancelled) ? Handover::Unconfirmed : Handover::Refused;
+    static CupsCounter counter;
+    return counter;
 }
 
 } // namespace platform::printsystem

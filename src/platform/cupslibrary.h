@@ -52,13 +52,17 @@ struct Cups {
     decltype(&ippGetName) nameOf = function<decltype(ippGetName)>("ippGetName");
     decltype(&ippGetGroupTag) groupOf = function<decltype(ippGetGroupTag)>("ippGetGroupTag");
     decltype(&ippGetInteger) integerOf = function<decltype(ippGetInteger)>("ippGetInteger");
+    decltype(&ippFindAttribute) findAttribute = function<decltype(ippFindAttribute)>("ippFindAttribute");
+    decltype(&ippGetBoolean) booleanOf = function<decltype(ippGetBoolean)>("ippGetBoolean");
+    decltype(&ippGetString) stringOf = function<decltype(ippGetString)>("ippGetString");
     decltype(&ippDelete) deleteIpp = function<decltype(ippDelete)>("ippDelete");
     bool loaded() const { return getPPD && openPPD && closePPD && printFile && lastError; }
     bool twoStepLoaded() const { return createJob && startDocument && writeData && finishDocument && cancelJob; }
     bool requestsLoaded() const
     {
         return assembleUri && port && user && newRequest && addString && addStrings && addInteger && doRequest
-               && firstAttribute && nextAttribute && nameOf && groupOf && integerOf && deleteIpp;
+               && firstAttribute && nextAttribute && nameOf && groupOf && integerOf && findAttribute && booleanOf
+               && stringOf && deleteIpp;
     }
     bool destLoaded() const
     {

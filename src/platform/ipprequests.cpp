@@ -43,25 +43,44 @@ Presence queuePresence(const QString& printer)
     return !answer && noAnswer(status) ? Presence::NoAnswer : Presence::Absent;
 }
 
-std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs)
+PrinterService::Acceptance queueAcceptance(const QString& printer)
 {
     const Cups& c = cups();
-    if (!c.loaded() || !c.requestsLoaded())
-        return std::vector<JobState>(jobs.size(), JobState::Gone);
-    std::vector<JobState> states(jobs.size(), JobState::Gone);
-    if (jobs.empty())
-        return states;
+    PrinterService::Acceptance acceptance;
+    ipp_t* request = c.loaded() && c.requestsLoaded() ? queueRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, printer) : nullptr;
+    if (!request)
+        return acceptance;
+    static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state-message"};
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    if (answer && c.lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (ipp_attribute_t* a = c.findAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN))
+            acceptance.accepting = c.booleanOf(a, 0) != 0;
+        ipp_attribute_t* message = c.findAttribute(answer, "printer-state-message", IPP_TAG_TEXT);
+        if (!acceptance.accepting && message)
+            acceptance.reason = QString::fromUtf8(c.stringOf(message, 0, nullptr)).trimmed();
+    }
+    c.deleteIpp(answer);
+    return acceptance;
+}
+
+std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int>& jobs)
+{
+    const Cups& c = cups();
+    std::vector<JobInfo> infos(jobs.size(), JobInfo{JobState::Gone, 0});
+    if (!c.loaded() || !c.requestsLoaded() || jobs.empty())
+        return infos;
     // Only the jobs from the oldest asked for on, and of each only its
-    // number and state: a queue keeps the history of every job it
-    // printed, and listing it whole costs more than painting a sheet.
+    // number, state and time of making: a queue keeps the history of every
+    // job it printed, and listing it whole costs more than painting a sheet.
     ipp_t* request = queueRequest(IPP_OP_GET_JOBS, printer);
     if (!request)
-        return std::vector<JobState>(jobs.size(), JobState::Pending);
+        return std::vector<JobInfo>(jobs.size());
     c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
                  std::max(1, *std::min_element(jobs.begin(), jobs.end())));
-    static const char* const wanted[] = {"job-id", "job-state"};
-    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    static const char* const wanted[] = {"job-id", "job-state", "time-at-creation"};
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
     ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
     const ipp_status_t status = c.lastError();
     if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
@@ -69,38 +88,45 @@ std::vector<JobState> queueJobStates(const QString& printer, const std::vector<i
         // A queue that no longer exists took its jobs with it; any
         // other failure to ask says nothing about them yet.
         if (status != IPP_STATUS_ERROR_NOT_FOUND)
-            std::fill(states.begin(), states.end(), JobState::Pending);
-        return states;
+            std::fill(infos.begin(), infos.end(), JobInfo{});
+        return infos;
     }
-    // Each job is a group of its own: its number and its state.
-    const auto record = [&](int id, int state) {
+    // Each job is a group of its own: its number, state and time.
+    const auto record = [&](int id, int state, qint64 created) {
         const auto at = std::find(jobs.begin(), jobs.end(), id);
         if (id <= 0 || state <= 0 || at == jobs.end())
             return;
-        JobState& s = states[size_t(at - jobs.begin())];
+        JobInfo& job = infos[size_t(at - jobs.begin())];
+        job.created = created;
         switch (ipp_jstate_t(state)) {
-        case IPP_JSTATE_COMPLETED: s = JobState::Completed; break;
+        case IPP_JSTATE_COMPLETED: job.state = JobState::Completed; break;
         case IPP_JSTATE_CANCELED:
-        case IPP_JSTATE_ABORTED: s = JobState::Failed; break;
-        case IPP_JSTATE_PROCESSING: s = JobState::Printing; break;
-        default: s = JobState::Pending; break;
+        case IPP_JSTATE_ABORTED: job.state = JobState::Failed; break;
+        case IPP_JSTATE_PROCESSING: job.state = JobState::Printing; break;
+        default: job.state = JobState::Pending; break;
         }
     };
     int id = 0, state = 0;
+    qint64 created = 0;
     for (ipp_attribute_t* a = c.firstAttribute(answer); a; a = c.nextAttribute(answer)) {
         const char* name = c.nameOf(a);
         if (!name) { // the end of a group
-            record(id, state);
+            record(id, state, created);
             id = state = 0;
-        } else if (c.groupOf(a) == IPP_TAG_JOB && std::strcmp(name, "job-id") == 0) {
+            created = 0;
+        } else if (c.groupOf(a) != IPP_TAG_JOB) {
+            continue;
+        } else if (std::strcmp(name, "job-id") == 0) {
             id = c.integerOf(a, 0);
-        } else if (c.groupOf(a) == IPP_TAG_JOB && std::strcmp(name, "job-state") == 0) {
+        } else if (std::strcmp(name, "job-state") == 0) {
             state = c.integerOf(a, 0);
+        } else if (std::strcmp(name, "time-at-creation") == 0) {
+            created = c.integerOf(a, 0);
         }
     }
-    record(id, state);
+    record(id, state, created);
     c.deleteIpp(answer);
-    return states;
+    return infos;
 }
 
 } // namespace platform::printsystem

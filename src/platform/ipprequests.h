@@ -14,8 +14,12 @@ namespace platform::printsystem {
 // the question cannot be asked (no library, no address).
 Presence queuePresence(const QString& printer);
 
+// Whether the queue takes new jobs, and the reason it gives when it does
+// not; a queue of a service that does not answer counts as taking them.
+PrinterService::Acceptance queueAcceptance(const QString& printer);
+
 // What has become of each of `jobs` in the printer's queue, in the same
-// order (as PrinterService::jobStates tells).
-std::vector<JobState> queueJobStates(const QString& printer, const std::vector<int>& jobs);
+// order, and when each was made (as PrinterService::jobInfos tells).
+std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int>& jobs);
 
 } // namespace platform::printsystem

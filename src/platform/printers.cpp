@@ -124,11 +124,21 @@ public:
         return id;
     }
 
-    std::unique_ptr<PrintRun> startRun() override { return std::make_unique<SystemRun>(*this, pages_); }
+    std::unique_ptr<PrintRun> startRun() override { return std::make_unique<SystemRun>(*this, pages_, cupsCounter()); }
+
+    Acceptance acceptance(const QString& name) override { return queueAcceptance(name); }
 
     std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs) override
     {
-        return queueJobStates(printer, jobs);
+        std::vector<JobState> states;
+        for (const JobInfo& job : queueJobInfos(printer, jobs))
+            states.push_back(job.state);
+        return states;
+    }
+
+    std::vector<JobInfo> jobInfos(const QString& printer, const std::vector<int>& jobs) override
+    {
+        return queueJobInfos(printer, jobs);
     }
 
 private:
@@ -145,7 +155,7 @@ public:
         ids_.push_back(printers_.printPage(job, paint));
     }
     std::vector<int> sent() override { return ids_; }
-    std::vector<int> finish() override { return ids_; }
+    std::vector<int> finish(const std::function<bool()>&) override { return ids_; }
 
 private:
     PrinterService& printers_;
@@ -166,6 +176,29 @@ std::unique_ptr<PrintRun> PrinterService::startRun() { return std::make_unique<P
 Presence PrinterService::presence(const QString& name)
 {
     return printerNames().contains(name) ? Presence::Present : Presence::Absent;
+}
+
+std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter)
+{
+    // The pages' writer and the drivers' sheets live as long as the run's
+    // threads.
+    struct Writer {
+        explicit Writer(PrinterService& printers) : pages(printers, sheets) {}
+        DriverSheets sheets;
+        PdfPages pages;
+    };
+    const auto writer = std::make_shared<Writer>(printers);
+    return std::make_unique<SystemRun>(printers, writer->pages, counter, writer);
+}
+
+PrinterService::Acceptance PrinterService::acceptance(const QString&) { return {}; }
+
+std::vector<JobInfo> PrinterService::jobInfos(const QString& printer, const std::vector<int>& jobs)
+{
+    std::vector<JobInfo> infos;
+    for (const JobState state : jobStates(printer, jobs))
+        infos.push_back({state, 0});
+    return infos;
 }
 
 std::vector<JobState> PrinterService::jobStates(const QString&, const std::vector<int>& jobs)

@@ -20,6 +20,8 @@ class QPainter;
 
 namespace platform {
 
+class PrinterService;
+
 // One print job of one page: where it goes and how the printer is set up.
 struct PageJob {
     QString printer;
@@ -42,6 +44,15 @@ enum class JobState {
     Gone,      // the print system knows it no more (its queue was removed)
 };
 
+// A job as the print system tells of it: its state, and when the print
+// service made it (seconds as the service counts them; 0 when it does not
+// say). A service that started afresh may give the number of a job it
+// forgot to another job, made at another time.
+struct JobInfo {
+    JobState state = JobState::Pending;
+    qint64 created = 0;
+};
+
 // Whether the print system has a printer, as far as it answers.
 enum class Presence {
     Present,
@@ -58,18 +69,77 @@ public:
     // printer later.
     virtual void printPage(const PageJob& job, const PagePainter& paint) = 0;
     // The job numbers of the pages sent so far, in the order they were
-    // handed in, 0 for each that did not reach its printer; pages still on
-    // their way are not among them. Does not wait.
+    // handed in, 0 for each that did not reach its printer; it ends before
+    // the first page still on its way or held. Does not wait.
     virtual std::vector<int> sent() = 0;
-    // Waits until every page has been sent: the job numbers in the order
-    // the pages were handed in, 0 for each page that did not reach its
-    // printer.
-    virtual std::vector<int> finish() = 0;
-    // The job numbers among those sent whose hand-over the print system did
-    // not confirm: it stopped answering once the page had gone out, and the
-    // job could not be cancelled, so it may print. Does not wait.
-    virtual std::vector<int> unconfirmed() { return {}; }
+    // True while a page handed in is still on its way: neither sent, nor
+    // refused, nor held. Does not wait.
+    virtual bool busy() { return false; }
+    // How many pages the print service did not take because it did not
+    // answer: each is held, and nothing of it prints, until resend hands
+    // it over again. Does not wait.
+    virtual int held() { return 0; }
+    // Hands the held pages over again, in order, once the print service
+    // answers; a job the run made for one of them whose document never
+    // arrived is cancelled first. Does not wait.
+    virtual void resend() {}
+    // Waits until every page has been sent, the windows answering: the
+    // job numbers in the order the pages were handed in, 0 for each page
+    // that did not reach its printer (a held page among them). Once
+    // `giveUp` says so (a stop while the print service does not answer)
+    // it waits no more: a page still waiting is not sent, and the one on
+    // its way may print or not (unconfirmed).
+    virtual std::vector<int> finish(const std::function<bool()>& giveUp = {}) = 0;
+    // The pages (by their place in the run, from 0) that may print though
+    // the print system never confirmed it: it stopped answering once the
+    // page had gone out, and the job could not be cancelled. Does not wait.
+    virtual std::vector<size_t> unconfirmed() { return {}; }
+    // The pages (by their place in the run) that were not sent because the
+    // print service did not answer: held when the run finished, or still
+    // waiting when it was given up. Does not wait.
+    virtual std::vector<size_t> unanswered() { return {}; }
 };
+
+// What became of a page's document handed to its job.
+enum class Handover {
+    Sent,        // the print system took it whole, or its job is past cancelling
+    Refused,     // the print system answered and did not take it; its job is cancelled
+    Unanswered,  // the service did not answer and nothing of it prints: it never began, or its job is cancelled
+    Unconfirmed, // the service stopped answering once it had begun, and its job could not be cancelled: it may print
+};
+
+// The print system's side of a run on the system's printers: where a
+// page's job is made, its document sent, and a job of the run's whose
+// document never arrived cancelled. The system's printers hand over to
+// CUPS; tests stop, restart and hang a print service of their own here.
+class JobCounter {
+public:
+    virtual ~JobCounter() = default;
+    struct Made {
+        int id = 0;           // the job's number, 0: no job
+        bool answered = true; // false: the print service did not answer
+    };
+    // True when a job can be made first and its document sent later.
+    virtual bool twoStep() = 0;
+    // Makes the job a page goes into, before the page is written.
+    virtual Made create(const PageJob& job) = 0;
+    // Sends the PDF `file` as the one document of the job `id` made for
+    // `job`.
+    virtual Handover send(const PageJob& job, int id, const QString& file) = 0;
+    // Hands the PDF `file` over as one job, in one step.
+    virtual Made submit(const PageJob& job, const QString& file) = 0;
+    // Cancels the job `id` of `job`'s printer: false only when the print
+    // service did not answer (a job it no longer knows, or has ended,
+    // needs no cancelling).
+    virtual bool cancel(const PageJob& job, int id) = 0;
+};
+
+// A run as the system's printers make one: each page written as a PDF of
+// the printer's sheet on a thread of the run's own while the caller's
+// windows answer, and handed over at `counter` on another. `printers` and
+// `counter` outlive the run's threads (a run given up leaves its last
+// question to the print service to end on its own).
+std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter);
 
 class PrinterService {
 public:
@@ -87,6 +157,14 @@ public:
     // True when the printer's queue is paused (stopped in the print
     // system): it keeps the jobs it is given until someone resumes it.
     virtual bool isPaused(const QString& name) = 0;
+    // Whether the printer's queue takes new jobs; when it does not, the
+    // reason its administrator gave, if any. By default every queue takes
+    // them, as does one of a print service that does not answer.
+    struct Acceptance {
+        bool accepting = true;
+        QString reason;
+    };
+    virtual Acceptance acceptance(const QString& name);
     // The papers the printer offers, in its own order.
     virtual std::vector<QPageSize> papers(const QString& name) = 0;
     // The paper the printer uses when a job names none (invalid when unknown).
@@ -116,6 +194,9 @@ public:
     // the printer, in the same order. By default every job counts as
     // printed: a service that cannot follow its jobs reports no loss.
     virtual std::vector<JobState> jobStates(const QString& printer, const std::vector<int>& jobs);
+    // The same, each with when its job was made; by default the states
+    // jobStates tells, without a time.
+    virtual std::vector<JobInfo> jobInfos(const QString& printer, const std::vector<int>& jobs);
 };
 
 void setPrinterService(PrinterService* service); // nullptr: the system's printers

@@ -1,11 +1,13 @@
 #include "platform/printrun.h"
 
-#include "platform/cupsjobs.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 #include <memory>
 
@@ -44,8 +46,192 @@ void whileAnswering(const std::function<void()>& work, const std::function<void(
         own.join();
 }
 
-SystemRun::SystemRun(PrinterService& printers, PdfPages& pages)
-    : printers_(printers), pages_(pages), sender_([this] { work(sends_); }), painter_([this] { work(tasks_); })
+namespace {
+
+// A page on its way: its job, once made, and its file, once written.
+struct Page {
+    PageJob job;
+    size_t slot = 0;       // its place in the run
+    bool twoStep = false;  // its job is made before its page is sent
+    JobCounter::Made made; // the job made while the page was painted
+    QString file;
+    int halfMade = 0; // a job made for it whose document never arrived: cancelled before it goes again
+};
+
+// Waits until `done`, the windows answering when on the main thread;
+// false when `giveUp` said so first.
+bool waitUntil(const std::function<bool()>& done, const std::function<bool()>& giveUp)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool answering = app && QThread::currentThread() == app->thread();
+    while (!done()) {
+        if (giveUp && giveUp())
+            return false;
+        if (answering) {
+            QEventLoop pause;
+            QTimer::singleShot(20, &pause, &QEventLoop::quit);
+            pause.exec();
+        } else {
+            QThread::msleep(20);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct SystemRun::Shared {
+    Shared(PrinterService& p, PdfPages& w, JobCounter& c, std::shared_ptr<void> k)
+        : printers(p), pages(w), counter(c), keep(std::move(k))
+    {
+    }
+    PrinterService& printers;
+    PdfPages& pages;
+    JobCounter& counter;
+    std::shared_ptr<void> keep;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> sends; // for the sending thread: jobs to make, pages to send
+    std::deque<std::function<void()>> tasks; // pages for the painting thread
+    std::vector<int> ids;                    // each page's job, 0 until it is sent
+    std::vector<bool> settled;               // sent or refused
+    std::vector<size_t> unconfirmed;         // pages whose hand-over the print system did not confirm
+    std::vector<size_t> unanswered;          // pages not sent because the print service did not answer
+    std::vector<std::shared_ptr<Page>> held; // pages the print service did not answer for
+    int underway = 0;                        // sending tasks posted and not yet done
+    long current = -1;                       // the page the sending thread hands over now
+    bool closed = false;
+    bool abandoned = false; // given up: pages still waiting are not sent
+    bool senderDone = false;
+
+    void post(std::deque<std::function<void()>>& queue, std::function<void()> work)
+    {
+        const std::lock_guard lock(mutex);
+        if (&queue == &sends)
+            ++underway;
+        queue.push_back(std::move(work));
+        wake.notify_all();
+    }
+
+    // Does what is posted to `queue`, in order, until the run is closed
+    // and nothing is left.
+    void work(std::deque<std::function<void()>>& queue)
+    {
+        for (;;) {
+            std::function<void()> next;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return closed || !queue.empty(); });
+                if (queue.empty())
+                    break;
+                next = std::move(queue.front());
+                queue.pop_front();
+            }
+            next();
+            if (&queue == &sends) {
+                const std::lock_guard lock(mutex);
+                --underway;
+            }
+        }
+        if (&queue == &sends) {
+            const std::lock_guard lock(mutex);
+            senderDone = true;
+        }
+    }
+
+    // The page's end in this run: its job (0: not sent), its file gone.
+    void settle(const Page& page, int id, bool unconfirmedPage = false)
+    {
+        if (!page.file.isEmpty())
+            QFile::remove(page.file);
+        const std::lock_guard lock(mutex);
+        ids[page.slot] = id;
+        settled[page.slot] = true;
+        if (unconfirmedPage)
+            unconfirmed.push_back(page.slot);
+    }
+
+    bool givenUp()
+    {
+        const std::lock_guard lock(mutex);
+        return abandoned;
+    }
+
+    // Keeps the page to go again; a run given up sends it no more.
+    void hold(const std::shared_ptr<Page>& page)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (!abandoned) {
+                held.push_back(page);
+                return;
+            }
+        }
+        settle(*page, 0);
+    }
+
+    // Hands the page over, on the sending thread.
+    void handOver(const std::shared_ptr<Page>& page)
+    {
+        const PageJob& job = page->job;
+        JobCounter::Made made = std::exchange(page->made, {});
+        {
+            const std::lock_guard lock(mutex);
+            current = long(page->slot);
+        }
+        const auto done = [&] {
+            const std::lock_guard lock(mutex);
+            current = -1;
+        };
+        if (page->halfMade > 0) {
+            if (!counter.cancel(job, page->halfMade)) {
+                done();
+                hold(page);
+                return;
+            }
+            page->halfMade = 0;
+        }
+        if (givenUp() || page->file.isEmpty()) {
+            if (made.id > 0)
+                counter.cancel(job, made.id);
+            done();
+            settle(*page, 0);
+            return;
+        }
+        if (page->twoStep) {
+            if (made.id <= 0 && made.answered)
+                made = counter.create(job);
+            if (made.id <= 0) {
+                done();
+                made.answered ? settle(*page, 0) : hold(page);
+                return;
+            }
+            const Handover handover = counter.send(job, made.id, page->file);
+            done();
+            switch (handover) {
+            case Handover::Sent: settle(*page, made.id); break;
+            case Handover::Unconfirmed: settle(*page, made.id, true); break;
+            case Handover::Refused: settle(*page, 0); break;
+            case Handover::Unanswered:
+                page->halfMade = made.id;
+                hold(page);
+                break;
+            }
+            return;
+        }
+        const JobCounter::Made submitted = counter.submit(job, page->file);
+        done();
+        if (submitted.id > 0 || submitted.answered)
+            settle(*page, submitted.id);
+        else
+            hold(page);
+    }
+};
+
+SystemRun::SystemRun(PrinterService& printers, PdfPages& pages, JobCounter& counter, std::shared_ptr<void> keep)
+    : shared_(std::make_shared<Shared>(printers, pages, counter, std::move(keep))),
+      sender_([s = shared_] { s->work(s->sends); }), painter_([s = shared_] { s->work(s->tasks); })
 {
 }
 
@@ -53,90 +239,134 @@ SystemRun::~SystemRun() { finish(); }
 
 void SystemRun::printPage(const PageJob& job, const PagePainter& paint)
 {
-    // Each printer's resolution is asked once a run.
-    auto dpi = dpi_.find(job.printer);
-    if (dpi == dpi_.end())
-        dpi = dpi_.emplace(job.printer, printers_.resolution(job.printer)).first;
-    PdfPages::PageSetup page = pages_.setUpPage(job, dpi->second);
+    Shared& s = *shared_;
+    const auto page = std::make_shared<Page>();
+    page->job = job;
+    {
+        const std::lock_guard lock(s.mutex);
+        page->slot = s.ids.size();
+        s.ids.push_back(0);
+        s.settled.push_back(false);
+    }
     // The print system takes longer to make a job than to take in its
     // page: the page's job is made while the page is painted (where
     // the print system's library can), else the page goes in one step.
-    const auto out = std::make_shared<Outgoing>();
-    out->job = job;
-    out->made = !page.file.isEmpty() && twoStepJobs();
-    if (out->made)
-        post(sends_, [out] { out->id = createJob(out->job); });
-    whileAnswering([&] { pages_.write(page, paint); },
-                   [this](std::function<void()> work) { post(tasks_, std::move(work)); });
-    out->file = page.written.file;
-    post(sends_, [this, out] {
-        int id = 0;
-        Handover handover = Handover::Refused;
-        if (out->made && out->id > 0)
-            handover = sendDocument(out->job, out->id, out->file);
-        if (handover != Handover::Refused)
-            id = out->id;
-        else if (!out->made && !out->file.isEmpty())
-            id = submitJob(out->job, out->file);
-        if (!out->file.isEmpty())
-            QFile::remove(out->file);
-        const std::lock_guard lock(mutex_);
-        ids_.push_back(id);
-        if (handover == Handover::Unconfirmed)
-            unconfirmed_.push_back(id);
-    });
+    page->twoStep = s.counter.twoStep();
+    if (page->twoStep)
+        s.post(s.sends, [page, &s] {
+            if (!s.givenUp())
+                page->made = s.counter.create(page->job);
+        });
+    // The printer's resolution (asked once a run) and its margins are
+    // questions to the print system: they are asked on the painting
+    // thread with the page, while the windows answer.
+    const auto known = dpi_.find(job.printer);
+    int dpi = known != dpi_.end() ? known->second : 0;
+    PdfPages::PageSetup setup;
+    whileAnswering(
+        [&] {
+            if (known == dpi_.end())
+                dpi = s.printers.resolution(job.printer);
+            setup = s.pages.setUpPage(job, dpi);
+            s.pages.write(setup, paint);
+        },
+        [&s](std::function<void()> work) { s.post(s.tasks, std::move(work)); });
+    dpi_[job.printer] = dpi;
+    page->file = setup.written.file;
+    s.post(s.sends, [page, &s] { s.handOver(page); });
 }
 
 std::vector<int> SystemRun::sent()
 {
-    const std::lock_guard lock(mutex_);
-    return ids_;
+    const std::lock_guard lock(shared_->mutex);
+    const auto end = std::find(shared_->settled.begin(), shared_->settled.end(), false);
+    return {shared_->ids.begin(), shared_->ids.begin() + (end - shared_->settled.begin())};
 }
 
-std::vector<int> SystemRun::unconfirmed()
+bool SystemRun::busy()
 {
-    const std::lock_guard lock(mutex_);
-    return unconfirmed_;
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->underway > 0;
 }
 
-std::vector<int> SystemRun::finish()
+int SystemRun::held()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        closed_ = true;
-        wake_.notify_all();
+    const std::lock_guard lock(shared_->mutex);
+    return int(shared_->held.size());
+}
+
+void SystemRun::resend()
+{
+    Shared& s = *shared_;
+    s.post(s.sends, [&s] {
+        std::vector<std::shared_ptr<Page>> again;
+        {
+            const std::lock_guard lock(s.mutex);
+            again.swap(s.held);
+        }
+        for (const std::shared_ptr<Page>& page : again)
+            s.handOver(page);
+    });
+}
+
+std::vector<size_t> SystemRun::unconfirmed()
+{
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->unconfirmed;
+}
+
+std::vector<size_t> SystemRun::unanswered()
+{
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->unanswered;
+}
+
+std::vector<int> SystemRun::finish(const std::function<bool()>& giveUp)
+{
+    Shared& s = *shared_;
+    if (!finished_) {
+        finished_ = true;
+        {
+            const std::lock_guard lock(s.mutex);
+            s.closed = true;
+            s.wake.notify_all();
+        }
+        if (painter_.joinable())
+            painter_.join(); // no page is under way: it only has to wake
+        // The last page may still be on its way: the windows answer
+        // meanwhile.
+        const bool ended = waitUntil(
+            [&s] {
+                const std::lock_guard lock(s.mutex);
+                return s.senderDone;
+            },
+            giveUp);
+        std::vector<std::shared_ptr<Page>> left;
+        {
+            const std::lock_guard lock(s.mutex);
+            if (!ended) {
+                s.abandoned = true;
+                if (s.current >= 0)
+                    s.unconfirmed.push_back(size_t(s.current));
+                for (size_t i = 0; i < s.settled.size(); ++i)
+                    if (!s.settled[i] && long(i) != s.current)
+                        s.unanswered.push_back(i);
+            } else {
+                for (const std::shared_ptr<Page>& page : s.held)
+                    s.unanswered.push_back(page->slot);
+            }
+            left.swap(s.held);
+        }
+        if (ended)
+            sender_.join();
+        else
+            sender_.detach();
+        for (const std::shared_ptr<Page>& page : left)
+            if (!page->file.isEmpty())
+                QFile::remove(page->file);
     }
-    if (painter_.joinable())
-        painter_.join(); // no page is under way: it only has to wake
-    // The last page may still be on its way: the windows answer meanwhile.
-    if (sender_.joinable())
-        whileAnswering([this] { sender_.join(); });
-    return ids_;
-}
-
-void SystemRun::post(std::deque<std::function<void()>>& queue, std::function<void()> work)
-{
-    const std::lock_guard lock(mutex_);
-    queue.push_back(std::move(work));
-    wake_.notify_all();
-}
-
-bool SystemRun::take(std::deque<std::function<void()>>& queue, std::function<void()>& next)
-{
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return closed_ || !queue.empty(); });
-    if (queue.empty())
-        return false;
-    next = std::move(queue.front());
-    queue.pop_front();
-    return true;
-}
-
-void SystemRun::work(std::deque<std::function<void()>>& queue)
-{
-    std::function<void()> next;
-    while (take(queue, next))
-        next();
+    const std::lock_guard lock(s.mutex);
+    return s.ids;
 }
 
 } // namespace platform::printsystem

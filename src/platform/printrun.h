@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,50 +23,46 @@ namespace platform::printsystem {
 void whileAnswering(const std::function<void()>& work,
                     const std::function<void(std::function<void()>)>& start = {});
 
-// A run on the system's printers: every page is painted and written on one
-// thread of the run's own while the caller's windows answer, and sent by
-// another, so the next page is being painted while the last one travels to
-// the print system. A page's painter is called on the painting thread; its
-// fonts and the caches they fill on that thread stay warm for the whole run.
+// A run on the system's printers: every page is set up, painted and
+// written on one thread of the run's own while the caller's windows
+// answer, and handed over at the counter by another, so the next page is
+// being painted while the last one travels to the print system. A page's
+// painter is called on the painting thread; its fonts and the caches they
+// fill on that thread stay warm for the whole run.
+//
+// A page the print service did not take because it did not answer is
+// held, its file kept, until resend; a job made for it whose document
+// never arrived is cancelled before it goes again, so no page prints
+// twice. What the threads share lives as long as the last of them: a run
+// given up while the print service hangs leaves its sending thread to end
+// on its own once the service answers.
 class SystemRun : public PrintRun {
 public:
-    // `printers` gives each printer's resolution, `pages` writes the pages.
-    SystemRun(PrinterService& printers, PdfPages& pages);
+    // `printers` gives each printer's resolution and margins, `pages`
+    // writes the pages, `counter` takes them; `keep` is held for as long
+    // as the run's threads need what it owns.
+    SystemRun(PrinterService& printers, PdfPages& pages, JobCounter& counter, std::shared_ptr<void> keep = {});
     ~SystemRun() override;
+    SystemRun(const SystemRun&) = delete;
+    SystemRun& operator=(const SystemRun&) = delete;
 
     void printPage(const PageJob& job, const PagePainter& paint) override;
     std::vector<int> sent() override;
-    std::vector<int> finish() override;
-    std::vector<int> unconfirmed() override;
+    bool busy() override;
+    int held() override;
+    void resend() override;
+    std::vector<int> finish(const std::function<bool()>& giveUp = {}) override;
+    std::vector<size_t> unconfirmed() override;
+    std::vector<size_t> unanswered() override;
+
+    struct Shared;
 
 private:
-    // A page on its way: its job, once made, and its file, once written.
-    struct Outgoing {
-        PageJob job;
-        bool made = false; // its job is made before its page is sent
-        int id = 0;
-        QString file;
-    };
-
-    void post(std::deque<std::function<void()>>& queue, std::function<void()> work);
-    // Waits for the next of `queue` and takes it; false once the run is
-    // closed and nothing is left.
-    bool take(std::deque<std::function<void()>>& queue, std::function<void()>& next);
-    // Does what is posted to `queue`, in order, until the run is closed.
-    void work(std::deque<std::function<void()>>& queue);
-
-    PrinterService& printers_;
-    PdfPages& pages_;
+    std::shared_ptr<Shared> shared_;
     std::map<QString, int> dpi_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> sends_; // for the sending thread: jobs to make, pages to send
-    std::deque<std::function<void()>> tasks_; // pages for the painting thread
-    std::vector<int> ids_;
-    std::vector<int> unconfirmed_; // jobs among ids_ whose hand-over the print system did not confirm
-    bool closed_ = false;
     std::thread sender_;
     std::thread painter_;
+    bool finished_ = false;
 };
 
 } // namespace platform::printsystem

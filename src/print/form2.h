@@ -19,6 +19,8 @@
 #include <QPageSize>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -201,22 +203,48 @@ private:
         std::vector<platform::JobState> states; // each copy's job as last told
         std::vector<bool> cutOff;               // printing when its queue went away: it may have printed
         std::vector<bool> unconfirmed;          // its hand-over was not confirmed: it may print
+        std::vector<qint64> created;            // when the print service made its job, once told (0: not yet)
     };
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and
     // records the answers: a copy seen at its end keeps it, even once the
-    // print system has forgotten the job. True while some copy is pending.
-    bool askJobStates(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed);
+    // print system has forgotten the job. True while some copy is pending
+    // (also while the print service does not answer).
+    bool askJobStates(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed,
+                      const bool& stop);
     // Waits, answering, until every copy has come to its end, the wait is
     // stopped or JobWaitMs have passed.
     void followJobs(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed);
     // Whether the printer is there; while the print service does not
     // answer, asks again, answering, until it does, the run is stopped or
-    // JobWaitMs have passed.
-    platform::Presence waitForService(const QString& printer);
-    // Calls `ask` until it is false, `stop` is set or JobWaitMs have passed,
-    // with `waiting` on the progress bar, the window answering meanwhile.
-    void waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop);
+    // JobWaitMs have passed since `since` (now when negative). Once it
+    // answers, the copies of `run` it did not take meanwhile go again.
+    platform::Presence waitForService(const QString& printer, platform::PrintRun& run, qint64 since = -1);
+    // Once every copy is handed in: waits, answering, until the run has
+    // tried them all, and hands the copies the print service did not take
+    // over again as it answers, within one wait of JobWaitMs. Present once
+    // none is left; NoAnswer or Absent when the wait ended without it.
+    platform::Presence handOverHeld(const QString& printer, platform::PrintRun& run);
+    // Calls `ask` until it is false, `stop` is set or JobWaitMs have passed
+    // since `since` (now when negative), with `waiting` (when not empty) on
+    // the progress bar, pausing `pauseMs` between calls, the window
+    // answering meanwhile.
+    void waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop,
+                       qint64 since = -1, int pauseMs = -1);
+    // Asks `question` of the print service on a thread of its own while the
+    // window answers. False when `stop` was set, or JobWaitMs passed, before
+    // the answer came: the question is left to end on its own, and the next
+    // one waits for it first.
+    bool askService(std::function<void()> question, const bool& stop);
+    // A question's answer, or nothing when askService gave up on it.
+    template <typename T> std::optional<T> askService(std::function<T()> question, const bool& stop);
+    // Whether the printer is there, asked as askService asks: NoAnswer when
+    // the service did not answer in time.
+    platform::Presence askPresence(const QString& printer, const bool& stop);
+    // True while a question left unanswered has not ended.
+    bool serviceHangs();
+    struct ServiceQuestion;
+    bool waitForAnswer(const std::shared_ptr<ServiceQuestion>& question, const bool& stop);
     void showProgress(int percent);
     void showWaiting(const QString& text);
     qint64 now() const;
@@ -236,6 +264,7 @@ private:
     bool stopWaiting_ = false;  // the window waits no more for the printer
     bool closeAfterRun_ = false;
     bool asking_ = false;       // the question to stop is on screen
+    std::shared_ptr<ServiceQuestion> unanswered_; // a question to the print service left unanswered
     QImage straightPicture_, mirroredPicture_;
 };
 

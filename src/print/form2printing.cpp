@@ -15,6 +15,7 @@
 #include "ui/picbox.h"
 #include "ui/progressbar.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -28,6 +29,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace print {
 
@@ -42,28 +45,47 @@ QString listed(const std::vector<int>& numbers)
     return texts.join(QStringLiteral("、"));
 }
 
+// What became of the copies of a run, for the message at its end.
+struct RunEnd {
+    int copies = 0;
+    std::vector<int> jobs; // each copy handed in: its job, 0 when it did not reach the printer
+    std::vector<platform::JobState> states;
+    std::vector<bool> cutOff;      // printing when its queue went away
+    std::vector<bool> unconfirmed; // handed over without the print service's word
+    std::vector<bool> unanswered;  // not sent because the print service did not answer
+    bool stopped = false;          // the run ended before every copy was handed in
+    bool gone = false;             // the printer went away
+    bool silentStop = false;       // the print service did not answer, and the run stopped for it
+    bool silentNow = false;        // the print service does not answer at the end
+    bool paused = false;
+    platform::PrinterService::Acceptance acceptance;
+    QString printer;
+};
+
 // What the end of a run tells: how far a stopped run got, the copies that
-// did not print (refused when handed over, or aborted, cancelled or lost
-// in the print system afterwards) and the jobs the printer had not yet
-// finished when the window stopped waiting, on a paused printer what
-// resumes them; for a run whose printer went away, how many copies printed,
-// how many did not and which were printing as it went and may have
-// printed. A print service that did not answer is named: the run it
-// stopped (`silentStop`), or at the end (`silentNow`) the copies it never
-// confirmed, which may have printed. Empty when every copy asked for
-// printed.
-QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<platform::JobState>& states,
-                  const std::vector<bool>& cutOff, const std::vector<bool>& unconfirmed, bool stopped, bool gone,
-                  bool silentStop, bool silentNow, bool paused, const QString& printer)
+// did not print (refused when handed over, or aborted or cancelled in the
+// print system afterwards; a queue that no longer takes jobs is named with
+// its reason) and the jobs the printer had not yet finished when the window
+// stopped waiting, on a paused printer what resumes them; for a run whose
+// printer went away, how many copies printed, how many did not and which
+// were printing as it went and may have printed. A print service that did
+// not answer is named: the run it stopped, the copies it never took, and the
+// copies it never confirmed or forgot on starting again, which may have
+// printed. The counts add up to the copies asked for: the copies to print
+// again are those that did not print. Empty when every copy printed.
+QString RunReport(const RunEnd& end)
 {
     using platform::JobState;
+    const int copies = end.copies;
+    const QString& printer = end.printer;
     const QString mayHavePrintedLine =
         QStringLiteral("\n第 %1 份%2，可能已经打印出来，请查看后再决定是否补打。");
-    if (gone) {
-        const auto printed = int(std::count(states.begin(), states.end(), JobState::Completed));
+    const auto flagged = [](const std::vector<bool>& flags, size_t i) { return i < flags.size() && flags[i]; };
+    if (end.gone) {
+        const auto printed = int(std::count(end.states.begin(), end.states.end(), JobState::Completed));
         std::vector<int> mayHavePrinted;
-        for (size_t i = 0; i < cutOff.size(); ++i)
-            if (cutOff[i] && states[i] != JobState::Completed)
+        for (size_t i = 0; i < end.cutOff.size(); ++i)
+            if (end.cutOff[i] && end.states[i] != JobState::Completed)
                 mayHavePrinted.push_back(int(i) + 1);
         const int lost = copies - printed - int(mayHavePrinted.size());
         QString text = QStringLiteral("打印机%1已不存在，打印已停止：%2 份中打印了 %3 份")
@@ -76,16 +98,29 @@ QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<pl
             text += mayHavePrintedLine.arg(listed(mayHavePrinted), QStringLiteral("在打印机被删除时正在打印"));
         return text;
     }
-    std::vector<int> pendingCopies, pendingJobs, unknown;
-    int lost = 0, sent = 0;
+    const std::vector<int>& jobs = end.jobs;
+    std::vector<int> pendingCopies, pendingJobs, unknown, forgotten;
+    int refused = 0, silent = 0, sent = 0;
     for (size_t i = 0; i < jobs.size(); ++i) {
         sent += jobs[i] > 0;
-        if (jobs[i] <= 0 || states[i] == JobState::Failed || states[i] == JobState::Gone) {
-            ++lost;
-        } else if (states[i] == JobState::Pending || states[i] == JobState::Printing) {
+        const JobState state = i < end.states.size() ? end.states[i] : JobState::Pending;
+        if (jobs[i] <= 0) {
+            if (flagged(end.unconfirmed, i)) // on its way when the run gave up on the service
+                unknown.push_back(int(i) + 1);
+            else if (flagged(end.unanswered, i))
+                ++silent;
+            else
+                ++refused;
+        } else if (state == JobState::Failed) {
+            ++refused;
+        } else if (state == JobState::Gone) {
+            // Handed over, then forgotten by a print service that started
+            // again: nobody can say whether it printed.
+            forgotten.push_back(int(i) + 1);
+        } else if (state == JobState::Pending || state == JobState::Printing) {
             // A copy the print service never confirmed, while it still does
             // not answer: no one can say whether it printed.
-            if (silentNow && i < unconfirmed.size() && unconfirmed[i]) {
+            if (end.silentNow && flagged(end.unconfirmed, i)) {
                 unknown.push_back(int(i) + 1);
                 continue;
             }
@@ -93,19 +128,34 @@ QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<pl
             pendingJobs.push_back(jobs[i]);
         }
     }
+    // Copies never handed in because the print service did not answer are
+    // copies to print again; those a stop asked for left out are not.
+    if (end.silentStop)
+        silent += copies - int(jobs.size());
     const QString silence = QStringLiteral("打印服务没有响应");
     QStringList lines;
-    if (stopped)
-        lines << (silentStop ? silence + QStringLiteral("，") : QString())
+    if (end.stopped)
+        lines << (end.silentStop ? silence + QStringLiteral("，") : QString())
                      + QStringLiteral("打印已停止：%1 份中送出了 %2 份。").arg(copies).arg(sent);
-    else if (silentNow && (!pendingCopies.empty() || !unknown.empty()))
+    else if (end.silentNow && (!pendingCopies.empty() || !unknown.empty() || silent > 0))
         lines << silence + QStringLiteral("。");
-    if (lost > 0)
+    if (refused > 0 && !end.acceptance.accepting)
+        lines << QStringLiteral("打印机%1不再接受打印作业%2\n%3 份中有 %4 份没有送到打印机！请在该打印机恢复接受作业后补打这些份数。")
+                     .arg(printer,
+                          end.acceptance.reason.isEmpty() ? QStringLiteral("！")
+                                                          : QStringLiteral("：%1。").arg(end.acceptance.reason))
+                     .arg(copies)
+                     .arg(refused);
+    else if (refused > 0)
         lines << QStringLiteral("%1 份中有 %2 份没有送到打印机%3！请检查打印机后补打这些份数。")
-                     .arg(jobs.size())
-                     .arg(lost)
+                     .arg(copies)
+                     .arg(refused)
                      .arg(printer);
-    if (!pendingCopies.empty() && paused)
+    if (silent > 0)
+        lines << QStringLiteral("%1 份中有 %2 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。")
+                     .arg(copies)
+                     .arg(silent);
+    if (!pendingCopies.empty() && end.paused)
         lines << QStringLiteral("打印机%3已暂停！第 %1 份（打印作业 %2）还在它的打印队列中，请在打印机设置中恢复该打印机。")
                      .arg(listed(pendingCopies), listed(pendingJobs), printer);
     else if (!pendingCopies.empty())
@@ -114,7 +164,9 @@ QString RunReport(int copies, const std::vector<int>& jobs, const std::vector<pl
     QString text = lines.join(QLatin1Char('\n'));
     if (!unknown.empty())
         text += mayHavePrintedLine.arg(listed(unknown), QStringLiteral("送出时打印服务没有回应"));
-    return text;
+    if (!forgotten.empty())
+        text += mayHavePrintedLine.arg(listed(forgotten), QStringLiteral("已经送出，但打印服务重新启动后已查不到"));
+    return text.startsWith(QLatin1Char('\n')) ? text.mid(1) : text;
 }
 
 } // namespace
@@ -202,7 +254,9 @@ void Form2::PrintCopies()
     const std::vector<std::pair<QWidget*, bool>> held = lockForRun();
     const int copies = platform::ValInt(Text2->text());
     const QString& printer = setup.job.printer;
-    bool stopped = false, gone = false, silentStop = false;
+    RunEnd end;
+    end.copies = copies;
+    end.printer = printer;
     // Each sheet is painted here and travels to the printer while the next
     // one is painted. The window answers between sheets and while a large
     // sheet is painted; a stop asked for meanwhile ends the run after the
@@ -213,54 +267,93 @@ void Form2::PrintCopies()
     for (int done = 1; done <= copies; ++done) {
         // A printer that is gone gets no more sheets; a print service that
         // does not answer (starting again) is waited for a while.
-        if (const platform::Presence presence = waitForService(printer); presence != platform::Presence::Present) {
-            stopped = true;
-            gone = presence == platform::Presence::Absent;
-            silentStop = presence == platform::Presence::NoAnswer;
+        if (const platform::Presence presence = waitForService(printer, *run); presence != platform::Presence::Present) {
+            end.stopped = true;
+            end.gone = presence == platform::Presence::Absent;
+            end.silentStop = presence == platform::Presence::NoAnswer;
             break;
         }
         if (!PrintSheet(*run, setup, done, copies)) {
-            stopped = true;
+            end.stopped = true;
             break;
         }
-        askJobStates(printer, run->sent(), followed);
+        askJobStates(printer, run->sent(), followed, stopAsked_);
         Picture2_1->show();
         QApplication::processEvents();
         showProgress(PrintPercentOf(done, copies));
         if (stopAsked_ && done < copies) {
-            stopped = true;
+            end.stopped = true;
             break;
         }
     }
-    const std::vector<int> jobs = run->finish();
-    followed.unconfirmed.assign(jobs.size(), false);
-    for (const int id : run->unconfirmed())
-        if (const auto at = std::find(jobs.begin(), jobs.end(), id); id > 0 && at != jobs.end())
-            followed.unconfirmed[size_t(at - jobs.begin())] = true;
-    // Every copy the print system took is followed to its end.
-    followJobs(printer, jobs, followed);
+    // The copies the print service did not take while it did not answer
+    // go again once it answers.
+    if (!end.stopped && !stopAsked_) {
+        const platform::Presence presence = handOverHeld(printer, *run);
+        end.gone = presence == platform::Presence::Absent;
+        end.silentStop = presence == platform::Presence::NoAnswer;
+        end.stopped = presence != platform::Presence::Present;
+    }
+    // A stop, or a print service silent for the whole wait, leaves a page
+    // still on its way to the service a second's grace.
+    qint64 stopSeen = -1;
+    const auto giveUp = [&] {
+        if (!stopAsked_ && !end.silentStop)
+            return false;
+        if (stopSeen < 0)
+            stopSeen = now();
+        return now() - stopSeen >= 1000;
+    };
+    end.jobs = run->finish(giveUp);
+    followed.unconfirmed.assign(end.jobs.size(), false);
+    end.unanswered.assign(end.jobs.size(), false);
+    for (const size_t i : run->unconfirmed())
+        if (i < end.jobs.size())
+            followed.unconfirmed[i] = true;
+    for (const size_t i : run->unanswered())
+        if (i < end.jobs.size())
+            end.unanswered[i] = true;
+    // Every copy the print system took is followed to its end; a run
+    // stopped while the print service hangs, or because it was silent for
+    // the whole wait, is not kept waiting for it again.
+    if (!end.silentStop && !(stopAsked_ && serviceHangs()))
+        followJobs(printer, end.jobs, followed);
+    // A queue removed once every copy was handed over took them with it;
+    // a print service that does not answer now cannot tell of them. A
+    // service that hangs is not asked again.
+    platform::PrinterService* printers = &platform::printerService();
+    const bool never = false;
+    platform::Presence presence = platform::Presence::Absent;
+    if (!end.gone)
+        presence = serviceHangs() ? platform::Presence::NoAnswer : askPresence(printer, never);
+    end.gone = presence == platform::Presence::Absent;
+    end.silentNow = presence == platform::Presence::NoAnswer;
+    if (presence == platform::Presence::Present) {
+        end.paused = askService<bool>([printers, printer] { return printers->isPaused(printer); }, never).value_or(false);
+        end.acceptance =
+            askService<platform::PrinterService::Acceptance>([printers, printer] { return printers->acceptance(printer); },
+                                                             never)
+                .value_or(platform::PrinterService::Acceptance{});
+    }
+    end.states = followed.states;
+    end.cutOff = followed.cutOff;
+    end.unconfirmed = followed.unconfirmed;
     Picture2_1->hide();
     Picture2_0->update();
     unlockAfterRun(held);
     printing_ = false;
-    // A queue removed once every copy was handed over took them with it;
-    // a print service that does not answer now cannot tell of them.
-    platform::PrinterService& printers = platform::printerService();
-    const platform::Presence presence = gone ? platform::Presence::Absent : printers.presence(printer);
-    gone = presence == platform::Presence::Absent;
-    const bool silentNow = presence == platform::Presence::NoAnswer;
-    const QString report =
-        RunReport(copies, jobs, followed.states, followed.cutOff, followed.unconfirmed, stopped, gone, silentStop,
-                  silentNow, !gone && !silentNow && printers.isPaused(printer), printer);
+    const QString report = RunReport(end);
     if (!report.isEmpty()) {
-        const bool trouble = gone || silentStop || silentNow || report.contains(QLatin1Char('\n')) || !stopped;
+        const bool trouble = end.gone || end.silentStop || end.silentNow || report.contains(QLatin1Char('\n'))
+                             || !end.stopped;
         platform::MsgBox(report, trouble ? platform::vbExclamation : platform::vbInformation, PaperTitle, this);
     }
     if (closeAfterRun_)
         close();
 }
 
-bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed)
+bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed,
+                         const bool& stop)
 {
     using platform::JobState;
     std::vector<JobState>& states = followed.states;
@@ -281,11 +374,25 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
     }
     if (asked.empty())
         return false;
-    const std::vector<JobState> found = platform::printerService().jobStates(printer, ids);
+    platform::PrinterService* printers = &platform::printerService();
+    const std::optional<std::vector<platform::JobInfo>> found = askService<std::vector<platform::JobInfo>>(
+        [printers, printer, ids] { return printers->jobInfos(printer, ids); }, stop);
+    if (!found)
+        return true; // no answer: nothing has changed as far as the window knows
+    followed.created.resize(jobs.size(), 0);
     bool pending = false;
     for (size_t k = 0; k < asked.size(); ++k) {
         JobState& s = states[asked[k]];
-        const JobState now = k < found.size() ? found[k] : JobState::Pending;
+        const platform::JobInfo job = k < found->size() ? (*found)[k] : platform::JobInfo{};
+        JobState now = job.state;
+        // The job of that number is the copy's only while it is the job
+        // made then: a service that started afresh gives the numbers of
+        // the jobs it forgot to new ones.
+        qint64& created = followed.created[asked[k]];
+        if (job.created != 0 && created == 0)
+            created = job.created;
+        else if (job.created != 0 && job.created != created)
+            now = JobState::Gone;
         // A job printing when its queue went away may have come out whole.
         if (now == JobState::Gone && s == JobState::Printing)
             followed.cutOff[asked[k]] = true;
@@ -298,36 +405,135 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
 void Form2::followJobs(const QString& printer, const std::vector<int>& jobs, FollowedJobs& followed)
 {
     waiting_ = true;
-    waitAnswering([&] { return askJobStates(printer, jobs, followed); }, QStringLiteral("等待打印机…"), stopWaiting_);
+    waitAnswering([&] { return askJobStates(printer, jobs, followed, stopWaiting_); }, QStringLiteral("等待打印机…"),
+                  stopWaiting_);
     waiting_ = false;
 }
 
-platform::Presence Form2::waitForService(const QString& printer)
+platform::Presence Form2::askPresence(const QString& printer, const bool& stop)
 {
-    platform::PrinterService& printers = platform::printerService();
-    platform::Presence presence = printers.presence(printer);
+    platform::PrinterService* printers = &platform::printerService();
+    return askService<platform::Presence>([printers, printer] { return printers->presence(printer); }, stop)
+        .value_or(platform::Presence::NoAnswer);
+}
+
+platform::Presence Form2::waitForService(const QString& printer, platform::PrintRun& run, qint64 since)
+{
+    platform::Presence presence = askPresence(printer, stopAsked_);
     if (presence == platform::Presence::NoAnswer)
-        waitAnswering([&] { return (presence = printers.presence(printer)) == platform::Presence::NoAnswer; },
-                      QStringLiteral("等待打印服务…"), stopAsked_);
+        waitAnswering([&] { return (presence = askPresence(printer, stopAsked_)) == platform::Presence::NoAnswer; },
+                      QStringLiteral("等待打印服务…"), stopAsked_, since);
+    if (presence == platform::Presence::Present && run.held() > 0)
+        run.resend();
     return presence;
 }
 
-void Form2::waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop)
+platform::Presence Form2::handOverHeld(const QString& printer, platform::PrintRun& run)
 {
     const qint64 since = now();
+    for (;;) {
+        waitAnswering([&] { return run.busy(); }, QString(), stopAsked_, since, std::min(JobPollMs, 20));
+        if (stopAsked_ || run.held() == 0)
+            return platform::Presence::Present;
+        if (now() - since >= JobWaitMs)
+            return platform::Presence::NoAnswer;
+        if (const platform::Presence presence = waitForService(printer, run, since);
+            presence != platform::Presence::Present)
+            return presence;
+    }
+}
+
+void Form2::waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop, qint64 since,
+                          int pauseMs)
+{
+    if (since < 0)
+        since = now();
+    if (pauseMs < 0)
+        pauseMs = JobPollMs;
     bool shown = false;
     while (ask() && !stop && now() - since < JobWaitMs) {
-        if (!shown) {
+        if (!shown && !waiting.isEmpty()) {
             showWaiting(waiting);
             shown = true;
         }
         // The window goes on answering while the printer works.
         QEventLoop pause;
-        QTimer::singleShot(std::max(0, JobPollMs), &pause, &QEventLoop::quit);
+        QTimer::singleShot(std::max(0, pauseMs), &pause, &QEventLoop::quit);
         pause.exec();
         if (stop)
             break;
     }
+}
+
+// A question to the print service on a thread of its own: the window waits
+// for it answering, and can leave it to end on its own.
+struct Form2::ServiceQuestion {
+    std::mutex mutex;
+    bool done = false;
+    bool waitedFor = true; // someone waits: wake the window when done
+    QAbstractEventDispatcher* window = nullptr;
+};
+
+bool Form2::askService(std::function<void()> question, const bool& stop)
+{
+    // One question at a time: one left unanswered is waited for first.
+    if (unanswered_ && !waitForAnswer(unanswered_, stop))
+        return false;
+    unanswered_.reset();
+    const auto asked = std::make_shared<ServiceQuestion>();
+    asked->window = QAbstractEventDispatcher::instance(thread());
+    std::thread([asked, question = std::move(question)] {
+        question();
+        const std::lock_guard lock(asked->mutex);
+        asked->done = true;
+        if (asked->waitedFor && asked->window)
+            asked->window->wakeUp();
+    }).detach();
+    if (waitForAnswer(asked, stop))
+        return true;
+    unanswered_ = asked;
+    return false;
+}
+
+template <typename T> std::optional<T> Form2::askService(std::function<T()> question, const bool& stop)
+{
+    // The answer lives as long as the question, which may outlive the call.
+    const auto answer = std::make_shared<std::optional<T>>();
+    if (!askService([answer, question = std::move(question)] { *answer = question(); }, stop))
+        return std::nullopt;
+    return *answer;
+}
+
+bool Form2::waitForAnswer(const std::shared_ptr<ServiceQuestion>& question, const bool& stop)
+{
+    // A print service that hangs is given up after a wait in real time
+    // (the window's clock measures the waits between questions), and a
+    // second after a stop: a service that answers is still heard.
+    const QDeadlineTimer deadline(JobWaitMs);
+    QDeadlineTimer grace = QDeadlineTimer::Forever;
+    QTimer tick; // looks at the deadline and the stop now and then
+    tick.start(100);
+    for (;;) {
+        if (stop && grace.isForever())
+            grace.setRemainingTime(1000);
+        {
+            const std::lock_guard lock(question->mutex);
+            if (question->done)
+                return true;
+            question->waitedFor = !grace.hasExpired() && !deadline.hasExpired();
+            if (!question->waitedFor)
+                return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+bool Form2::serviceHangs()
+{
+    if (!unanswered_)
+        return false;
+    const std::lock_guard lock(unanswered_->mutex);
+    return !unanswered_->done;
 }
 
 bool Form2::askToStop(bool closing)

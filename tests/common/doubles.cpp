@@ -268,13 +268,13 @@ std::unique_ptr<platform::PrintRun> ScriptedPrinters::startRun()
             ids.push_back(printers.printPage(job, paint));
         }
         std::vector<int> sent() override { return ids; }
-        std::vector<int> finish() override { return ids; }
-        std::vector<int> unconfirmed() override
+        std::vector<int> finish(const std::function<bool()>&) override { return ids; }
+        std::vector<size_t> unconfirmed() override
         {
-            std::vector<int> found;
-            for (int id : ids)
-                if (id > 0 && std::count(printers.unconfirmedJobs.begin(), printers.unconfirmedJobs.end(), id))
-                    found.push_back(id);
+            std::vector<size_t> found;
+            for (size_t i = 0; i < ids.size(); ++i)
+                if (ids[i] > 0 && std::count(printers.unconfirmedJobs.begin(), printers.unconfirmedJobs.end(), ids[i]))
+                    found.push_back(i);
             return found;
         }
     };

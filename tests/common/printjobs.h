@@ -40,6 +40,7 @@ struct ForwardingPrinters : platform::PrinterService {
     {
         return real.jobStates(printer, ids);
     }
+    Acceptance acceptance(const QString& name) override { return real.acceptance(name); }
 };
 
 // A run handing every page to another run.
@@ -51,8 +52,12 @@ struct ForwardingRun : platform::PrintRun {
         inner->printPage(job, paint);
     }
     std::vector<int> sent() override { return inner->sent(); }
-    std::vector<int> finish() override { return inner->finish(); }
-    std::vector<int> unconfirmed() override { return inner->unconfirmed(); }
+    bool busy() override { return inner->busy(); }
+    int held() override { return inner->held(); }
+    void resend() override { inner->resend(); }
+    std::vector<int> finish(const std::function<bool()>& giveUp) override { return inner->finish(giveUp); }
+    std::vector<size_t> unconfirmed() override { return inner->unconfirmed(); }
+    std::vector<size_t> unanswered() override { return inner->unanswered(); }
 };
 
 // Waits until none of `jobs` is still waiting or printing in the printer's

@@ -140,3 +140,6 @@ private:
     bool ok_ = false;
 };
 } // namespace testenv
+
+// Texts in a failed expectation read as text, not as the bytes they hold.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -99,9 +99,9 @@ struct RecordingPrinters : testenv::ForwardingPrinters {
                 if (owner.afterJob)
                     owner.afterJob(++pages);
             }
-            std::vector<int> finish() override
+            std::vector<int> finish(const std::function<bool()>& giveUp) override
             {
-                const std::vector<int> ids = inner->finish();
+                const std::vector<int> ids = inner->finish(giveUp);
                 owner.jobs.insert(owner.jobs.end(), ids.begin(), ids.end());
                 return ids;
             }

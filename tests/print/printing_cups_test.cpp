@@ -6,6 +6,7 @@
 #include "document/creators.h"
 #include "document/render.h"
 #include "cupsqueue.h"
+#include "privatecupsd.h"
 #include "platform/modules.h"
 #include "platform/settings.h"
 #include "print/form2.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTransform>
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 
 using namespace print;
 using cupstest::Queue;
@@ -555,7 +558,7 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     if (getuid() != 0)
         GTEST_SKIP() << "adding a queue needs root";
     // A private queue of this test that stops taking jobs after the second
-    // copy, as a print service that goes away during the run.
+    // copy: the message names it and the reason it was given.
     const QString name = cupstest::privateQueueName("Refuse");
     const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
     ASSERT_EQ(QProcess::execute("lpadmin", {"-p", name, "-E", "-v", "file:/dev/null", "-P", ppd}), 0);
@@ -566,9 +569,16 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     cupstest::QueueJobs queue;
     // A raw queue lists no papers: the sheet is laid out on the test
     // queue's A4, and the jobs go to the private queue.
+    // (Once the two copies have printed: a job the queue prints writes its
+    // own state message over the reason.)
     queue.afterJob = [&](int pages) {
-        if (pages == 2)
-            QProcess::execute("cupsreject", {name});
+        if (pages != 2)
+            return;
+        const QDeadlineTimer deadline(60000);
+        while (cupstest::run(QStringLiteral("lpstat"), {"-W", "completed", "-o", name}).count(QLatin1Char('\n')) < 2
+               && !deadline.hasExpired())
+            QThread::msleep(20);
+        QProcess::execute("cupsreject", {"-r", QStringLiteral("换墨盒"), name});
     };
     session.Printer.DeviceName = Queue;
     doc::CardDocument card;
@@ -584,7 +594,10 @@ TEST_F(CupsPrinting, CopiesAQueueRefusesAreCountedAndReported)
     EXPECT_GE(lost, 3); // nothing after the refusal reached the queue
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("5 份中有 %1 份没有送到打印机%2！请检查打印机后补打这些份数。").arg(lost).arg(name));
+              QStringLiteral("打印机%2不再接受打印作业：换墨盒。\n"
+                             "5 份中有 %1 份没有送到打印机！请在该打印机恢复接受作业后补打这些份数。")
+                  .arg(lost)
+                  .arg(name));
     EXPECT_EQ(w.PrintPercent, 100);
     EXPECT_TRUE(w.cool[Form2::PrintButton]->isEnabled());
 }
@@ -1063,6 +1076,62 @@ TEST_F(CupsPrinting, APrintServiceThatStopsAnsweringDuringARunIsWaitedForNotTake
     ASSERT_EQ(queue.jobs.size(), 4u);
     EXPECT_EQ(std::count(queue.jobs.begin(), queue.jobs.end(), 0), 0);
     EXPECT_FALSE(w.printing());
+}
+
+// The print service of the test's own restarts during the hand-over: it is
+// stopped once the second copy is handed in, and started again three ticks
+// of the window's clock later. Every copy prints once: of all the jobs the
+// service made, as many printed as copies were asked for.
+TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
+{
+    REQUIRE_TEST_QUEUE();
+    if (getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty())
+        GTEST_SKIP() << "a print service of the test's own needs root and cupsd";
+    cupstest::PrivateCupsd service;
+    ASSERT_TRUE(service.start());
+    cupstest::QueueJobs queue;
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, service.queue);
+    Form2& w = *window;
+    service.use();
+    bool stopped = false;
+    int silentTicks = 0;
+    queue.afterJob = [&](int pages) {
+        if (pages == 2) {
+            service.stop();
+            stopped = true;
+        }
+    };
+    qint64 offset = 0;
+    w.Clock = [&] {
+        if (stopped) {
+            offset += 1000;
+            if (++silentTicks == 3) {
+                EXPECT_TRUE(service.start());
+                stopped = false;
+            }
+        }
+        return QDeadlineTimer::current().deadline() + offset;
+    };
+    w.JobPollMs = 50;
+    w.Text2->setText(QStringLiteral("5"));
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_EQ(silentTicks, 3); // the window waited for the service
+    EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked.front().prompt.toStdString();
+    ASSERT_EQ(queue.jobs.size(), 5u);
+    EXPECT_EQ(std::count(queue.jobs.begin(), queue.jobs.end(), 0), 0);
+    // Every job the service ever made: the copies' own printed, a job
+    // left without its document cancelled, nothing printed twice.
+    std::vector<int> every(40);
+    std::iota(every.begin(), every.end(), 1);
+    ASSERT_TRUE(testenv::waitForPrintJobs(service.queue, queue.jobs, 120000));
+    const std::vector<platform::JobState> states = platform::printerService().jobStates(service.queue, every);
+    EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Completed), 5);
+    EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Pending), 0);
+    service.leave();
+    queue.jobs.clear(); // their pages went to /dev/null
 }
 
 TEST_F(CupsPrinting, TheWindowAnswersWhileASheetIsPaintedAndWritten)

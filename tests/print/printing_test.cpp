@@ -10,6 +10,7 @@
 #include "print/frmabout2.h"
 #include "print/printnumbers.h"
 #include "cupsqueue.h"
+#include "fakeprintservice.h"
 #include "print/printcommand.h"
 #include "print/sheetlayout.h"
 #include "print/sheetprint.h"
@@ -498,9 +499,10 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     w->JobPollMs = 0;
     w->Text2->setText(QStringLiteral("5"));
 
-    // Copy 2 aborted and copy 3 cancelled by the print system, copy 4 gone
-    // with its queue; copy 5 prints at the third question once all are
-    // handed over. The window waits, saying so, and answers meanwhile.
+    // Copy 2 aborted and copy 3 cancelled by the print system, copy 4
+    // forgotten by it (a service that started again: it may have printed);
+    // copy 5 prints at the third question once all are handed over. The
+    // window waits, saying so, and answers meanwhile.
     watched.states = {{2, JobState::Failed}, {3, JobState::Failed}, {4, JobState::Gone}, {5, JobState::Pending}};
     bool waitingShown = false;
     int waits = 0; // questions asked while the window waits
@@ -519,7 +521,8 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     EXPECT_TRUE(waitingShown);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
-              QStringLiteral("5 份中有 3 份没有送到打印机Laser！请检查打印机后补打这些份数。"));
+              QStringLiteral("5 份中有 2 份没有送到打印机Laser！请检查打印机后补打这些份数。\n"
+                             "第 4 份已经送出，但打印服务重新启动后已查不到，可能已经打印出来，请查看后再决定是否补打。"));
     EXPECT_TRUE(w->Picture2_1->isHidden());
     EXPECT_TRUE(w->combo1_0->isEnabled());
 
@@ -563,9 +566,9 @@ TEST_F(PrintingTest, EveryJobIsFollowedToItsEndAndLossesAfterTheHandOverAreRepor
     EXPECT_FALSE(w->isVisible());
 }
 
-// A queue removed while the window answers after its third copy has
-// printed, as CUPS removes one: the printer leaves the list, refuses pages
-// and forgets every job of the queue, the printed ones too.
+// A queue removed once its third copy has printed, before the window asks
+// for the next, as CUPS removes one: the printer leaves the list, refuses
+// pages and forgets every job of the queue, the printed ones too.
 struct RemovedQueue : ScriptedPrinters {
     int removeAfter = 0;
     int sheets = 0; // pages handed in, each painted for the printer
@@ -573,16 +576,15 @@ struct RemovedQueue : ScriptedPrinters {
     int printPage(const platform::PageJob& job, const platform::PagePainter& paint) override
     {
         ++sheets;
-        const int id = ScriptedPrinters::printPage(job, paint);
-        if (int(jobs.size()) == removeAfter && !removed)
-            QMetaObject::invokeMethod(
-                qApp,
-                [this] {
-                    printers.clear();
-                    removed = true;
-                },
-                Qt::QueuedConnection);
-        return id;
+        return ScriptedPrinters::printPage(job, paint);
+    }
+    platform::Presence presence(const QString& name) override
+    {
+        if (int(jobs.size()) == removeAfter && !removed) {
+            printers.clear();
+            removed = true;
+        }
+        return ScriptedPrinters::presence(name);
     }
     std::vector<platform::JobState> jobStates(const QString& printer, const std::vector<int>& ids) override
     {
@@ -682,9 +684,11 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
         {2, 3, false, 5, QString()},
         {2, -1, false, 2,
          QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 2 份。\n"
+                        "5 份中有 3 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。\n"
                         "第 2 份（打印作业 2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。")},
         {3, -1, true, 3,
          QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 3 份。\n"
+                        "5 份中有 2 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。\n"
                         "第 3 份送出时打印服务没有回应，可能已经打印出来，请查看后再决定是否补打。")},
         {3, 3, true, 5, QStringLiteral("5 份中有 1 份没有送到打印机Laser！请检查打印机后补打这些份数。")},
         {5, -1, false, 5,
@@ -731,6 +735,208 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
         EXPECT_FALSE(w->printing());
         EXPECT_TRUE(w->cool[Form2::PrintButton]->isEnabled());
         EXPECT_TRUE(w->Picture2_1->isHidden());
+    }
+}
+
+// The print service restarts while the run hands its copies over: it stops
+// answering at a request of the hand-over and is back after three questions
+// of the window's. Every copy it did not take goes again, once: the job made
+// for a copy whose document never arrived is cancelled first, and nothing
+// is lost or printed twice.
+TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
+{
+    using Request = printtest::FakePrintService::Request;
+    struct Case {
+        const char* name;
+        Request stopAt;
+        int count; // the request of its kind that finds the service stopped
+        bool halfMade; // a job made for a copy whose document never arrived
+    };
+    const Case cases[] = {
+        {"stopped as a document is sent", Request::Send, 3, true},
+        {"stopped as a job is made", Request::Create, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::prompts().asked.clear();
+        printtest::FakePrintService service;
+        use(service);
+        auto w = open();
+        qint64 clock = 0;
+        w->Clock = [&clock] { return clock; };
+        w->JobPollMs = 0;
+        int silentQuestions = 0;
+        service.onRequest = [&](Request r, int n) {
+            if (r == c.stopAt && n == c.count)
+                service.answering = false;
+            if (r == Request::Presence && !service.answering) {
+                clock += 1000; // the window's clock goes on while it waits
+                if (++silentQuestions == 3)
+                    service.restart(true);
+            }
+        };
+        w->Text2->setText(QStringLiteral("6"));
+        w->cool[Form2::PrintButton]->click();
+
+        EXPECT_EQ(silentQuestions, 3);
+        // Six documents, each in a job of its own, none twice.
+        std::vector<int> documents = service.documents;
+        ASSERT_EQ(documents.size(), 6u);
+        std::sort(documents.begin(), documents.end());
+        EXPECT_EQ(std::unique(documents.begin(), documents.end()), documents.end());
+        // No job is left waiting for a document it will never get.
+        for (const auto& [id, job] : service.known)
+            EXPECT_TRUE(job.document || job.cancelled) << id;
+        EXPECT_EQ(service.cancels.size(), c.halfMade ? 1u : 0u);
+        EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked.front().prompt.toStdString();
+        EXPECT_FALSE(w->printing());
+    }
+}
+
+// A print service that stops for good during the hand-over: the copies it
+// never took are named as the service's, and the counts add up to the
+// copies asked for.
+TEST_F(PrintingTest, CopiesAServiceSilentForGoodNeverTookAreNamedAndCounted)
+{
+    using Request = printtest::FakePrintService::Request;
+    printtest::FakePrintService service;
+    use(service);
+    auto w = open();
+    qint64 clock = 0;
+    w->Clock = [&clock] { return clock += 1000; };
+    w->JobPollMs = 0;
+    int silentStateQuestions = 0;
+    service.onRequest = [&](Request r, int n) {
+        if (r == Request::Send && n == 3)
+            service.answering = false;
+        silentStateQuestions += r == Request::States && !service.answering;
+    };
+    w->Text2->setText(QStringLiteral("5"));
+    w->cool[Form2::PrintButton]->click();
+
+    EXPECT_EQ(service.documents.size(), 2u);
+    // One wait for the silent service: the jobs are not followed through
+    // a second one.
+    EXPECT_LE(silentStateQuestions, 2);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    const QString& message = testenv::prompts().asked[0].prompt;
+    const QString sentLine = QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 2 份。");
+    const QString unsentLine =
+        QStringLiteral("5 份中有 3 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。");
+    EXPECT_TRUE(message.startsWith(sentLine + QLatin1Char('\n') + unsentLine)) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("没有送到打印机"))) << message.toStdString();
+    EXPECT_FALSE(w->printing());
+}
+
+// The print service hangs (stopped, not gone) while the window waits for
+// the printer: Escape and the close box are answered at once, and the run
+// stops as the answer says, while the service still hangs.
+TEST_F(PrintingTest, AServiceThatHangsWhileTheWindowWaitsLeavesTheStopQuestionAnswered)
+{
+    using platform::JobState;
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Escape");
+        testenv::prompts().asked.clear();
+        printtest::FakePrintService service;
+        use(service);
+        service.finalState = JobState::Pending; // the printer is slow
+        auto w = open();
+        w->show();
+        w->JobPollMs = 0;
+        bool askedWhileHanging = false;
+        service.onRequest = [&](printtest::FakePrintService::Request r, int) {
+            service.hangOnStates = r == printtest::FakePrintService::Request::States && w->waitingForPrinter();
+        };
+        service.onHang = [&] { // on the question's thread: the window acts on its own
+            QMetaObject::invokeMethod(
+                w.get(),
+                [&] {
+                    if (closeBox)
+                        w->close();
+                    else
+                        QCoreApplication::postEvent(w->Text2,
+                                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                },
+                Qt::QueuedConnection);
+        };
+        testenv::prompts().answer(platform::vbYes);
+        testenv::prompts().whileAsking = [&](const testenv::ScriptedPrompts::Asked&) {
+            askedWhileHanging = askedWhileHanging || service.hanging;
+        };
+        w->Text2->setText(QStringLiteral("2"));
+        w->cool[Form2::PrintButton]->click();
+
+        EXPECT_TRUE(service.hanging); // the run ended without its answer
+        EXPECT_TRUE(askedWhileHanging);
+        const auto& asked = testenv::prompts().asked;
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].prompt, closeBox ? QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待并关闭窗口吗？")
+                                            : QStringLiteral("各份都已送出，正在等待打印机打印完。要不再等待吗？"));
+        EXPECT_EQ(asked[1].prompt,
+                  QStringLiteral("打印服务没有响应。\n"
+                                 "第 1、2 份（打印作业 1、2）打印机还没有打印完，请稍后到打印机Laser的打印队列中查看。"));
+        EXPECT_FALSE(w->printing());
+        EXPECT_EQ(w->isVisible(), !closeBox);
+        testenv::prompts().whileAsking = {};
+        service.release();
+    }
+}
+
+// A print service killed once every copy was handed over, and started
+// again without its jobs, numbering new ones from 1 again: the copies it had
+// taken may have printed, and the message says so rather than counting them
+// lost or taking another job of the same number for one. A queue that stops
+// taking jobs during the run is named with its reason.
+TEST_F(PrintingTest, WhatARestartedOrRejectingServiceLeavesIsToldAsIs)
+{
+    using Request = printtest::FakePrintService::Request;
+    {
+        printtest::FakePrintService service;
+        use(service);
+        service.finalState = platform::JobState::Pending;
+        auto w = open();
+        qint64 clock = 0;
+        w->Clock = [&clock] { return clock += 1000; };
+        w->JobPollMs = 0;
+        service.onRequest = [&](Request r, int) {
+            if (r == Request::States && w->waitingForPrinter() && !service.known.empty()) {
+                service.restart(false);
+                service.create({}); // another program's job takes number 1 again
+            }
+        };
+        w->Text2->setText(QStringLiteral("3"));
+        w->cool[Form2::PrintButton]->click();
+        ASSERT_EQ(service.documents.size(), 3u);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("第 1、2、3 份已经送出，但打印服务重新启动后已查不到，可能已经打印出来，请查看后再决定是否补打。"));
+    }
+    testenv::prompts().asked.clear();
+    {
+        struct Rejecting : printtest::FakePrintService {
+            bool rejecting = false;
+            Made create(const platform::PageJob& job) override
+            {
+                return rejecting ? Made{0, true} : FakePrintService::create(job);
+            }
+            Acceptance acceptance(const QString&) override
+            {
+                return rejecting ? Acceptance{false, QStringLiteral("换墨盒")} : Acceptance{};
+            }
+        } service;
+        use(service);
+        auto w = open();
+        service.onRequest = [&](Request r, int n) {
+            if (r == Request::Send && n == 2)
+                service.rejecting = true;
+        };
+        w->Text2->setText(QStringLiteral("5"));
+        w->cool[Form2::PrintButton]->click();
+        EXPECT_EQ(service.documents.size(), 2u);
+        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+        EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                  QStringLiteral("打印机Laser不再接受打印作业：换墨盒。\n"
+                                 "5 份中有 3 份没有送到打印机！请在该打印机恢复接受作业后补打这些份数。"));
     }
 }
 
@@ -786,12 +992,18 @@ TEST_F(PrintingTest, ASheetOfTinyCardsRendersTheCardOnceAndTheWindowAnswersWhile
     // its bar has moved, and the run stops once that sheet is sent.
     int percentSeen = -1;
     size_t jobsSeen = 99;
-    QTimer::singleShot(0, w.get(), [&] {
+    // (The first turn of the window's events once the painting has begun.)
+    std::function<void()> escapeWhilePainting = [&] {
+        if (w->PrintPercent == 0) {
+            QTimer::singleShot(0, w.get(), escapeWhilePainting);
+            return;
+        }
         percentSeen = w->PrintPercent;
         jobsSeen = watched.jobs.size();
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w->Text2, &escape);
-    });
+    };
+    QTimer::singleShot(0, w.get(), escapeWhilePainting);
     testenv::prompts().answer(platform::vbYes);
     w->cool[Form2::PrintButton]->click();
 

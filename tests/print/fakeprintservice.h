@@ -1,0 +1,187 @@
+#pragma once
+// A print service of the tests' own under the system's run: the run paints,
+// writes and hands over its pages as it does on CUPS, and this service
+// makes the jobs, takes their documents, cancels them and tells their
+// states. A test stops it, starts it again (keeping its jobs, as CUPS does,
+// or forgetting them, as after a crash), or makes it hang, at any request.
+#include "common/doubles.h"
+#include "platform/printers.h"
+
+#include <QFile>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace printtest {
+
+class FakePrintService : public testenv::ScriptedPrinters, public platform::JobCounter {
+public:
+    enum class Request { Presence, Create, Send, Cancel, States };
+    struct Job {
+        bool document = false; // its document arrived whole
+        bool cancelled = false;
+        qint64 created = 0;    // when it was made, by the service's clock
+    };
+
+    // Runs before each request, with the service's lock held: the test may
+    // stop or start the service here (`answering`, restart()).
+    std::function<void(Request, int count)> onRequest;
+    std::map<int, Job> known;   // the jobs the running service knows
+    std::vector<int> documents; // every document that arrived whole, by its job, in order
+    std::vector<int> cancels;   // every job cancelled, in order
+    int nextId = 1;
+    std::map<Request, int> requests;
+    // While set, a question about the jobs' states does not answer until
+    // release() (or half a minute has passed: a window that never answers
+    // then fails its test rather than hanging it).
+    bool hangOnStates = false;
+    bool hanging = false;             // a question hangs now
+    std::function<void()> onHang;     // runs as a question begins to hang, on its thread
+
+    ~FakePrintService() override
+    {
+        std::unique_lock lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [&] { return inside_ == 0; });
+    }
+
+    // The service starts again: without `keep`, it has forgotten its jobs
+    // and numbers new ones from 1 again.
+    void restart(bool keep)
+    {
+        if (!keep) {
+            known.clear();
+            nextId = 1;
+        }
+        answering = true;
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+    }
+
+    platform::Presence presence(const QString& name) override
+    {
+        const Inside in(*this, Request::Presence);
+        return ScriptedPrinters::presence(name);
+    }
+
+    std::vector<platform::JobState> jobStates(const QString&, const std::vector<int>& ids) override
+    {
+        Inside in(*this, Request::States);
+        if (hangOnStates) {
+            hanging = true;
+            if (onHang)
+                onHang();
+            in.lock.unlock();
+            {
+                std::unique_lock wait(mutex_);
+                wake_.wait_for(wait, std::chrono::seconds(30), [&] { return released_; });
+            }
+            in.lock.lock();
+            hanging = false;
+        }
+        std::vector<platform::JobState> states;
+        for (const int id : ids) {
+            const auto job = known.find(id);
+            if (!answering)
+                states.push_back(platform::JobState::Pending);
+            else if (job == known.end())
+                states.push_back(platform::JobState::Gone);
+            else if (job->second.cancelled)
+                states.push_back(platform::JobState::Failed);
+            else
+                states.push_back(job->second.document ? finalState : platform::JobState::Pending);
+        }
+        return states;
+    }
+
+    std::vector<platform::JobInfo> jobInfos(const QString& printer, const std::vector<int>& ids) override
+    {
+        const std::vector<platform::JobState> states = jobStates(printer, ids);
+        const std::lock_guard lock(serving_); // the same request: no hook runs again
+        std::vector<platform::JobInfo> infos;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const auto job = known.find(ids[i]);
+            infos.push_back({states[i], answering && job != known.end() ? job->second.created : 0});
+        }
+        return infos;
+    }
+
+    std::unique_ptr<platform::PrintRun> startRun() override { return platform::systemRun(*this, *this); }
+
+    bool twoStep() override { return true; }
+
+    Made create(const platform::PageJob&) override
+    {
+        const Inside in(*this, Request::Create);
+        if (!answering)
+            return {0, false};
+        known[nextId] = Job{false, false, ++clock_};
+        return {nextId++, true};
+    }
+
+    platform::Handover send(const platform::PageJob&, int id, const QString& file) override
+    {
+        const Inside in(*this, Request::Send);
+        if (!answering)
+            return platform::Handover::Unanswered;
+        const auto job = known.find(id);
+        if (job == known.end() || job->second.cancelled || !QFile::exists(file))
+            return platform::Handover::Refused;
+        job->second.document = true;
+        documents.push_back(id);
+        return platform::Handover::Sent;
+    }
+
+    Made submit(const platform::PageJob&, const QString&) override { return {0, true}; }
+
+    bool cancel(const platform::PageJob&, int id) override
+    {
+        const Inside in(*this, Request::Cancel);
+        if (!answering)
+            return false;
+        if (const auto job = known.find(id); job != known.end() && !job->second.document) {
+            job->second.cancelled = true;
+            cancels.push_back(id);
+        }
+        return true;
+    }
+
+private:
+    struct Inside {
+        FakePrintService& service;
+        std::unique_lock<std::recursive_mutex> lock;
+        Inside(FakePrintService& s, Request r) : service(s), lock(s.serving_)
+        {
+            {
+                const std::lock_guard count(s.mutex_);
+                ++s.inside_;
+            }
+            const int n = ++s.requests[r];
+            if (s.onRequest)
+                s.onRequest(r, n);
+        }
+        ~Inside()
+        {
+            const std::lock_guard count(service.mutex_);
+            --service.inside_;
+            service.wake_.notify_all();
+        }
+    };
+    std::recursive_mutex serving_; // one request at a time, as the test's hooks expect
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int inside_ = 0;
+    bool released_ = false;
+    qint64 clock_ = 0;
+};
+
+} // namespace printtest
