@@ -1,6 +1,7 @@
 #include "platform/cupsjobs.h"
 
 #include "platform/cupslibrary.h"
+#include "platform/ipprequests.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -74,6 +75,8 @@ public:
     {
         return !noAnswer(cups().cancelJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(), id, 0));
     }
+
+    Documents documentOf(const PageJob& job, int id) override { return queueJobDocuments(job.printer, id); }
 
     Handover send(const PageJob& job, int id, const QString& file) override
     {

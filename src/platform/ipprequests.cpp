@@ -129,4 +129,35 @@ std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int
     return infos;
 }
 
+JobCounter::Documents queueJobDocuments(const QString& printer, int id)
+{
+    using Documents = JobCounter::Documents;
+    const Cups& c = cups();
+    if (!c.loaded() || !c.requestsLoaded() || id <= 0)
+        return Documents::Unknown;
+    ipp_t* request = queueRequest(IPP_OP_GET_JOB_ATTRIBUTES, printer);
+    if (!request)
+        return Documents::Unknown;
+    c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    static const char* const wanted[] = {"job-state", "number-of-documents"};
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    const ipp_status_t status = c.lastError();
+    if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        c.deleteIpp(answer);
+        return !answer && noAnswer(status) ? Documents::NoAnswer : Documents::Unknown;
+    }
+    ipp_attribute_t* state = c.findAttribute(answer, "job-state", IPP_TAG_ENUM);
+    ipp_attribute_t* documents = c.findAttribute(answer, "number-of-documents", IPP_TAG_INTEGER);
+    Documents held = Documents::Unknown;
+    // Only a job still waiting to print can be waiting for its document;
+    // one that printed or ended had what it had.
+    if (state && documents && c.integerOf(state, 0) <= IPP_JSTATE_STOPPED && c.integerOf(state, 0) != IPP_JSTATE_PROCESSING)
+        held = c.integerOf(documents, 0) > 0 ? Documents::Whole : Documents::Missing;
+    else if (state)
+        held = Documents::Whole;
+    c.deleteIpp(answer);
+    return held;
+}
+
 } // namespace platform::printsystem

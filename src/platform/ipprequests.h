@@ -22,4 +22,7 @@ PrinterService::Acceptance queueAcceptance(const QString& printer);
 // order, and when each was made (as PrinterService::jobInfos tells).
 std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int>& jobs);
 
+// Whether the job `id` in the printer's queue holds its document.
+JobCounter::Documents queueJobDocuments(const QString& printer, int id);
+
 } // namespace platform::printsystem

@@ -132,6 +132,17 @@ public:
     // service did not answer (a job it no longer knows, or has ended,
     // needs no cancelling).
     virtual bool cancel(const PageJob& job, int id) = 0;
+    // Whether the job `id` of `job`'s printer holds its document: a job
+    // whose document was on its way when the service stopped answering
+    // either got it whole or waits for it for good. Unknown where the
+    // service cannot tell.
+    enum class Documents { Whole, Missing, NoAnswer, Unknown };
+    virtual Documents documentOf(const PageJob& job, int id)
+    {
+        (void)job;
+        (void)id;
+        return Documents::Unknown;
+    }
 };
 
 // A run as the system's printers make one: each page written as a PDF of

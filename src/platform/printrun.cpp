@@ -56,6 +56,10 @@ struct Page {
     JobCounter::Made made; // the job made while the page was painted
     QString file;
     int halfMade = 0; // a job made for it whose document never arrived: cancelled before it goes again
+    // A job whose document was on its way when the service stopped
+    // answering: once it answers, the job says whether it got it whole or
+    // waits for it for good (then it is cancelled and the page goes again).
+    int unconfirmed = 0;
 };
 
 // Waits until `done`, the windows answering when on the main thread;
@@ -168,7 +172,7 @@ struct SystemRun::Shared {
                 return;
             }
         }
-        settle(*page, 0);
+        settle(*page, page->unconfirmed, page->unconfirmed > 0);
     }
 
     // Hands the page over, on the sending thread.
@@ -184,6 +188,27 @@ struct SystemRun::Shared {
             const std::lock_guard lock(mutex);
             current = -1;
         };
+        if (page->unconfirmed > 0 && !givenUp()) {
+            const int id = page->unconfirmed;
+            switch (counter.documentOf(job, id)) {
+            case JobCounter::Documents::NoAnswer:
+                done();
+                hold(page);
+                return;
+            case JobCounter::Documents::Whole:
+                done();
+                settle(*page, id);
+                return;
+            case JobCounter::Documents::Unknown:
+                done();
+                settle(*page, id, true);
+                return;
+            case JobCounter::Documents::Missing:
+                page->unconfirmed = 0;
+                page->halfMade = id;
+                break;
+            }
+        }
         if (page->halfMade > 0) {
             if (!counter.cancel(job, page->halfMade)) {
                 done();
@@ -196,7 +221,7 @@ struct SystemRun::Shared {
             if (made.id > 0)
                 counter.cancel(job, made.id);
             done();
-            settle(*page, 0);
+            settle(*page, page->unconfirmed, page->unconfirmed > 0);
             return;
         }
         if (page->twoStep) {
@@ -211,7 +236,10 @@ struct SystemRun::Shared {
             done();
             switch (handover) {
             case Handover::Sent: settle(*page, made.id); break;
-            case Handover::Unconfirmed: settle(*page, made.id, true); break;
+            case Handover::Unconfirmed:
+                page->unconfirmed = made.id;
+                hold(page);
+                break;
             case Handover::Refused: settle(*page, 0); break;
             case Handover::Unanswered:
                 page->halfMade = made.id;
@@ -344,6 +372,13 @@ std::vector<int> SystemRun::finish(const std::function<bool()>& giveUp)
         std::vector<std::shared_ptr<Page>> left;
         {
             const std::lock_guard lock(s.mutex);
+            // A held page whose job may have its document stays that job's.
+            for (const std::shared_ptr<Page>& page : s.held)
+                if (page->unconfirmed > 0) {
+                    s.ids[page->slot] = page->unconfirmed;
+                    s.settled[page->slot] = true;
+                    s.unconfirmed.push_back(page->slot);
+                }
             if (!ended) {
                 s.abandoned = true;
                 if (s.current >= 0)
@@ -353,7 +388,8 @@ std::vector<int> SystemRun::finish(const std::function<bool()>& giveUp)
                         s.unanswered.push_back(i);
             } else {
                 for (const std::shared_ptr<Page>& page : s.held)
-                    s.unanswered.push_back(page->slot);
+                    if (page->unconfirmed <= 0)
+                        s.unanswered.push_back(page->slot);
             }
             left.swap(s.held);
         }

@@ -13,13 +13,14 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace printtest {
 
 class FakePrintService : public testenv::ScriptedPrinters, public platform::JobCounter {
 public:
-    enum class Request { Presence, Create, Send, Cancel, States };
+    enum class Request { Presence, Create, Send, Cancel, States, Documents };
     struct Job {
         bool document = false; // its document arrived whole
         bool cancelled = false;
@@ -39,6 +40,9 @@ public:
     // then fails its test rather than hanging it).
     bool hangOnStates = false;
     bool hanging = false;             // a question hangs now
+    // Set as the service stops during a Send: it stops while the document
+    // is on its way, so the run cannot tell whether it arrived (it did not).
+    bool stopsMidDocument = false;
     std::function<void()> onHang;     // runs as a question begins to hang, on its thread
 
     ~FakePrintService() override
@@ -132,7 +136,8 @@ public:
     {
         const Inside in(*this, Request::Send);
         if (!answering)
-            return platform::Handover::Unanswered;
+            return std::exchange(stopsMidDocument, false) ? platform::Handover::Unconfirmed
+                                                          : platform::Handover::Unanswered;
         const auto job = known.find(id);
         if (job == known.end() || job->second.cancelled || !QFile::exists(file))
             return platform::Handover::Refused;
@@ -141,6 +146,16 @@ public:
         return platform::Handover::Sent;
     }
 
+    Documents documentOf(const platform::PageJob&, int id) override
+    {
+        const Inside in(*this, Request::Documents);
+        if (!answering)
+            return Documents::NoAnswer;
+        const auto job = known.find(id);
+        if (job == known.end())
+            return Documents::Unknown;
+        return job->second.document || job->second.cancelled ? Documents::Whole : Documents::Missing;
+    }
     Made submit(const platform::PageJob&, const QString&) override { return {0, true}; }
 
     bool cancel(const platform::PageJob&, int id) override

@@ -741,8 +741,8 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
 // The print service restarts while the run hands its copies over: it stops
 // answering at a request of the hand-over and is back after three questions
 // of the window's. Every copy it did not take goes again, once: the job made
-// for a copy whose document never arrived is cancelled first, and nothing
-// is lost or printed twice.
+// for a copy whose document never arrived (refused, or cut off on its way)
+// is cancelled first, and nothing is lost or printed twice.
 TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
 {
     using Request = printtest::FakePrintService::Request;
@@ -751,10 +751,12 @@ TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
         Request stopAt;
         int count; // the request of its kind that finds the service stopped
         bool halfMade; // a job made for a copy whose document never arrived
+        bool midDocument = false; // the service stops with the document on its way
     };
     const Case cases[] = {
         {"stopped as a document is sent", Request::Send, 3, true},
         {"stopped as a job is made", Request::Create, 4, false},
+        {"stopped with a document on its way", Request::Send, 3, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -767,8 +769,10 @@ TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
         w->JobPollMs = 0;
         int silentQuestions = 0;
         service.onRequest = [&](Request r, int n) {
-            if (r == c.stopAt && n == c.count)
+            if (r == c.stopAt && n == c.count) {
                 service.answering = false;
+                service.stopsMidDocument = c.midDocument;
+            }
             if (r == Request::Presence && !service.answering) {
                 clock += 1000; // the window's clock goes on while it waits
                 if (++silentQuestions == 3)
