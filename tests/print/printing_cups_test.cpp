@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QThread>
@@ -1090,6 +1091,9 @@ TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
     cupstest::PrivateCupsd service;
     ASSERT_TRUE(service.start());
     cupstest::QueueJobs queue;
+    // Its pages go to /dev/null: no PDF in the PDF folder is this test's,
+    // whether it passes or stops half-way.
+    const auto forget = qScopeGuard([&queue] { queue.jobs.clear(); });
     doc::CardDocument card;
     const CardSnapshots snaps = TakeCardSnapshots(card);
     const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, service.queue);
@@ -1131,7 +1135,6 @@ TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
     EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Completed), 5);
     EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Pending), 0);
     service.leave();
-    queue.jobs.clear(); // their pages went to /dev/null
 }
 
 TEST_F(CupsPrinting, TheWindowAnswersWhileASheetIsPaintedAndWritten)
