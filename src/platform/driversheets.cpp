@@ -38,6 +38,7 @@ std::map<QString, DriverSheet> readDriverSheets(const QString& printer)
 
 const DriverSheet* DriverSheets::find(const QString& printer, const QPageSize& paper)
 {
+    const std::lock_guard lock(reading_);
     auto known = sheets_.find(printer);
     if (known == sheets_.end())
         known = sheets_.emplace(printer, readDriverSheets(printer)).first;

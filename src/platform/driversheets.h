@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <map>
+#include <mutex>
 
 namespace platform::printsystem {
 
@@ -29,7 +30,8 @@ QMarginsF turned(const QMarginsF& m, QPageLayout::Orientation orientation);
 // card. Empty for a printer without a driver description.
 std::map<QString, DriverSheet> readDriverSheets(const QString& printer);
 
-// The driver's sheets of each printer, read once.
+// The driver's sheets of each printer, read once. A run's painting thread
+// and the windows' thread both ask: the sheets found stay where they are.
 class DriverSheets {
 public:
     // The driver's sheet of `paper` on the printer; null when its
@@ -37,6 +39,7 @@ public:
     const DriverSheet* find(const QString& printer, const QPageSize& paper);
 
 private:
+    std::mutex reading_;
     std::map<QString, std::map<QString, DriverSheet>> sheets_;
 };
 
