@@ -108,7 +108,6 @@ BitmapExportResult SaveCardBitmap(const doc::CardDocument& card, QWidget* owner,
         reportFailure(owner, target, failure);
         return result;
     }
-    platform::dropAnsweredCopies(target);
 
     result.outcome = BitmapExportResult::Saved;
     result.status = QStringLiteral("当前名片已另存为图片格式: ") + target;

@@ -268,9 +268,6 @@ bool CardFiles::SaveCard(bool saveAs)
                QStringLiteral("Velmora"), owner_);
         return false;
     }
-    // A copy left by an earlier save of this file that was cut short, once
-    // answered, is no longer needed.
-    platform::dropAnsweredCopies(name);
     card_.CurFileName = name;
     host_.UpdateCaption();
     editor_.undo.markSaved();

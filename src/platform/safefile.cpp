@@ -89,25 +89,49 @@ QString realPath(const QString& path)
     return real.isEmpty() ? info.absoluteFilePath() : real;
 }
 
+// The file `path` leads to, links followed; none where no regular file is.
+std::optional<FileIdentity> identityAt(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 // What a note says: the file's path on its first line, then what is known
 // of the file, of the save and of the user's answers, a "key=value" a line.
 // Its head, what a save's note says before the save writes anything, is the
-// path, where the path led and what the file holds.
+// path, where the path led, the file itself and what it holds.
 struct Note {
     QString original;
     QString real; // where `original` led when the save began
+    std::optional<FileIdentity> file; // the file the save wrote (notes of earlier versions: none)
     KeptKind kind = KeptKind::Card;
     qint64 newSize = -1; // the size of the new content, once the copy is whole
     int declined = 0;
     bool opened = false;
 
-    bool answered() const { return declined > 0 || opened; }
+    // Where the file was when the save began.
+    QString place() const { return real.isEmpty() ? realPath(original) : real; }
 
-    // Whether the note is of the file at `real` (a realPath()): where its
-    // path leads now, or led when the save began.
-    bool names(const QString& realOther) const
+    // Whether another file has taken the file's place since (a whole save
+    // replaced it there): the copy is spent.
+    bool replaced() const
     {
-        return realOther == realPath(original) || (!real.isEmpty() && realOther == real);
+        const std::optional<FileIdentity> there = file ? identityAt(place()) : std::nullopt;
+        return there && there != file;
+    }
+
+    // Whether the note is of the file at `path`: by any name that leads to
+    // the file, while the file is still where it was. A note of an earlier
+    // version knows only paths: where its path leads now, or led when the
+    // save began.
+    bool names(const QString& path) const
+    {
+        if (file)
+            return identityAt(path) == file && identityAt(place()) == file;
+        const QString other = realPath(path);
+        return other == realPath(original) || (!real.isEmpty() && other == real);
     }
 
     QByteArray head() const
@@ -115,6 +139,8 @@ struct Note {
         QByteArray t = original.toUtf8() + '\n';
         if (!real.isEmpty())
             t += "real=" + real.toUtf8() + '\n';
+        if (file)
+            t += "device=" + QByteArray::number(file->device) + "\ninode=" + QByteArray::number(file->inode) + '\n';
         if (kind == KeptKind::Picture)
             t += "picture=1\n";
         return t;
@@ -137,9 +163,17 @@ struct Note {
         Note n;
         const QList<QByteArray> lines = text.split('\n');
         n.original = QString::fromUtf8(lines.value(0)).trimmed();
+        std::optional<quint64> device, inode;
         for (qsizetype i = 1; i < lines.size(); ++i) {
             if (lines[i].startsWith("real=")) {
                 n.real = QString::fromUtf8(lines[i].mid(5));
+                continue;
+            }
+            if (lines[i].startsWith("device=") || lines[i].startsWith("inode=")) {
+                bool ok = false;
+                const quint64 v = lines[i].mid(lines[i].indexOf('=') + 1).trimmed().toULongLong(&ok);
+                if (ok)
+                    (lines[i].startsWith("device=") ? device : inode) = v;
                 continue;
             }
             const QByteArray value = lines[i].mid(lines[i].indexOf('=') + 1).trimmed();
@@ -156,6 +190,8 @@ struct Note {
             else if (lines[i].startsWith("picture="))
                 n.kind = v != 0 ? KeptKind::Picture : KeptKind::Card;
         }
+        if (device && inode)
+            n.file = FileIdentity{*device, *inode};
         return n;
     }
 };
@@ -257,12 +293,14 @@ bool sameBytes(const QString& a, const QString& b)
 // never touched it, or put it back).
 bool fileIsWhole(const Note& note, const QString& copy)
 {
-    const QFileInfo file(note.original);
+    // The file where it was; a note of an earlier version: where its path leads.
+    const QString path = note.file ? note.place() : note.original;
+    const QFileInfo file(path);
     if (!file.isFile())
         return false;
     if (note.newSize >= 0 && file.size() == note.newSize)
         return true;
-    return sameBytes(note.original, copy);
+    return sameBytes(path, copy);
 }
 
 // Makes the folder of copies for this user alone (an earlier version made
@@ -286,61 +324,73 @@ void removeCopyAndNote(const QString& copy)
     QFile::remove(copy + OriginSuffix);
 }
 
+// A note open and locked, and what it says; `note` is null where the
+// note is gone or locked by another: a save of its file still runs, or
+// another look or answer has it.
+struct LockedNote {
+    std::unique_ptr<QFile> note;
+    Note said;
+};
+LockedNote lockNote(const QString& name, QIODevice::OpenMode mode)
+{
+    auto note = std::make_unique<QFile>(name);
+    if (!note->open(mode) || ::flock(note->handle(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(*note))
+        return {};
+    const Note said = Note::parse(note->read(64 * 1024));
+    return {std::move(note), said};
+}
+
+QFileInfoList notesInFolder(QDir::SortFlags sort = QDir::NoSort)
+{
+    return QDir(keptCopiesFolder()).entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden, sort);
+}
+
 // Every note in the folder of copies whose save is not running, oldest
 // first: `visit` gets its copy's path and what it says, the note locked.
 void forEachIdleNote(const std::function<void(const QString& copy, const Note& note)>& visit)
 {
-    const QDir dir(keptCopiesFolder());
-    const QFileInfoList notes =
-        dir.entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
-    for (const QFileInfo& n : notes) {
-        QFile note(n.filePath());
-        if (!note.open(QIODevice::ReadOnly))
-            continue;
-        if (::flock(note.handle(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(note))
-            continue; // its save is still running, or another look has just removed it
-        visit(n.filePath().chopped(OriginSuffix.size()), Note::parse(note.read(64 * 1024)));
-    }
+    for (const QFileInfo& n : notesInFolder(QDir::Time | QDir::Reversed))
+        if (const LockedNote locked = lockNote(n.filePath(), QIODevice::ReadOnly); locked.note)
+            visit(n.filePath().chopped(OriginSuffix.size()), locked.said);
 }
 
-// What the note of `kept` says, if it is still there.
-std::optional<Note> noteOf(const KeptCopy& kept)
+// The copy an interrupted save of the file at `path` left, by any name of
+// the file, while the file is still torn (the oldest, should there be more
+// than one), with its note open and locked, and what the note said: a new
+// save of the torn file keeps that copy as its own instead of copying the
+// torn bytes. Null when there is none.
+LockedNote keptCopyOfTornFile(const QString& path)
 {
-    QFile note(kept.copy + OriginSuffix);
-    if (!note.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return Note::parse(note.read(64 * 1024));
-}
-
-// The copy an interrupted save of the file at `real` (a realPath()) left,
-// by any path, while the file is still torn (the oldest, should there be
-// more than one), with its note open and locked, and what the note said: a
-// new save of the torn file keeps that copy as its own instead of copying
-// the torn bytes. Null when there is none.
-struct Adopted {
-    std::unique_ptr<QFile> note;
-    Note said;
-};
-Adopted keptCopyOfTornFile(const QString& real)
-{
-    Adopted found;
+    LockedNote found;
     QDateTime foundTaken;
-    const QDir dir(keptCopiesFolder());
-    for (const QFileInfo& n : dir.entryInfoList({QLatin1Char('*') + OriginSuffix}, QDir::Files | QDir::Hidden)) {
-        auto note = std::make_unique<QFile>(n.filePath());
-        if (!note->open(QIODevice::ReadWrite) || ::flock(note->handle(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(*note))
+    for (const QFileInfo& n : notesInFolder()) {
+        LockedNote locked = lockNote(n.filePath(), QIODevice::ReadWrite);
+        if (!locked.note)
             continue;
-        const Note said = Note::parse(note->read(64 * 1024));
         const QString copy = n.filePath().chopped(OriginSuffix.size());
         const QFileInfo copyInfo(copy);
-        if (!said.names(real) || !copyInfo.isFile() || fileIsWhole(said, copy))
+        if (!locked.said.names(path) || !copyInfo.isFile() || fileIsWhole(locked.said, copy))
             continue;
         if (!found.note || copyInfo.lastModified() < foundTaken) {
-            found = {std::move(note), said};
+            found = std::move(locked);
             foundTaken = copyInfo.lastModified();
         }
     }
     return found;
+}
+
+// The file at `path` has just been written whole: every copy kept of it by
+// a save that did not end is spent. `was` is the file `path` led to before
+// (a replace puts a new file there): the copies of that file by any of its
+// names go, and so do those of whatever was at that place before it. A
+// note of an earlier version names its file by its paths alone.
+void dropCopiesOf(const QString& path, const std::optional<FileIdentity>& was)
+{
+    const QString real = realPath(path);
+    forEachIdleNote([&](const QString& copy, const Note& note) {
+        if (note.file ? (was && note.file == was) || note.place() == real : note.names(path))
+            removeCopyAndNote(copy);
+    });
 }
 } // namespace
 
@@ -389,7 +439,6 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64
         return false;
     };
     const QString keptFolder = keptCopiesFolder();
-    const Note head{QFileInfo(path).absoluteFilePath(), realPath(path), kind};
 
     // One save in place of a file at a time, in this program or another
     // copy of it: a second one would copy the file while the first writes
@@ -402,13 +451,20 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64
         errno == EWOULDBLOCK)
         return fail(refusal + QStringLiteral("，文件只能在原处改写，而另一个程序（可能是本程序的另一个窗口）正在改写它；"
                                              "这次没有保存，请等那边保存完后再保存一次"));
+    // The file as it is opened for writing (a file system may give a file
+    // another inode on its first write).
+    std::optional<FileIdentity> file = identityAt(path);
+    struct stat opened {};
+    if (busy.isOpen() && ::fstat(busy.handle(), &opened) == 0)
+        file = FileIdentity{quint64(opened.st_dev), quint64(opened.st_ino)};
+    const Note head{QFileInfo(path).absoluteFilePath(), realPath(path), file, kind};
     makePrivateFolder(keptFolder);
 
     // A file torn by a save that never ended, by this path or another, is
     // not copied again: the copy that save made, of the file whole, stays
     // this save's copy. Its note, locked until this save ends, says the new
     // size once it is on the disk.
-    Adopted found = keptCopyOfTornFile(head.real);
+    LockedNote found = keptCopyOfTornFile(path);
     QFile* adopted = found.note.get();
     const qint64 adoptedNoteSize = adopted ? adopted->size() : -1;
     // What the note says before the save writes anything.
@@ -477,6 +533,8 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64
         QFile::remove(copy);
         reached(InPlaceStep::CopyRemoved);
         QFile::remove(note.fileName());
+        note.close();
+        dropCopiesOf(path, file);
         return true;
     }
 
@@ -508,6 +566,7 @@ bool writeFileReplacing(const QString& path, qint64 newSize, const ContentWriter
     // A refusal by the permissions (EACCES) or of the operation (EPERM: an
     // immutable folder, the sticky bit, some network shares).
     auto refused = [](int err) { return err == EACCES || err == EPERM; };
+    const std::optional<FileIdentity> was = identityAt(path);
     QSaveFile f(path);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly)) {
@@ -542,6 +601,7 @@ bool writeFileReplacing(const QString& path, qint64 newSize, const ContentWriter
         return fail(writeFailureText(QStringLiteral("写入文件失败"), f, err));
     }
     syncFolder(folder.filePath());
+    dropCopiesOf(path, was);
     return true;
 }
 
@@ -557,11 +617,12 @@ std::vector<KeptCopy> copiesLeftByInterruptedSaves()
         }
         if (note.original.isEmpty())
             return;
-        if (fileIsWhole(note, copy)) {
+        if (note.replaced() || fileIsWhole(note, copy)) {
             removeCopyAndNote(copy);
             return;
         }
-        found.push_back({copy, note.original, note.real, copyInfo.lastModified(), note.declined, note.kind});
+        found.push_back(
+            {copy, note.original, note.real, note.file, copyInfo.lastModified(), note.declined, note.kind});
     });
     // By when each copy was taken: a note is rewritten by every answer.
     std::stable_sort(found.begin(), found.end(),
@@ -569,39 +630,34 @@ std::vector<KeptCopy> copiesLeftByInterruptedSaves()
     return found;
 }
 
+// The answers rewrite the note while they hold its lock: a save that keeps
+// the copy as its own holds it from before it looks at the note until its
+// end, so no answer removes or rewrites a copy a running save relies on.
 void keptCopyOpened(const KeptCopy& kept)
 {
-    if (std::optional<Note> note = noteOf(kept)) {
-        note->opened = true;
-        writeWholeFile(kept.copy + OriginSuffix, note->text());
-    }
+    LockedNote locked = lockNote(kept.copy + OriginSuffix, QIODevice::ReadOnly);
+    if (!locked.note)
+        return;
+    locked.said.opened = true;
+    writeWholeFile(kept.copy + OriginSuffix, locked.said.text());
 }
 
 bool keptCopyDeclined(const KeptCopy& kept)
 {
-    std::optional<Note> note = noteOf(kept);
-    if (!note)
+    LockedNote locked = lockNote(kept.copy + OriginSuffix, QIODevice::ReadOnly);
+    if (!locked.note)
         return false;
-    if (++note->declined >= 2) {
+    if (++locked.said.declined >= 2) {
         removeCopyAndNote(kept.copy);
         return true;
     }
-    writeWholeFile(kept.copy + OriginSuffix, note->text());
+    writeWholeFile(kept.copy + OriginSuffix, locked.said.text());
     return false;
 }
 
 bool keptCopyIsOf(const KeptCopy& kept, const QString& path)
 {
-    return Note{kept.original, kept.real}.names(realPath(path));
-}
-
-void dropAnsweredCopies(const QString& path)
-{
-    const QString real = realPath(path);
-    forEachIdleNote([&](const QString& copy, const Note& note) {
-        if (note.names(real) && note.answered())
-            removeCopyAndNote(copy);
-    });
+    return Note{kept.original, kept.real, kept.file}.names(path);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -67,12 +68,14 @@ enum class KeptKind { Card, Picture };
 // while the save runs), then the copy beside it under a name of its own
 // that becomes the note's name without ".origin" once the copy is whole;
 // when the save ends the copy goes, then the note. The note names the file
-// by the path it was saved by and by where that path led, so that every
-// path to the file finds the copy. A save that never ended (the program was
-// killed, the power failed) leaves the note with whatever it had made, and
-// copiesLeftByInterruptedSaves() sorts it out at the next start. False with
-// the message in `*error` when the file was not written; the message says
-// whether the old file was restored or where its copy is.
+// by the path it was saved by, by where that path led and by the file's
+// device and inode, so that every name of the file (a link, a hard link)
+// finds the copy. Once the file is written whole, every copy of it that
+// earlier saves kept is spent and goes too. A save that never ended (the
+// program was killed, the power failed) leaves the note with whatever it
+// had made, and copiesLeftByInterruptedSaves() sorts it out at the next
+// start. False with the message in `*error` when the file was not written;
+// the message says whether the old file was restored or where its copy is.
 bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64 newSize, const ContentWriter& write,
                              QString* error, KeptKind kind = KeptKind::Card);
 
@@ -84,7 +87,10 @@ bool writeInPlaceKeepingCopy(const QString& path, const QString& refusal, qint64
 // shared folder with the sticky bit, a share with write but no delete
 // right), while the file itself may be written, it is written in place
 // keeping a copy (writeInPlaceKeepingCopy). On failure the old file stays
-// as it was, and `*error` says why.
+// as it was, and `*error` says why. Once the file is written whole, by
+// either way, the copies that saves cut short kept of it (by any name, or
+// of the file this one replaced) are spent and go: none of them can be
+// offered over the newer content.
 bool writeFileReplacing(const QString& path, qint64 newSize, const ContentWriter& write, QString* error,
                         KeptKind kind = KeptKind::Card);
 
@@ -107,34 +113,44 @@ QString keptCopiesFolder();
 // Tests: the copies go to `folder` instead (empty: the user's data folder again).
 void setKeptCopiesFolder(const QString& folder);
 
+// Which file a path leads to, links followed: its device and inode.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A copy of a file as it was before a save that did not end.
 struct KeptCopy {
     QString copy;     // where the copy is
     QString original; // the file whose save was interrupted, by the path it was saved by
     QString real;     // where that path led, links resolved (empty in notes of earlier versions)
+    std::optional<FileIdentity> file; // the file itself (none in notes of earlier versions)
     QDateTime taken;  // when the copy was made
     int declined = 0; // how often the user has declined to open it
     KeptKind kind = KeptKind::Card;
 };
 // Whether `kept` is the copy of the file at `path`, by this or any other
-// path to it (links resolved).
+// name of it: a link, a hard link. The file must still be where it was
+// saved; a note of an earlier version names it by its paths alone.
 bool keptCopyIsOf(const KeptCopy& kept, const QString& path);
 // The copies left by saves that did not end while the file may be torn,
 // by when each was taken, oldest first; a save still running (in this or
 // another instance of the program) is not among them. What such saves left
 // that needs nobody's answer is removed on the way: a copy never finished
 // and the note whose copy is gone (the file was not touched, or the save
-// had ended), and a copy whose file is whole (it holds the new content the
-// save announced, or the copy's own bytes).
+// had ended), a copy whose file is whole (it holds the new content the
+// save announced, or the copy's own bytes), and a copy whose file another
+// has replaced where it was (a whole save put a new file there).
 std::vector<KeptCopy> copiesLeftByInterruptedSaves();
+// The user's answers to the offer of a copy. Each takes the lock of the
+// copy's note first: while a save of the file holds it (it keeps the copy
+// as its own), the answer changes nothing, and the copy stays.
 // The user opened the copy: it stays until its file is saved again.
 void keptCopyOpened(const KeptCopy& kept);
 // The user declined to open the copy: it is offered again, and the second
 // refusal removes it. True when it was removed.
 bool keptCopyDeclined(const KeptCopy& kept);
-// The file `path` has been saved whole: the copies of it (by any path) that
-// the user has answered for are no longer needed and go.
-void dropAnsweredCopies(const QString& path);
 
 // Reads `n` bytes of `f` to `to`. A file that ends before them has been
 // cut short since its size was taken (another program writes it, or its

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using designer::frmDesign;
 
@@ -65,13 +66,14 @@ struct ReadOnlyFolder {
 
 // Starts saving `freshFile`'s content over the card `path` in place, in a
 // process of its own (as another window of the program would), and returns
-// once half of it is written: the save then waits until it is killed.
+// once half of it is written (the helper says so on its output): the save
+// then waits until it is killed, and dies with the test at the latest.
 void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile, const QStringList& options = {})
 {
     saver.start(QStringLiteral(VELMORA_INPLACESAVER), options + QStringList{platform::keptCopiesFolder(), path, freshFile});
-    ASSERT_TRUE(saver.waitForStarted());
+    ASSERT_TRUE(saver.waitForStarted(-1));
     QByteArray said;
-    while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(30000))
+    while (!said.contains("half") && saver.state() == QProcess::Running && saver.waitForReadyRead(-1))
         said += saver.readAllStandardOutput();
     ASSERT_TRUE(said.contains("half")) << saver.readAllStandardError().toStdString();
 }
@@ -90,7 +92,7 @@ void killSaveHalfWay(const QString& path, const QString& freshFile, const QStrin
     for (const platform::KeptCopy& kept : platform::copiesLeftByInterruptedSaves())
         EXPECT_TRUE(offered.contains(kept.copy)) << kept.copy.toStdString();
     saver.kill(); // SIGKILL: nothing of the program runs after it
-    ASSERT_TRUE(saver.waitForFinished());
+    ASSERT_TRUE(saver.waitForFinished(-1));
 }
 
 // The same save, killed (by itself, with SIGKILL) at `step`.
@@ -100,7 +102,7 @@ void killSaveAt(const QString& path, const QString& freshFile, platform::InPlace
     QProcess saver;
     saver.start(QStringLiteral(VELMORA_INPLACESAVER),
                 {platform::keptCopiesFolder(), path, freshFile, QString::number(int(step))});
-    ASSERT_TRUE(saver.waitForFinished());
+    ASSERT_TRUE(saver.waitForFinished(-1));
     ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << saver.readAllStandardError().toStdString();
 }
 
@@ -407,7 +409,7 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
     EXPECT_EQ(keptFiles(), othersFiles);
 
     other.kill();
-    ASSERT_TRUE(other.waitForFinished());
+    ASSERT_TRUE(other.waitForFinished(-1));
     w.cool_Click(ui::CmdSave);
     EXPECT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_TRUE(w.undo().DocSaved());
@@ -446,66 +448,239 @@ TEST(InterruptedSave, TheCopyOfAPrivateCardIsAsPrivate)
     }
 }
 
-// A card saved in place through a link to it (lk/名片.kvx → imm/real.kvx),
-// torn by a kill, is found by every path to it: opened by the other path in
-// a window that was running all along, its copy is offered; opened and
-// saved there, the save keeps that copy (never the torn bytes) and puts the
-// card back. Both ways round: torn through the link, opened by the real
-// path, and torn through the real path, opened through the link.
-TEST(InterruptedSave, ATornCardIsFoundByAnyPathToIt)
+// A card saved in place through another name of it (lk/名片.kvx, a link to
+// imm/real.kvx or a hard link of it), torn by a kill, is found by every name
+// of it: opened by the other name in a window that was running all along,
+// its copy is offered; opened and saved there, the save keeps that copy
+// (never the torn bytes) and puts the card back under every name. Both
+// ways round: torn through lk/名片.kvx, opened as imm/real.kvx, and the
+// other way.
+TEST(InterruptedSave, ATornCardIsFoundByAnyNameOfIt)
 {
-    QString err;
     const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
     ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
-    for (const bool tornThroughLink : {true, false}) {
-        SCOPED_TRACE(tornThroughLink ? "torn through the link" : "torn through the real path");
+    for (const bool hardLink : {false, true}) {
+        for (const bool tornThroughLink : {true, false}) {
+            SCOPED_TRACE(hardLink ? "a hard link" : "a link");
+            SCOPED_TRACE(tornThroughLink ? "torn through lk/名片.kvx" : "torn through imm/real.kvx");
+            testenv::reset();
+            const QString dir = testenv::tempDir();
+            ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("imm")) && QDir(dir).mkpath(QStringLiteral("lk")));
+            const QString real = dir + QStringLiteral("/imm/real.kvx");
+            const QString link = dir + QStringLiteral("/lk/名片.kvx");
+            ASSERT_NO_FATAL_FAILURE(writeCard(real, QStringLiteral("旧的"), 60));
+            if (hardLink)
+                ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+            else
+                ASSERT_TRUE(QFile::link(QStringLiteral("../imm/real.kvx"), link));
+            const QByteArray old = testenv::readFile(real);
+            const QString torn = tornThroughLink ? link : real;
+            const QString opened = tornThroughLink ? real : link;
+
+            frmDesign w;
+            w.show();
+            ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(torn, freshFile));
+            ASSERT_NE(testenv::readFile(real), old);
+
+            testenv::dialogs().files.push_back(opened);
+            testenv::prompts().answer(platform::vbYes);
+            w.cool_Click(ui::CmdOpen);
+            ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+            const QString offer = testenv::prompts().asked[0].prompt;
+            EXPECT_TRUE(offer.startsWith(QStringLiteral("上次保存名片文件“%1”时程序意外中断").arg(torn)))
+                << offer.toStdString();
+            EXPECT_TRUE(offer.contains(QStringLiteral("即可用它替换“%1”").arg(opened))) << offer.toStdString();
+            EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
+            EXPECT_EQ(w.card().CurFileName, opened);
+            EXPECT_FALSE(w.undo().DocSaved());
+
+            // Saved where the card's folders take no new file: in place,
+            // keeping the copy of the card before the tear.
+            {
+                ReadOnlyFolder realFolder(QFileInfo(real).absolutePath());
+                ReadOnlyFolder linkFolder(QFileInfo(link).absolutePath());
+                testenv::NoOverride asUser;
+                if (!asUser.ok())
+                    GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+                g_copiesAtWrite.clear();
+                platform::setInPlaceStepHook(recordCopies);
+                w.cool_Click(ui::CmdSave);
+                platform::setInPlaceStepHook(nullptr);
+            }
+            EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+            EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+            EXPECT_TRUE(w.undo().DocSaved());
+            EXPECT_EQ(testenv::readFile(real), old);
+            EXPECT_EQ(testenv::readFile(link), old);
+            EXPECT_EQ(QFileInfo(link).isSymLink(), !hardLink);
+            EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+        }
+    }
+}
+
+// A save in place killed half-way leaves a copy of the card; then another
+// window, which had the card open all along, saves it whole: by the name
+// that was torn, replacing the file (its folder lets it now), or through a
+// hard link of it, in place or replacing that name. Its newer card is what
+// counts: the copy is spent and goes with that save, and the next start
+// offers nothing that could put the older card back over it.
+TEST(InterruptedSave, AWholeSaveByAnotherWindowEndsTheCopyByAnyName)
+{
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    const struct {
+        const char* what;
+        bool throughHardLink;
+        bool inPlace;
+    } cases[] = {
+        {"by the torn name, replacing the file", false, false},
+        {"through a hard link, in place", true, true},
+        {"through a hard link, replacing that name", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         testenv::reset();
         const QString dir = testenv::tempDir();
         ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("imm")) && QDir(dir).mkpath(QStringLiteral("lk")));
-        const QString real = dir + QStringLiteral("/imm/real.kvx");
+        const QString path = dir + QStringLiteral("/imm/客户名片.kvx");
         const QString link = dir + QStringLiteral("/lk/名片.kvx");
-        ASSERT_NO_FATAL_FAILURE(writeCard(real, QStringLiteral("旧的"), 60));
-        ASSERT_TRUE(QFile::link(QStringLiteral("../imm/real.kvx"), link));
-        const QByteArray old = testenv::readFile(real);
-        const QString torn = tornThroughLink ? link : real;
-        const QString opened = tornThroughLink ? real : link;
+        ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        const QByteArray old = testenv::readFile(path);
+        const QString saved = c.throughHardLink ? link : path;
 
-        frmDesign w;
-        w.show();
-        ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(torn, freshFile));
-        ASSERT_NE(testenv::readFile(real), old);
+        // The other window has the card open, and changes it.
+        frmDesign other;
+        other.show();
+        testenv::dialogs().files.push_back(saved);
+        other.cool_Click(ui::CmdOpen);
+        ASSERT_EQ(onlyText(other), QStringLiteral("旧的"));
+        other.card().Label.at(1)->Caption = QStringLiteral("另一个窗口的");
+        other.undo().markChanged();
 
-        testenv::dialogs().files.push_back(opened);
-        testenv::prompts().answer(platform::vbYes);
-        w.cool_Click(ui::CmdOpen);
-        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-        const QString offer = testenv::prompts().asked[0].prompt;
-        EXPECT_TRUE(offer.startsWith(QStringLiteral("上次保存名片文件“%1”时程序意外中断").arg(torn)))
-            << offer.toStdString();
-        EXPECT_TRUE(offer.contains(QStringLiteral("即可用它替换“%1”").arg(opened))) << offer.toStdString();
-        EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
-        EXPECT_EQ(w.card().CurFileName, opened);
-        EXPECT_FALSE(w.undo().DocSaved());
+        ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
+        ASSERT_EQ(platform::copiesLeftByInterruptedSaves().size(), 1u);
 
-        // Saved where the card's folder takes no new file: in place, keeping
-        // the copy of the card before the tear.
-        {
-            ReadOnlyFolder folder(QFileInfo(real).absolutePath());
+        if (c.inPlace) {
+            ReadOnlyFolder folder(QFileInfo(saved).absolutePath());
             testenv::NoOverride asUser;
             if (!asUser.ok())
                 GTEST_SKIP() << "root's override of file modes cannot be dropped here";
             g_copiesAtWrite.clear();
             platform::setInPlaceStepHook(recordCopies);
-            w.cool_Click(ui::CmdSave);
+            other.cool_Click(ui::CmdSave);
             platform::setInPlaceStepHook(nullptr);
+            // It wrote over the torn bytes keeping the copy it found, not a copy of them.
+            EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+        } else {
+            other.cool_Click(ui::CmdSave);
         }
-        EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
-        EXPECT_EQ(testenv::prompts().asked.size(), 1u);
-        EXPECT_TRUE(w.undo().DocSaved());
-        EXPECT_EQ(testenv::readFile(real), old);
-        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked[0].prompt.toStdString();
+        EXPECT_TRUE(other.undo().DocSaved());
+        doc::CardDocument back;
+        QString err;
+        ASSERT_TRUE(doc::ReadCardFile(saved, back, &err)) << err.toStdString();
+        EXPECT_EQ(back.Label.at(1)->Caption, QStringLiteral("另一个窗口的"));
         EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
+
+        // The next start asks nothing and leaves the newer card as it is.
+        const QByteArray newer = testenv::readFile(saved);
+        frmDesign next;
+        EXPECT_FALSE(next.files().OfferKeptCopies());
+        EXPECT_TRUE(testenv::prompts().asked.empty());
+        EXPECT_EQ(next.card().CurFileName, doc::UntitledName);
+        EXPECT_EQ(testenv::readFile(saved), newer);
     }
+}
+
+// A copy the user is asked about while another window's save of the torn
+// card starts and keeps that copy as its own: the No is the save's to
+// outlive, not to spoil. While the save runs the copy is offered nowhere
+// (so no second No can remove it); killed half-way too, that save leaves
+// the copy still holding the card before the first tear, offered again.
+TEST(InterruptedSave, AnAnswerLeavesTheCopyARunningSaveKeeps)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/客户名片.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
+    const QByteArray old = testenv::readFile(path);
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    const QString fresherFile = testenv::tempDir() + QStringLiteral("/newer.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(fresherFile, QStringLiteral("更新的"), 150));
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
+    const auto left = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(left.size(), 1u);
+
+    // Asked at a start; before the answer, another window saves the card.
+    QProcess saver;
+    testenv::prompts().whileAsking = [&](const testenv::ScriptedPrompts::Asked&) {
+        startSaveHalfWay(saver, path, fresherFile);
+    };
+    {
+        frmDesign w;
+        testenv::prompts().answer(platform::vbNo);
+        EXPECT_FALSE(w.files().OfferKeptCopies());
+    }
+    testenv::prompts().whileAsking = nullptr;
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    ASSERT_EQ(saver.state(), QProcess::Running);
+
+    // Another start while that save runs: nothing to ask about.
+    {
+        frmDesign w;
+        testenv::prompts().answer(platform::vbNo);
+        EXPECT_FALSE(w.files().OfferKeptCopies());
+    }
+    EXPECT_EQ(testenv::prompts().asked.size(), 1u);
+    testenv::prompts().answers.clear();
+    EXPECT_EQ(testenv::readFile(left[0].copy), old);
+    saver.kill();
+    ASSERT_TRUE(saver.waitForFinished(-1));
+
+    const auto after = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].copy, left[0].copy);
+    EXPECT_EQ(testenv::readFile(after[0].copy), old);
+    frmDesign w;
+    testenv::prompts().answer(platform::vbYes);
+    EXPECT_TRUE(w.files().OfferKeptCopies());
+    EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
+}
+
+// A note an earlier version wrote names the card by its paths alone: its
+// copy is still offered when the card is opened, and a whole save of the
+// card ends it.
+TEST(InterruptedSave, ANoteOfAnEarlierVersionIsReadAsBefore)
+{
+    const QString path = testenv::tempDir() + QStringLiteral("/客户名片.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
+    const QByteArray old = testenv::readFile(path);
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
+    const auto left = platform::copiesLeftByInterruptedSaves();
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(left[0].file.has_value());
+    // The note as an earlier version wrote it: without the file's device and inode.
+    const QString notePath = left[0].copy + QStringLiteral(".origin");
+    QByteArray earlier;
+    for (const QByteArray& line : testenv::readFile(notePath).split('\n'))
+        if (!line.startsWith("device=") && !line.startsWith("inode="))
+            earlier += line + '\n';
+    ASSERT_TRUE(testenv::writeFile(notePath, earlier.trimmed() + '\n'));
+    ASSERT_FALSE(platform::copiesLeftByInterruptedSaves().at(0).file.has_value());
+
+    frmDesign w;
+    testenv::dialogs().files.push_back(path);
+    testenv::prompts().answer(platform::vbYes);
+    w.cool_Click(ui::CmdOpen);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(left[0].copy));
+    EXPECT_EQ(onlyText(w), QStringLiteral("旧的"));
+    w.cool_Click(ui::CmdSave);
+    EXPECT_TRUE(w.undo().DocSaved());
+    EXPECT_EQ(testenv::readFile(path), old);
+    EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
 }
 
 // A picture torn by an export killed half-way is no card to open: the next

@@ -6,6 +6,8 @@
 // a platform::InPlaceStep) it kills itself there with SIGKILL, as a power
 // cut or a kill would stop it: nothing of the program runs after it.
 // With --picture the file is a picture, as the bitmap export saves one.
+// It dies with the program that started it (a test that fails or crashes
+// leaves no saver behind).
 #include "platform/safefile.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <cstring>
 
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -33,6 +36,9 @@ void killHere(platform::InPlaceStep step)
 
 int main(int argc, char** argv)
 {
+    const pid_t starter = ::getppid();
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != starter)
+        return 5; // the starter is already gone
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     const bool picture = args.size() > 1 && args[1] == QStringLiteral("--picture");
