@@ -115,11 +115,12 @@ struct Note {
     QString place() const { return real.isEmpty() ? realPath(original) : real; }
 
     // Whether another file has taken the file's place since (a whole save
-    // replaced it there): the copy is spent.
+    // replaced it there): the copy is spent. A file on another disk there
+    // (another drive mounted in the same place) has replaced nothing.
     bool replaced() const
     {
         const std::optional<FileIdentity> there = file ? identityAt(place()) : std::nullopt;
-        return there && there != file;
+        return there && there->device == file->device && there->inode != file->inode;
     }
 
     // Whether the note is of the file at `path`: by any name that leads to
@@ -382,13 +383,20 @@ LockedNote keptCopyOfTornFile(const QString& path)
 // The file at `path` has just been written whole: every copy kept of it by
 // a save that did not end is spent. `was` is the file `path` led to before
 // (a replace puts a new file there): the copies of that file by any of its
-// names go, and so do those of whatever was at that place before it. A
-// note of an earlier version names its file by its paths alone.
+// names go, and so do those of a file that had that place before it on the
+// same disk. A note of an earlier version names its file by its paths alone.
 void dropCopiesOf(const QString& path, const std::optional<FileIdentity>& was)
 {
     const QString real = realPath(path);
+    auto spent = [&](const Note& note) {
+        if (!note.file)
+            return note.names(path);
+        if (was && note.file == was)
+            return true;
+        return note.place() == real && (!was || was->device == note.file->device);
+    };
     forEachIdleNote([&](const QString& copy, const Note& note) {
-        if (note.file ? (was && note.file == was) || note.place() == real : note.names(path))
+        if (spent(note))
             removeCopyAndNote(copy);
     });
 }
