@@ -24,6 +24,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -275,6 +278,26 @@ void recordCopies(platform::InPlaceStep step)
         if (!f.endsWith(QStringLiteral(".origin")))
             g_copiesAtWrite.push_back(testenv::readFile(platform::keptCopiesFolder() + QLatin1Char('/') + f));
 }
+
+// Save in `w` while `folders` take no new file, as the user the card
+// belongs to: in place. What lay in the folder of copies when the save was
+// about to write the card; none where root's override of file modes cannot
+// be dropped here (the save did not run).
+std::optional<std::vector<QByteArray>> saveInPlace(frmDesign& w, const QStringList& folders)
+{
+    std::deque<ReadOnlyFolder> readOnly;
+    for (const QString& f : folders)
+        readOnly.emplace_back(f);
+    testenv::NoOverride asUser;
+    if (!asUser.ok())
+        return std::nullopt;
+    g_copiesAtWrite.clear();
+    platform::setInPlaceStepHook(recordCopies);
+    w.cool_Click(ui::CmdSave);
+    platform::setInPlaceStepHook(nullptr);
+    return g_copiesAtWrite;
+}
+const char* const NoUserHere = "root's override of file modes cannot be dropped here";
 } // namespace
 
 // The advice after a torn save is to open the copy and save; a save over the
@@ -314,17 +337,10 @@ TEST(InterruptedSave, ATornCardSavedAgainKeepsTheCopyOfTheCardBeforeTheTear)
 
     // Saved where the folder takes no new file, as the user the card
     // belongs to: in place, over the torn card, keeping that copy.
-    {
-        ReadOnlyFolder folder(dir);
-        testenv::NoOverride asUser;
-        if (!asUser.ok())
-            GTEST_SKIP() << "root's override of file modes cannot be dropped here";
-        g_copiesAtWrite.clear();
-        platform::setInPlaceStepHook(recordCopies);
-        w->cool_Click(ui::CmdSave);
-        platform::setInPlaceStepHook(nullptr);
-    }
-    EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+    const auto copiesAtWrite = saveInPlace(*w, {dir});
+    if (!copiesAtWrite)
+        GTEST_SKIP() << NoUserHere;
+    EXPECT_EQ(*copiesAtWrite, std::vector<QByteArray>{old});
     EXPECT_TRUE(w->undo().DocSaved());
     EXPECT_EQ(testenv::readFile(path), old);
     EXPECT_TRUE(keptFiles().isEmpty()) << keptFiles().join(u' ').toStdString();
@@ -391,7 +407,7 @@ TEST(InterruptedSave, ASecondSaveInPlaceOfACardWaitsForNoTornBytes)
     ReadOnlyFolder folder(dir);
     testenv::NoOverride asUser;
     if (!asUser.ok())
-        GTEST_SKIP() << "root's override of file modes cannot be dropped here";
+        GTEST_SKIP() << NoUserHere;
     QProcess other;
     ASSERT_NO_FATAL_FAILURE(startSaveHalfWay(other, path, freshFile));
     const QByteArray half = testenv::readFile(path);
@@ -496,18 +512,11 @@ TEST(InterruptedSave, ATornCardIsFoundByAnyNameOfIt)
 
             // Saved where the card's folders take no new file: in place,
             // keeping the copy of the card before the tear.
-            {
-                ReadOnlyFolder realFolder(QFileInfo(real).absolutePath());
-                ReadOnlyFolder linkFolder(QFileInfo(link).absolutePath());
-                testenv::NoOverride asUser;
-                if (!asUser.ok())
-                    GTEST_SKIP() << "root's override of file modes cannot be dropped here";
-                g_copiesAtWrite.clear();
-                platform::setInPlaceStepHook(recordCopies);
-                w.cool_Click(ui::CmdSave);
-                platform::setInPlaceStepHook(nullptr);
-            }
-            EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+            const auto copiesAtWrite =
+                saveInPlace(w, {QFileInfo(real).absolutePath(), QFileInfo(link).absolutePath()});
+            if (!copiesAtWrite)
+                GTEST_SKIP() << NoUserHere;
+            EXPECT_EQ(*copiesAtWrite, std::vector<QByteArray>{old});
             EXPECT_EQ(testenv::prompts().asked.size(), 1u);
             EXPECT_TRUE(w.undo().DocSaved());
             EXPECT_EQ(testenv::readFile(real), old);
@@ -562,16 +571,11 @@ TEST(InterruptedSave, AWholeSaveByAnotherWindowEndsTheCopyByAnyName)
         ASSERT_EQ(platform::copiesLeftByInterruptedSaves().size(), 1u);
 
         if (c.inPlace) {
-            ReadOnlyFolder folder(QFileInfo(saved).absolutePath());
-            testenv::NoOverride asUser;
-            if (!asUser.ok())
-                GTEST_SKIP() << "root's override of file modes cannot be dropped here";
-            g_copiesAtWrite.clear();
-            platform::setInPlaceStepHook(recordCopies);
-            other.cool_Click(ui::CmdSave);
-            platform::setInPlaceStepHook(nullptr);
+            const auto copiesAtWrite = saveInPlace(other, {QFileInfo(saved).absolutePath()});
+            if (!copiesAtWrite)
+                GTEST_SKIP() << NoUserHere;
             // It wrote over the torn bytes keeping the copy it found, not a copy of them.
-            EXPECT_EQ(g_copiesAtWrite, std::vector<QByteArray>{old});
+            EXPECT_EQ(*copiesAtWrite, std::vector<QByteArray>{old});
         } else {
             other.cool_Click(ui::CmdSave);
         }
