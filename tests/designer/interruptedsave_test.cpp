@@ -118,6 +118,17 @@ void writeCard(const QString& path, const QString& caption, int logoSide)
     ASSERT_TRUE(doc::WriteCardFile(cardWith(caption, logoSide), path, &err)) << err.toStdString();
 }
 
+// A card "旧的" at `path` (its bytes in `*old`), torn by a save in place of
+// another card killed half-way.
+void tearCard(const QString& path, QByteArray* old)
+{
+    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
+    *old = testenv::readFile(path);
+    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
+    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
+}
+
 } // namespace
 
 TEST(InterruptedSave, AKilledSaveInPlaceLeavesTheOldCardThatTheNextStartOffersBack)
@@ -605,13 +616,10 @@ TEST(InterruptedSave, AWholeSaveByAnotherWindowEndsTheCopyByAnyName)
 TEST(InterruptedSave, AnAnswerLeavesTheCopyARunningSaveKeeps)
 {
     const QString path = testenv::tempDir() + QStringLiteral("/客户名片.kvx");
-    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
-    const QByteArray old = testenv::readFile(path);
-    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
-    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
+    QByteArray old;
+    ASSERT_NO_FATAL_FAILURE(tearCard(path, &old));
     const QString fresherFile = testenv::tempDir() + QStringLiteral("/newer.kvx");
     ASSERT_NO_FATAL_FAILURE(writeCard(fresherFile, QStringLiteral("更新的"), 150));
-    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
     const auto left = platform::copiesLeftByInterruptedSaves();
     ASSERT_EQ(left.size(), 1u);
 
@@ -657,11 +665,8 @@ TEST(InterruptedSave, AnAnswerLeavesTheCopyARunningSaveKeeps)
 TEST(InterruptedSave, ANoteOfAnEarlierVersionIsReadAsBefore)
 {
     const QString path = testenv::tempDir() + QStringLiteral("/客户名片.kvx");
-    ASSERT_NO_FATAL_FAILURE(writeCard(path, QStringLiteral("旧的"), 60));
-    const QByteArray old = testenv::readFile(path);
-    const QString freshFile = testenv::tempDir() + QStringLiteral("/new.kvx");
-    ASSERT_NO_FATAL_FAILURE(writeCard(freshFile, QStringLiteral("新的"), 150));
-    ASSERT_NO_FATAL_FAILURE(killSaveHalfWay(path, freshFile));
+    QByteArray old;
+    ASSERT_NO_FATAL_FAILURE(tearCard(path, &old));
     const auto left = platform::copiesLeftByInterruptedSaves();
     ASSERT_EQ(left.size(), 1u);
     ASSERT_TRUE(left[0].file.has_value());
