@@ -28,6 +28,9 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         {"Arial", "Arial 手机 021", false, false},
         {"黑体", "Wěi 021 手机", true, true},
         {"Arial", "Arial 手机 021", false, true},
+        // Traditional characters the first face of the style lacks.
+        {"隶书", "老北京飯莊", false, false},
+        {"仿宋_GB2312", "誠信經營 021", true, false},
     };
     QTemporaryDir dir;
     for (const auto& l : lines) {
@@ -59,5 +62,43 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished());
         EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified().toStdString(), line.toStdString());
+    }
+}
+
+// Traditional characters in 隶书 and 仿宋_GB2312, whose first installed faces
+// are GB2312 faces without them, print in the next face of the same style:
+// pixel for pixel the line those faces draw, taken in that order.
+TEST(PrinterFaces, TraditionalCharactersPrintInTheNextFaceOfTheSameStyle)
+{
+    const struct {
+        const char* face;
+        const char* line;
+        QStringList faces;
+    } lines[] = {
+        {"隶书", "老北京飯莊", {QStringLiteral("AR PL KaitiM GB"), QStringLiteral("AR PL UKai CN")}},
+        {"仿宋_GB2312", "誠信經營", {QStringLiteral("AR PL SungtiL GB"), QStringLiteral("AR PL UMing CN")}},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        const QString line = QString::fromUtf8(l.line);
+        const QFont font = platform::cardFont(QString::fromUtf8(l.face), 24);
+        QFont style(font);
+        style.setFamilies(l.faces);
+        QImage expected(600, 80, QImage::Format_ARGB32), printed = expected;
+        expected.fill(Qt::white);
+        printed.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            p.setFont(style);
+            p.drawText(QPointF(10, 55), line);
+        }
+        {
+            QPainter p(&printed);
+            print::drawPrinterText(p, QPointF(10, 55), line, font);
+        }
+        QImage blank(expected.size(), expected.format());
+        blank.fill(Qt::white);
+        EXPECT_FALSE(expected == blank);
+        EXPECT_TRUE(expected == printed);
     }
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QStandardPaths>
@@ -34,8 +35,12 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <set>
+#include <vector>
 
 using namespace print;
 using cupstest::Queue;
@@ -670,6 +675,63 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
     const QString fonts = cupstest::run(QStringLiteral("pdffonts"), {pdf});
     EXPECT_FALSE(fonts.contains(QStringLiteral("Type 3"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("TrueType"))) << fonts.toStdString();
+}
+
+// Traditional characters in 隶书 and 仿宋_GB2312, whose first installed faces
+// are GB2312 faces without them, print in the next face of the text's own
+// style: in the PDF the print system writes, the two texts share no font
+// (a face of neither style drew both), and each reads as the card holds it.
+TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session.Printer.DeviceName = Queue;
+    const struct {
+        const char* face;
+        const char* caption;
+    } captions[] = {{"隶书", "老北京飯莊"}, {"仿宋_GB2312", "誠信經營"}};
+    doc::CardDocument card;
+    card.CardBackColor = 0xFFFFFF;
+    int row = 0;
+    for (const auto& c : captions) {
+        doc::CardObject* o = doc::CreateLabel(card, 0, 300, 300 + 900 * row++);
+        o->Caption = QString::fromUtf8(c.caption);
+        o->FontName = QString::fromUtf8(c.face);
+        o->FontSize = 20;
+        o->ForeColor = 0;
+        o->Width = 4000;
+        o->Height = 700;
+    }
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    w.cool_Click(Form2::PrintButton);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    ASSERT_GT(queue.jobs[0], 0);
+    const QString pdf = queue.pdfs().constLast();
+
+    const QString text = cupstest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const auto& c : captions)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption))) << c.caption << "\n" << text.toStdString();
+    // The print system renames the faces it embeds; the fonts each character
+    // is set in, as the PDF's text pieces name them, tell them apart.
+    const QString pieces = cupstest::run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"),
+                                                                      QStringLiteral("-stdout"), pdf});
+    static const QRegularExpression piece(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>([^<]*)</text>"));
+    std::map<QChar, std::set<QString>> fontsOf;
+    for (const QRegularExpressionMatch& m : piece.globalMatch(pieces))
+        for (const QChar ch : m.captured(2))
+            fontsOf[ch].insert(m.captured(1));
+    std::set<QString> byCaption[2];
+    for (int k = 0; k < 2; ++k)
+        for (const QChar ch : QString::fromUtf8(captions[k].caption)) {
+            EXPECT_FALSE(fontsOf[ch].empty()) << QString(ch).toStdString();
+            byCaption[k].insert(fontsOf[ch].begin(), fontsOf[ch].end());
+        }
+    std::vector<QString> shared;
+    std::set_intersection(byCaption[0].begin(), byCaption[0].end(), byCaption[1].begin(), byCaption[1].end(),
+                          std::back_inserter(shared));
+    EXPECT_TRUE(shared.empty()) << pieces.toStdString();
 }
 
 namespace {
