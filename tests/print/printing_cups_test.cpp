@@ -35,7 +35,6 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -679,8 +678,10 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
 
 // Traditional characters in 隶书 and 仿宋_GB2312, whose first installed faces
 // are GB2312 faces without them, print in the next face of the text's own
-// style: in the PDF the print system writes, the two texts share no font
-// (a face of neither style drew both), and each reads as the card holds it.
+// style. The print system renames the faces it embeds, so the card also
+// holds the characters in those faces by name: in the PDF it writes, every
+// character is set in one font, whichever text holds it, and each text
+// reads as the card holds it.
 TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
 {
     REQUIRE_TEST_QUEUE();
@@ -689,18 +690,21 @@ TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
     const struct {
         const char* face;
         const char* caption;
-    } captions[] = {{"隶书", "老北京飯莊"}, {"仿宋_GB2312", "誠信經營"}};
+    } captions[] = {
+        {"隶书", "老北京飯莊"},      {"AR PL KaitiM GB", "老北京"}, {"AR PL UKai CN", "飯莊"},
+        {"仿宋_GB2312", "誠信經營"}, {"AR PL SungtiL GB", "信"},    {"AR PL UMing CN", "誠經營"},
+    };
     doc::CardDocument card;
     card.CardBackColor = 0xFFFFFF;
     int row = 0;
     for (const auto& c : captions) {
-        doc::CardObject* o = doc::CreateLabel(card, 0, 300, 300 + 900 * row++);
+        doc::CardObject* o = doc::CreateLabel(card, 0, 300, 150 + 450 * row++);
         o->Caption = QString::fromUtf8(c.caption);
         o->FontName = QString::fromUtf8(c.face);
-        o->FontSize = 20;
+        o->FontSize = 14;
         o->ForeColor = 0;
-        o->Width = 4000;
-        o->Height = 700;
+        o->Width = 3000;
+        o->Height = 400;
     }
     const CardSnapshots snaps = TakeCardSnapshots(card);
     Form2 w(card, snaps, session);
@@ -713,8 +717,7 @@ TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
     const QString text = cupstest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const auto& c : captions)
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption))) << c.caption << "\n" << text.toStdString();
-    // The print system renames the faces it embeds; the fonts each character
-    // is set in, as the PDF's text pieces name them, tell them apart.
+    // The fonts each character is set in, as the PDF's text pieces name them.
     const QString pieces = cupstest::run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"),
                                                                       QStringLiteral("-stdout"), pdf});
     static const QRegularExpression piece(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>([^<]*)</text>"));
@@ -722,16 +725,8 @@ TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
     for (const QRegularExpressionMatch& m : piece.globalMatch(pieces))
         for (const QChar ch : m.captured(2))
             fontsOf[ch].insert(m.captured(1));
-    std::set<QString> byCaption[2];
-    for (int k = 0; k < 2; ++k)
-        for (const QChar ch : QString::fromUtf8(captions[k].caption)) {
-            EXPECT_FALSE(fontsOf[ch].empty()) << QString(ch).toStdString();
-            byCaption[k].insert(fontsOf[ch].begin(), fontsOf[ch].end());
-        }
-    std::vector<QString> shared;
-    std::set_intersection(byCaption[0].begin(), byCaption[0].end(), byCaption[1].begin(), byCaption[1].end(),
-                          std::back_inserter(shared));
-    EXPECT_TRUE(shared.empty()) << pieces.toStdString();
+    for (const QChar ch : QStringLiteral("老北京飯莊誠信經營"))
+        EXPECT_EQ(fontsOf[ch].size(), 1u) << QString(ch).toStdString() << "\n" << pieces.toStdString();
 }
 
 namespace {
