@@ -1,6 +1,7 @@
 // Printer text on the sheet: the same glyphs at the same places as the
-// screen draws, each from the printing copy that keeps the text readable in
-// the PDF handed to the print system.
+// screen draws (traditional characters in the faces of their text's style),
+// each from the printing copy that keeps the text readable in the PDF
+// handed to the print system.
 #include "platform/fonts.h"
 #include "print/sheetprint.h"
 
@@ -21,6 +22,7 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         const char* face;
         const char* line;
         bool bold, italic;
+        QStringList faces = {}; // the faces the line is drawn in, in order, where the case names them
     } lines[] = {
         {"黑体", "Tel: 0755-1234 5678", false, false},
         {"黑体", "Wěi 021 手机…", false, false},
@@ -28,9 +30,10 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         {"Arial", "Arial 手机 021", false, false},
         {"黑体", "Wěi 021 手机", true, true},
         {"Arial", "Arial 手机 021", false, true},
-        // Traditional characters the first face of the style lacks.
-        {"隶书", "老北京飯莊", false, false},
-        {"仿宋_GB2312", "誠信經營 021", true, false},
+        // Traditional characters that the first face of 隶书 and of
+        // 仿宋_GB2312 lacks: drawn by the next face of the same style.
+        {"隶书", "老北京飯莊", false, false, {"AR PL KaitiM GB", "AR PL UKai CN"}},
+        {"仿宋_GB2312", "誠信經營 021", true, false, {"AR PL SungtiL GB", "AR PL UMing CN"}},
     };
     QTemporaryDir dir;
     for (const auto& l : lines) {
@@ -43,7 +46,10 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         printed.fill(Qt::white);
         {
             QPainter p(&screen);
-            p.setFont(font);
+            QFont shown(font);
+            if (!l.faces.isEmpty())
+                shown.setFamilies(l.faces);
+            p.setFont(shown);
             p.drawText(QPointF(10, 55), line);
         }
         {
@@ -65,40 +71,3 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
     }
 }
 
-// Traditional characters in 隶书 and 仿宋_GB2312, whose first installed faces
-// are GB2312 faces without them, print in the next face of the same style:
-// pixel for pixel the line those faces draw, taken in that order.
-TEST(PrinterFaces, TraditionalCharactersPrintInTheNextFaceOfTheSameStyle)
-{
-    const struct {
-        const char* face;
-        const char* line;
-        QStringList faces;
-    } lines[] = {
-        {"隶书", "老北京飯莊", {QStringLiteral("AR PL KaitiM GB"), QStringLiteral("AR PL UKai CN")}},
-        {"仿宋_GB2312", "誠信經營", {QStringLiteral("AR PL SungtiL GB"), QStringLiteral("AR PL UMing CN")}},
-    };
-    for (const auto& l : lines) {
-        SCOPED_TRACE(l.line);
-        const QString line = QString::fromUtf8(l.line);
-        const QFont font = platform::cardFont(QString::fromUtf8(l.face), 24);
-        QFont style(font);
-        style.setFamilies(l.faces);
-        QImage expected(600, 80, QImage::Format_ARGB32), printed = expected;
-        expected.fill(Qt::white);
-        printed.fill(Qt::white);
-        {
-            QPainter p(&expected);
-            p.setFont(style);
-            p.drawText(QPointF(10, 55), line);
-        }
-        {
-            QPainter p(&printed);
-            print::drawPrinterText(p, QPointF(10, 55), line, font);
-        }
-        QImage blank(expected.size(), expected.format());
-        blank.fill(Qt::white);
-        EXPECT_FALSE(expected == blank);
-        EXPECT_TRUE(expected == printed);
-    }
-}
