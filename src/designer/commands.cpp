@@ -372,18 +372,18 @@ void frmDesign::mnuAbout_Click()
     platform::execModal(about);
 }
 
-void frmDesign::QQLY_Click() { tools::OpenWebLink(tools::ChatLink()); }
+void frmDesign::QQLY_Click() { tools::OpenWebLink(tools::ChatLink(), this); }
 void frmDesign::Image3_Click(int Index)
 {
     Q_UNUSED(Index);
     QQLY_Click();
 }
-void frmDesign::ztxz_Click() { tools::OpenWebLink(tools::FontSite()); }
+void frmDesign::ztxz_Click() { tools::OpenWebLink(tools::FontSite(), this); }
 
 void frmDesign::combo2_Click()
 {
     if (const QString url = tools::LogoSearchUrl(panels().logo->combo2->currentIndex()); !url.isEmpty())
-        tools::OpenWebLink(url);
+        tools::OpenWebLink(url, this);
     FocusCard();
 }
 

@@ -146,10 +146,12 @@ private:
     // `box` holds the text it shows now: what was typed and the completion
     // the box offers, as Enter would take it.
     void holdTyped(QComboBox* box);
-    // Before the wheel or an arrow key steps `box`'s list: the value typed
-    // applies, and the list stands on the entry of the value shown (for a
-    // size that is no entry, the nearest).
-    void listFromShown(QComboBox* box);
+    // Before the wheel or an arrow key steps `box`'s list, `direction` -1
+    // towards its start or +1 towards its end (0: no step): the value typed
+    // applies, and the list stands on the entry of the value shown. A size
+    // that is no entry is stepped here, to the next entry that way; true
+    // when the step was taken here.
+    bool listFromShown(QComboBox* box, int direction);
     // A typed font name, applied when it names a font of the list.
     void applyTypedFace(const QString& name);
     // Keystrokes into one caption are one undo step: the object typed into

@@ -15,7 +15,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 using ui::setTwGeometry;
 
@@ -220,6 +222,19 @@ bool stepsList(const QEvent* event)
     }
 }
 
+// Which way a step of stepsList goes, as the combo box takes it: -1 to the
+// entry before (Up, Page Up, the wheel turned away from the user), +1 to
+// the entry after, 0 for a wheel turned sideways, which steps nothing.
+int stepDirection(const QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        const int delta = static_cast<const QWheelEvent*>(event)->angleDelta().y();
+        return delta > 0 ? -1 : delta < 0 ? 1 : 0;
+    }
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Up || key == Qt::Key_PageUp ? -1 : 1;
+}
+
 } // namespace
 
 void TextPanel::watchTyping(QComboBox* box)
@@ -246,22 +261,40 @@ void TextPanel::holdTyped(QComboBox* box)
         editor().holdTyped(box, [this, text] { applyTypedFace(text); });
 }
 
-void TextPanel::listFromShown(QComboBox* box)
+bool TextPanel::listFromShown(QComboBox* box, int direction)
 {
-    // A value typed and not applied yet applies first, as a step of its own.
-    const canvas::EventScope event(editor());
-    const QString shown = box->currentText();
-    int index = box->findText(shown, Qt::MatchFixedString);
-    // A size between or beyond the list's steps from the nearest of them.
-    if (index < 0 && box == cboFontSize && !shown.trimmed().isEmpty())
-        index = std::clamp(platform::roundToIntHalfEven(platform::leadingNumber(shown)), FirstListedSize,
-                           LastListedSize) -
-                FirstListedSize;
-    if (index >= 0 && index != box->currentIndex()) {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(index);
-        box->setEditText(shown);
+    QString shown;
+    {
+        // A value typed and not applied yet applies first, as a step of its own.
+        const canvas::EventScope event(editor());
+        shown = box->currentText();
+        const int index = box->findText(shown, Qt::MatchFixedString);
+        if (index >= 0 || box != cboFontSize || shown.trimmed().isEmpty()) {
+            if (index >= 0 && index != box->currentIndex()) {
+                const QSignalBlocker quiet(box);
+                box->setCurrentIndex(index);
+                box->setEditText(shown);
+            }
+            return false;
+        }
     }
+    if (direction == 0)
+        return true;
+    // A size between or beyond the list's entries steps to the nearest entry
+    // in the step's direction, as if the box stood between them: 10.5 goes
+    // up to 10 and down to 11, 5 down to 6, 80 up to 72. Past the end of
+    // the list in that direction (5 up, 80 down) it stays.
+    const double size = std::clamp(platform::leadingNumber(shown), 0.0, LastListedSize + 1.0);
+    const int entry = direction < 0 ? std::min(int(std::ceil(size)) - 1, LastListedSize)
+                                    : std::max(int(std::floor(size)) + 1, FirstListedSize);
+    if (entry >= FirstListedSize && entry <= LastListedSize) {
+        {
+            const QSignalBlocker quiet(box);
+            box->setCurrentIndex(entry - FirstListedSize);
+        }
+        cboFontSize_Click();
+    }
+    return true;
 }
 
 bool TextPanel::eventFilter(QObject* watched, QEvent* event)
@@ -286,8 +319,10 @@ bool TextPanel::eventFilter(QObject* watched, QEvent* event)
         }
         // The wheel and the arrow keys step through the list from the value
         // the box shows, the one typed applied first.
-        if (watched == box && stepsList(event))
-            listFromShown(box);
+        if (watched == box && stepsList(event) && listFromShown(box, stepDirection(event))) {
+            event->accept();
+            return true;
+        }
         return PropertyPanel::eventFilter(watched, event);
     }
     if (watched != Text1)

@@ -89,6 +89,24 @@ void installFaceRules()
     FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.constData()), FcTrue);
 }
 
+// The rule of a face name, by any of its names: in any case and spacing,
+// as fontconfig compares family names. Null for a name no rule maps.
+const FaceRule* ruleFor(const QString& faceName)
+{
+    const auto key = [](const QString& name) { return name.simplified().remove(QLatin1Char(' ')).toCaseFolded(); };
+    const QString wanted = key(faceName);
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const FaceRule& r : FaceRules) {
+        if (key(QString::fromUtf8(r.shown)) == wanted)
+            return &r;
+        for (const char* n : r.otherNames)
+            if (key(QString::fromUtf8(n)) == wanted)
+                return &r;
+    }
+    return nullptr;
+}
+
 // Qt names a family "Name [foundry]" when several foundries make it.
 QString withoutFoundry(const QString& family)
 {
@@ -166,6 +184,17 @@ void installFontSubstitutions()
 QFont cardFont(const QString& faceName, double pointSize, bool bold, bool italic, bool underline)
 {
     QFont f(faceName);
+    // A mapped face draws with its rule's faces in order: a character the
+    // first lacks (a traditional one in a GB2312 face) comes from the next
+    // face of the same style before any other installed face. The name
+    // itself stays first, so that a font installed under it is used as is
+    // and the text's metrics are still known by it.
+    if (const FaceRule* rule = ruleFor(faceName)) {
+        QStringList families{faceName};
+        for (const char* installed : rule->installed)
+            families << QString::fromUtf8(installed);
+        f.setFamilies(families);
+    }
     if (pointSize > 0)
         f.setPointSizeF(pointSize);
     f.setBold(bold);

@@ -14,6 +14,9 @@ namespace platform {
 // for the Latin faces.
 void installFontSubstitutions();
 // A font for a face name and a size in points, with bold/italic/underline.
+// For a Windows Chinese face the font lists its rule's installed faces in
+// order after the name: each character is drawn by the first of them that
+// has it, on screen, in pictures and in print alike.
 QFont cardFont(const QString& faceName, double pointSize, bool bold = false, bool italic = false,
                bool underline = false);
 

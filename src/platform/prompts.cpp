@@ -44,6 +44,10 @@ public:
         DismissableBox box(owner);
         box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
         box.setText(prompt);
+        if (buttons & msgSelectableText) {
+            box.setTextFormat(Qt::PlainText);
+            box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
         switch (buttons & 0xF0) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;
         case vbQuestion: box.setIcon(QMessageBox::Question); break;

@@ -10,6 +10,9 @@ namespace platform {
 enum MsgButtons : int {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
     vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    // The program's own: the text can be selected and copied (an address
+    // the user is to open by hand), and shows as written.
+    msgSelectableText = 0x10000,
 };
 enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 

@@ -127,7 +127,7 @@ void frmAbout::Form_MouseMove()
 void frmAbout::label_MouseDown(int Index)
 {
     if (Index == 6)
-        tools::OpenWebLink(label[6]->text());
+        tools::OpenWebLink(label[6]->text(), this);
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* e)

@@ -1,9 +1,12 @@
 #include "tools/weblinks.h"
 
 #include "platform/codec.h"
+#include "platform/prompts.h"
 #include "platform/settings.h"
 #include "platform/shell.h"
 
+#include <QCoreApplication>
+#include <QWidget>
 #include <QStringList>
 #include <array>
 
@@ -115,7 +118,18 @@ QString PresenceOfflineAddress() { return host("PresenceImageHost") + QStringLit
 
 QString UpdateAddress() { return host("UpdateHost") + QStringLiteral("/soft/Velmora.exe"); }
 
-void OpenWebLink(const QString& address) { platform::ShellOpen(address); }
+void OpenWebLink(const QString& address, QWidget* owner)
+{
+    QObject* context = owner ? static_cast<QObject*>(owner) : QCoreApplication::instance();
+    platform::shellService().openChecked(address, context, [address, owner](bool opened) {
+        if (opened)
+            return;
+        platform::MsgBox(QStringLiteral("无法打开以下地址：\n\n%1\n\n系统中没有能打开它的浏览器或程序，或者打开时出错。"
+                                        "可以选中并复制这个地址，在浏览器或相应的程序中打开。")
+                             .arg(address),
+                         platform::vbExclamation | platform::msgSelectableText, QStringLiteral("打开链接"), owner);
+    });
+}
 
 PresenceState PresenceOf(const QString& reached)
 {

@@ -6,6 +6,8 @@
 // every address is built here.
 #include <QString>
 
+class QWidget;
+
 namespace tools {
 
 // ---- Settings ----
@@ -33,8 +35,10 @@ QString PresenceOfflineAddress();
 QString UpdateAddress();
 
 // ---- Shell ----
-// Opens `address` in the desktop's handler; a failure shows nothing.
-void OpenWebLink(const QString& address);
+// Opens `address` in the desktop's handler. Where the desktop has none for
+// it (no browser, no messenger for its scheme) or the handler fails, a
+// message over `owner` says so and shows the address, to be copied.
+void OpenWebLink(const QString& address, QWidget* owner);
 
 // ---- Presence ----
 enum class PresenceState { Unchanged, Online, Offline, Unknown };

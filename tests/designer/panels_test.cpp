@@ -160,6 +160,60 @@ TEST(PropertyPanels, FontSizeTypedAppliesOnEnterPickedAtOnce)
     EXPECT_EQ(t.steps(), steps + 3);
 }
 
+// An arrow key or a wheel notch over 字号 after a typed size that is no entry
+// of the list ("6" to "72", Up towards 6) goes to the next entry in its
+// direction, whether Enter applied the size first or the step does; from an
+// entry to its neighbour; past the list's end that way the size stays.
+TEST(PropertyPanels, AnArrowOrTheWheelStepsFromATypedSizeToTheNextEntryThatWay)
+{
+    enum Step { Up, Down, PageUp, WheelUp, WheelDown };
+    const struct {
+        const char* typed;
+        bool enter;
+        Step step;
+        float size;
+    } cases[] = {
+        {"10.5", false, Up, 10},     {"10.5", true, Up, 10},       {"10.5", false, Down, 11},
+        {"10.5", false, WheelUp, 10}, {"10.5", true, WheelDown, 11}, {"10.5", false, PageUp, 10},
+        {"13.5", false, Down, 14},   {"13.5", true, Up, 13},       {"13.5", false, WheelDown, 14},
+        {"5", false, Down, 6},       {"5", true, Down, 6},         {"5", false, WheelDown, 6},
+        {"5", false, Up, 5},         {"5", false, WheelUp, 5},     {"80", false, Up, 72},
+        {"80", true, WheelUp, 72},   {"80", false, Down, 80},      {"80", false, WheelDown, 80},
+        {"12", false, Up, 11},       {"12", true, Down, 13},       {"12", false, WheelUp, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.enter ? " Enter" : "") + " step " + std::to_string(int(c.step)));
+        Window t;
+        doc::CardObject* a = t.make(doc::KindLabel);
+        a->FontSize = 20;
+        t.click(a);
+        QComboBox* box = t.p().text->cboFontSize;
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.typed));
+        if (c.enter) {
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            box->setFocus();
+        }
+        switch (c.step) {
+        case Up: QTest::keyClick(box, Qt::Key_Up); break;
+        case Down: QTest::keyClick(box, Qt::Key_Down); break;
+        case PageUp: QTest::keyClick(box, Qt::Key_PageUp); break;
+        case WheelUp: wheelNotch(box, true); break;
+        case WheelDown: wheelNotch(box, false); break;
+        }
+        EXPECT_EQ(a->FontSize, c.size);
+        const QString shown = c.size == 5 || c.size == 80 ? QString::fromLatin1(c.typed) : QString::number(c.size);
+        EXPECT_EQ(box->currentText(), shown);
+        // And the next step goes on from the entry reached.
+        if (shown != QString::fromLatin1(c.typed)) {
+            const bool up = c.size > 6;
+            QTest::keyClick(box, up ? Qt::Key_Up : Qt::Key_Down);
+            EXPECT_EQ(a->FontSize, c.size + (up ? -1 : 1));
+        }
+    }
+}
+
 // The font list shows the faces under their Chinese names; a click on an
 // entry of the open list gives the label exactly that face, on screen too.
 TEST(PropertyPanels, AFontClickedInTheListIsTheFaceTheLabelGets)

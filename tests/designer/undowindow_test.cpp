@@ -562,16 +562,6 @@ void typeInto(QLineEdit* edit, const QString& text)
     }
 }
 
-// One notch of the mouse wheel over `box`, up (towards the list's start) or
-// down: the combo box takes it as the edit line lets it through.
-void wheelNotch(QComboBox* box, bool up)
-{
-    const QPointF at(box->width() / 4.0, box->height() / 2.0);
-    QWheelEvent notch(at, box->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(box, &notch);
-}
-
 } // namespace
 
 // A size or font name typed into the text panel belongs to the text selected

@@ -10,6 +10,8 @@
 #include "common/webserver.h"
 #include "platform/appdirs.h"
 #include "platform/network.h"
+#include "platform/prompts.h"
+#include "platform/shell.h"
 #include "platform/settings.h"
 #include "tools/frmmm.h"
 #include "tools/presence.h"
@@ -20,13 +22,16 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -77,6 +82,86 @@ TEST(DesignerLinks, ChatLinkFromMenuAndPresenceIconAndTheFontSite)
     const QString chat = QStringLiteral("tencent://message/?uin=123&Site=留言&Menu=yes");
     EXPECT_EQ(testenv::shell().opened, (QStringList{chat, chat, tools::FontSite()}));
     EXPECT_EQ(w.xgxz->title(), QStringLiteral("相关下载(D)"));
+}
+
+// Where the desktop cannot open a link (no browser, no messenger for the
+// chat's scheme), a message says so and shows the address, which the user
+// can select and copy. A link the desktop takes shows nothing.
+TEST(DesignerLinks, ALinkTheDesktopCannotOpenIsToldWithItsAddress)
+{
+    platform::SaveSetting(platform::RegAppName, QStringLiteral("Web"), QStringLiteral("ServiceAccount"),
+                          QStringLiteral("123"));
+    const struct {
+        const char* name;
+        std::function<void(frmDesign&)> run;
+        QString address;
+    } links[] = {
+        {"帮助 > QQ留言", [](frmDesign& w) { w.QQLY->trigger(); }, tools::ChatLink()},
+        {"相关下载 > 字体下载", [](frmDesign& w) { w.ztxz->trigger(); }, tools::FontSite()},
+        {"百度搜索 农业",
+         [](frmDesign& w) {
+             w.panels().logo->combo2->setCurrentIndex(0);
+             emit w.panels().logo->combo2->activated(0);
+         },
+         tools::LogoSearchUrl(0)},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        frmDesign w;
+        w.show();
+        // The desktop takes it: nothing shows.
+        link.run(w);
+        EXPECT_TRUE(testenv::prompts().asked.empty());
+        // The desktop refuses it: the real message box, its address selected and copied.
+        testenv::shell().handled = false;
+        QString shown, selected;
+        {
+            testenv::RealMessageBoxes real;
+            testenv::whenModal([&](QDialog* d) {
+                auto* box = qobject_cast<QMessageBox*>(d);
+                ASSERT_NE(box, nullptr);
+                shown = box->text();
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                label->setSelection(int(label->text().indexOf(link.address)), int(link.address.size()));
+                selected = label->selectedText();
+                box->close();
+            });
+            link.run(w);
+        }
+        testenv::shell().handled = true;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("无法打开"))) << shown.toStdString();
+        EXPECT_EQ(selected, link.address);
+        EXPECT_EQ(testenv::shell().opened, (QStringList{link.address, link.address}));
+        testenv::shell().opened.clear();
+    }
+}
+
+// Through the desktop's own opener, which fails where it finds no program
+// for the address: the message comes once the opener has ended.
+TEST(DesignerLinks, TheDesktopsOpenerFailingIsTold)
+{
+    platform::setShellService(nullptr);
+    const QByteArray path = qgetenv("PATH");
+    const QString bin = testenv::tempDir();
+    const QString opener = bin + QStringLiteral("/xdg-open");
+    const QString log = bin + QStringLiteral("/opened");
+    ASSERT_TRUE(testenv::writeFile(opener, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '") +
+                                               QFile::encodeName(log) + "'\nexit 3\n"));
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin));
+    {
+        frmDesign w;
+        w.show();
+        w.ztxz->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !testenv::prompts().asked.empty(); }, testenv::WaitMs));
+    }
+    qputenv("PATH", path);
+    platform::setShellService(&testenv::shell());
+    EXPECT_EQ(QString::fromLocal8Bit(testenv::readFile(log)), tools::FontSite() + QLatin1Char('\n'));
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_TRUE(testenv::prompts().asked[0].prompt.contains(tools::FontSite()));
+    EXPECT_TRUE(testenv::prompts().asked[0].buttons & platform::msgSelectableText);
 }
 
 TEST(DesignerLinks, PresenceIsCheckedAtLoadAndEveryTwentyMinutes)

@@ -7,7 +7,16 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +24,21 @@ namespace {
 QString resolved(const QString& face)
 {
     return QFontInfo(platform::cardFont(face, 12)).family().section(QStringLiteral(" ["), 0, 0);
+}
+
+// Each glyph of `text` laid out in `font`, as the face drawing it and the glyph.
+std::vector<std::pair<std::string, quint32>> drawnGlyphs(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::pair<std::string, quint32>> out;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+            out.emplace_back(run.rawFont().familyName().toStdString(), glyph);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace
@@ -80,4 +104,54 @@ TEST(ChineseFaces, TheFontListNamesEachFamilyOnceInChineseWhereItCan)
         listed.insert(e.family);
     const QSet<QString> missing = families - listed;
     EXPECT_TRUE(missing.isEmpty()) << QStringList(missing.values()).join(QStringLiteral(", ")).toStdString();
+}
+
+// The installed faces of 隶书 and 仿宋_GB2312 come first in GB2312 faces that
+// lack traditional characters: each character is drawn by the first face of
+// the same style that has it, never by another installed face, upright and
+// bold. A text the first face has whole is set by it alone, as wide as ever.
+TEST(ChineseFaces, ACharacterTheFirstFaceLacksComesFromTheNextFaceOfItsStyle)
+{
+    const QStringList lishu = {QStringLiteral("AR PL KaitiM GB"), QStringLiteral("AR PL UKai CN")};
+    const QStringList fangsong = {QStringLiteral("AR PL SungtiL GB"), QStringLiteral("AR PL UMing CN"),
+                                  QStringLiteral("Noto Serif CJK SC")};
+    const struct {
+        const char* face;
+        const char* text;
+        const QStringList* faces;
+    } cases[] = {
+        {"隶书", "老北京飯莊", &lishu},          {"LiSu", "老北京飯莊 Tel 021", &lishu},
+        {"隶书", "老北京饭庄", &lishu},          {"仿宋_GB2312", "誠信經營", &fangsong},
+        {"FangSong_GB2312", "誠信經營 021-5555", &fangsong}, {"仿宋_GB2312", "诚信经营", &fangsong},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        // The faces must be there for the case to say anything.
+        for (const QString& f : *c.faces)
+            ASSERT_EQ(QFontInfo(QFont(f)).family(), f);
+        for (const bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(c.face) + " " + c.text + (bold ? " bold" : ""));
+            std::vector<std::pair<std::string, quint32>> expected;
+            bool firstHasAll = true;
+            for (const QChar ch : text) {
+                for (const QString& f : *c.faces) {
+                    const QRawFont face = QRawFont::fromFont(QFont(f));
+                    if (face.supportsCharacter(ch)) {
+                        expected.emplace_back(f.toStdString(), face.glyphIndexesForString(QString(ch)).value(0));
+                        firstHasAll = firstHasAll && f == c.faces->front();
+                        break;
+                    }
+                }
+            }
+            std::sort(expected.begin(), expected.end());
+            const QFont font = platform::cardFont(QString::fromUtf8(c.face), 12, bold);
+            EXPECT_EQ(drawnGlyphs(font, text), expected);
+            if (firstHasAll) {
+                QFont first(c.faces->front());
+                first.setPointSizeF(12);
+                first.setBold(bold);
+                EXPECT_EQ(QFontMetricsF(font).horizontalAdvance(text), QFontMetricsF(first).horizontalAdvance(text));
+            }
+        }
+    }
 }

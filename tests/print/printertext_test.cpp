@@ -1,6 +1,7 @@
 // Printer text on the sheet: the same glyphs at the same places as the
-// screen draws, each from the printing copy that keeps the text readable in
-// the PDF handed to the print system.
+// screen draws (traditional characters in the faces of their text's style),
+// each from the printing copy that keeps the text readable in the PDF
+// handed to the print system.
 #include "platform/fonts.h"
 #include "print/sheetprint.h"
 
@@ -21,6 +22,7 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         const char* face;
         const char* line;
         bool bold, italic;
+        QStringList faces = {}; // the faces the line is drawn in, in order, where the case names them
     } lines[] = {
         {"黑体", "Tel: 0755-1234 5678", false, false},
         {"黑体", "Wěi 021 手机…", false, false},
@@ -28,6 +30,10 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         {"Arial", "Arial 手机 021", false, false},
         {"黑体", "Wěi 021 手机", true, true},
         {"Arial", "Arial 手机 021", false, true},
+        // Traditional characters that the first face of 隶书 and of
+        // 仿宋_GB2312 lacks: drawn by the next face of the same style.
+        {"隶书", "老北京飯莊", false, false, {"AR PL KaitiM GB", "AR PL UKai CN"}},
+        {"仿宋_GB2312", "誠信經營 021", true, false, {"AR PL SungtiL GB", "AR PL UMing CN"}},
     };
     QTemporaryDir dir;
     for (const auto& l : lines) {
@@ -40,7 +46,10 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         printed.fill(Qt::white);
         {
             QPainter p(&screen);
-            p.setFont(font);
+            QFont shown(font);
+            if (!l.faces.isEmpty())
+                shown.setFamilies(l.faces);
+            p.setFont(shown);
             p.drawText(QPointF(10, 55), line);
         }
         {
@@ -61,3 +70,4 @@ TEST(PrinterFaces, APrintedLineLooksAsOnScreenAndReadsAsWritten)
         EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).simplified().toStdString(), line.toStdString());
     }
 }
+

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QStandardPaths>
@@ -34,8 +35,11 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <set>
+#include <vector>
 
 using namespace print;
 using cupstest::Queue;
@@ -670,6 +674,59 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
     const QString fonts = cupstest::run(QStringLiteral("pdffonts"), {pdf});
     EXPECT_FALSE(fonts.contains(QStringLiteral("Type 3"))) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QStringLiteral("TrueType"))) << fonts.toStdString();
+}
+
+// Traditional characters in 隶书 and 仿宋_GB2312, whose first installed faces
+// are GB2312 faces without them, print in the next face of the text's own
+// style. The print system renames the faces it embeds, so the card also
+// holds the characters in those faces by name: in the PDF it writes, every
+// character is set in one font, whichever text holds it, and each text
+// reads as the card holds it.
+TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
+{
+    REQUIRE_TEST_QUEUE();
+    cupstest::QueueJobs queue;
+    session.Printer.DeviceName = Queue;
+    const struct {
+        const char* face;
+        const char* caption;
+    } captions[] = {
+        {"隶书", "老北京飯莊"},      {"AR PL KaitiM GB", "老北京"}, {"AR PL UKai CN", "飯莊"},
+        {"仿宋_GB2312", "誠信經營"}, {"AR PL SungtiL GB", "信"},    {"AR PL UMing CN", "誠經營"},
+    };
+    doc::CardDocument card;
+    card.CardBackColor = 0xFFFFFF;
+    int row = 0;
+    for (const auto& c : captions) {
+        doc::CardObject* o = doc::CreateLabel(card, 0, 300, 150 + 450 * row++);
+        o->Caption = QString::fromUtf8(c.caption);
+        o->FontName = QString::fromUtf8(c.face);
+        o->FontSize = 14;
+        o->ForeColor = 0;
+        o->Width = 3000;
+        o->Height = 400;
+    }
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    Form2 w(card, snaps, session);
+    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+    w.cool_Click(Form2::PrintButton);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+    ASSERT_GT(queue.jobs[0], 0);
+    const QString pdf = queue.pdfs().constLast();
+
+    const QString text = cupstest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const auto& c : captions)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.caption))) << c.caption << "\n" << text.toStdString();
+    // The fonts each character is set in, as the PDF's text pieces name them.
+    const QString pieces = cupstest::run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"),
+                                                                      QStringLiteral("-stdout"), pdf});
+    static const QRegularExpression piece(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>([^<]*)</text>"));
+    std::map<QChar, std::set<QString>> fontsOf;
+    for (const QRegularExpressionMatch& m : piece.globalMatch(pieces))
+        for (const QChar ch : m.captured(2))
+            fontsOf[ch].insert(m.captured(1));
+    for (const QChar ch : QStringLiteral("老北京飯莊誠信經營"))
+        EXPECT_EQ(fontsOf[ch].size(), 1u) << QString(ch).toStdString() << "\n" << pieces.toStdString();
 }
 
 namespace {
