@@ -2,6 +2,8 @@
 
 #include "platform/scriptconv.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -139,13 +141,22 @@ const Surname* nameSurname(std::u32string_view name, bool plain)
 }
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\u3000'; }
+bool isColon(char32_t c) { return c == U':' || c == U'：'; }
+
+// Whether `c` says how or where one goes, so that a 行 after it is a walk,
+// not a trade: the words of speed and manner and the sides of a road that
+// the dictionaries hold no word of with 行 (快行, 缓行, 禁行, 靠右行).
+bool goesBy(char32_t c)
+{
+    return std::u32string_view(U"快缓急疾速禁左右顺").find(c) != std::u32string_view::npos;
+}
 
 // Whether every character of `gap` is a blank, or with `colons` a blank or
 // a colon; an empty gap is none.
 bool onlyBlanks(std::u32string_view gap, bool colons = false)
 {
     return !gap.empty() && std::all_of(gap.begin(), gap.end(), [colons](char32_t c) {
-        return isBlank(c) || (colons && (c == U':' || c == U'：'));
+        return isBlank(c) || (colons && isColon(c));
     });
 }
 
@@ -159,27 +170,67 @@ public:
     // right. With `lastWord` (a whole run, or a title), a 长 or a 行 left
     // alone at its end after other characters is a title or a shop (课长
     // "ke zhang", 琴行 "qin hang"); 成长 and 进行 are words and keep their
-    // readings.
+    // readings, as do 慢行 and 瘦长. A 长 alone between a word and a title
+    // is a title too (股长助理). A 行 after a word of how or where one goes
+    // is a walk (缓行, 靠右行). Straight after a bank (a 行 read "hang",
+    // 开户行, 银行) and as a label (行号：), 行号 is the bank's number.
     void words(std::u32string_view run, bool lastWord = false)
     {
         std::size_t at = 0;
         while (at < run.size()) {
             const std::u32string_view rest = run.substr(at);
-            const std::size_t length = longestWord(rest);
-            if (length > 1) {
+            std::size_t length = longestWord(rest);
+            if (rest.substr(0, 2) == U"行号" && (afterBank_ || (label_ && rest.size() == 2))) {
+                length = 2;
+                put(QStringLiteral("hang"));
+                put(QStringLiteral("hao"));
+            } else if (length > 1) {
                 const unsigned short* syllables = wordSyllables(rest.substr(0, length));
                 for (std::size_t i = 0; i < length; ++i)
                     put(syllable(syllables[i]));
-            } else if (lastWord && at > 0 && rest == U"长") {
+            } else if (at > 0 && rest[0] == U'长' &&
+                       ((lastWord && rest.size() == 1) || beginsWithTitle(rest.substr(1)))) {
                 put(QStringLiteral("zhang"));
-            } else if (lastWord && at > 0 && rest == U"行") {
+            } else if (lastWord && at > 0 && rest == U"行" && !goesBy(run[at - 1])) {
                 put(QStringLiteral("hang"));
             } else {
                 put(characterReading(run[at]));
             }
+            afterBank_ = run[at + length - 1] == U'行' && out_.endsWith(QLatin1String("hang "));
             at += length;
         }
     }
+
+    // A word, a title or a label whose characters are padded apart to the
+    // card's width, `gaps` the blanks between them (单　位 "dan 　wei ",
+    // 联 系 人); false, writing nothing, where the word does not read a
+    // syllable a character.
+    bool paddedWord(std::u32string_view word, const std::vector<std::u32string_view>& gaps)
+    {
+        QString read;
+        RunReader reader(read);
+        reader.words(word, true);
+        const QStringList syllables = read.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (syllables.size() != qsizetype(word.size()))
+            return false;
+        for (qsizetype i = 0; i < syllables.size(); ++i) {
+            put(syllables[i]);
+            if (std::size_t(i) < gaps.size())
+                out_ += QString::fromUcs4(gaps[std::size_t(i)].data(), qsizetype(gaps[std::size_t(i)].size()));
+        }
+        return true;
+    }
+
+    // What stands between two runs: a bank's 行号 reads as the bank's only
+    // across blanks and colons.
+    void between(std::u32string_view gap)
+    {
+        if (!onlyBlanks(gap, true))
+            afterBank_ = false;
+    }
+
+    // Whether the run read next is a label, a colon after it.
+    void labelNext(bool label) { label_ = label; }
 
     // `name` read as a name with `surname`.
     void name(std::u32string_view name, const Surname& surname)
@@ -249,6 +300,8 @@ private:
     void put(const QString& s) { out_ += s + QLatin1Char(' '); }
 
     QString& out_;
+    bool afterBank_ = false;
+    bool label_ = false;
 };
 
 } // namespace
@@ -271,11 +324,14 @@ const std::array<std::u16string_view, 23>& RareInitialLists()
 }
 
 // The text as runs of characters that have a reading and what lies between
-// them. Besides the run itself, its neighbours tell a name: a surname alone
-// before blanks and then one or two characters that end their run is a
-// name padded to the card's width (曾　伟 "zeng 　wei "), and a run after a
-// title or a label (联系人：员小明) or before a title (员小明 经理) is
-// plainly a name.
+// them. Besides the run itself, its neighbours tell a word or a name:
+// characters standing alone between blanks that together are a word, a
+// title or a label are that word padded to the card's width (单　位："dan
+// 　wei ："); a surname alone before blanks and then one or two characters
+// that end their run, no word together and no label (no colon after them),
+// is a name padded so (曾　伟 "zeng 　wei "), with a rare surname only
+// after a title or a label; and a run after a title or a label
+// (联系人：员小明) or before a title (员小明 经理) is plainly a name.
 QString PinyinOf(const QString& text)
 {
     const std::u32string chars = text.toStdU32String();
@@ -293,18 +349,62 @@ QString PinyinOf(const QString& text)
         i = std::max(end, i + 1);
     }
     const auto part = [&](std::size_t begin, std::size_t end) { return all.substr(begin, end - begin); };
+    // Whether a colon follows `end`, after blanks or straight away.
+    const auto colonAfter = [&](std::size_t end) {
+        while (end < all.size() && isBlank(all[end]))
+            ++end;
+        return end < all.size() && isColon(all[end]);
+    };
+    // The number of runs from `r` on, of one character each with blanks
+    // between, that are together the longest word, title or label; 0 for
+    // none of two characters or more.
+    const auto paddedWordRuns = [&](std::size_t r) {
+        std::u32string word;
+        std::size_t found = 0;
+        for (std::size_t i = r; i < runs.size() && runs[i].end - runs[i].begin == 1 && word.size() < 8; ++i) {
+            if (i > r && !onlyBlanks(part(runs[i - 1].end, runs[i].begin)))
+                break;
+            word += all[runs[i].begin];
+            if (word.size() > 1 && (wordSyllables(word) || isTitle(word) || isLabel(word)))
+                found = i - r + 1;
+        }
+        return found;
+    };
     QString out;
     const auto copy = [&](std::u32string_view s) { out += QString::fromUcs4(s.data(), qsizetype(s.size())); };
     RunReader reader(out);
     std::size_t at = 0;
+    bool paddedTitle = false; // the last runs were a title or a label padded apart
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const Run& run = runs[r];
-        copy(part(at, run.begin));
+        const std::u32string_view gapBefore = part(at, run.begin);
+        copy(gapBefore);
+        reader.between(gapBefore);
+        reader.labelNext(colonAfter(run.end));
         const std::u32string_view self = part(run.begin, run.end);
         const Run* next = r + 1 < runs.size() ? &runs[r + 1] : nullptr;
         const std::u32string_view gapAfter = next ? part(run.end, next->begin) : std::u32string_view();
-        if (next && onlyBlanks(gapAfter) && next->end - next->begin <= 2) {
-            const Surname* surname = surnameOf(self, true);
+        const bool afterTitle = r > 0 && onlyBlanks(gapBefore, true) &&
+                                (paddedTitle || endsWithTitleOrLabel(part(runs[r - 1].begin, runs[r - 1].end)));
+        paddedTitle = false;
+        if (const std::size_t padded = paddedWordRuns(r)) {
+            const std::size_t last = r + padded - 1;
+            std::u32string word;
+            std::vector<std::u32string_view> gaps;
+            for (std::size_t i = r; i <= last; ++i) {
+                word += part(runs[i].begin, runs[i].end);
+                if (i < last)
+                    gaps.push_back(part(runs[i].end, runs[i + 1].begin));
+            }
+            if (reader.paddedWord(word, gaps)) {
+                paddedTitle = isTitle(word) || isLabel(word);
+                at = runs[last].end;
+                r = last;
+                continue;
+            }
+        }
+        if (next && onlyBlanks(gapAfter) && next->end - next->begin <= 2 && !colonAfter(next->end)) {
+            const Surname* surname = surnameOf(self, afterTitle);
             if (surname && surname->length == self.size()) {
                 reader.name(self, *surname);
                 copy(gapAfter);
@@ -314,8 +414,6 @@ QString PinyinOf(const QString& text)
                 continue;
             }
         }
-        const bool afterTitle = r > 0 && onlyBlanks(part(runs[r - 1].end, run.begin), true) &&
-                                endsWithTitleOrLabel(part(runs[r - 1].begin, runs[r - 1].end));
         const bool beforeTitle = next && onlyBlanks(gapAfter) && beginsWithTitle(part(next->begin, next->end));
         reader.run(self, afterTitle || beforeTitle);
         at = run.end;

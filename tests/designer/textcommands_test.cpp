@@ -137,6 +137,7 @@ TEST(TextCommands, PinyinReadsWordsAndNamesOnTheCard)
         {u"行长"_qs, u"hang zhang"_qs},
         {u"张伟明"_qs, u"zhang wei ming"_qs},
         {u"曾　伟"_qs, u"zeng 　wei"_qs}, // padded to the width of three
+        {u"单　位：XX公司"_qs, u"dan 　wei ：XXgong si"_qs}, // a label padded so
         {u"电话：010-1234"_qs, u"dian hua ：010-1234"_qs},
         {u"Tel: 010-1234"_qs, u"Tel: 010-1234"_qs},
         {u"  长沙 Ltd "_qs, u"chang sha  Ltd"_qs},
