@@ -6,6 +6,7 @@
 #include "designer/frmdesign.h"
 #include "designer/startup.h"
 
+#include "common/children.h"
 #include "common/testenv.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
@@ -68,6 +69,7 @@ struct ReadOnlyFolder {
 // once half of it is written: the save then waits until it is killed.
 void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile, const QStringList& options = {})
 {
+    testenv::dieWithTest(saver);
     saver.start(QStringLiteral(VELMORA_INPLACESAVER), options + QStringList{platform::keptCopiesFolder(), path, freshFile});
     ASSERT_TRUE(saver.waitForStarted());
     QByteArray said;
@@ -98,6 +100,7 @@ void killSaveAt(const QString& path, const QString& freshFile, platform::InPlace
 {
     ReadOnlyFolder folder(QFileInfo(path).absolutePath());
     QProcess saver;
+    testenv::dieWithTest(saver);
     saver.start(QStringLiteral(VELMORA_INPLACESAVER),
                 {platform::keptCopiesFolder(), path, freshFile, QString::number(int(step))});
     ASSERT_TRUE(saver.waitForFinished());
