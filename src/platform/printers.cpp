@@ -178,16 +178,17 @@ Presence PrinterService::presence(const QString& name)
     return printerNames().contains(name) ? Presence::Present : Presence::Absent;
 }
 
-std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter)
+std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter, std::shared_ptr<void> keep)
 {
     // The pages' writer and the drivers' sheets live as long as the run's
-    // threads.
+    // threads; what the caller keeps for them is let go last.
     struct Writer {
-        explicit Writer(PrinterService& printers) : pages(printers, sheets) {}
+        Writer(PrinterService& printers, std::shared_ptr<void> k) : keep(std::move(k)), pages(printers, sheets) {}
+        std::shared_ptr<void> keep;
         DriverSheets sheets;
         PdfPages pages;
     };
-    const auto writer = std::make_shared<Writer>(printers);
+    const auto writer = std::make_shared<Writer>(printers, std::move(keep));
     return std::make_unique<SystemRun>(printers, writer->pages, counter, writer);
 }
 

@@ -147,10 +147,11 @@ public:
 
 // A run as the system's printers make one: each page written as a PDF of
 // the printer's sheet on a thread of the run's own while the caller's
-// windows answer, and handed over at `counter` on another. `printers` and
-// `counter` outlive the run's threads (a run given up leaves its last
-// question to the print service to end on its own).
-std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter);
+// windows answer, and handed over at `counter` on another. A run given up
+// leaves its last question to the print service to end on its own: the
+// run's threads hold `keep` until they have ended, and `printers` and
+// `counter` live at least as long as it (or for the whole program).
+std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter, std::shared_ptr<void> keep = {});
 
 class PrinterService {
 public:

@@ -6,6 +6,7 @@
 #include "designer/frmdesign.h"
 #include "designer/startup.h"
 
+#include "common/children.h"
 #include "common/testenv.h"
 #include "document/cardfile.h"
 #include "document/creators.h"
@@ -73,6 +74,7 @@ struct ReadOnlyFolder {
 // then waits until it is killed, and dies with the test at the latest.
 void startSaveHalfWay(QProcess& saver, const QString& path, const QString& freshFile, const QStringList& options = {})
 {
+    testenv::dieWithTest(saver);
     saver.start(QStringLiteral(VELMORA_INPLACESAVER), options + QStringList{platform::keptCopiesFolder(), path, freshFile});
     ASSERT_TRUE(saver.waitForStarted(-1));
     QByteArray said;
@@ -103,6 +105,7 @@ void killSaveAt(const QString& path, const QString& freshFile, platform::InPlace
 {
     ReadOnlyFolder folder(QFileInfo(path).absolutePath());
     QProcess saver;
+    testenv::dieWithTest(saver);
     saver.start(QStringLiteral(VELMORA_INPLACESAVER),
                 {platform::keptCopiesFolder(), path, freshFile, QString::number(int(step))});
     ASSERT_TRUE(saver.waitForFinished(-1));

@@ -9,9 +9,11 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -39,19 +41,19 @@ public:
     // release() (or half a minute has passed: a window that never answers
     // then fails its test rather than hanging it).
     bool hangOnStates = false;
-    bool hanging = false;             // a question hangs now
+    std::atomic<bool> hanging = false; // a question hangs now (the test reads it while it does)
     // Set as the service stops during a Send: it stops while the document
     // is on its way, so the run cannot tell whether it arrived (it did not).
     bool stopsMidDocument = false;
     std::function<void()> onHang;     // runs as a question begins to hang, on its thread
 
-    ~FakePrintService() override
-    {
-        std::unique_lock lock(mutex_);
-        released_ = true;
-        wake_.notify_all();
-        wake_.wait(lock, [&] { return inside_ == 0; });
-    }
+    // A question never outlives what it asks: the service ends once every
+    // question inside it has its answer and every run it started has ended
+    // its threads, a run given up on included.
+    ~FakePrintService() override { endQuestions(); }
+    FakePrintService() = default;
+    FakePrintService(const FakePrintService&) = delete;
+    FakePrintService& operator=(const FakePrintService&) = delete;
 
     // The service starts again: without `keep`, it has forgotten its jobs
     // and numbers new ones from 1 again.
@@ -62,6 +64,23 @@ public:
             nextId = 1;
         }
         answering = true;
+    }
+
+    // Releases a hanging question and waits until every question under way
+    // and every run's threads have ended; the hooks run no more (what they
+    // see may be gone). A service whose overrides use members of its own
+    // calls it as it ends.
+    void endQuestions()
+    {
+        {
+            const std::lock_guard serving(serving_);
+            onRequest = {};
+            onHang = {};
+        }
+        std::unique_lock lock(mutex_);
+        released_ = true;
+        wake_.notify_all();
+        wake_.wait(lock, [&] { return inside_ == 0 && runs_ == 0; });
     }
 
     void release()
@@ -109,6 +128,7 @@ public:
 
     std::vector<platform::JobInfo> jobInfos(const QString& printer, const std::vector<int>& ids) override
     {
+        const Asked asked(*this); // to its last line, not only while jobStates answers
         const std::vector<platform::JobState> states = jobStates(printer, ids);
         const std::lock_guard lock(serving_); // the same request: no hook runs again
         std::vector<platform::JobInfo> infos;
@@ -119,7 +139,20 @@ public:
         return infos;
     }
 
-    std::unique_ptr<platform::PrintRun> startRun() override { return platform::systemRun(*this, *this); }
+    std::unique_ptr<platform::PrintRun> startRun() override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ++runs_;
+        }
+        // Held by the run's threads for as long as they may ask this service.
+        std::shared_ptr<void> asking(nullptr, [this](void*) {
+            const std::lock_guard lock(mutex_);
+            --runs_;
+            wake_.notify_all();
+        });
+        return platform::systemRun(*this, *this, std::move(asking));
+    }
 
     bool twoStep() override { return true; }
 
@@ -171,30 +204,41 @@ public:
     }
 
 private:
-    struct Inside {
+    // A question under way: the service does not end before it returns.
+    struct Asked {
         FakePrintService& service;
-        std::unique_lock<std::recursive_mutex> lock;
-        Inside(FakePrintService& s, Request r) : service(s), lock(s.serving_)
+        explicit Asked(FakePrintService& s) : service(s)
         {
-            {
-                const std::lock_guard count(s.mutex_);
-                ++s.inside_;
-            }
-            const int n = ++s.requests[r];
-            if (s.onRequest)
-                s.onRequest(r, n);
+            const std::lock_guard count(s.mutex_);
+            ++s.inside_;
         }
-        ~Inside()
+        ~Asked()
         {
             const std::lock_guard count(service.mutex_);
             --service.inside_;
             service.wake_.notify_all();
         }
+        Asked(const Asked&) = delete;
+        Asked& operator=(const Asked&) = delete;
+    };
+    // A request: counted, one at a time, after the test's hook. The lock is
+    // let go before the count (members end in reverse order): the last
+    // thing the question does to the service.
+    struct Inside {
+        Asked asked;
+        std::unique_lock<std::recursive_mutex> lock;
+        Inside(FakePrintService& s, Request r) : asked(s), lock(s.serving_)
+        {
+            const int n = ++s.requests[r];
+            if (s.onRequest)
+                s.onRequest(r, n);
+        }
     };
     std::recursive_mutex serving_; // one request at a time, as the test's hooks expect
     std::mutex mutex_;
     std::condition_variable wake_;
-    int inside_ = 0;
+    int inside_ = 0; // questions under way
+    int runs_ = 0;   // runs whose threads may still ask
     bool released_ = false;
     qint64 clock_ = 0;
 };

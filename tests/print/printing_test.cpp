@@ -889,59 +889,60 @@ TEST_F(PrintingTest, AServiceThatHangsWhileTheWindowWaitsLeavesTheStopQuestionAn
 // A print service killed once every copy was handed over, and started
 // again without its jobs, numbering new ones from 1 again: the copies it had
 // taken may have printed, and the message says so rather than counting them
-// lost or taking another job of the same number for one. A queue that stops
-// taking jobs during the run is named with its reason.
-TEST_F(PrintingTest, WhatARestartedOrRejectingServiceLeavesIsToldAsIs)
+// lost or taking another job of the same number for one.
+TEST_F(PrintingTest, CopiesARestartedServiceForgotAreToldAsMaybePrinted)
 {
     using Request = printtest::FakePrintService::Request;
-    {
-        printtest::FakePrintService service;
-        use(service);
-        service.finalState = platform::JobState::Pending;
-        auto w = open();
-        qint64 clock = 0;
-        w->Clock = [&clock] { return clock += 1000; };
-        w->JobPollMs = 0;
-        service.onRequest = [&](Request r, int) {
-            if (r == Request::States && w->waitingForPrinter() && !service.known.empty()) {
-                service.restart(false);
-                service.create({}); // another program's job takes number 1 again
-            }
-        };
-        w->Text2->setText(QStringLiteral("3"));
-        w->cool[Form2::PrintButton]->click();
-        ASSERT_EQ(service.documents.size(), 3u);
-        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-        EXPECT_EQ(testenv::prompts().asked[0].prompt,
-                  QStringLiteral("第 1、2、3 份已经送出，但打印服务重新启动后已查不到，可能已经打印出来，请查看后再决定是否补打。"));
-    }
-    testenv::prompts().asked.clear();
-    {
-        struct Rejecting : printtest::FakePrintService {
-            bool rejecting = false;
-            Made create(const platform::PageJob& job) override
-            {
-                return rejecting ? Made{0, true} : FakePrintService::create(job);
-            }
-            Acceptance acceptance(const QString&) override
-            {
-                return rejecting ? Acceptance{false, QStringLiteral("换墨盒")} : Acceptance{};
-            }
-        } service;
-        use(service);
-        auto w = open();
-        service.onRequest = [&](Request r, int n) {
-            if (r == Request::Send && n == 2)
-                service.rejecting = true;
-        };
-        w->Text2->setText(QStringLiteral("5"));
-        w->cool[Form2::PrintButton]->click();
-        EXPECT_EQ(service.documents.size(), 2u);
-        ASSERT_EQ(testenv::prompts().asked.size(), 1u);
-        EXPECT_EQ(testenv::prompts().asked[0].prompt,
-                  QStringLiteral("打印机Laser不再接受打印作业：换墨盒。\n"
-                                 "5 份中有 3 份没有送到打印机！请在该打印机恢复接受作业后补打这些份数。"));
-    }
+    printtest::FakePrintService service;
+    use(service);
+    service.finalState = platform::JobState::Pending;
+    auto w = open();
+    qint64 clock = 0;
+    w->Clock = [&clock] { return clock += 1000; };
+    w->JobPollMs = 0;
+    service.onRequest = [&](Request r, int) {
+        if (r == Request::States && w->waitingForPrinter() && !service.known.empty()) {
+            service.restart(false);
+            service.create({}); // another program's job takes number 1 again
+        }
+    };
+    w->Text2->setText(QStringLiteral("3"));
+    w->cool[Form2::PrintButton]->click();
+    ASSERT_EQ(service.documents.size(), 3u);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("第 1、2、3 份已经送出，但打印服务重新启动后已查不到，可能已经打印出来，请查看后再决定是否补打。"));
+}
+
+// A queue that stops taking jobs during the run is named with its reason.
+TEST_F(PrintingTest, AQueueThatStartsRejectingIsNamedWithItsReason)
+{
+    using Request = printtest::FakePrintService::Request;
+    struct Rejecting : printtest::FakePrintService {
+        ~Rejecting() override { endQuestions(); }
+        bool rejecting = false;
+        Made create(const platform::PageJob& job) override
+        {
+            return rejecting ? Made{0, true} : FakePrintService::create(job);
+        }
+        Acceptance acceptance(const QString&) override
+        {
+            return rejecting ? Acceptance{false, QStringLiteral("换墨盒")} : Acceptance{};
+        }
+    } service;
+    use(service);
+    auto w = open();
+    service.onRequest = [&](Request r, int n) {
+        if (r == Request::Send && n == 2)
+            service.rejecting = true;
+    };
+    w->Text2->setText(QStringLiteral("5"));
+    w->cool[Form2::PrintButton]->click();
+    EXPECT_EQ(service.documents.size(), 2u);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    EXPECT_EQ(testenv::prompts().asked[0].prompt,
+              QStringLiteral("打印机Laser不再接受打印作业：换墨盒。\n"
+                             "5 份中有 3 份没有送到打印机！请在该打印机恢复接受作业后补打这些份数。"));
 }
 
 TEST_F(PrintingTest, APausedPrinterIsNamedWhenChosenAndWhenItHoldsTheCopies)
