@@ -7,33 +7,31 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 namespace platform::printsystem {
 
-PdfPages::PdfPages(PrinterService& printers, DriverSheets& sheets) : printers_(printers), sheets_(sheets) {}
+PdfPages::PdfPages(PrinterService& printers) : printers_(printers) {}
 
 PdfPages::~PdfPages() = default;
 
 WrittenPage PdfPages::writePage(const PageJob& job, const PagePainter& paint)
 {
-    PageSetup page = setUpPage(job, printers_.resolution(job.printer));
+    PageSetup page = setUpPage(job, printers_.pageSetUp(job));
     write(page, paint);
     return page.written;
 }
 
-PdfPages::PageSetup PdfPages::setUpPage(const PageJob& job, int dpi)
+PdfPages::PageSetup PdfPages::setUpPage(const PageJob& job, const PrinterService::PageSetUp& printer)
 {
-    PageSetup page{WrittenPage{job, QString()}, QString(), dpi, QPageLayout()};
+    PageSetup page{WrittenPage{job, QString()}, QString(), printer.dpi, QPageLayout()};
     if (page.dpi <= 0)
         return page;
-    const DriverSheet* sheet = sheets_.find(job.printer, job.paper);
-    const QSizeF size = sheet ? sheet->size : job.paper.size(QPageSize::Point);
-    const QMarginsF margins = printers_.minimumMargins(job.printer, job.paper, job.orientation);
     // The origin is the corner of the printable area: margins no wider
     // than the printer needs.
-    page.layout = QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), job.orientation,
-                              margins, QPageLayout::Point, QMarginsF());
+    page.layout = QPageLayout(QPageSize(printer.sheet, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                              job.orientation, printer.margins, QPageLayout::Point, QMarginsF());
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX.pdf"));
     file.setAutoRemove(false);
     if (!file.open())
@@ -75,8 +73,10 @@ void PdfPages::write(PageSetup& page, const PagePainter& paint)
 QPrinter& PdfPages::pdfWriter()
 {
     if (!pdf_) {
-        pdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        pdf_->setOutputFormat(QPrinter::PdfFormat);
+        // Made for no printer, it is a PDF writer from the start: a printer
+        // made the ordinary way asks the print service for the default
+        // printer, and would wait for a service that hangs.
+        pdf_ = std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution);
         pdf_->setCreator(QStringLiteral("Velmora"));
     }
     return *pdf_;

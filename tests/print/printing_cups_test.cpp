@@ -754,8 +754,10 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     testenv::prompts().asked.clear();
     const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, stopped.name);
     Form2& w = *window;
-    qint64 clock = 0;
-    w.Clock = [&clock] { return clock += 31000; };
+    // Each question about the jobs takes half a minute of the window's clock.
+    std::atomic<qint64> clock = 0;
+    queue.onQuery = [&clock](int) { clock += 31000; };
+    w.Clock = [&clock] { return clock.load(); };
     w.JobPollMs = 0;
     w.Text2->setText(QStringLiteral("2"));
     w.cool_Click(Form2::PrintButton);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -81,6 +82,22 @@ public:
         pid_ = 0;
     }
 
+    // The service hangs as a stopped process does (SIGSTOP), and goes on
+    // (SIGCONT): a test that pauses it resumes it before its end, or the
+    // service does not stop. True while it is paused.
+    void pause()
+    {
+        if (pid_ > 0 && ::kill(pid_t(pid_), SIGSTOP) == 0)
+            paused_ = true;
+    }
+    void resume()
+    {
+        if (pid_ > 0 && paused_)
+            ::kill(pid_t(pid_), SIGCONT);
+        paused_ = false;
+    }
+    bool paused() const { return paused_; }
+
     // This program's print system asks this service from now on (threads
     // that have asked the machine's own keep asking it).
     void use()
@@ -119,6 +136,7 @@ private:
     QString socket_;
     qint64 pid_ = 0;
     bool added_ = false;
+    std::atomic<bool> paused_{false};
 };
 
 } // namespace cupstest
