@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 namespace platform::printsystem {
@@ -70,13 +69,17 @@ void PdfPages::write(PageSetup& page, const PagePainter& paint)
         QFile::remove(page.file);
 }
 
+void PdfPages::makeWriter()
+{
+    const std::lock_guard lock(writing_);
+    pdfWriter();
+}
+
 QPrinter& PdfPages::pdfWriter()
 {
     if (!pdf_) {
-        // Made for no printer, it is a PDF writer from the start: a printer
-        // made the ordinary way asks the print service for the default
-        // printer, and would wait for a service that hangs.
-        pdf_ = std::make_unique<QPrinter>(QPrinterInfo(), QPrinter::HighResolution);
+        pdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        pdf_->setOutputFormat(QPrinter::PdfFormat);
         pdf_->setCreator(QStringLiteral("Velmora"));
     }
     return *pdf_;

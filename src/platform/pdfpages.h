@@ -46,12 +46,17 @@ public:
     // resolution. Asks the print service nothing.
     static PageSetup setUpPage(const PageJob& job, const PrinterService::PageSetUp& printer);
 
-    // Paints and writes the page, on whichever thread calls it. Asks the
-    // print service nothing: the writer is a PDF writer of its own.
+    // Makes the PDF writer of every page, once: Qt's printer asks the print
+    // service for the default printer as it is made, so it is made where a
+    // question to the service belongs, not as a page is painted.
+    void makeWriter();
+
+    // Paints and writes the page, on whichever thread calls it. Once the
+    // writer is made it asks the print service nothing.
     void write(PageSetup& page, const PagePainter& paint);
 
 private:
-    // One PDF writer for every page: building a writer per page costs
+    // One PDF writer for every page: building a printer per page costs
     // more than the page.
     QPrinter& pdfWriter();
 

@@ -182,6 +182,8 @@ struct SystemRun::Shared {
                 return true;
         }
         const PrinterService::PageSetUp asked = printers.pageSetUp(job);
+        if (asked.dpi > 0)
+            pages.makeWriter();
         const std::lock_guard lock(mutex);
         SetUp& known = setUps[key];
         if (!known.told) {
