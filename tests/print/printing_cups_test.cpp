@@ -705,6 +705,12 @@ std::unique_ptr<Form2> openForPrivateQueue(const doc::CardDocument& card, const 
     return w;
 }
 
+// Whether a test may start a print service of its own: as root, with cupsd.
+bool privateServiceRuns()
+{
+    return getuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty();
+}
+
 // The test queue's jobs, with a test's hook at each question about their states.
 struct FollowedQueueJobs : cupstest::QueueJobs {
     std::function<void(int query)> onQuery;
@@ -1091,7 +1097,7 @@ TEST_F(CupsPrinting, APrintServiceThatStopsAnsweringDuringARunIsWaitedForNotTake
 TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
 {
     REQUIRE_TEST_QUEUE();
-    if (getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty())
+    if (!privateServiceRuns())
         GTEST_SKIP() << "a print service of the test's own needs root and cupsd";
     cupstest::PrivateCupsd service;
     ASSERT_TRUE(service.start());
@@ -1149,7 +1155,7 @@ TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
 TEST_F(CupsPrinting, ARunStoppedAsItsServiceHangsAtTheStartEndsWhileItStillHangs)
 {
     REQUIRE_TEST_QUEUE();
-    if (getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty())
+    if (!privateServiceRuns())
         GTEST_SKIP() << "a print service of the test's own needs root and cupsd";
     cupstest::PrivateCupsd service;
     ASSERT_TRUE(service.start());
