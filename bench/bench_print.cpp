@@ -54,6 +54,7 @@
 #include "print/sheetlayout.h"
 #include "print/sheetprint.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -389,8 +390,11 @@ void BM_PrintWindowCopies(benchmark::State& state)
             window.combo2->setCurrentIndex(i);
     window.Option1[text ? 0 : 1]->setChecked(true);
     window.Text2->setText(QString::number(copies));
-    // The wait for the printer ends at its first question.
-    window.Clock = [n = qint64(0)]() mutable { return n += qint64(1) << 40; };
+    // The window's clock runs as the wall's until every copy is handed
+    // over; then the wait for the printer ends at its first question.
+    window.Clock = [&printers, n = qint64(0)]() mutable {
+        return printers.handedOver > 0 ? n += qint64(1) << 40 : QDeadlineTimer::current().deadline();
+    };
     std::vector<double> printed, floor;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
@@ -398,6 +402,7 @@ void BM_PrintWindowCopies(benchmark::State& state)
             pdf.setOutputFormat(QPrinter::PdfFormat);
             floor.push_back(floorMsPerSheet(pdf, floorSheet, dir, a4, dpi, copies));
             printers.jobs.clear();
+            printers.handedOver = 0;
             printers.clock.start();
             window.cool_Click(print::Form2::PrintButton);
             printed.push_back(double(printers.handedOver) / 1e6 / copies);

@@ -11,29 +11,26 @@
 
 namespace platform::printsystem {
 
-PdfPages::PdfPages(PrinterService& printers, DriverSheets& sheets) : printers_(printers), sheets_(sheets) {}
+PdfPages::PdfPages(PrinterService& printers) : printers_(printers) {}
 
 PdfPages::~PdfPages() = default;
 
 WrittenPage PdfPages::writePage(const PageJob& job, const PagePainter& paint)
 {
-    PageSetup page = setUpPage(job, printers_.resolution(job.printer));
+    PageSetup page = setUpPage(job, printers_.pageSetUp(job));
     write(page, paint);
     return page.written;
 }
 
-PdfPages::PageSetup PdfPages::setUpPage(const PageJob& job, int dpi)
+PdfPages::PageSetup PdfPages::setUpPage(const PageJob& job, const PrinterService::PageSetUp& printer)
 {
-    PageSetup page{WrittenPage{job, QString()}, QString(), dpi, QPageLayout()};
+    PageSetup page{WrittenPage{job, QString()}, QString(), printer.dpi, QPageLayout()};
     if (page.dpi <= 0)
         return page;
-    const DriverSheet* sheet = sheets_.find(job.printer, job.paper);
-    const QSizeF size = sheet ? sheet->size : job.paper.size(QPageSize::Point);
-    const QMarginsF margins = printers_.minimumMargins(job.printer, job.paper, job.orientation);
     // The origin is the corner of the printable area: margins no wider
     // than the printer needs.
-    page.layout = QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch), job.orientation,
-                              margins, QPageLayout::Point, QMarginsF());
+    page.layout = QPageLayout(QPageSize(printer.sheet, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                              job.orientation, printer.margins, QPageLayout::Point, QMarginsF());
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX.pdf"));
     file.setAutoRemove(false);
     if (!file.open())
@@ -70,6 +67,12 @@ void PdfPages::write(PageSetup& page, const PagePainter& paint)
         page.written.file = page.file;
     else
         QFile::remove(page.file);
+}
+
+void PdfPages::makeWriter()
+{
+    const std::lock_guard lock(writing_);
+    pdfWriter();
 }
 
 QPrinter& PdfPages::pdfWriter()

@@ -1,7 +1,6 @@
 #pragma once
 // The PDF page writer of the system's printers (inside platform only): each
 // page a PDF file of the driver's own sheet, the file CUPS is given.
-#include "platform/driversheets.h"
 #include "platform/printers.h"
 
 #include <QPageLayout>
@@ -22,21 +21,19 @@ struct WrittenPage {
 
 class PdfPages {
 public:
-    // `printers` gives each printer's resolution and margins, `sheets` its
-    // driver's sheets.
-    PdfPages(PrinterService& printers, DriverSheets& sheets);
+    // `printers` tells each printer's set-up.
+    explicit PdfPages(PrinterService& printers);
     ~PdfPages();
     PdfPages(const PdfPages&) = delete;
     PdfPages& operator=(const PdfPages&) = delete;
 
     // The page as a PDF of the driver's own sheet, in a file of its own
-    // that the caller removes once it has been sent. The page is set up
-    // here, on the caller's thread; `write` paints and writes it, on
-    // whichever thread calls it.
+    // that the caller removes once it has been sent. The printer's set-up
+    // is asked here, on the caller's thread.
     WrittenPage writePage(const PageJob& job, const PagePainter& paint);
 
-    // What writing a page needs to know of its printer, asked before the
-    // page is painted, and the file it goes to.
+    // What writing a page needs: its printer's resolution and the page's
+    // layout, and the file it goes to.
     struct PageSetup {
         WrittenPage written;
         QString file;
@@ -44,9 +41,18 @@ public:
         QPageLayout layout;
     };
 
-    // `dpi` is the printer's resolution.
-    PageSetup setUpPage(const PageJob& job, int dpi);
+    // The page laid out on the printer's set-up (as the print service told
+    // it), and a file made for it; no file where the set-up has no
+    // resolution. Asks the print service nothing.
+    static PageSetup setUpPage(const PageJob& job, const PrinterService::PageSetUp& printer);
 
+    // Makes the PDF writer of every page, once: Qt's printer asks the print
+    // service for the default printer as it is made, so it is made where a
+    // question to the service belongs, not as a page is painted.
+    void makeWriter();
+
+    // Paints and writes the page, on whichever thread calls it. Once the
+    // writer is made it asks the print service nothing.
     void write(PageSetup& page, const PagePainter& paint);
 
 private:
@@ -55,7 +61,6 @@ private:
     QPrinter& pdfWriter();
 
     PrinterService& printers_;
-    DriverSheets& sheets_;
     std::mutex writing_; // one page at a time through the writer
     std::unique_ptr<QPrinter> pdf_;
 };

@@ -91,6 +91,13 @@ public:
         return printer.pageLayout().minimumMargins();
     }
 
+    QSizeF sheetSize(const QString& name, const QPageSize& paper) override
+    {
+        if (const DriverSheet* sheet = sheets_.find(name, paper))
+            return sheet->size;
+        return PrinterService::sheetSize(name, paper);
+    }
+
     bool openPrinterSetup() override
     {
         // A program started by its path with no arguments: nothing the user
@@ -143,7 +150,7 @@ public:
 
 private:
     DriverSheets sheets_;
-    PdfPages pages_{*this, sheets_};
+    PdfPages pages_{*this};
 };
 
 // The run every printer service has unless it makes its own: page by page.
@@ -180,12 +187,11 @@ Presence PrinterService::presence(const QString& name)
 
 std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counter, std::shared_ptr<void> keep)
 {
-    // The pages' writer and the drivers' sheets live as long as the run's
-    // threads; what the caller keeps for them is let go last.
+    // The pages' writer lives as long as the run's threads; what the caller
+    // keeps for them is let go last.
     struct Writer {
-        Writer(PrinterService& printers, std::shared_ptr<void> k) : keep(std::move(k)), pages(printers, sheets) {}
+        Writer(PrinterService& printers, std::shared_ptr<void> k) : keep(std::move(k)), pages(printers) {}
         std::shared_ptr<void> keep;
-        DriverSheets sheets;
         PdfPages pages;
     };
     const auto writer = std::make_shared<Writer>(printers, std::move(keep));
@@ -193,6 +199,19 @@ std::unique_ptr<PrintRun> systemRun(PrinterService& printers, JobCounter& counte
 }
 
 PrinterService::Acceptance PrinterService::acceptance(const QString&) { return {}; }
+
+QSizeF PrinterService::sheetSize(const QString&, const QPageSize& paper) { return paper.size(QPageSize::Point); }
+
+PrinterService::PageSetUp PrinterService::pageSetUp(const PageJob& job)
+{
+    PageSetUp setUp;
+    setUp.dpi = resolution(job.printer);
+    if (setUp.dpi <= 0)
+        return setUp;
+    setUp.sheet = sheetSize(job.printer, job.paper);
+    setUp.margins = minimumMargins(job.printer, job.paper, job.orientation);
+    return setUp;
+}
 
 std::vector<JobInfo> PrinterService::jobInfos(const QString& printer, const std::vector<int>& jobs)
 {

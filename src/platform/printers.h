@@ -10,6 +10,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -83,6 +84,18 @@ public:
     // answers; a job the run made for one of them whose document never
     // arrived is cancelled first. Does not wait.
     virtual void resend() {}
+    // The question that sets a page of `job` up: what the page needs to
+    // know of its printer, asked of the print service. It may run on any
+    // thread and outlive the run (it holds what it needs); true once the
+    // set-up is known. The run keeps only a set-up the service told: a
+    // service that did not answer is asked again by the next question.
+    // Empty when nothing is left to ask. A page whose set-up no question
+    // asked is set up as it is painted.
+    virtual std::function<bool()> setUpQuestion(const PageJob& job)
+    {
+        (void)job;
+        return {};
+    }
     // Waits until every page has been sent, the windows answering: the
     // job numbers in the order the pages were handed in, 0 for each page
     // that did not reach its printer (a held page among them). Once
@@ -188,6 +201,20 @@ public:
     // orientation, in points.
     virtual QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
                                      QPageLayout::Orientation orientation) = 0;
+    // The printer's own sheet of the paper in points, portrait: its
+    // driver's exact size where it names one (a paper close to a standard
+    // size is listed as that size), else the paper's.
+    virtual QSizeF sheetSize(const QString& name, const QPageSize& paper);
+    // What painting a page of `job` needs to know of its printer, asked of
+    // the print service: its resolution (0: the service did not tell it),
+    // and, once that is known, its sheet and unprintable margins for the
+    // job's paper and orientation.
+    struct PageSetUp {
+        int dpi = 0;
+        QSizeF sheet;      // points, portrait
+        QMarginsF margins; // points, in the job's orientation
+    };
+    virtual PageSetUp pageSetUp(const PageJob& job);
     // Opens the desktop's printer set-up: the printer settings program when
     // installed, else the print system's own web page on this machine. True
     // when something was started.

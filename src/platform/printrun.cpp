@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <utility>
 
 #include <memory>
@@ -103,6 +105,13 @@ struct SystemRun::Shared {
     std::vector<size_t> unconfirmed;         // pages whose hand-over the print system did not confirm
     std::vector<size_t> unanswered;          // pages not sent because the print service did not answer
     std::vector<std::shared_ptr<Page>> held; // pages the print service did not answer for
+    // Each printer's set-up for a paper and an orientation, as the print
+    // service told it; a set-up it did not tell is marked, not kept.
+    struct SetUp {
+        bool told = false;
+        PrinterService::PageSetUp printer;
+    };
+    std::map<QString, SetUp> setUps;
     int underway = 0;                        // sending tasks posted and not yet done
     long current = -1;                       // the page the sending thread hands over now
     bool closed = false;
@@ -154,6 +163,44 @@ struct SystemRun::Shared {
         settled[page.slot] = true;
         if (unconfirmedPage)
             unconfirmed.push_back(page.slot);
+    }
+
+    static QString setUpKey(const PageJob& job)
+    {
+        return job.printer + QLatin1Char('\n') + job.paper.key() + QLatin1Char('\n')
+               + QString::number(int(job.orientation));
+    }
+
+    // The printer's set-up for the job, asked of the print service unless
+    // it told it already: true once it has.
+    bool setUp(const PageJob& job)
+    {
+        const QString key = setUpKey(job);
+        {
+            const std::lock_guard lock(mutex);
+            if (const auto known = setUps.find(key); known != setUps.end() && known->second.told)
+                return true;
+        }
+        const PrinterService::PageSetUp asked = printers.pageSetUp(job);
+        if (asked.dpi > 0)
+            pages.makeWriter();
+        const std::lock_guard lock(mutex);
+        SetUp& known = setUps[key];
+        if (!known.told) {
+            known.told = asked.dpi > 0;
+            known.printer = asked;
+        }
+        return known.told;
+    }
+
+    // The set-up a question found for the job: none when no question asked.
+    std::optional<SetUp> setUpOf(const PageJob& job)
+    {
+        const std::lock_guard lock(mutex);
+        const auto known = setUps.find(setUpKey(job));
+        if (known == setUps.end())
+            return std::nullopt;
+        return known->second;
     }
 
     bool givenUp()
@@ -285,21 +332,23 @@ void SystemRun::printPage(const PageJob& job, const PagePainter& paint)
             if (!s.givenUp())
                 page->made = s.counter.create(page->job);
         });
-    // The printer's resolution (asked once a run) and its margins are
-    // questions to the print system: they are asked on the painting
-    // thread with the page, while the windows answer.
-    const auto known = dpi_.find(job.printer);
-    int dpi = known != dpi_.end() ? known->second : 0;
+    // The page is painted and written on the painting thread, while the
+    // windows answer; it asks the print service nothing. Its printer's
+    // set-up is what the run's set-up question found; a page no question
+    // set up asks it here first. A set-up the service did not tell leaves
+    // the page unwritten.
     PdfPages::PageSetup setup;
     whileAnswering(
         [&] {
-            if (known == dpi_.end())
-                dpi = s.printers.resolution(job.printer);
-            setup = s.pages.setUpPage(job, dpi);
+            std::optional<Shared::SetUp> known = s.setUpOf(job);
+            if (!known) {
+                s.setUp(job);
+                known = s.setUpOf(job);
+            }
+            setup = PdfPages::setUpPage(job, known->printer);
             s.pages.write(setup, paint);
         },
         [&s](std::function<void()> work) { s.post(s.tasks, std::move(work)); });
-    dpi_[job.printer] = dpi;
     page->file = setup.written.file;
     s.post(s.sends, [page, &s] { s.handOver(page); });
 }
@@ -335,6 +384,14 @@ void SystemRun::resend()
         for (const std::shared_ptr<Page>& page : again)
             s.handOver(page);
     });
+}
+
+std::function<bool()> SystemRun::setUpQuestion(const PageJob& job)
+{
+    if (const std::optional<Shared::SetUp> known = shared_->setUpOf(job); known && known->told)
+        return {};
+    // The question holds the run's shared part: it may end after the run.
+    return [s = shared_, job] { return s->setUp(job); };
 }
 
 std::vector<size_t> SystemRun::unconfirmed()

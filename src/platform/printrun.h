@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -51,6 +50,7 @@ public:
     bool busy() override;
     int held() override;
     void resend() override;
+    std::function<bool()> setUpQuestion(const PageJob& job) override;
     std::vector<int> finish(const std::function<bool()>& giveUp = {}) override;
     std::vector<size_t> unconfirmed() override;
     std::vector<size_t> unanswered() override;
@@ -59,7 +59,6 @@ public:
 
 private:
     std::shared_ptr<Shared> shared_;
-    std::map<QString, int> dpi_;
     std::thread sender_;
     std::thread painter_;
     bool finished_ = false;

@@ -118,11 +118,16 @@ public:
     int CardRenders = 0;
     // Following the jobs of a run: the clock (milliseconds, any origin),
     // how long after the last copy was handed over the window waits for
-    // the printer (and during a run for a print service that does not
-    // answer), and how often it asks the print system meanwhile.
+    // the printer (and, once in a run, for a print service that does not
+    // answer), and how often it asks the print system meanwhile; how long
+    // a question may go unanswered before the window says it waits for the
+    // print service, and how long a service that answers is still heard
+    // after a stop.
     std::function<qint64()> Clock;
     int JobWaitMs = 60000;
     int JobPollMs = 500;
+    int SilenceNoticeMs = 2000;
+    int StopGraceMs = 1000;
 
     // What a run prints, taken once at its start: every copy of the run is
     // printed from it, whatever the window shows meanwhile.
@@ -143,6 +148,9 @@ public:
     bool PrintSheet(platform::PrintRun& run, const RunSetup& setup, int copy, int copies);
     bool printing() const { return printing_; }
     bool waitingForPrinter() const { return waiting_; }
+    // What the progress bar says in place of the progress, while it does
+    // (empty while it shows the progress).
+    const QString& notice() const { return notice_; }
     void ycframe(bool haha);         // locks the printer, paper and gap controls
     void TogglePanel();
     void ListPrinters();
@@ -204,6 +212,9 @@ private:
         std::vector<bool> cutOff;               // printing when its queue went away: it may have printed
         std::vector<bool> unconfirmed;          // its hand-over was not confirmed: it may print
         std::vector<qint64> created;            // when the print service made its job, once told (0: not yet)
+        // Whether the queue took new jobs when it first refused a copy, and
+        // the reason it gave then (the service may tell another later).
+        std::optional<platform::PrinterService::Acceptance> refusal;
     };
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and
@@ -220,6 +231,13 @@ private:
     // JobWaitMs have passed since `since` (now when negative). Once it
     // answers, the copies of `run` it did not take meanwhile go again.
     platform::Presence waitForService(const QString& printer, platform::PrintRun& run, qint64 since = -1);
+    // Sets the run's page up for `job`: asks the print service what the
+    // page needs to know of its printer, as any question is asked. While
+    // the service does not tell it, waits for the service as
+    // waitForService does and asks again once it answers. Present once the
+    // page can be painted; NoAnswer when a stop or the run's wait for the
+    // service ended it first, Absent when the printer went away.
+    platform::Presence setUpSheet(const QString& printer, platform::PrintRun& run, const platform::PageJob& job);
     // Once every copy is handed in: waits, answering, until the run has
     // tried them all, and hands the copies the print service did not take
     // over again as it answers, within one wait of JobWaitMs. Present once
@@ -232,9 +250,11 @@ private:
     void waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop,
                        qint64 since = -1, int pauseMs = -1);
     // Asks `question` of the print service on a thread of its own while the
-    // window answers. False when `stop` was set, or JobWaitMs passed, before
-    // the answer came: the question is left to end on its own, and the next
-    // one waits for it first.
+    // window answers. A question unanswered for SilenceNoticeMs counts as
+    // the service's silence (the window says it waits for it). False when
+    // `stop` was set (and StopGraceMs passed) or the service's silence
+    // outlasted the run's one wait before the answer came: the question is
+    // left to end on its own, and the next one waits for it first.
     bool askService(std::function<void()> question, const bool& stop);
     // A question's answer, or nothing when askService gave up on it.
     template <typename T> std::optional<T> askService(std::function<T()> question, const bool& stop);
@@ -243,6 +263,12 @@ private:
     platform::Presence askPresence(const QString& printer, const bool& stop);
     // True while a question left unanswered has not ended.
     bool serviceHangs();
+    // The print service's silence in a run: one wait of JobWaitMs from the
+    // first question it left unanswered (or answered that it could not)
+    // until it answers again.
+    void serviceSilent(qint64 since);
+    void serviceHeard();
+    bool silentTooLong();
     struct ServiceQuestion;
     bool waitForAnswer(const std::shared_ptr<ServiceQuestion>& question, const bool& stop);
     void showProgress(int percent);
@@ -265,6 +291,8 @@ private:
     bool closeAfterRun_ = false;
     bool asking_ = false;       // the question to stop is on screen
     std::shared_ptr<ServiceQuestion> unanswered_; // a question to the print service left unanswered
+    QString notice_;
+    qint64 silentSince_ = -1; // when the print service stopped answering in this run (-1: it answers)
     QImage straightPicture_, mirroredPicture_;
 };
 

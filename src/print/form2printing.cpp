@@ -176,6 +176,7 @@ qint64 Form2::now() const { return Clock ? Clock() : QDeadlineTimer::current().d
 void Form2::showProgress(int percent)
 {
     PrintPercent = percent;
+    notice_.clear();
     Picture2_1->show();
     QImage bar(Picture2_1->size(), QImage::Format_RGB32);
     ui::DrawProgressBar(bar, PrintPercent);
@@ -185,6 +186,7 @@ void Form2::showProgress(int percent)
 
 void Form2::showWaiting(const QString& text)
 {
+    notice_ = text;
     Picture2_1->show();
     QImage bar(Picture2_1->size(), QImage::Format_RGB32);
     bar.fill(Qt::white);
@@ -246,6 +248,7 @@ void Form2::PrintCopies()
     stopAsked_ = false;
     stopWaiting_ = false;
     closeAfterRun_ = false;
+    silentSince_ = -1;
     PrintPercent = 0;
     // Every copy prints what the window showed when the run started: the
     // controls that would change it rest until the run ends, and then come
@@ -267,10 +270,15 @@ void Form2::PrintCopies()
     for (int done = 1; done <= copies; ++done) {
         // A printer that is gone gets no more sheets; a print service that
         // does not answer (starting again) is waited for a while.
-        if (const platform::Presence presence = waitForService(printer, *run); presence != platform::Presence::Present) {
+        // The sheet's set-up is asked of the service as any question is.
+        platform::Presence presence = waitForService(printer, *run);
+        if (presence == platform::Presence::Present)
+            presence = setUpSheet(printer, *run, setup.job);
+        if (presence != platform::Presence::Present) {
             end.stopped = true;
             end.gone = presence == platform::Presence::Absent;
-            end.silentStop = presence == platform::Presence::NoAnswer;
+            // A stop the user asked for is the user's, whatever the service did.
+            end.silentStop = presence == platform::Presence::NoAnswer && !stopAsked_;
             break;
         }
         if (!PrintSheet(*run, setup, done, copies)) {
@@ -280,7 +288,9 @@ void Form2::PrintCopies()
         askJobStates(printer, run->sent(), followed, stopAsked_);
         Picture2_1->show();
         QApplication::processEvents();
-        showProgress(PrintPercentOf(done, copies));
+        // While the service is silent the bar goes on saying so.
+        if (silentSince_ < 0)
+            showProgress(PrintPercentOf(done, copies));
         if (stopAsked_ && done < copies) {
             end.stopped = true;
             break;
@@ -291,7 +301,7 @@ void Form2::PrintCopies()
     if (!end.stopped && !stopAsked_) {
         const platform::Presence presence = handOverHeld(printer, *run);
         end.gone = presence == platform::Presence::Absent;
-        end.silentStop = presence == platform::Presence::NoAnswer;
+        end.silentStop = presence == platform::Presence::NoAnswer && !stopAsked_;
         end.stopped = presence != platform::Presence::Present;
     }
     // A stop, or a print service silent for the whole wait, leaves a page
@@ -302,7 +312,7 @@ void Form2::PrintCopies()
             return false;
         if (stopSeen < 0)
             stopSeen = now();
-        return now() - stopSeen >= 1000;
+        return now() - stopSeen >= StopGraceMs;
     };
     end.jobs = run->finish(giveUp);
     followed.unconfirmed.assign(end.jobs.size(), false);
@@ -328,12 +338,29 @@ void Form2::PrintCopies()
         presence = serviceHangs() ? platform::Presence::NoAnswer : askPresence(printer, never);
     end.gone = presence == platform::Presence::Absent;
     end.silentNow = presence == platform::Presence::NoAnswer;
+    // Only what the message needs is asked: whether the queue is paused
+    // while copies wait in it, and why it refused copies, unless it told
+    // that as it first refused one.
+    const auto open = [](platform::JobState s) {
+        return s == platform::JobState::Pending || s == platform::JobState::Printing;
+    };
+    bool refused = false, pending = false;
+    for (size_t i = 0; i < end.jobs.size(); ++i) {
+        const bool unanswered = end.unanswered[i] || followed.unconfirmed[i];
+        refused = refused || (end.jobs[i] <= 0 && !unanswered)
+                  || (i < followed.states.size() && followed.states[i] == platform::JobState::Failed);
+        pending = pending || (end.jobs[i] > 0 && (i >= followed.states.size() || open(followed.states[i])));
+    }
     if (presence == platform::Presence::Present) {
-        end.paused = askService<bool>([printers, printer] { return printers->isPaused(printer); }, never).value_or(false);
-        end.acceptance =
-            askService<platform::PrinterService::Acceptance>([printers, printer] { return printers->acceptance(printer); },
-                                                             never)
-                .value_or(platform::PrinterService::Acceptance{});
+        if (pending)
+            end.paused =
+                askService<bool>([printers, printer] { return printers->isPaused(printer); }, never).value_or(false);
+        if (followed.refusal && !followed.refusal->accepting)
+            end.acceptance = *followed.refusal;
+        else if (refused)
+            end.acceptance = askService<platform::PrinterService::Acceptance>(
+                                 [printers, printer] { return printers->acceptance(printer); }, never)
+                                 .value_or(platform::PrinterService::Acceptance{});
     }
     end.states = followed.states;
     end.cutOff = followed.cutOff;
@@ -362,6 +389,7 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
     const auto open = [](JobState s) { return s == JobState::Pending || s == JobState::Printing; };
     std::vector<size_t> asked; // copies whose job has not come to its end yet
     std::vector<int> ids;
+    bool refusedNow = false;
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (!open(states[i]))
             continue;
@@ -370,11 +398,17 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
             ids.push_back(jobs[i]);
         } else {
             states[i] = JobState::Failed; // refused when handed over
+            refusedNow = true;
         }
     }
+    platform::PrinterService* printers = &platform::printerService();
+    // A queue that starts refusing jobs says why as it refuses the first:
+    // the print service may put another message in its place later.
+    if (refusedNow && !(followed.refusal && !followed.refusal->accepting))
+        followed.refusal = askService<platform::PrinterService::Acceptance>(
+            [printers, printer] { return printers->acceptance(printer); }, stop);
     if (asked.empty())
         return false;
-    platform::PrinterService* printers = &platform::printerService();
     const std::optional<std::vector<platform::JobInfo>> found = askService<std::vector<platform::JobInfo>>(
         [printers, printer, ids] { return printers->jobInfos(printer, ids); }, stop);
     if (!found)
@@ -413,35 +447,97 @@ void Form2::followJobs(const QString& printer, const std::vector<int>& jobs, Fol
 platform::Presence Form2::askPresence(const QString& printer, const bool& stop)
 {
     platform::PrinterService* printers = &platform::printerService();
-    return askService<platform::Presence>([printers, printer] { return printers->presence(printer); }, stop)
-        .value_or(platform::Presence::NoAnswer);
+    const qint64 asked = now();
+    const platform::Presence presence =
+        askService<platform::Presence>([printers, printer] { return printers->presence(printer); }, stop)
+            .value_or(platform::Presence::NoAnswer);
+    if (presence == platform::Presence::NoAnswer)
+        serviceSilent(asked);
+    else
+        serviceHeard();
+    return presence;
 }
 
 platform::Presence Form2::waitForService(const QString& printer, platform::PrintRun& run, qint64 since)
 {
     platform::Presence presence = askPresence(printer, stopAsked_);
-    if (presence == platform::Presence::NoAnswer)
+    if (presence == platform::Presence::NoAnswer && !stopAsked_)
         waitAnswering([&] { return (presence = askPresence(printer, stopAsked_)) == platform::Presence::NoAnswer; },
-                      QStringLiteral("等待打印服务…"), stopAsked_, since);
+                      QStringLiteral("等待打印服务…"), stopAsked_, since >= 0 ? since : silentSince_);
     if (presence == platform::Presence::Present && run.held() > 0)
         run.resend();
     return presence;
 }
 
-platform::Presence Form2::handOverHeld(const QString& printer, platform::PrintRun& run)
+platform::Presence Form2::setUpSheet(const QString& printer, platform::PrintRun& run, const platform::PageJob& job)
 {
-    const qint64 since = now();
-    for (;;) {
-        waitAnswering([&] { return run.busy(); }, QString(), stopAsked_, since, std::min(JobPollMs, 20));
-        if (stopAsked_ || run.held() == 0)
+    for (bool again = false;; again = true) {
+        const std::function<bool()> question = run.setUpQuestion(job);
+        if (!question)
+            return platform::Presence::Present; // known: nothing to ask
+        const qint64 asked = now();
+        const std::optional<bool> told = askService<bool>(question, stopAsked_);
+        if (told && *told) {
+            serviceHeard();
             return platform::Presence::Present;
-        if (now() - since >= JobWaitMs)
+        }
+        if (!told || stopAsked_)
             return platform::Presence::NoAnswer;
-        if (const platform::Presence presence = waitForService(printer, run, since);
+        // The service answered just now and still did not tell it: the
+        // printer has no set-up, and the sheet goes as it is (refused).
+        if (again)
+            return platform::Presence::Present;
+        // A service that cannot tell it now is waited for, and asked again.
+        serviceSilent(asked);
+        if (const platform::Presence presence = waitForService(printer, run);
             presence != platform::Presence::Present)
             return presence;
     }
 }
+
+platform::Presence Form2::handOverHeld(const QString& printer, platform::PrintRun& run)
+{
+    // One wait in all, from the service's first silence if it was silent
+    // already: a service that answers the window but not the hand-over
+    // does not keep the run going for ever.
+    const qint64 since = silentSince_ >= 0 ? silentSince_ : now();
+    for (;;) {
+        // A hand-over under way is a question to the service like any
+        // other: one that takes longer than the notice is its silence.
+        const qint64 began = now();
+        bool noticed = false;
+        waitAnswering(
+            [&] {
+                if (!run.busy())
+                    return false;
+                if (now() - began >= SilenceNoticeMs) {
+                    serviceSilent(began);
+                    if (!noticed)
+                        showWaiting(QStringLiteral("等待打印服务…"));
+                    noticed = true;
+                }
+                return !silentTooLong();
+            },
+            QString(), stopAsked_, since, std::min(JobPollMs, 20));
+        if (stopAsked_ || (!run.busy() && run.held() == 0))
+            return platform::Presence::Present;
+        if (silentTooLong() || now() - since >= JobWaitMs)
+            return platform::Presence::NoAnswer;
+        if (const platform::Presence presence = waitForService(printer, run);
+            presence != platform::Presence::Present)
+            return presence;
+    }
+}
+
+void Form2::serviceSilent(qint64 since)
+{
+    if (silentSince_ < 0 || since < silentSince_)
+        silentSince_ = since;
+}
+
+void Form2::serviceHeard() { silentSince_ = -1; }
+
+bool Form2::silentTooLong() { return silentSince_ >= 0 && now() - silentSince_ >= JobWaitMs; }
 
 void Form2::waitAnswering(const std::function<bool()>& ask, const QString& waiting, const bool& stop, qint64 since,
                           int pauseMs)
@@ -476,8 +572,11 @@ struct Form2::ServiceQuestion {
 
 bool Form2::askService(std::function<void()> question, const bool& stop)
 {
-    // One question at a time: one left unanswered is waited for first.
+    // One question at a time: one left unanswered is waited for first. A
+    // service silent for the run's whole wait is asked nothing more.
     if (unanswered_ && !waitForAnswer(unanswered_, stop))
+        return false;
+    if (silentTooLong())
         return false;
     unanswered_.reset();
     const auto asked = std::make_shared<ServiceQuestion>();
@@ -506,22 +605,40 @@ template <typename T> std::optional<T> Form2::askService(std::function<T()> ques
 
 bool Form2::waitForAnswer(const std::shared_ptr<ServiceQuestion>& question, const bool& stop)
 {
-    // A print service that hangs is given up after a wait in real time
-    // (the window's clock measures the waits between questions), and a
-    // second after a stop: a service that answers is still heard.
-    const QDeadlineTimer deadline(JobWaitMs);
-    QDeadlineTimer grace = QDeadlineTimer::Forever;
-    QTimer tick; // looks at the deadline and the stop now and then
+    // A question unanswered for a few seconds is the service's silence:
+    // the window says so, and gives up once the service has been silent
+    // for the run's one wait; a stop leaves it StopGraceMs, so a service
+    // that does answer is still heard. The window's clock measures both.
+    const qint64 asked = now();
+    qint64 stopSeen = -1;
+    bool silent = false;
+    QTimer tick; // looks at the clock and the stop now and then
     tick.start(100);
     for (;;) {
-        if (stop && grace.isForever())
-            grace.setRemainingTime(1000);
+        {
+            const std::lock_guard lock(question->mutex);
+            if (question->done) {
+                if (silent)
+                    serviceHeard(); // it answered after all
+                return true;
+            }
+        }
+        const qint64 t = now();
+        if (stop && stopSeen < 0)
+            stopSeen = t;
+        if (!silent && t - asked >= SilenceNoticeMs) {
+            silent = true;
+            serviceSilent(asked);
+            if (printing_)
+                showWaiting(QStringLiteral("等待打印服务…"));
+        }
+        const bool givenUp = (stopSeen >= 0 && t - stopSeen >= StopGraceMs) || silentTooLong();
         {
             const std::lock_guard lock(question->mutex);
             if (question->done)
-                return true;
-            question->waitedFor = !grace.hasExpired() && !deadline.hasExpired();
-            if (!question->waitedFor)
+                continue;
+            question->waitedFor = !givenUp;
+            if (givenUp)
                 return false;
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -25,6 +25,8 @@ struct ForwardingPrinters : platform::PrinterService {
     std::vector<QPageSize> papers(const QString& name) override { return real.papers(name); }
     QPageSize defaultPaper(const QString& name) override { return real.defaultPaper(name); }
     int resolution(const QString& name) override { return real.resolution(name); }
+    QSizeF sheetSize(const QString& name, const QPageSize& paper) override { return real.sheetSize(name, paper); }
+    PageSetUp pageSetUp(const platform::PageJob& job) override { return real.pageSetUp(job); }
     QMarginsF minimumMargins(const QString& name, const QPageSize& paper, QPageLayout::Orientation o) override
     {
         return real.minimumMargins(name, paper, o);
@@ -55,6 +57,7 @@ struct ForwardingRun : platform::PrintRun {
     bool busy() override { return inner->busy(); }
     int held() override { return inner->held(); }
     void resend() override { inner->resend(); }
+    std::function<bool()> setUpQuestion(const platform::PageJob& job) override { return inner->setUpQuestion(job); }
     std::vector<int> finish(const std::function<bool()>& giveUp) override { return inner->finish(giveUp); }
     std::vector<size_t> unconfirmed() override { return inner->unconfirmed(); }
     std::vector<size_t> unanswered() override { return inner->unanswered(); }

@@ -10,11 +10,13 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,7 @@ public:
             const std::lock_guard serving(serving_);
             onRequest = {};
             onHang = {};
+            onSetUp = {};
         }
         std::unique_lock lock(mutex_);
         released_ = true;
@@ -203,7 +206,71 @@ public:
         return true;
     }
 
+    // The questions that set a page up (the printer's resolution, its
+    // sheet, its margins), asked by the run as one question. Each is
+    // counted; `onSetUp` runs before it, on the question's thread. While
+    // `hangOnSetUp` names it, it does not answer until release() (or the
+    // service's end, or half a minute). A stopped service tells no
+    // resolution.
+    enum class SetUp { Resolution, Sheet, Margins };
+    std::function<void(SetUp, int count)> onSetUp;
+    std::optional<SetUp> hangOnSetUp;
+    std::atomic<bool> setUpHanging{false};
+
+    PageSetUp pageSetUp(const platform::PageJob& job) override
+    {
+        const Asked in(*this);
+        return PrinterService::pageSetUp(job);
+    }
+    int resolution(const QString& name) override
+    {
+        setUpAsked(SetUp::Resolution);
+        const std::lock_guard lock(serving_);
+        return answering ? ScriptedPrinters::resolution(name) : 0;
+    }
+    QSizeF sheetSize(const QString& name, const QPageSize& paper) override
+    {
+        setUpAsked(SetUp::Sheet);
+        return ScriptedPrinters::sheetSize(name, paper);
+    }
+    QMarginsF minimumMargins(const QString& name, const QPageSize& paper,
+                             QPageLayout::Orientation orientation) override
+    {
+        setUpAsked(SetUp::Margins);
+        return ScriptedPrinters::minimumMargins(name, paper, orientation);
+    }
+    int setUpRequests(SetUp which)
+    {
+        const std::lock_guard lock(serving_);
+        return setUps_[which];
+    }
+
+    // Does not answer until release() (or the service's end, or half a
+    // minute): for a test's own question that hangs, on its thread.
+    void hangUntilReleased()
+    {
+        const Asked in(*this);
+        std::unique_lock wait(mutex_);
+        wake_.wait_for(wait, std::chrono::seconds(30), [&] { return released_; });
+    }
+
 private:
+    void setUpAsked(SetUp which)
+    {
+        {
+            const std::lock_guard lock(serving_);
+            const int n = ++setUps_[which];
+            if (onSetUp)
+                onSetUp(which, n);
+        }
+        if (hangOnSetUp != which)
+            return;
+        setUpHanging = true;
+        hangUntilReleased();
+        setUpHanging = false;
+    }
+    std::map<SetUp, int> setUps_;
+
     // A question under way: the service does not end before it returns.
     struct Asked {
         FakePrintService& service;

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
+#include <QKeyEvent>
 #include <QTransform>
 #include <algorithm>
 #include <atomic>
@@ -39,6 +41,7 @@
 #include <memory>
 #include <numeric>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace print;
@@ -759,6 +762,12 @@ std::unique_ptr<Form2> openForPrivateQueue(const doc::CardDocument& card, const 
     return w;
 }
 
+// Whether a test may start a print service of its own: as root, with cupsd.
+bool privateServiceRuns()
+{
+    return getuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty();
+}
+
 // The test queue's jobs, with a test's hook at each question about their states.
 struct FollowedQueueJobs : cupstest::QueueJobs {
     std::function<void(int query)> onQuery;
@@ -811,8 +820,10 @@ TEST_F(CupsPrinting, AStoppedQueueGetsNoBlankSheetAndJobsItLosesAreReported)
     testenv::prompts().asked.clear();
     const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, stopped.name);
     Form2& w = *window;
-    qint64 clock = 0;
-    w.Clock = [&clock] { return clock += 31000; };
+    // Each question about the jobs takes half a minute of the window's clock.
+    std::atomic<qint64> clock = 0;
+    queue.onQuery = [&clock](int) { clock += 31000; };
+    w.Clock = [&clock] { return clock.load(); };
     w.JobPollMs = 0;
     w.Text2->setText(QStringLiteral("2"));
     w.cool_Click(Form2::PrintButton);
@@ -1143,7 +1154,7 @@ TEST_F(CupsPrinting, APrintServiceThatStopsAnsweringDuringARunIsWaitedForNotTake
 TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
 {
     REQUIRE_TEST_QUEUE();
-    if (getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty())
+    if (!privateServiceRuns())
         GTEST_SKIP() << "a print service of the test's own needs root and cupsd";
     cupstest::PrivateCupsd service;
     ASSERT_TRUE(service.start());
@@ -1191,6 +1202,65 @@ TEST_F(CupsPrinting, CopiesARestartingPrintServiceRefusedAreHandedOverAgainOnce)
     const std::vector<platform::JobState> states = platform::printerService().jobStates(service.queue, every);
     EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Completed), 5);
     EXPECT_EQ(std::count(states.begin(), states.end(), platform::JobState::Pending), 0);
+    service.leave();
+}
+
+// The print service of the test's own hangs (stopped, as by SIGSTOP) just
+// as the run begins: it has said the printer is there, and the run has yet
+// to set its first page up. Escape and 是 end the run while the service is
+// still stopped, as the user's stop, and nothing is sent.
+TEST_F(CupsPrinting, ARunStoppedAsItsServiceHangsAtTheStartEndsWhileItStillHangs)
+{
+    REQUIRE_TEST_QUEUE();
+    if (!privateServiceRuns())
+        GTEST_SKIP() << "a print service of the test's own needs root and cupsd";
+    cupstest::PrivateCupsd service;
+    ASSERT_TRUE(service.start());
+    // The service goes on before the test ends, however it ends.
+    const auto goOn = qScopeGuard([&service] { service.resume(); });
+    struct Watched : cupstest::QueueJobs {
+        std::function<void()> afterPresence; // once, on the question's thread
+        platform::Presence presence(const QString& name) override
+        {
+            const platform::Presence presence = QueueJobs::presence(name);
+            if (const std::function<void()> hook = std::exchange(afterPresence, {}))
+                hook();
+            return presence;
+        }
+    } queue;
+    const auto forget = qScopeGuard([&queue] { queue.jobs.clear(); });
+    doc::CardDocument card;
+    const CardSnapshots snaps = TakeCardSnapshots(card);
+    const std::unique_ptr<Form2> window = openForPrivateQueue(card, snaps, session, service.queue);
+    Form2& w = *window;
+    service.use();
+    queue.afterPresence = [&] {
+        service.pause();
+        QMetaObject::invokeMethod(
+            &w,
+            [&w] {
+                QCoreApplication::postEvent(w.Text2, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            },
+            Qt::QueuedConnection);
+    };
+    // Should the run wait for the service, it goes on after a while, and
+    // the test fails rather than hangs.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&service] { service.resume(); });
+    safety.start(90000);
+    testenv::prompts().answer(platform::vbYes);
+    w.Text2->setText(QStringLiteral("3"));
+    w.cool_Click(Form2::PrintButton);
+
+    EXPECT_TRUE(service.paused()); // the run ended while the service hung
+    EXPECT_TRUE(queue.jobs.empty() || std::count(queue.jobs.begin(), queue.jobs.end(), 0) == long(queue.jobs.size()));
+    const auto& asked = testenv::prompts().asked;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].prompt, QStringLiteral("正在打印。要在这一张打印完后停止打印吗？"));
+    EXPECT_EQ(asked[1].prompt, QStringLiteral("打印已停止：3 份中送出了 0 份。"));
+    EXPECT_FALSE(w.printing());
+    service.resume();
     service.leave();
 }
 

@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QKeyEvent>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
@@ -886,6 +887,192 @@ TEST_F(PrintingTest, AServiceThatHangsWhileTheWindowWaitsLeavesTheStopQuestionAn
     }
 }
 
+// The print service hangs at a question that sets the run's page up (the
+// printer's resolution, its sheet, its margins), asked before the first
+// sheet is painted. Escape and 是 end the run within the stop's grace, as
+// the user's stop; left alone, the run ends after its one wait for the
+// service and names it. Either way the run ends while the service hangs,
+// and nothing is sent. Time is the window's clock: a second a reading.
+TEST_F(PrintingTest, AServiceThatHangsWhileARunSetsUpItsPageIsGivenUp)
+{
+    using SetUp = printtest::FakePrintService::SetUp;
+    for (const SetUp at : {SetUp::Resolution, SetUp::Sheet, SetUp::Margins})
+        for (const bool stop : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "question " << int(at) << (stop ? ", stopped" : ", left alone"));
+            testenv::prompts().asked.clear();
+            std::atomic<qint64> clock = 0;
+            printtest::FakePrintService service;
+            use(service);
+            auto w = open();
+            w->Clock = [&clock] { return clock += 1000; };
+            w->JobPollMs = 0;
+            w->JobWaitMs = 20000;
+            service.hangOnSetUp = at;
+            service.onSetUp = [&](SetUp asked, int) {
+                if (stop && asked == at) // on the question's thread: the window acts on its own
+                    QMetaObject::invokeMethod(
+                        w.get(),
+                        [&] {
+                            QCoreApplication::postEvent(w->Text2, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
+                                                                                Qt::NoModifier));
+                        },
+                        Qt::QueuedConnection);
+            };
+            qint64 stoppedAt = -1;
+            testenv::prompts().answer(platform::vbYes);
+            testenv::prompts().whileAsking = [&](const testenv::ScriptedPrompts::Asked& asked) {
+                if (asked.buttons & platform::vbYesNo)
+                    stoppedAt = clock;
+            };
+            w->Text2->setText(QStringLiteral("3"));
+            w->cool[Form2::PrintButton]->click();
+            const qint64 ended = clock;
+
+            EXPECT_TRUE(service.setUpHanging); // the run ended without its answer
+            EXPECT_TRUE(service.documents.empty());
+            EXPECT_FALSE(w->printing());
+            const auto& asked = testenv::prompts().asked;
+            ASSERT_EQ(asked.size(), stop ? 2u : 1u);
+            if (stop) {
+                ASSERT_GE(stoppedAt, 0);
+                // The stop's grace and the run's end, far short of the
+                // service's wait.
+                EXPECT_LT(ended - stoppedAt, w->JobWaitMs / 2);
+                EXPECT_EQ(asked[1].prompt, QStringLiteral("打印已停止：3 份中送出了 0 份。"));
+            } else {
+                EXPECT_EQ(w->notice(), QStringLiteral("等待打印服务…"));
+                // One wait for the service, from the question it left unanswered.
+                EXPECT_GE(ended, w->JobWaitMs);
+                EXPECT_LT(ended, 2 * w->JobWaitMs);
+                EXPECT_EQ(asked[0].prompt,
+                          QStringLiteral("打印服务没有响应，打印已停止：3 份中送出了 0 份。\n"
+                                         "3 份中有 3 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。"));
+            }
+            testenv::prompts().whileAsking = {};
+            service.release();
+        }
+}
+
+// The print service stops just as the run asks its first page's set-up,
+// and the printer's resolution comes back unknown: that is the service's
+// silence, not the printer's. Back after three questions, every copy is
+// handed over once and nothing is said; silent for good, the service is
+// named and every copy counted as not sent.
+TEST_F(PrintingTest, AServiceDownAsTheFirstPageIsSetUpIsWaitedForNotBlamedOnThePrinter)
+{
+    using Request = printtest::FakePrintService::Request;
+    using SetUp = printtest::FakePrintService::SetUp;
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "back" : "silent for good");
+        testenv::prompts().asked.clear();
+        // What the service's hooks touch outlives the service.
+        std::atomic<qint64> clock = 0;
+        int silentQuestions = 0;
+        printtest::FakePrintService service;
+        use(service);
+        auto w = open();
+        w->Clock = [&clock] { return clock.load(); };
+        w->JobPollMs = 0;
+        const int asked = service.setUpRequests(SetUp::Resolution); // the window's own, as it opened
+        service.onSetUp = [&](SetUp question, int n) {
+            if (question == SetUp::Resolution && n == asked + 1)
+                service.answering = false;
+        };
+        service.onRequest = [&](Request r, int) {
+            if (r == Request::Presence && !service.answering) {
+                clock += 1000; // the window's clock goes on while it waits
+                if (++silentQuestions == 3 && back)
+                    service.restart(true);
+            }
+        };
+        w->Text2->setText(QStringLiteral("5"));
+        w->cool[Form2::PrintButton]->click();
+
+        EXPECT_EQ(service.setUpRequests(SetUp::Resolution) - asked, back ? 2 : 1);
+        EXPECT_FALSE(w->printing());
+        if (back) {
+            std::vector<int> documents = service.documents;
+            ASSERT_EQ(documents.size(), 5u);
+            std::sort(documents.begin(), documents.end());
+            EXPECT_EQ(std::unique(documents.begin(), documents.end()), documents.end());
+            EXPECT_TRUE(testenv::prompts().asked.empty()) << testenv::prompts().asked.front().prompt.toStdString();
+        } else {
+            EXPECT_TRUE(service.documents.empty());
+            ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+            EXPECT_EQ(testenv::prompts().asked[0].prompt,
+                      QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 0 份。\n"
+                                     "5 份中有 5 份因打印服务没有响应没有送出！请在打印服务恢复后补打这些份数。"));
+        }
+    }
+}
+
+// The print service hangs once two copies are handed over, and stays hung:
+// the window says it waits for the service within a few seconds, waits
+// once for the whole run, not once a question, and then names the service.
+TEST_F(PrintingTest, AServiceThatHangsMidRunIsWaitedForOnceAndNamed)
+{
+    using Request = printtest::FakePrintService::Request;
+    std::atomic<qint64> clock = 0;
+    struct Hanging : printtest::FakePrintService {
+        explicit Hanging(std::atomic<qint64>& c) : clock(c) {}
+        std::atomic<qint64>& clock;
+        std::atomic<bool> hangs{false};
+        std::atomic<int> hung{0};           // questions that hung
+        std::atomic<qint64> hungAt{-1};     // the window's clock as the first hung
+        void hang()
+        {
+            if (++hung == 1)
+                hungAt = clock.load();
+            hangUntilReleased();
+        }
+        platform::Presence presence(const QString& name) override
+        {
+            if (hangs) {
+                hang();
+                return platform::Presence::NoAnswer; // touches nothing of the service's once released
+            }
+            return FakePrintService::presence(name);
+        }
+        std::vector<platform::JobInfo> jobInfos(const QString& printer, const std::vector<int>& ids) override
+        {
+            if (hangs) {
+                hang();
+                return std::vector<platform::JobInfo>(ids.size());
+            }
+            return FakePrintService::jobInfos(printer, ids);
+        }
+    } service(clock);
+    use(service);
+    auto w = open();
+    w->Clock = [&clock] { return clock += 1000; };
+    w->JobPollMs = 0;
+    w->JobWaitMs = 20000;
+    service.onRequest = [&](Request r, int n) {
+        if (r == Request::Send && n == 2)
+            service.hangs = true;
+    };
+    QString noticeAtTheEnd;
+    testenv::prompts().whileAsking = [&](const testenv::ScriptedPrompts::Asked&) { noticeAtTheEnd = w->notice(); };
+    w->Text2->setText(QStringLiteral("5"));
+    w->cool[Form2::PrintButton]->click();
+    const qint64 ended = clock;
+
+    EXPECT_EQ(service.documents.size(), 2u);
+    ASSERT_GE(service.hung, 1);
+    EXPECT_EQ(noticeAtTheEnd, QStringLiteral("等待打印服务…"));
+    // One wait in all, from the first question left unanswered: the run
+    // gives up before a second one would end.
+    EXPECT_GE(ended - service.hungAt, w->JobWaitMs);
+    EXPECT_LT(ended - service.hungAt, 2 * w->JobWaitMs);
+    ASSERT_EQ(testenv::prompts().asked.size(), 1u);
+    const QString& message = testenv::prompts().asked[0].prompt;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("打印服务没有响应，打印已停止：5 份中送出了 2 份。"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("没有送到打印机"))) << message.toStdString();
+    EXPECT_FALSE(w->printing());
+    testenv::prompts().whileAsking = {};
+    service.release();
+}
+
 // A print service killed once every copy was handed over, and started
 // again without its jobs, numbering new ones from 1 again: the copies it had
 // taken may have printed, and the message says so rather than counting them
@@ -960,15 +1147,19 @@ TEST_F(PrintingTest, APausedPrinterIsNamedWhenChosenAndWhenItHoldsTheCopies)
     // window stops waiting it says what holds them.
     printers.printers[0].paused = false;
     testenv::prompts().asked.clear();
+    WatchedPrinters service;
+    use(service);
     auto w = open();
-    qint64 clock = 0;
-    w->Clock = [&clock] { return clock += 31000; };
+    // Each question about the jobs takes half a minute of the window's clock.
+    std::atomic<qint64> clock = 0;
+    service.onQuery = [&clock](int) { clock += 31000; };
+    w->Clock = [&clock] { return clock.load(); };
     w->JobPollMs = 0;
-    printers.finalState = platform::JobState::Pending;
-    printers.printers[0].paused = true;
+    service.finalState = platform::JobState::Pending;
+    service.printers[0].paused = true;
     w->Text2->setText(QStringLiteral("2"));
     w->cool[Form2::PrintButton]->click();
-    ASSERT_EQ(printers.jobs.size(), 2u);
+    ASSERT_EQ(service.jobs.size(), 2u);
     ASSERT_EQ(testenv::prompts().asked.size(), 1u);
     EXPECT_EQ(testenv::prompts().asked[0].prompt,
               QStringLiteral("打印机Laser已暂停！第 1、2 份（打印作业 1、2）还在它的打印队列中，请在打印机设置中恢复该打印机。"));

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <vector>
@@ -95,7 +96,24 @@ public:
         while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
         pid_ = 0;
+        paused_ = false;
     }
+
+    // The service hangs as a stopped process does (SIGSTOP), and goes on
+    // (SIGCONT); stop() lets a paused service go on first. True while it
+    // is paused.
+    void pause()
+    {
+        if (pid_ > 0 && ::kill(pid_t(pid_), SIGSTOP) == 0)
+            paused_ = true;
+    }
+    void resume()
+    {
+        if (pid_ > 0 && paused_)
+            ::kill(pid_t(pid_), SIGCONT);
+        paused_ = false;
+    }
+    bool paused() const { return paused_; }
 
     // The service's folder (its configuration, spool and socket) and its
     // process (0 while it is not running).
@@ -224,6 +242,7 @@ private:
     QString socket_;
     pid_t pid_ = 0;
     bool added_ = false;
+    std::atomic<bool> paused_{false};
 };
 
 } // namespace cupstest
