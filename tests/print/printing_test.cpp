@@ -1041,6 +1041,24 @@ TEST_F(PrintingTest, AServiceThatHangsMidRunIsWaitedForOnceAndNamed)
             }
             return FakePrintService::jobInfos(printer, ids);
         }
+        // The run's own requests hang too, as a whole service does: no copy
+        // after the second gets through, however far the run's threads are.
+        Made create(const platform::PageJob& job) override
+        {
+            if (hangs) {
+                hangUntilReleased();
+                return {0, false};
+            }
+            return FakePrintService::create(job);
+        }
+        platform::Handover send(const platform::PageJob& job, int id, const QString& file) override
+        {
+            if (hangs) {
+                hangUntilReleased();
+                return platform::Handover::Unanswered;
+            }
+            return FakePrintService::send(job, id, file);
+        }
     } service(clock);
     use(service);
     auto w = open();
@@ -1084,10 +1102,14 @@ TEST_F(PrintingTest, CopiesARestartedServiceForgotAreToldAsMaybePrinted)
     use(service);
     service.finalState = platform::JobState::Pending;
     auto w = open();
-    qint64 clock = 0;
-    w->Clock = [&clock] { return clock += 1000; };
+    // Each question about the jobs takes a second of the window's clock:
+    // however slow the questions' threads, the service is never silent.
+    std::atomic<qint64> clock = 0;
+    w->Clock = [&clock] { return clock.load(); };
     w->JobPollMs = 0;
     service.onRequest = [&](Request r, int) {
+        if (r == Request::States)
+            clock += 1000;
         if (r == Request::States && w->waitingForPrinter() && !service.known.empty()) {
             service.restart(false);
             service.create({}); // another program's job takes number 1 again
