@@ -129,6 +129,52 @@ std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int
     return infos;
 }
 
+QByteArray jobUuid(const QString& name)
+{
+    return name.isEmpty() ? QByteArray() : "urn:uuid:" + name.toLatin1();
+}
+
+JobCounter::Made queueJobMadeAs(const QString& printer, const QByteArray& uuid)
+{
+    const Cups& c = cups();
+    ipp_t* request = c.loaded() && c.requestsLoaded() && !uuid.isEmpty() ? queueRequest(IPP_OP_GET_JOBS, printer)
+                                                                          : nullptr;
+    if (!request)
+        return {};
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    c.addBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    static const char* const wanted[] = {"job-id", "job-uuid"};
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    const ipp_status_t status = c.lastError();
+    if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        c.deleteIpp(answer);
+        return {0, answer || !noAnswer(status)};
+    }
+    // Each job is a group of its own: its number and its UUID.
+    int found = 0, id = 0;
+    bool same = false;
+    for (ipp_attribute_t* a = c.firstAttribute(answer); a && found == 0; a = c.nextAttribute(answer)) {
+        const char* name = c.nameOf(a);
+        if (!name) { // the end of a group
+            found = same ? id : 0;
+            id = 0;
+            same = false;
+        } else if (c.groupOf(a) != IPP_TAG_JOB) {
+            continue;
+        } else if (std::strcmp(name, "job-id") == 0) {
+            id = c.integerOf(a, 0);
+        } else if (std::strcmp(name, "job-uuid") == 0) {
+            const char* value = c.stringOf(a, 0, nullptr);
+            same = value && uuid == value;
+        }
+    }
+    if (found == 0 && same)
+        found = id;
+    c.deleteIpp(answer);
+    return {std::max(found, 0), true};
+}
+
 JobCounter::Documents queueJobDocuments(const QString& printer, int id)
 {
     using Documents = JobCounter::Documents;
