@@ -12,15 +12,19 @@ namespace platform::printsystem {
 namespace {
 
 // The options of a page's job, as Qt's own print engine sets them: the
-// paper by the driver's name for it, one side, the turn for landscape.
+// paper by the driver's name for it, one side, the turn for landscape; and
+// the job's own name, where it has one, as its UUID.
 class JobOptions {
 public:
-    explicit JobOptions(const PageJob& job) : media_(job.paper.key().toLocal8Bit())
+    explicit JobOptions(const PageJob& job, const QString& name = {})
+        : media_(job.paper.key().toLocal8Bit()), uuid_(jobUuid(name))
     {
         list_.push_back({mediaName_, media_.data()});
         list_.push_back({sidesName_, oneSided_});
         if (job.orientation == QPageLayout::Landscape)
             list_.push_back({landscape_, none_});
+        if (!name.isEmpty())
+            list_.push_back({uuidName_, uuid_.data()});
     }
     JobOptions(const JobOptions&) = delete;
     JobOptions& operator=(const JobOptions&) = delete;
@@ -29,8 +33,8 @@ public:
 
 private:
     char mediaName_[6] = "media", sidesName_[6] = "sides", oneSided_[10] = "one-sided", landscape_[10] = "landscape",
-         none_[1] = "";
-    QByteArray media_;
+         none_[1] = "", uuidName_[9] = "job-uuid";
+    QByteArray media_, uuid_;
     std::vector<cups_option_t> list_;
 };
 
@@ -57,9 +61,9 @@ class CupsCounter : public JobCounter {
 public:
     bool twoStep() override { return cups().loaded() && cups().twoStepLoaded(); }
 
-    Made create(const PageJob& job) override
+    Made create(const PageJob& job, const QString& name) override
     {
-        JobOptions options(job);
+        JobOptions options(job, name);
         return made(cups().createJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(),
                                      job.title.toUtf8().constData(), options.size(), options.data()));
     }
@@ -74,6 +78,12 @@ public:
     bool cancel(const PageJob& job, int id) override
     {
         return !noAnswer(cups().cancelJob(CUPS_HTTP_DEFAULT, queueName(job.printer).constData(), id, 0));
+    }
+
+    bool cancelNamed(const PageJob& job, const QString& name) override
+    {
+        const Made found = queueJobMadeAs(job.printer, jobUuid(name));
+        return found.answered && (found.id <= 0 || cancel(job, found.id));
     }
 
     Documents documentOf(const PageJob& job, int id) override { return queueJobDocuments(job.printer, id); }

@@ -46,6 +46,7 @@ struct Cups {
     decltype(&ippAddString) addString = function<decltype(ippAddString)>("ippAddString");
     decltype(&ippAddStrings) addStrings = function<decltype(ippAddStrings)>("ippAddStrings");
     decltype(&ippAddInteger) addInteger = function<decltype(ippAddInteger)>("ippAddInteger");
+    decltype(&ippAddBoolean) addBoolean = function<decltype(ippAddBoolean)>("ippAddBoolean");
     decltype(&cupsDoRequest) doRequest = function<decltype(cupsDoRequest)>("cupsDoRequest");
     decltype(&ippFirstAttribute) firstAttribute = function<decltype(ippFirstAttribute)>("ippFirstAttribute");
     decltype(&ippNextAttribute) nextAttribute = function<decltype(ippNextAttribute)>("ippNextAttribute");
@@ -60,7 +61,8 @@ struct Cups {
     bool twoStepLoaded() const { return createJob && startDocument && writeData && finishDocument && cancelJob; }
     bool requestsLoaded() const
     {
-        return assembleUri && port && user && newRequest && addString && addStrings && addInteger && doRequest
+        return assembleUri && port && user && newRequest && addString && addStrings && addInteger && addBoolean
+               && doRequest
                && firstAttribute && nextAttribute && nameOf && groupOf && integerOf && findAttribute && booleanOf
                && stringOf && deleteIpp;
     }

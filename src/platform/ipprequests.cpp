@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace platform::printsystem {
 namespace {
@@ -22,6 +23,23 @@ ipp_t* queueRequest(ipp_op_t operation, const QString& printer)
     c.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     c.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, c.user());
     return request;
+}
+
+// The answer to `request` (freed here), asked for the attributes `wanted`;
+// null when it failed, with `status` the reason and `answered` whether the
+// service said anything at all.
+ipp_t* ask(ipp_t* request, std::initializer_list<const char*> wanted, ipp_status_t& status, bool& answered)
+{
+    const Cups& c = cups();
+    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(wanted.size()), nullptr,
+                 wanted.begin());
+    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
+    status = c.lastError();
+    answered = answer || !noAnswer(status);
+    if (answer && status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return answer;
+    c.deleteIpp(answer);
+    return nullptr;
 }
 
 } // namespace
@@ -79,12 +97,10 @@ std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int
     c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
                  std::max(1, *std::min_element(jobs.begin(), jobs.end())));
-    static const char* const wanted[] = {"job-id", "job-state", "time-at-creation"};
-    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
-    const ipp_status_t status = c.lastError();
-    if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        c.deleteIpp(answer);
+    ipp_status_t status{};
+    bool answered = false;
+    ipp_t* answer = ask(request, {"job-id", "job-state", "time-at-creation"}, status, answered);
+    if (!answer) {
         // A queue that no longer exists took its jobs with it; any
         // other failure to ask says nothing about them yet.
         if (status != IPP_STATUS_ERROR_NOT_FOUND)
@@ -129,6 +145,49 @@ std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int
     return infos;
 }
 
+QByteArray jobUuid(const QString& name)
+{
+    return name.isEmpty() ? QByteArray() : "urn:uuid:" + name.toLatin1();
+}
+
+JobCounter::Made queueJobMadeAs(const QString& printer, const QByteArray& uuid)
+{
+    const Cups& c = cups();
+    ipp_t* request = c.loaded() && c.requestsLoaded() && !uuid.isEmpty() ? queueRequest(IPP_OP_GET_JOBS, printer)
+                                                                          : nullptr;
+    if (!request)
+        return {};
+    c.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    c.addBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ipp_status_t status{};
+    bool answered = false;
+    ipp_t* answer = ask(request, {"job-id", "job-uuid"}, status, answered);
+    if (!answer)
+        return {0, answered};
+    // Each job is a group of its own: its number and its UUID.
+    int found = 0, id = 0;
+    bool same = false;
+    for (ipp_attribute_t* a = c.firstAttribute(answer); a && found == 0; a = c.nextAttribute(answer)) {
+        const char* name = c.nameOf(a);
+        if (!name) { // the end of a group
+            found = same ? id : 0;
+            id = 0;
+            same = false;
+        } else if (c.groupOf(a) != IPP_TAG_JOB) {
+            continue;
+        } else if (std::strcmp(name, "job-id") == 0) {
+            id = c.integerOf(a, 0);
+        } else if (std::strcmp(name, "job-uuid") == 0) {
+            const char* value = c.stringOf(a, 0, nullptr);
+            same = value && uuid == value;
+        }
+    }
+    if (found == 0 && same)
+        found = id;
+    c.deleteIpp(answer);
+    return {std::max(found, 0), true};
+}
+
 JobCounter::Documents queueJobDocuments(const QString& printer, int id)
 {
     using Documents = JobCounter::Documents;
@@ -139,14 +198,11 @@ JobCounter::Documents queueJobDocuments(const QString& printer, int id)
     if (!request)
         return Documents::Unknown;
     c.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-    static const char* const wanted[] = {"job-state", "number-of-documents"};
-    c.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-    ipp_t* answer = c.doRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
-    const ipp_status_t status = c.lastError();
-    if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        c.deleteIpp(answer);
-        return !answer && noAnswer(status) ? Documents::NoAnswer : Documents::Unknown;
-    }
+    ipp_status_t status{};
+    bool answered = false;
+    ipp_t* answer = ask(request, {"job-state", "number-of-documents"}, status, answered);
+    if (!answer)
+        return answered ? Documents::Unknown : Documents::NoAnswer;
     ipp_attribute_t* state = c.findAttribute(answer, "job-state", IPP_TAG_ENUM);
     ipp_attribute_t* documents = c.findAttribute(answer, "number-of-documents", IPP_TAG_INTEGER);
     Documents held = Documents::Unknown;

@@ -4,6 +4,7 @@
 // every printer or every job the queue ever printed.
 #include "platform/printers.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -21,6 +22,15 @@ PrinterService::Acceptance queueAcceptance(const QString& printer);
 // What has become of each of `jobs` in the printer's queue, in the same
 // order, and when each was made (as PrinterService::jobInfos tells).
 std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int>& jobs);
+
+// The UUID a job made under `name` has: CUPS keeps one the job was made
+// with.
+QByteArray jobUuid(const QString& name);
+
+// The job of this program's user still to print in the printer's queue
+// whose UUID is `uuid`: id 0 when there is none (or the question cannot be
+// asked), not answered when the service did not answer.
+JobCounter::Made queueJobMadeAs(const QString& printer, const QByteArray& uuid);
 
 // Whether the job `id` in the printer's queue holds its document.
 JobCounter::Documents queueJobDocuments(const QString& printer, int id);

@@ -134,8 +134,18 @@ public:
     };
     // True when a job can be made first and its document sent later.
     virtual bool twoStep() = 0;
-    // Makes the job a page goes into, before the page is written.
-    virtual Made create(const PageJob& job) = 0;
+    // Makes the job a page goes into, before the page is written, under
+    // `name` (new for each job): a job the service made but whose answer
+    // never came is found again by it.
+    virtual Made create(const PageJob& job, const QString& name) = 0;
+    // Cancels the job made under `name` for `job`, if the service made one:
+    // false only when the service did not answer.
+    virtual bool cancelNamed(const PageJob& job, const QString& name)
+    {
+        (void)job;
+        (void)name;
+        return true;
+    }
     // Sends the PDF `file` as the one document of the job `id` made for
     // `job`.
     virtual Handover send(const PageJob& job, int id, const QString& file) = 0;

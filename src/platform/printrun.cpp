@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -50,14 +51,22 @@ void whileAnswering(const std::function<void()>& work, const std::function<void(
 
 namespace {
 
+// A name no other job has, to find a job again by.
+QString newJobName() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
 // A page on its way: its job, once made, and its file, once written.
 struct Page {
     PageJob job;
     size_t slot = 0;       // its place in the run
     bool twoStep = false;  // its job is made before its page is sent
     JobCounter::Made made; // the job made while the page was painted
+    QString name;          // the name the last job asked for it was made under
     QString file;
     int halfMade = 0; // a job made for it whose document never arrived: cancelled before it goes again
+    // The name of a job asked for it that the service did not answer: it
+    // may have made it all the same, and it is cancelled before the page
+    // goes again.
+    QString unansweredName;
     // A job whose document was on its way when the service stopped
     // answering: once it answers, the job says whether it got it whole or
     // waits for it for good (then it is cancelled and the page goes again).
@@ -264,19 +273,34 @@ struct SystemRun::Shared {
             }
             page->halfMade = 0;
         }
+        if (!page->unansweredName.isEmpty()) {
+            if (!counter.cancelNamed(job, page->unansweredName)) {
+                done();
+                hold(page);
+                return;
+            }
+            page->unansweredName.clear();
+        }
         if (givenUp() || page->file.isEmpty()) {
             if (made.id > 0)
                 counter.cancel(job, made.id);
+            else if (!made.answered)
+                counter.cancelNamed(job, page->name);
             done();
             settle(*page, page->unconfirmed, page->unconfirmed > 0);
             return;
         }
         if (page->twoStep) {
             if (made.id <= 0 && made.answered)
-                made = counter.create(job);
+                made = counter.create(job, page->name = newJobName());
             if (made.id <= 0) {
                 done();
-                made.answered ? settle(*page, 0) : hold(page);
+                if (made.answered) {
+                    settle(*page, 0);
+                } else {
+                    page->unansweredName = page->name;
+                    hold(page);
+                }
                 return;
             }
             const Handover handover = counter.send(job, made.id, page->file);
@@ -330,7 +354,7 @@ void SystemRun::printPage(const PageJob& job, const PagePainter& paint)
     if (page->twoStep)
         s.post(s.sends, [page, &s] {
             if (!s.givenUp())
-                page->made = s.counter.create(page->job);
+                page->made = s.counter.create(page->job, page->name = newJobName());
         });
     // The page is painted and written on the painting thread, while the
     // windows answer; it asks the print service nothing. Its printer's

@@ -29,6 +29,7 @@ public:
         bool document = false; // its document arrived whole
         bool cancelled = false;
         qint64 created = 0;    // when it was made, by the service's clock
+        QString name;          // the name it was made under
     };
 
     // Runs before each request, with the service's lock held: the test may
@@ -47,6 +48,9 @@ public:
     // Set as the service stops during a Send: it stops while the document
     // is on its way, so the run cannot tell whether it arrived (it did not).
     bool stopsMidDocument = false;
+    // Set as the service stops during a Create: it makes the job, but its
+    // answer never reaches the run.
+    bool losesCreateAnswer = false;
     std::function<void()> onHang;     // runs as a question begins to hang, on its thread
 
     // A question never outlives what it asks: the service ends once every
@@ -159,13 +163,14 @@ public:
 
     bool twoStep() override { return true; }
 
-    Made create(const platform::PageJob&) override
+    Made create(const platform::PageJob&, const QString& name) override
     {
         const Inside in(*this, Request::Create);
-        if (!answering)
+        if (!answering && !std::exchange(losesCreateAnswer, false))
             return {0, false};
-        known[nextId] = Job{false, false, ++clock_};
-        return {nextId++, true};
+        known[nextId] = Job{false, false, ++clock_, name};
+        const int id = nextId++;
+        return answering ? Made{id, true} : Made{0, false};
     }
 
     platform::Handover send(const platform::PageJob&, int id, const QString& file) override
@@ -203,6 +208,19 @@ public:
             job->second.cancelled = true;
             cancels.push_back(id);
         }
+        return true;
+    }
+
+    bool cancelNamed(const platform::PageJob&, const QString& name) override
+    {
+        const Inside in(*this, Request::Cancel);
+        if (!answering)
+            return false;
+        for (auto& [id, job] : known)
+            if (job.name == name && !job.document && !job.cancelled) {
+                job.cancelled = true;
+                cancels.push_back(id);
+            }
         return true;
     }
 

@@ -743,7 +743,8 @@ TEST_F(PrintingTest, APrintServiceThatStopsAnsweringIsWaitedForAndNamedNotTakenF
 // answering at a request of the hand-over and is back after three questions
 // of the window's. Every copy it did not take goes again, once: the job made
 // for a copy whose document never arrived (refused, or cut off on its way)
-// is cancelled first, and nothing is lost or printed twice.
+// or whose making went unanswered is cancelled first, and nothing is lost,
+// left waiting or printed twice.
 TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
 {
     using Request = printtest::FakePrintService::Request;
@@ -753,11 +754,13 @@ TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
         int count; // the request of its kind that finds the service stopped
         bool halfMade; // a job made for a copy whose document never arrived
         bool midDocument = false; // the service stops with the document on its way
+        bool lostCreate = false;  // it makes the job as it stops, and its answer is lost
     };
     const Case cases[] = {
         {"stopped as a document is sent", Request::Send, 3, true},
         {"stopped as a job is made", Request::Create, 4, false},
         {"stopped with a document on its way", Request::Send, 3, true, true},
+        {"stopped after making a job", Request::Create, 4, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,6 +776,7 @@ TEST_F(PrintingTest, ACopyRefusedByARestartingServiceIsHandedOverAgainOnce)
             if (r == c.stopAt && n == c.count) {
                 service.answering = false;
                 service.stopsMidDocument = c.midDocument;
+                service.losesCreateAnswer = c.lostCreate;
             }
             if (r == Request::Presence && !service.answering) {
                 clock += 1000; // the window's clock goes on while it waits
@@ -1043,13 +1047,13 @@ TEST_F(PrintingTest, AServiceThatHangsMidRunIsWaitedForOnceAndNamed)
         }
         // The run's own requests hang too, as a whole service does: no copy
         // after the second gets through, however far the run's threads are.
-        Made create(const platform::PageJob& job) override
+        Made create(const platform::PageJob& job, const QString& name) override
         {
             if (hangs) {
                 hangUntilReleased();
                 return {0, false};
             }
-            return FakePrintService::create(job);
+            return FakePrintService::create(job, name);
         }
         platform::Handover send(const platform::PageJob& job, int id, const QString& file) override
         {
@@ -1112,7 +1116,7 @@ TEST_F(PrintingTest, CopiesARestartedServiceForgotAreToldAsMaybePrinted)
             clock += 1000;
         if (r == Request::States && w->waitingForPrinter() && !service.known.empty()) {
             service.restart(false);
-            service.create({}); // another program's job takes number 1 again
+            service.create({}, {}); // another program's job takes number 1 again
         }
     };
     w->Text2->setText(QStringLiteral("3"));
@@ -1130,9 +1134,9 @@ TEST_F(PrintingTest, AQueueThatStartsRejectingIsNamedWithItsReason)
     struct Rejecting : printtest::FakePrintService {
         ~Rejecting() override { endQuestions(); }
         bool rejecting = false;
-        Made create(const platform::PageJob& job) override
+        Made create(const platform::PageJob& job, const QString& name) override
         {
-            return rejecting ? Made{0, true} : FakePrintService::create(job);
+            return rejecting ? Made{0, true} : FakePrintService::create(job, name);
         }
         Acceptance acceptance(const QString&) override
         {
