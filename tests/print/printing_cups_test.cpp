@@ -155,6 +155,21 @@ int comboIndexOfCode(const QComboBox* combo, int code)
 struct CupsPrinting : testing::Test {
     PrintSession session;
     void SetUp() override { printtest::freshRun(); }
+
+    // Prints `card` on A4 from the print window to the test queue: the PDF
+    // the print system made of it, empty unless the run made one job; and
+    // how many cards the sheet holds.
+    QString printOnA4(const doc::CardDocument& card, cupstest::QueueJobs& queue, int* cards = nullptr)
+    {
+        const CardSnapshots snaps = TakeCardSnapshots(card);
+        Form2 w(card, snaps, session);
+        w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
+        if (cards)
+            *cards = session.layout.CardCount;
+        w.cool_Click(Form2::PrintButton);
+        EXPECT_EQ(queue.jobs.size(), 1u);
+        return queue.jobs.size() == 1 && queue.jobs[0] > 0 ? queue.pdfs().constLast() : QString();
+    }
 };
 
 } // namespace
@@ -653,15 +668,10 @@ TEST_F(CupsPrinting, CaptionsInChineseFacesReachThePaperAsTextWithTheirOwnCharac
         o->Height = 350;
         ++row;
     }
-    const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    const int cards = session.layout.CardCount;
+    int cards = 0;
+    const QString pdf = printOnA4(card, queue, &cards);
+    ASSERT_FALSE(pdf.isEmpty());
     ASSERT_GT(cards, 0);
-    w.cool_Click(Form2::PrintButton);
-    ASSERT_EQ(queue.jobs.size(), 1u);
-    ASSERT_GT(queue.jobs[0], 0);
-    const QString pdf = queue.pdfs().constLast();
 
     // The text layer as a reader or a search sees it: every caption whole,
     // once a card, in the characters the card holds.
@@ -709,13 +719,8 @@ TEST_F(CupsPrinting, TraditionalCharactersPrintInAFaceOfTheTextsOwnStyle)
         o->Width = 3000;
         o->Height = 400;
     }
-    const CardSnapshots snaps = TakeCardSnapshots(card);
-    Form2 w(card, snaps, session);
-    w.combo2->setCurrentIndex(comboIndexOfCode(w.combo2, 9));
-    w.cool_Click(Form2::PrintButton);
-    ASSERT_EQ(queue.jobs.size(), 1u);
-    ASSERT_GT(queue.jobs[0], 0);
-    const QString pdf = queue.pdfs().constLast();
+    const QString pdf = printOnA4(card, queue);
+    ASSERT_FALSE(pdf.isEmpty());
 
     const QString text = cupstest::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const auto& c : captions)
