@@ -215,6 +215,7 @@ private:
         // Whether the queue took new jobs when it first refused a copy, and
         // the reason it gave then (the service may tell another later).
         std::optional<platform::PrinterService::Acceptance> refusal;
+        bool refusalKnown() const { return refusal && !refusal->accepting; }
     };
     // Asks the print system about the copies of `jobs` (job numbers, 0 for
     // a copy refused when handed over) still pending in `states` and
@@ -261,6 +262,9 @@ private:
     // Whether the printer is there, asked as askService asks: NoAnswer when
     // the service did not answer in time.
     platform::Presence askPresence(const QString& printer, const bool& stop);
+    // Whether the printer's queue takes new jobs and, if not, why; nothing
+    // when askService gave up.
+    std::optional<platform::PrinterService::Acceptance> askAcceptance(const QString& printer, const bool& stop);
     // True while a question left unanswered has not ended.
     bool serviceHangs();
     // The print service's silence in a run: one wait of JobWaitMs from the

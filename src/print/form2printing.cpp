@@ -36,6 +36,9 @@ namespace print {
 
 namespace {
 
+// A job the print system has not brought to its end yet.
+bool stillOpen(platform::JobState s) { return s == platform::JobState::Pending || s == platform::JobState::Printing; }
+
 // "3、4、7": numbers as a list reads them.
 QString listed(const std::vector<int>& numbers)
 {
@@ -117,7 +120,7 @@ QString RunReport(const RunEnd& end)
             // Handed over, then forgotten by a print service that started
             // again: nobody can say whether it printed.
             forgotten.push_back(int(i) + 1);
-        } else if (state == JobState::Pending || state == JobState::Printing) {
+        } else if (stillOpen(state)) {
             // A copy the print service never confirmed, while it still does
             // not answer: no one can say whether it printed.
             if (end.silentNow && flagged(end.unconfirmed, i)) {
@@ -341,26 +344,21 @@ void Form2::PrintCopies()
     // Only what the message needs is asked: whether the queue is paused
     // while copies wait in it, and why it refused copies, unless it told
     // that as it first refused one.
-    const auto open = [](platform::JobState s) {
-        return s == platform::JobState::Pending || s == platform::JobState::Printing;
-    };
     bool refused = false, pending = false;
     for (size_t i = 0; i < end.jobs.size(); ++i) {
         const bool unanswered = end.unanswered[i] || followed.unconfirmed[i];
         refused = refused || (end.jobs[i] <= 0 && !unanswered)
                   || (i < followed.states.size() && followed.states[i] == platform::JobState::Failed);
-        pending = pending || (end.jobs[i] > 0 && (i >= followed.states.size() || open(followed.states[i])));
+        pending = pending || (end.jobs[i] > 0 && (i >= followed.states.size() || stillOpen(followed.states[i])));
     }
     if (presence == platform::Presence::Present) {
         if (pending)
             end.paused =
                 askService<bool>([printers, printer] { return printers->isPaused(printer); }, never).value_or(false);
-        if (followed.refusal && !followed.refusal->accepting)
+        if (followed.refusalKnown())
             end.acceptance = *followed.refusal;
         else if (refused)
-            end.acceptance = askService<platform::PrinterService::Acceptance>(
-                                 [printers, printer] { return printers->acceptance(printer); }, never)
-                                 .value_or(platform::PrinterService::Acceptance{});
+            end.acceptance = askAcceptance(printer, never).value_or(platform::PrinterService::Acceptance{});
     }
     end.states = followed.states;
     end.cutOff = followed.cutOff;
@@ -386,12 +384,11 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
     std::vector<JobState>& states = followed.states;
     states.resize(jobs.size(), JobState::Pending);
     followed.cutOff.resize(jobs.size(), false);
-    const auto open = [](JobState s) { return s == JobState::Pending || s == JobState::Printing; };
     std::vector<size_t> asked; // copies whose job has not come to its end yet
     std::vector<int> ids;
     bool refusedNow = false;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        if (!open(states[i]))
+        if (!stillOpen(states[i]))
             continue;
         if (jobs[i] > 0) {
             asked.push_back(i);
@@ -401,14 +398,13 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
             refusedNow = true;
         }
     }
-    platform::PrinterService* printers = &platform::printerService();
     // A queue that starts refusing jobs says why as it refuses the first:
     // the print service may put another message in its place later.
-    if (refusedNow && !(followed.refusal && !followed.refusal->accepting))
-        followed.refusal = askService<platform::PrinterService::Acceptance>(
-            [printers, printer] { return printers->acceptance(printer); }, stop);
+    if (refusedNow && !followed.refusalKnown())
+        followed.refusal = askAcceptance(printer, stop);
     if (asked.empty())
         return false;
+    platform::PrinterService* printers = &platform::printerService();
     const std::optional<std::vector<platform::JobInfo>> found = askService<std::vector<platform::JobInfo>>(
         [printers, printer, ids] { return printers->jobInfos(printer, ids); }, stop);
     if (!found)
@@ -431,7 +427,7 @@ bool Form2::askJobStates(const QString& printer, const std::vector<int>& jobs, F
         if (now == JobState::Gone && s == JobState::Printing)
             followed.cutOff[asked[k]] = true;
         s = now;
-        pending = pending || open(s);
+        pending = pending || stillOpen(s);
     }
     return pending;
 }
@@ -456,6 +452,13 @@ platform::Presence Form2::askPresence(const QString& printer, const bool& stop)
     else
         serviceHeard();
     return presence;
+}
+
+std::optional<platform::PrinterService::Acceptance> Form2::askAcceptance(const QString& printer, const bool& stop)
+{
+    platform::PrinterService* printers = &platform::printerService();
+    return askService<platform::PrinterService::Acceptance>([printers, printer] { return printers->acceptance(printer); },
+                                                            stop);
 }
 
 platform::Presence Form2::waitForService(const QString& printer, platform::PrintRun& run, qint64 since)
