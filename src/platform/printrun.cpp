@@ -181,15 +181,12 @@ struct SystemRun::Shared {
     }
 
     // The printer's set-up for the job, asked of the print service unless
-    // it told it already: true once it has.
-    bool setUp(const PageJob& job)
+    // it told it already (`told` once it has).
+    SetUp setUp(const PageJob& job)
     {
         const QString key = setUpKey(job);
-        {
-            const std::lock_guard lock(mutex);
-            if (const auto known = setUps.find(key); known != setUps.end() && known->second.told)
-                return true;
-        }
+        if (std::optional<SetUp> known = setUpOf(job); known && known->told)
+            return *known;
         const PrinterService::PageSetUp asked = printers.pageSetUp(job);
         if (asked.dpi > 0)
             pages.makeWriter();
@@ -199,7 +196,7 @@ struct SystemRun::Shared {
             known.told = asked.dpi > 0;
             known.printer = asked;
         }
-        return known.told;
+        return known;
     }
 
     // The set-up a question found for the job: none when no question asked.
@@ -364,12 +361,8 @@ void SystemRun::printPage(const PageJob& job, const PagePainter& paint)
     PdfPages::PageSetup setup;
     whileAnswering(
         [&] {
-            std::optional<Shared::SetUp> known = s.setUpOf(job);
-            if (!known) {
-                s.setUp(job);
-                known = s.setUpOf(job);
-            }
-            setup = PdfPages::setUpPage(job, known->printer);
+            const std::optional<Shared::SetUp> known = s.setUpOf(job);
+            setup = PdfPages::setUpPage(job, (known ? *known : s.setUp(job)).printer);
             s.pages.write(setup, paint);
         },
         [&s](std::function<void()> work) { s.post(s.tasks, std::move(work)); });
@@ -415,7 +408,7 @@ std::function<bool()> SystemRun::setUpQuestion(const PageJob& job)
     if (const std::optional<Shared::SetUp> known = shared_->setUpOf(job); known && known->told)
         return {};
     // The question holds the run's shared part: it may end after the run.
-    return [s = shared_, job] { return s->setUp(job); };
+    return [s = shared_, job] { return s->setUp(job).told; };
 }
 
 std::vector<size_t> SystemRun::unconfirmed()
