@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 namespace platform::printsystem {
@@ -40,6 +41,21 @@ ipp_t* ask(ipp_t* request, std::initializer_list<const char*> wanted, ipp_status
         return answer;
     c.deleteIpp(answer);
     return nullptr;
+}
+
+// Walks the jobs of `answer`, each a group of its own: `take` sees each
+// attribute of a job by its name, and `end` runs as each job's group ends.
+void forEachJob(ipp_t* answer, const std::function<void(const char* name, ipp_attribute_t* attribute)>& take,
+                const std::function<void()>& end)
+{
+    const Cups& c = cups();
+    for (ipp_attribute_t* a = c.firstAttribute(answer); a; a = c.nextAttribute(answer)) {
+        if (const char* name = c.nameOf(a); !name)
+            end();
+        else if (c.groupOf(a) == IPP_TAG_JOB)
+            take(name, a);
+    }
+    end(); // the last group has no separator after it
 }
 
 } // namespace
@@ -124,23 +140,21 @@ std::vector<JobInfo> queueJobInfos(const QString& printer, const std::vector<int
     };
     int id = 0, state = 0;
     qint64 created = 0;
-    for (ipp_attribute_t* a = c.firstAttribute(answer); a; a = c.nextAttribute(answer)) {
-        const char* name = c.nameOf(a);
-        if (!name) { // the end of a group
+    forEachJob(
+        answer,
+        [&](const char* name, ipp_attribute_t* a) {
+            if (std::strcmp(name, "job-id") == 0)
+                id = c.integerOf(a, 0);
+            else if (std::strcmp(name, "job-state") == 0)
+                state = c.integerOf(a, 0);
+            else if (std::strcmp(name, "time-at-creation") == 0)
+                created = c.integerOf(a, 0);
+        },
+        [&] {
             record(id, state, created);
             id = state = 0;
             created = 0;
-        } else if (c.groupOf(a) != IPP_TAG_JOB) {
-            continue;
-        } else if (std::strcmp(name, "job-id") == 0) {
-            id = c.integerOf(a, 0);
-        } else if (std::strcmp(name, "job-state") == 0) {
-            state = c.integerOf(a, 0);
-        } else if (std::strcmp(name, "time-at-creation") == 0) {
-            created = c.integerOf(a, 0);
-        }
-    }
-    record(id, state, created);
+        });
     c.deleteIpp(answer);
     return infos;
 }
@@ -164,26 +178,25 @@ JobCounter::Made queueJobMadeAs(const QString& printer, const QByteArray& uuid)
     ipp_t* answer = ask(request, {"job-id", "job-uuid"}, status, answered);
     if (!answer)
         return {0, answered};
-    // Each job is a group of its own: its number and its UUID.
+    // Each job: its number and its UUID.
     int found = 0, id = 0;
     bool same = false;
-    for (ipp_attribute_t* a = c.firstAttribute(answer); a && found == 0; a = c.nextAttribute(answer)) {
-        const char* name = c.nameOf(a);
-        if (!name) { // the end of a group
-            found = same ? id : 0;
+    forEachJob(
+        answer,
+        [&](const char* name, ipp_attribute_t* a) {
+            if (std::strcmp(name, "job-id") == 0) {
+                id = c.integerOf(a, 0);
+            } else if (std::strcmp(name, "job-uuid") == 0) {
+                const char* value = c.stringOf(a, 0, nullptr);
+                same = value && uuid == value;
+            }
+        },
+        [&] {
+            if (found == 0 && same)
+                found = id;
             id = 0;
             same = false;
-        } else if (c.groupOf(a) != IPP_TAG_JOB) {
-            continue;
-        } else if (std::strcmp(name, "job-id") == 0) {
-            id = c.integerOf(a, 0);
-        } else if (std::strcmp(name, "job-uuid") == 0) {
-            const char* value = c.stringOf(a, 0, nullptr);
-            same = value && uuid == value;
-        }
-    }
-    if (found == 0 && same)
-        found = id;
+        });
     c.deleteIpp(answer);
     return {std::max(found, 0), true};
 }
